@@ -1,0 +1,178 @@
+#include "base/log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdarg>
+#include <mutex>
+
+#include "base/box.h"
+#include "platform/fs.h"
+#include "platform/msgqueue.h"
+#include "platform/text.h"
+
+namespace {
+
+std::mutex gPathMutex;  // guards only the two path strings, never held while writing or showing a box
+std::string gRunLogPath;   // Windows form
+std::string gRunLogReal;   // real path
+
+struct ErrLogState {
+    std::string path;
+    std::string real;
+    std::atomic<int32_t> enable{0};
+    std::atomic<bool> firstWritten{false};
+};
+ErrLogState gErrLog;
+
+std::string RealRunLog()
+{
+    std::lock_guard lock(gPathMutex);
+    return gRunLogReal;
+}
+
+// One complete append of text + CR LF. With create, the file is truncated first.
+bool AppendLine(const std::string& real, const std::string& text, bool create)
+{
+    if (real.empty()) return false;
+    int flags = create ? (O_WRONLY | O_CREAT | O_TRUNC) : (O_WRONLY | O_APPEND);
+    int fd = ::open(real.c_str(), flags | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::string line = text + "\r\n";
+    const char* p = line.data();
+    size_t left = line.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n <= 0) break;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return left == 0;
+}
+
+void ErrLogWrite(const std::string& text)
+{
+    if (!gErrLog.enable) return;
+    bool first = !gErrLog.firstWritten.exchange(true);
+    AppendLine(gErrLog.real, text, first);
+}
+
+}  // namespace
+
+const std::string& RunLogPath()
+{
+    static thread_local std::string copy;
+    std::lock_guard lock(gPathMutex);
+    copy = gRunLogPath;
+    return copy;
+}
+
+int RunLogOpen(const std::string& path)
+{
+    std::string real = plat::ResolvePath(path);
+    int fd = ::open(real.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return 0;
+    ::close(fd);
+    std::lock_guard lock(gPathMutex);
+    gRunLogPath = path;
+    gRunLogReal = real;
+    return 1;
+}
+
+int RunLogCreateAtStart()
+{
+    std::string path = plat::CurrentDirectory();
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    path += "Report_Game.txt";
+    if (!RunLogOpen(path)) return 0;
+    RunLog("App : ver %s", "786");
+    return 1;
+}
+
+void RunLogReset()
+{
+    std::lock_guard lock(gPathMutex);
+    gRunLogPath.clear();
+    gRunLogReal.clear();
+}
+
+int RunLogText(const std::string& text) { return AppendLine(RealRunLog(), text, false) ? 1 : 0; }
+
+int RunLog(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = StrFormatV(5120, format, args);
+    va_end(args);
+    return RunLogText(text);
+}
+
+int RunLogErr(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = StrFormatV(1024, format, args);
+    va_end(args);
+    if (!RunLogText(text)) return 0;
+    ErrLogWrite(text);
+    return 1;
+}
+
+int RunLogErrBox(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = StrFormatV(1024, format, args);
+    va_end(args);
+    if (!RunLogText(text)) return 0;
+    ErrLogWrite(text);
+    ErrBox(text.c_str());
+    return 1;
+}
+
+void ErrLogInit(int32_t enable, const std::string& path)
+{
+    gErrLog.path = path;
+    gErrLog.real = plat::ResolvePath(path);
+    gErrLog.firstWritten = false;
+    gErrLog.enable = enable;
+}
+
+bool ErrLogEnabled() { return gErrLog.enable != 0; }
+
+void ErrLog(const char* text) { ErrLogWrite(text ? text : ""); }
+void ErrLogLine(const char* text) { ErrLogWrite(text ? text : ""); }
+
+void ErrLogF(const char* format, ...)
+{
+    if (!gErrLog.enable) return;
+    va_list args;
+    va_start(args, format);
+    std::string text = StrFormatV(5120, format, args);
+    va_end(args);
+    ErrLogWrite(text);
+}
+
+void ErrLogClose(HWND hwnd, const char* format, ...)
+{
+    if (gErrLog.enable) {
+        va_list args;
+        va_start(args, format);
+        std::string text = StrFormatV(5120, format, args);
+        va_end(args);
+        ErrLogWrite(text);
+    }
+    PostMessageA(hwnd, WM_CLOSE, 0, 0);
+}
+
+void DebugErrBoxF(const char* format, ...)
+{
+    if (!gErrLog.enable) return;
+    va_list args;
+    va_start(args, format);
+    std::string text = StrFormatV(1024, format, args);
+    va_end(args);
+    MesBox(text.c_str(), SJ("エラー"), MB_OK);
+}

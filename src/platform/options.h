@@ -1,0 +1,34 @@
+// Options of our own on the command line; the rest is the start file.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+struct Shot {
+    uint32_t frame = 0;
+    std::string file;
+};
+
+struct Options {
+    bool bHeadless = false;
+    bool bFast = false;
+    bool bTestPlay = false;    // started for a test play (as the editor would)
+    int64_t nFrames = -1;      // end cleanly after this many frames; -1 never
+    std::string inputFile;     // key timeline: "frame key down|up" per line
+    std::vector<Shot> shots;
+    std::map<std::string, std::string> answers;  // box or dialog text (UTF-8) -> button
+    std::string commandLine;   // what is left, joined with spaces (Shift-JIS)
+    std::vector<std::string> errors;
+};
+
+// Parses argv (argv[0] excluded). Unknown "--" options are reported in errors.
+Options ParseOptions(int argc, const char* const* argv);
+
+// The options of this run; set once by the process entry.
+const Options& RunOptions();
+void SetRunOptions(const Options& options);
+
+}  // namespace plat

@@ -1,0 +1,92 @@
+// Small helpers shared by the test binaries (header only).
+#pragma once
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "base/box.h"
+#include "base/log.h"
+#include "platform/msgqueue.h"
+
+namespace test {
+
+// A fresh folder that is the current directory for the test's lifetime.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() / ("rt_test_" + std::to_string(getpid()) + "_" + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        std::filesystem::current_path(old_, ec);
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_, old_;
+};
+
+inline std::string ReadFile(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const std::filesystem::path& p, const std::string& bytes)
+{
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A run log in a temp folder and a main window on the test thread that counts
+// the close requests it gets.
+class LogAndWindow {
+public:
+    LogAndWindow()
+    {
+        RunLogOpen("Report_Game.txt");
+        closes() = 0;
+        hWndMain = CreateWindowPlat("TestMain", "", &Proc);
+    }
+    ~LogAndWindow()
+    {
+        DestroyWindow(hWndMain);
+        hWndMain = nullptr;
+        RunLogReset();
+    }
+    std::string Log() const { return ReadFile("Report_Game.txt"); }
+    // Dispatches what was posted and returns how many WM_CLOSE arrived.
+    int Closes()
+    {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        return closes();
+    }
+
+private:
+    static int& closes()
+    {
+        static int n = 0;
+        return n;
+    }
+    static LRESULT Proc(HWND, UINT msg, WPARAM, LPARAM)
+    {
+        if (msg == WM_CLOSE) ++closes();
+        return 0;
+    }
+    TempDir dir_;
+};
+
+}  // namespace test
