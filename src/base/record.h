@@ -1,0 +1,170 @@
+// cRecord: the base of every persistent record. A class lists its stored
+// members for one format version in Init, and the one generic reader and
+// writer walk that list, so a member cannot be read and written differently.
+//
+// Table entries hold the member's offset inside the record, not its address,
+// so copies (construction, assignment, vector growth) always describe their
+// own members.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "base/checked.h"
+#include "base/record_file.h"
+
+struct cFieldDesc {
+    int32_t offset = 0;   // from the record's base
+    int32_t count = 0;    // elements in the run
+    int8_t elemSize = 0;  // 1, 2, 4 or 8
+};
+
+struct cStrDesc {
+    int32_t offset = 0;
+};
+
+class cRecord {
+public:
+    cRecord() = default;
+    cRecord(const cRecord&) = default;
+    cRecord& operator=(const cRecord&) = default;
+    virtual ~cRecord() = default;
+
+    virtual void Reserved1(int32_t) {}
+    // Registers the members stored by the given version; changes no value.
+    virtual void Init(int32_t) {}
+    // Read and Write move the record image; overrides call the base first and
+    // then move their appended parts. Read returns false when the file ended
+    // early or was damaged inside this record.
+    virtual bool Read(cRecordFile& f);
+    virtual bool Write(cRecordFile& f);
+    bool ReadStrings(cRecordFile& f);
+    void WriteStrings(cRecordFile& f);
+
+    // 1 when the file was opened and read (also when it ended early: then
+    // *damaged is set and a run-log line names the file), 0 when it is missing
+    // or newer than the current version.
+    int LoadFile(const std::string& path, bool* damaged = nullptr);
+    // 1 when written; the old file stays whole when the save fails.
+    int SaveFile(const std::string& path);
+
+    void Clear();
+    void CopyFrom(const cRecord& src);
+    void StripCR();
+
+    int32_t FieldCount() const { return static_cast<int32_t>(m_Fields.size()); }
+    int32_t StringCount() const { return static_cast<int32_t>(m_Strings.size()); }
+    // Size of the image the current registration gives (without appended parts).
+    size_t ImageSize() const;
+
+protected:
+    void ClearFieldTables();
+    void AddFields1(void* data, int32_t count) { AddRun(data, count, 1); }
+    void AddFields2(void* data, int32_t count) { AddRun(data, count, 2); }
+    void AddFields4(void* data, int32_t count) { AddRun(data, count, 4); }
+    void AddFields8(void* data, int32_t count) { AddRun(data, count, 8); }
+    void AddStrings(std::string* s, int32_t count = 1);
+
+    // Typed forms: one run for a scalar, one run of N for an array member.
+    template <class T>
+    void Field(T& member)
+    {
+        if constexpr (std::is_array_v<T>) {
+            using E = std::remove_all_extents_t<T>;
+            static_assert(std::is_arithmetic_v<E> || std::is_enum_v<E>);
+            AddRun(&member, static_cast<int32_t>(sizeof(T) / sizeof(E)), sizeof(E));
+        } else {
+            static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
+            AddRun(&member, 1, sizeof(T));
+        }
+    }
+    // Each element of an array as its own run (the field count differs, the bytes do not).
+    template <class E, size_t N>
+    void FieldEach(E (&arr)[N])
+    {
+        for (size_t i = 0; i < N; ++i) AddRun(&arr[i], 1, sizeof(E));
+    }
+    template <class E>
+    void FieldRun(E* first, int32_t count)
+    {
+        AddRun(first, count, sizeof(E));
+    }
+    void Str(std::string& s) { AddStrings(&s, 1); }
+
+private:
+    void AddRun(void* data, int32_t count, size_t elemSize);
+    char* Base() { return reinterpret_cast<char*>(this); }
+    const char* Base() const { return reinterpret_cast<const char*>(this); }
+    std::string& StrAt(const cStrDesc& d) { return *reinterpret_cast<std::string*>(Base() + d.offset); }
+
+    cVecChk<cFieldDesc> m_Fields;
+    cVecChk<cStrDesc> m_Strings;
+};
+
+// Appended parts ---------------------------------------------------------------
+
+// A vector of plain numbers: count, then the elements raw. The reader keeps the
+// elements present up to the count and appends zeros.
+template <class T>
+void WritePodVector(cRecordFile& f, const std::vector<T>& v)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    f.WriteValue(static_cast<uint32_t>(v.size()));
+    if (!v.empty()) f.Write(v.data(), v.size() * sizeof(T));
+}
+
+template <class T>
+bool ReadPodVector(cRecordFile& f, std::vector<T>& v)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    uint32_t count;
+    if (!f.ReadValue(count)) return false;
+    if (count > f.Remaining() / sizeof(T)) {
+        f.MarkEnded();  // a count the file cannot hold is damage
+        return false;
+    }
+    v.resize(count);
+    return count == 0 || f.Read(v.data(), count * sizeof(T));
+}
+
+template <class T>
+void WriteRecordVector(cRecordFile& f, std::vector<T>& v)
+{
+    f.WriteValue(static_cast<uint32_t>(v.size()));
+    for (auto& e : v) e.Write(f);
+}
+
+// Every record image takes at least its two counts.
+constexpr size_t kMinRecordImage = 8;
+
+// Reads a count and checks it against the bytes left (each element needs at
+// least minElem bytes). False, with the file ended, when it cannot hold them.
+bool ReadElementCount(cRecordFile& f, uint32_t& count, size_t minElem = kMinRecordImage);
+
+// The usual reader: the old contents go, the vector becomes count copies of the
+// default element, each then read.
+template <class T>
+bool ReadRecordVector(cRecordFile& f, std::vector<T>& v, const T& defaultElem)
+{
+    uint32_t count;
+    if (!ReadElementCount(f, count)) return false;
+    v.assign(count, defaultElem);
+    for (auto& e : v)
+        if (!e.Read(f)) return false;
+    return true;
+}
+
+// The database kind: elements present are kept up to the count (so members an
+// old file does not store keep their values), copies of the default appended.
+template <class T>
+bool ReadRecordVectorKeep(cRecordFile& f, std::vector<T>& v, const T& defaultElem)
+{
+    uint32_t count;
+    if (!ReadElementCount(f, count)) return false;
+    if (v.size() > count) v.resize(count);
+    while (v.size() < count) v.push_back(defaultElem);
+    for (auto& e : v)
+        if (!e.Read(f)) return false;
+    return true;
+}

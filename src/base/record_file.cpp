@@ -1,0 +1,102 @@
+#include "base/record_file.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "base/log.h"
+#include "platform/fs.h"
+#include "platform/savefile.h"
+
+int32_t nCurVersion = 0;
+int32_t nFileVersion = 0;
+int32_t nFileVersionFlag = 0;
+int32_t bStripCR = 0;
+
+std::unique_ptr<cRecordFile> cRecordFile::FromBytes(std::string bytes, std::string name)
+{
+    auto f = std::make_unique<cRecordFile>();
+    f->m_sBytes = std::move(bytes);
+    f->m_sName = std::move(name);
+    return f;
+}
+
+std::unique_ptr<cRecordFile> cRecordFile::ForWriting(std::string name, std::string realPath)
+{
+    auto f = std::make_unique<cRecordFile>();
+    f->m_sName = std::move(name);
+    f->m_sRealPath = std::move(realPath);
+    f->m_bWriter = true;
+    return f;
+}
+
+bool cRecordFile::Read(void* dst, size_t n)
+{
+    if (m_bEnded || n > m_sBytes.size() - m_nPos) {
+        m_bEnded = true;
+        return false;
+    }
+    if (n) std::memcpy(dst, m_sBytes.data() + m_nPos, n);
+    m_nPos += n;
+    return true;
+}
+
+int32_t cRecordFile::ReadI32Or(int32_t fallback)
+{
+    int32_t v;
+    return ReadValue(v) ? v : fallback;
+}
+
+void cRecordFile::MarkEnded() { m_bEnded = true; }
+
+void cRecordFile::Write(const void* src, size_t n) { m_sBytes.append(static_cast<const char*>(src), n); }
+
+std::string RecordRealPath(const std::string& name)
+{
+    bool absolute = !name.empty() && (name[0] == '\\' || name[0] == '/' || (name.size() > 1 && name[1] == ':'));
+    return absolute ? plat::ResolvePath(name) : plat::ResolveProjectPath(name);
+}
+
+RecordFilePtr OpenRecordFile(const std::string& nameIn)
+{
+    std::string name = nameIn.empty() ? std::string("err") : nameIn;
+    std::string real = RecordRealPath(name);
+    if (real.empty() || !plat::IsFile(real)) return nullptr;
+    std::ifstream in(real, std::ios::binary);
+    if (!in) return nullptr;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto f = cRecordFile::FromBytes(std::move(bytes), name);
+    int32_t version = 0;
+    if (!f->ReadValue(version)) {
+        // Not even a version word: an empty file reads as version 0 with nothing in it.
+        version = 0;
+    }
+    nFileVersion = version;
+    if (static_cast<uint32_t>(version) > static_cast<uint32_t>(nCurVersion)) {
+        nFileVersionFlag = 1;
+        return nullptr;
+    }
+    nFileVersionFlag = 0;
+    return f;
+}
+
+RecordFilePtr CreateRecordFile(const std::string& name)
+{
+    std::string real = RecordRealPath(name.empty() ? std::string("err") : name);
+    if (real.empty()) return nullptr;
+    auto f = cRecordFile::ForWriting(name, real);
+    f->WriteValue(nCurVersion);
+    return f;
+}
+
+bool CloseRecordFile(RecordFilePtr& file)
+{
+    if (!file) return true;
+    bool ok = true;
+    if (file->IsWriter()) {
+        std::string why;
+        ok = plat::WriteFileAtomic(file->RealPath(), file->Bytes(), &why);
+        if (!ok) RunLog("%s : %s", file->Name().c_str(), why.c_str());
+    }
+    file.reset();
+    return ok;
+}

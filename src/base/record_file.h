@@ -1,0 +1,78 @@
+// An open record file. Reading works on the whole file in memory, so every
+// count can be checked against the bytes left before anything is allocated.
+// Writing collects the bytes and puts them on disk at close, atomically.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+class cRecordFile {
+public:
+    // A reader over bytes (the version word already consumed by the caller or not).
+    static std::unique_ptr<cRecordFile> FromBytes(std::string bytes, std::string name);
+    static std::unique_ptr<cRecordFile> ForWriting(std::string name, std::string realPath);
+
+    bool IsWriter() const { return m_bWriter; }
+    const std::string& Name() const { return m_sName; }
+
+    // Reads exactly n bytes; when fewer are left nothing is read, the file
+    // counts as ended (every later read fails) and false is returned.
+    bool Read(void* dst, size_t n);
+    template <class T>
+    bool ReadValue(T& v)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        return Read(&v, sizeof v);
+    }
+    int32_t ReadI32Or(int32_t fallback);
+    size_t Remaining() const { return m_bEnded ? 0 : m_sBytes.size() - m_nPos; }
+    size_t Position() const { return m_nPos; }
+    // Ends the file here: what follows counts as missing (a damaged count or length).
+    void MarkEnded();
+    // True once a read hit the end of the file or a damaged count.
+    bool Ended() const { return m_bEnded; }
+
+    void Write(const void* src, size_t n);
+    template <class T>
+    void WriteValue(const T& v)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Write(&v, sizeof v);
+    }
+    const std::string& Bytes() const { return m_sBytes; }
+    const std::string& RealPath() const { return m_sRealPath; }
+
+private:
+    std::string m_sName, m_sRealPath, m_sBytes;
+    size_t m_nPos = 0;
+    bool m_bWriter = false;
+    bool m_bEnded = false;
+};
+
+using RecordFilePtr = std::unique_ptr<cRecordFile>;
+
+// Opens for reading and consumes the version word into nFileVersion; null when
+// missing or newer than nCurVersion (then nFileVersionFlag = 1). An empty name
+// opens "err". name is a Windows-form path of the project (or an absolute path).
+RecordFilePtr OpenRecordFile(const std::string& name);
+// Starts a file and writes nCurVersion; null when the name cannot be used.
+RecordFilePtr CreateRecordFile(const std::string& name);
+// Closes; a writer puts its bytes on disk here (temporary file, sync, rename).
+// Returns false when a writer could not be saved (a run-log line names the file).
+bool CloseRecordFile(RecordFilePtr& file);
+
+// Real path of a record file's name: inside the project for relative names,
+// as given for absolute ones (the player's own files given on the command line).
+std::string RecordRealPath(const std::string& name);
+
+// Process-wide record state (one file is read at a time).
+extern int32_t nCurVersion;
+extern int32_t nFileVersion;
+extern int32_t nFileVersionFlag;
+extern int32_t bStripCR;
+
+// Version tests compare unsigned, as every registration does.
+constexpr bool VersionAtLeast(int32_t version, int32_t n) { return static_cast<uint32_t>(version) >= static_cast<uint32_t>(n); }
+constexpr bool VersionBelow(int32_t version, int32_t n) { return static_cast<uint32_t>(version) < static_cast<uint32_t>(n); }

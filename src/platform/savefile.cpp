@@ -1,0 +1,70 @@
+#include "platform/savefile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+namespace plat {
+
+namespace {
+std::mutex gHookMutex;
+std::function<bool(size_t)> gHook;
+
+bool HookAllows(size_t written)
+{
+    std::lock_guard lock(gHookMutex);
+    return !gHook || gHook(written);
+}
+
+std::string DirOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+}  // namespace
+
+void SetWriteFaultHook(std::function<bool(size_t written)> hook)
+{
+    std::lock_guard lock(gHookMutex);
+    gHook = std::move(hook);
+}
+
+bool WriteFileAtomic(const std::string& realPath, std::string_view bytes, std::string* error)
+{
+    auto fail = [&](const std::string& why, int fd, const std::string& tmp) {
+        if (fd >= 0) ::close(fd);
+        if (!tmp.empty()) ::unlink(tmp.c_str());
+        if (error) *error = why;
+        return false;
+    };
+    if (realPath.empty()) return fail("no file name", -1, "");
+    std::string tmp = realPath + kTempSuffix;
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(std::string("cannot create: ") + std::strerror(errno), -1, "");
+    size_t done = 0;
+    while (done < bytes.size()) {
+        if (!HookAllows(done)) return fail("write failed: injected", fd, tmp);
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail(std::string("write failed: ") + std::strerror(errno), fd, tmp);
+        done += static_cast<size_t>(n);
+    }
+    if (!HookAllows(done)) return fail("sync failed: injected", fd, tmp);
+    if (::fsync(fd) != 0) return fail(std::string("sync failed: ") + std::strerror(errno), fd, tmp);
+    if (::close(fd) != 0) return fail(std::string("close failed: ") + std::strerror(errno), -1, tmp);
+    if (::rename(tmp.c_str(), realPath.c_str()) != 0)
+        return fail(std::string("rename failed: ") + std::strerror(errno), -1, tmp);
+    int dfd = ::open(DirOf(realPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+}  // namespace plat
