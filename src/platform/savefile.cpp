@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -12,11 +13,34 @@ namespace plat {
 namespace {
 std::mutex gHookMutex;
 std::function<bool(size_t)> gHook;
+std::optional<size_t> gDiskFree;
 
 bool HookAllows(size_t written)
 {
-    std::lock_guard lock(gHookMutex);
-    return !gHook || gHook(written);
+    std::function<bool(size_t)> hook;
+    {
+        std::lock_guard lock(gHookMutex);
+        hook = gHook;
+    }
+    return !hook || hook(written);
+}
+
+// write(2), but stopping at the simulated end of the disk.
+ssize_t WriteSome(int fd, const char* data, size_t n, size_t written)
+{
+    std::optional<size_t> diskFree;
+    {
+        std::lock_guard lock(gHookMutex);
+        diskFree = gDiskFree;
+    }
+    if (diskFree) {
+        if (written >= *diskFree) {
+            errno = ENOSPC;
+            return -1;
+        }
+        n = std::min(n, *diskFree - written);
+    }
+    return ::write(fd, data, n);
 }
 
 std::string DirOf(const std::string& path)
@@ -34,6 +58,22 @@ void SetWriteFaultHook(std::function<bool(size_t written)> hook)
     gHook = std::move(hook);
 }
 
+void SetDiskFreeForTests(std::optional<size_t> bytes)
+{
+    std::lock_guard lock(gHookMutex);
+    gDiskFree = bytes;
+}
+
+std::string TempPathFor(const std::string& realPath)
+{
+    size_t slash = realPath.rfind('/');
+    size_t start = slash == std::string::npos ? 0 : slash + 1;
+    std::string name = realPath.substr(start);
+    for (char& c : name)
+        if (c == '.') c = '_';
+    return realPath.substr(0, start) + "~" + name + kTempSuffix;
+}
+
 bool WriteFileAtomic(const std::string& realPath, std::string_view bytes, std::string* error)
 {
     auto fail = [&](const std::string& why, int fd, const std::string& tmp) {
@@ -42,16 +82,19 @@ bool WriteFileAtomic(const std::string& realPath, std::string_view bytes, std::s
         if (error) *error = why;
         return false;
     };
-    if (realPath.empty()) return fail("no file name", -1, "");
-    std::string tmp = realPath + kTempSuffix;
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (realPath.empty() || realPath.back() == '/') return fail("no file name", -1, "");
+    std::string tmp = TempPathFor(realPath);
+    // A leftover of an earlier crash goes first; O_EXCL then makes sure the
+    // file written is a new one of ours, not something a link points at.
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return fail(std::string("cannot create: ") + std::strerror(errno), -1, "");
     size_t done = 0;
     while (done < bytes.size()) {
         if (!HookAllows(done)) return fail("write failed: injected", fd, tmp);
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t n = WriteSome(fd, bytes.data() + done, bytes.size() - done, done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(std::string("write failed: ") + std::strerror(errno), fd, tmp);
+        if (n <= 0) return fail(std::string("write failed: ") + std::strerror(n < 0 ? errno : ENOSPC), fd, tmp);
         done += static_cast<size_t>(n);
     }
     if (!HookAllows(done)) return fail("sync failed: injected", fd, tmp);

@@ -2,21 +2,32 @@
 // the bytes go to a temporary file in the same folder, which is checked, flushed
 // and synced, then renamed over the old file, and the folder is synced.
 #pragma once
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace plat {
 
-// realPath is a resolved real path. On failure the old file is untouched, the
+// realPath is a resolved real path (its letter case is the existing file's,
+// so the rename replaces that file). On failure the old file is untouched, the
 // temporary file is removed, error (when given) says why, and false is returned.
 bool WriteFileAtomic(const std::string& realPath, std::string_view bytes, std::string* error = nullptr);
 
-// Tests inject a failure: the hook is asked before each write call with the
-// bytes written so far and returns false to make that write fail.
-void SetWriteFaultHook(std::function<bool(size_t written)> hook);
-
-// Temporary files carry this suffix, which no scan of the runtime matches.
+// The temporary file of realPath: "~" and the file name with its dots made
+// '_', then kTempSuffix. With a single dot left, before "tmp~", it matches no
+// scan of the runtime ("*.rpl4_*", "*.stg4_*", "*.rkg", the slot names).
+std::string TempPathFor(const std::string& realPath);
 inline constexpr const char* kTempSuffix = ".tmp~";
+
+// Tests inject a failure: the hook is asked before each write call with the
+// bytes written so far, and before the sync with all of them, and returns false
+// to make that call fail.
+void SetWriteFaultHook(std::function<bool(size_t written)> hook);
+// Tests simulate a full disk: a temporary file takes at most this many bytes;
+// the write that reaches the limit is cut short and the next one fails with
+// ENOSPC, as on a real full disk. nullopt ends the simulation.
+void SetDiskFreeForTests(std::optional<size_t> bytes);
 
 }  // namespace plat
