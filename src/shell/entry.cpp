@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/log.h"
+#include "base/sysreport.h"
 #include "platform/options.h"
 
 int WinMain(int argc, const char* const* argv)
@@ -16,5 +17,6 @@ int WinMain(int argc, const char* const* argv)
 
     ErrLogInit(0, "EC_Game.txt");
     if (!RunLogCreateAtStart()) return 0;
+    SysReportMachine();
     return 0;
 }

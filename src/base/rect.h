@@ -1,0 +1,10 @@
+// A rectangle of four signed 32-bit values, zero until set.
+#pragma once
+#include <cstdint>
+
+struct cRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
