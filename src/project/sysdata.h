@@ -180,7 +180,7 @@ private:
     bool ReadLists(cRecordFile& f);
     void WriteLists(cRecordFile& f);
     void Upgrade();
-    // Mends of values no sound file holds (negative or huge challenge counts).
+    // Mends values no sound file holds (a negative or huge challenge count).
     void Normalize();
 
     // Versions 221 to 259 store one more int32 after m_nCompat214; it is dropped.
