@@ -133,7 +133,7 @@ bool cThread::Exit()
         PostThreadMessageA(id, WM_QUIT, 0, 0);
         if (++polls >= kExitPolls) {
             plat::RequestThreadStop(id);
-            ended = h->state->ended.load(std::memory_order_acquire);
+            ended = false;
             break;
         }
     }

@@ -39,8 +39,8 @@ public:
     bool Suspend();
     bool Resume();
     // Resumes, posts WM_QUIT and polls 200 times 1 ms (real time); then asks the
-    // thread to stop and abandons it. True when the thread ended (or none was
-    // held), false when it was abandoned.
+    // thread to stop and abandons it. True when the thread ended within the
+    // polls (or none was held), false when it had to be asked to stop.
     bool Exit();
 
     // The starters' handshake: posts msg (no parameters) to the thread until

@@ -14,6 +14,13 @@ void WaitFor(const std::atomic<bool>& flag)
     while (!flag) SleepPoll(1);
 }
 
+// An abandoned thread is gone once its queue is: the last thing it tears down
+// that the process's exit would destroy too.
+void WaitGone(DWORD threadId)
+{
+    while (plat::HasQueue(threadId)) SleepPoll(1);
+}
+
 struct PoliteArgs {
     std::atomic<UINT> firstMessage{0};
     std::atomic<bool> sawQuit{false};
@@ -101,6 +108,7 @@ TEST(Thread, ThreadIgnoringQuitIsAskedToStopAndAbandonedAfterItsPolls)
     EXPECT_FALSE(th.IsHeld());
     // The abandoned thread was not killed: it sees the stop request and ends itself.
     WaitFor(args.done);
+    WaitGone(th.ThreadId());
     // One WM_QUIT before the polls and one per poll.
     EXPECT_EQ(args.quitsQueued, 201);
 }
@@ -140,12 +148,14 @@ TEST(Thread, ThreadBlockedInCrossThreadSendIsReleasedByTheStop)
     WaitFor(args.sending);
     EXPECT_FALSE(th.Exit());
     WaitFor(args.done);
+    WaitGone(th.ThreadId());
     EXPECT_EQ(args.result, 0);
     EXPECT_FALSE(gOwnerProcCalled);
     DestroyWindow(wnd);
 }
 
 struct SuspendArgs {
+    std::atomic<bool> go{false};
     std::atomic<bool> atPoint{false};
     std::atomic<bool> passed{false};
 };
@@ -153,6 +163,7 @@ struct SuspendArgs {
 unsigned SuspendingProc(void* p)
 {
     auto* a = static_cast<SuspendArgs*>(p);
+    WaitFor(a->go);  // the test suspends first
     a->atPoint = true;
     cThread::SuspendPoint();
     a->passed = true;
@@ -170,6 +181,7 @@ TEST(Thread, SuspendHoldsTheThreadAtItsSuspendPointUntilResumedAsOftenAsSuspende
     ASSERT_EQ(th.Start(SuspendingProc, &args), 1);
     EXPECT_TRUE(th.Suspend());
     EXPECT_TRUE(th.Suspend());
+    args.go = true;
     WaitFor(args.atPoint);
     for (int i = 0; i < 20; ++i) SleepPoll(1);
     EXPECT_FALSE(args.passed);
@@ -187,6 +199,7 @@ TEST(Thread, ExitResumesASuspendedThreadSoItSeesTheQuit)
     cThread th;
     ASSERT_EQ(th.Start(SuspendingProc, &args), 1);
     th.Suspend();
+    args.go = true;
     WaitFor(args.atPoint);
     // Ending politely proves the resume: a thread left suspended would be abandoned.
     EXPECT_TRUE(th.Exit());
