@@ -12,6 +12,8 @@
 //   stop request: SendMessageA (returns 0), WaitMessage, plat::WaitMessageFor,
 //   plat::PumpUntil, cThread::SuspendPoint and the frame pacing loops
 //   (PaceFrameDD, PaceFrameD3D). GetMessageA ends on the WM_QUIT that Exit posts.
+//   Sleep and cThread::Wait do not: Wait ends when the thread ends or when
+//   another thread's Exit has let it go.
 #pragma once
 #include <memory>
 #include <mutex>

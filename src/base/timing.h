@@ -39,8 +39,9 @@ bool WaitFrameD3D(int fps, int stats, DDSURFACEDATA* font);
 
 // The frame waits: sleep 1 ms between tests until the frame is due. On the
 // frame thread under the virtual clock the sleeps advance the clock, so a fast
-// run follows the schedule exactly without waiting. They also end when the
-// thread is asked to stop.
+// run follows the schedule exactly without waiting (the thread that paces must
+// be marked with plat::SetFrameThread, or virtual time never moves). They also
+// end when the thread is asked to stop.
 void PaceFrameDD(int fps);
 void PaceFrameD3D(int fps, int stats, DDSURFACEDATA* font);
 
