@@ -124,25 +124,26 @@ int DialogBoxPlat(const cDlgTemplate& t, HWND parent, DLGPROC proc, LPARAM param
 
     bool visible = !plat::RunOptions().bHeadless && plat::HasUiPresenter();
     bool answered = false;
+    // One input event per turn, and only when no message waits: what a key
+    // press posts is handled before the next key, as with the system's queue.
     bool ok = box.bEnded || plat::PumpUntil([&] {
         if (box.bEnded) return true;
         if (visible) {
             Present(box);
             plat::PumpSdlUiEvents();
         }
+        MSG m;
+        if (PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) return box.bEnded;
         plat::UiEvent e;
-        bool any = false;
-        while (!box.bEnded && gBoxes.back() == &box && plat::PopUiEvent(&e)) {
+        if (plat::PopUiEvent(&e)) {
             HandleEvent(box, e);
-            any = true;
-        }
-        if (!visible && !any && !box.bEnded) {
+        } else if (!visible) {
             // Nothing more to take: answer the dialog, or give it its cancel
             // answer when the answer did not end it.
             if (!answered) {
                 answered = true;
                 ApplyAnswers(box);
-            } else if (!plat::HasUiEvents()) {
+            } else {
                 box.nResult = t.nCancelAnswer;
                 box.bEnded = true;
             }

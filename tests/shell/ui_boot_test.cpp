@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "base/record.h"
+#include "platform/msgqueue.h"
+#include "platform/text.h"
+#include "shell/ui/boot_dlg.h"
+#include "shell/ui/dlgbox.h"
+#include "shell/ui/metrics.h"
+#include "ui_test_support.h"
+
+namespace {
+
+// The boot record as start-up keeps it: two int32 fields.
+class cBootRec : public cRecord {
+public:
+    cBootRec()
+    {
+        Field(m_nMode);
+        Field(m_bDoNotAsk);
+    }
+    int32_t m_nMode = 1;
+    int32_t m_bDoNotAsk = 0;
+};
+
+class BootDialog : public test::UiTest {
+protected:
+    int Run(bool english = false)
+    {
+        cBootDlgArgs a;
+        a.pnMode = &rec.m_nMode;
+        a.pbDoNotAsk = &rec.m_bDoNotAsk;
+        a.save = [this] {
+            // Seen while the dialog is still open.
+            HWND dlg = ui::ActiveDialog();
+            title = plat::SjisToUtf8(ui::GetDlgTitle(dlg));
+            group = plat::SjisToUtf8(ui::GetDlgItem(dlg, 1006)->text);
+            rec.SaveFile("user_data\\Boot.dat");
+        };
+        a.strTitle = SJ("テストゲーム");
+        a.bEnglish = english;
+        return RunBootDialog(a);
+    }
+    std::string BootFile() { return test::ReadFile("user_data/Boot.dat"); }
+    static std::string Image(int32_t mode, int32_t doNotAsk)
+    {
+        int32_t v[5] = {786, 2, mode, doNotAsk, 0};
+        return std::string(reinterpret_cast<const char*>(v), sizeof v);
+    }
+
+    cBootRec rec;
+    bool made_ = std::filesystem::create_directories("user_data");
+    std::string title, group;
+};
+
+TEST_F(BootDialog, HeadlessItStartsWithTheDefaultsAndWritesBootDat)
+{
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(BootFile(), Image(1, 0));
+    EXPECT_EQ(title, "テストゲーム");
+    EXPECT_EQ(group, "描画モード");
+}
+
+TEST_F(BootDialog, AnswersChooseTheModeAndTheCheckBox)
+{
+    struct Case {
+        std::map<std::string, std::string> answers;
+        int result;
+        int32_t mode, doNotAsk;
+    } cases[] = {
+        {{{"描画モード", "DirectDraw"}}, IDOK, 0, 0},
+        {{{"DirectDraw", "on"}, {"次回から", "on"}}, IDOK, 0, 1},
+        {{{"Direct3D", "on"}}, IDOK, 1, 0},
+        {{{"ゲーム中止", "press"}, {"描画モード", "DirectDraw"}}, 0, 1, 0},
+    };
+    for (auto& c : cases) {
+        rec = cBootRec();
+        std::filesystem::remove("user_data/Boot.dat");
+        Answers(c.answers);
+        EXPECT_EQ(Run(), c.result);
+        EXPECT_EQ(rec.m_nMode, c.mode);
+        EXPECT_EQ(rec.m_bDoNotAsk, c.doNotAsk);
+        EXPECT_EQ(BootFile(), c.result ? Image(c.mode, c.doNotAsk) : "");
+    }
+}
+
+TEST_F(BootDialog, KeysChooseDirectDrawAndReturnPressesStart)
+{
+    // Focus starts on "ゲーム開始"; Tab reaches "ゲーム中止", then the checked radio.
+    Key(ui::VK_TAB);
+    Key(ui::VK_TAB);
+    Key(ui::VK_RIGHT);
+    Key(ui::VK_RETURN);
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(BootFile(), Image(0, 0));
+}
+
+TEST_F(BootDialog, EscapeDoesNothingAndTheCloseBoxCancels)
+{
+    rec.m_nMode = 0;
+    Key(ui::VK_ESCAPE);
+    Close();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(BootFile(), "");
+    EXPECT_EQ(rec.m_nMode, 0);
+}
+
+TEST_F(BootDialog, StoredDirectDrawIsPreselectedAndTheCheckBoxStaysOff)
+{
+    rec.m_nMode = 0;
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(BootFile(), Image(0, 0));
+}
+
+TEST_F(BootDialog, EnglishTexts)
+{
+    EXPECT_EQ(Run(true), IDOK);
+    EXPECT_EQ(group, "Drawing mode");
+}
+
+TEST_F(BootDialog, QuitEndsItWithCancelAndStaysQueued)
+{
+    PostQuitMessage(3);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(BootFile(), "");
+    MSG m;
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_EQ(m.wParam, 3u);
+}
+
+}  // namespace
