@@ -7,9 +7,11 @@
 #include <string>
 
 #include "base/record_file.h"
+#include "platform/box.h"
 #include "platform/options.h"
 #include "platform/uievent.h"
 #include "../support/test_support.h"
+#include "shell/ui/drawn_box.h"
 
 namespace test {
 
@@ -20,12 +22,15 @@ protected:
         plat::ClearUiEvents();
         plat::SetRunOptions(plat::Options{});
         nCurVersion = 786;
+        InstallDrawnBox();
     }
     ~UiTest() override
     {
         plat::ClearUiEvents();
         plat::SetRunOptions(plat::Options{});
         nCurVersion = 0;
+        plat::SetBoxDrawer(nullptr);
+        plat::SetUiPresenter(nullptr);
     }
     void Answers(std::map<std::string, std::string> answers)
     {
