@@ -43,9 +43,11 @@ struct Queue {
     bool closed = false;
 };
 
-std::mutex gRegistryMutex;
-std::map<DWORD, std::shared_ptr<Queue>> gQueues;
-std::vector<std::unique_ptr<PlatWindow>> gWindows;  // kept for the process lifetime: HWNDs are never reused
+// Never destroyed: a thread abandoned at exit may still be tearing down its queue.
+std::mutex& gRegistryMutex = *new std::mutex;
+std::map<DWORD, std::shared_ptr<Queue>>& gQueues = *new std::map<DWORD, std::shared_ptr<Queue>>;
+// Kept for the process lifetime: HWNDs are never reused.
+std::vector<std::unique_ptr<PlatWindow>>& gWindows = *new std::vector<std::unique_ptr<PlatWindow>>;
 std::atomic<DWORD> gNextThreadId{1};
 std::atomic<DWORD> gUiThread{0};
 

@@ -1,0 +1,178 @@
+#include "base/thread.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <system_error>
+#include <thread>
+
+#include "base/log.h"
+#include "platform/clock.h"
+#include "platform/msgqueue.h"
+
+namespace {
+
+constexpr int kExitPolls = 200;
+
+// What the thread itself and its object share; it outlives either side.
+struct ThreadState {
+    std::atomic<bool> ended{false};
+    std::atomic<int> suspendCount{0};
+};
+
+thread_local ThreadState* tState = nullptr;
+
+}  // namespace
+
+struct cThread::Handle {
+    std::thread thread;
+    std::shared_ptr<ThreadState> state;
+
+    // Joins a thread that has ended; lets go of one that has not.
+    void Release()
+    {
+        if (!thread.joinable()) return;
+        if (state->ended.load(std::memory_order_acquire) && thread.get_id() != std::this_thread::get_id())
+            thread.join();
+        else
+            thread.detach();
+    }
+    ~Handle() { Release(); }
+};
+
+cThread::~cThread() { Exit(); }
+
+std::shared_ptr<cThread::Handle> cThread::Held() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_hThread;
+}
+
+bool cThread::TakeHandle(const std::shared_ptr<Handle>& h)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_hThread != h) return false;
+    m_hThread.reset();
+    return true;
+}
+
+int cThread::Start(THREADPROC proc, void* arg)
+{
+    if (auto old = Held(); old && TakeHandle(old)) old->Release();
+
+    auto h = std::make_shared<Handle>();
+    h->state = std::make_shared<ThreadState>();
+    std::promise<DWORD> idPromise;
+    std::future<DWORD> idFuture = idPromise.get_future();
+    try {
+        h->thread = std::thread([proc, arg, state = h->state, idPromise = std::move(idPromise)]() mutable {
+            tState = state.get();
+            // The queue exists before the starter learns the id, so no post is lost.
+            plat::EnsureQueue();
+            idPromise.set_value(GetCurrentThreadId());
+            proc(arg);
+            tState = nullptr;
+            state->ended.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {
+        return 0;
+    }
+    DWORD id = idFuture.get();
+    std::lock_guard lock(m_mutex);
+    m_nThreadId = id;
+    m_hThread = std::move(h);
+    return 1;
+}
+
+void cThread::Wait()
+{
+    for (;;) {
+        auto h = Held();
+        if (!h) return;  // none held, or another thread's Exit closed it
+        if (h->state->ended.load(std::memory_order_acquire)) {
+            if (TakeHandle(h)) h->Release();
+            return;
+        }
+        SleepPoll(1);
+    }
+}
+
+bool cThread::Suspend()
+{
+    if (auto h = Held()) h->state->suspendCount.fetch_add(1);
+    return true;
+}
+
+bool cThread::Resume()
+{
+    if (auto h = Held()) {
+        int n = h->state->suspendCount.load();
+        while (n > 0 && !h->state->suspendCount.compare_exchange_weak(n, n - 1)) {
+        }
+    }
+    return true;
+}
+
+bool cThread::Exit()
+{
+    auto h = Held();
+    if (!h) return true;
+    // However often it was suspended, it must run to see WM_QUIT.
+    h->state->suspendCount.store(0);
+    DWORD id = ThreadId();
+
+    ErrLog("Exit A");
+    PostThreadMessageA(id, WM_QUIT, 0, 0);
+    ErrLog("Exit B");
+    ErrLog("Exit C");
+
+    bool ended = true;
+    for (int polls = 0; !h->state->ended.load(std::memory_order_acquire);) {
+        // Real milliseconds: this is a grace period for the thread, not game time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        PostThreadMessageA(id, WM_QUIT, 0, 0);
+        if (++polls >= kExitPolls) {
+            plat::RequestThreadStop(id);
+            ended = false;
+            break;
+        }
+    }
+
+    ErrLog("Exit D");
+    if (TakeHandle(h)) h->Release();
+    ErrLog("Exit E");
+    return ended;
+}
+
+BOOL cThread::PostUntilAccepted(UINT msg, bool yield)
+{
+    for (;;) {
+        auto h = Held();
+        if (!h) return 0;
+        if (PostThreadMessageA(ThreadId(), msg, 0, 0)) return 1;
+        if (h->state->ended.load(std::memory_order_acquire)) return 0;
+        if (yield) std::this_thread::yield();
+    }
+}
+
+DWORD cThread::ThreadId() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_nThreadId;
+}
+
+bool cThread::IsHeld() const { return Held() != nullptr; }
+
+bool cThread::IsRunning() const
+{
+    auto h = Held();
+    return h && !h->state->ended.load(std::memory_order_acquire);
+}
+
+void cThread::SuspendPoint()
+{
+    ThreadState* s = tState;
+    if (!s) return;
+    // A suspended thread must not move the virtual clock.
+    while (s->suspendCount.load() > 0 && !plat::StopRequested()) SleepPoll(1);
+}
