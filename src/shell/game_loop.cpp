@@ -5,6 +5,7 @@
 #include "base/box.h"
 #include "base/log.h"
 #include "base/thread.h"
+#include "base/timing.h"
 #include "platform/clock.h"
 #include "platform/msgqueue.h"
 #include "platform/options.h"
@@ -14,16 +15,14 @@
 // second, so a run goes from start-up to shutdown.
 namespace {
 
-constexpr uint32_t kFps = 60;
+constexpr int kFps = 60;
 
 class cFrameStandIn {
 public:
     void Run()
     {
-        if (m_nFrames == 0) m_nStart = timeGetTime();
+        PaceFrameDD(kFps);
         ++m_nFrames;
-        uint32_t due = static_cast<uint32_t>(m_nFrames * 1000 / kFps);
-        while (timeGetTime() - m_nStart < due) Sleep(1);
         int64_t limit = plat::RunOptions().nFrames;
         if (limit >= 0 && m_nFrames >= limit && !m_bClosed) {
             m_bClosed = true;
@@ -34,7 +33,6 @@ public:
 
 private:
     int64_t m_nFrames = 0;
-    uint32_t m_nStart = 0;
     bool m_bClosed = false;
 };
 

@@ -1,14 +1,17 @@
 #include "shell/services.h"
 
+#include <climits>
 #include <fstream>
 #include <iterator>
 
 #include "base/box.h"
 #include "base/log.h"
+#include "base/path.h"
 #include "platform/fs.h"
 #include "platform/options.h"
 #include "platform/text.h"
 #include "project/default_data.h"
+#include "project/sysdata.h"
 #include "shell/boot_window_data.h"
 #include "shell/ini_values.h"
 #include "shell/shell_state.h"
@@ -19,15 +22,19 @@ namespace {
 // on shows the order in which the shell called its services.
 void Trace(const char* name) { ErrLogF("[%s]", name); }
 
-// The default key table of a new project.
+// Positions 0 to 7 take the table's default numbers, 8 its default text;
+// English is always 0 at first.
 void StandInIniDefaults()
 {
     Trace("SetIniDefaults");
-    IniValues = cIniValues{};
-    IniValues.Direct3D = 2;
-    IniValues.VSync = 2;
-    IniValues.DD_FontCache = 1;
-    IniValues.ShowFps = 1;
+    auto& keys = SysData.m_vIniSettings;
+    int32_t* numbers[] = {&IniValues.Direct3D,      &IniValues.WindowMode,   &IniValues.Bpp,
+                          &IniValues.VSync,         &IniValues.D3D_FontCache, &IniValues.DD_FontCache,
+                          &IniValues.DD_VideoStretch, &IniValues.ShowFps};
+    for (int32_t i = 0; i < 8; ++i) *numbers[i] = keys.At(i).m_nDefault;
+    const std::string& text = keys.At(8).m_strDefault;
+    IniValues.FreeStage = text.size() < 260 ? text : std::string();
+    IniValues.English = 0;
 }
 
 // Reads "Key=Value" entries of the default key names; a file must end with an
@@ -50,17 +57,17 @@ int StandInReadSystemIni(const char* path)
         size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
         std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-        int32_t n = std::atoi(value.c_str());
-        if (key == "Direct3D") IniValues.Direct3D = n;
-        else if (key == "WindowMode") IniValues.WindowMode = n;
-        else if (key == "Bpp") IniValues.Bpp = n;
-        else if (key == "VSync") IniValues.VSync = n;
-        else if (key == "D3D_FontCache") IniValues.D3D_FontCache = n;
-        else if (key == "DD_FontCache") IniValues.DD_FontCache = n;
-        else if (key == "DD_VideoStretch") IniValues.DD_VideoStretch = n;
-        else if (key == "ShowFps") IniValues.ShowFps = n;
-        else if (key == "English") IniValues.English = n;
-        else if (key == "FreeStage" && value.size() >= 2 && value.size() < 260) IniValues.FreeStage = value;
+        int32_t* numbers[] = {&IniValues.Direct3D,      &IniValues.WindowMode,   &IniValues.Bpp,
+                              &IniValues.VSync,         &IniValues.D3D_FontCache, &IniValues.DD_FontCache,
+                              &IniValues.DD_VideoStretch, &IniValues.ShowFps,     nullptr,
+                              &IniValues.English};
+        auto& keys = SysData.m_vIniSettings;
+        for (int32_t i = 0; i < keys.Count() && i < 10; ++i) {
+            if (keys.At(i).m_strKey != key) continue;
+            if (numbers[i]) *numbers[i] = std::atoi(value.c_str());
+            else if (value.size() >= 2 && value.size() < 260) IniValues.FreeStage = value;
+            break;
+        }
     }
     return 0;
 }
@@ -93,9 +100,15 @@ bool StandInSelectScreenMode()
     } else {
         IniValues.VSync = 0;
     }
-    if (IniValues.Bpp == 0) IniValues.Bpp = bWindowed ? kDesktopBpp : 32;
+    if (IniValues.Bpp == 0) {
+        int32_t mode = d3d ? SysData.m_nColorModeD3D : SysData.m_nColorModeDD;
+        if (bWindowed) IniValues.Bpp = kDesktopBpp;
+        else if (mode == 1) IniValues.Bpp = 16;
+        else if (mode == 2 && !d3d && !SysData.m_bTransmit) IniValues.Bpp = 8;
+        else IniValues.Bpp = 32;
+    }
     nScreenBpp = IniValues.Bpp;
-    bool allowed = nScreenBpp == 16 || nScreenBpp == 32 || (nScreenBpp == 8 && !d3d && !bWindowed);
+    bool allowed = nScreenBpp == 16 || nScreenBpp == 32 || (nScreenBpp == 8 && !d3d && !bWindowed && !SysData.m_bTransmit);
     if (!bWindowed && !allowed) {
         ErrBoxF("%s", SJ("画面モードが不正です！\nSystem.iniと画面の設定を見直して下さい！"));
         return false;
@@ -136,8 +149,9 @@ cShellServices DefaultShellServices()
     s.CreateDefaultData = &CreateDefaultData;
     s.LoadDatabases = [] { Trace("LoadDatabases"); return true; };
     s.BuildDatabaseTables = [] { Trace("BuildDatabaseTables"); };
-    s.LoadSystemData = [](const char*) { Trace("LoadSystemData"); return true; };
-    s.GameTitle = [] { return std::string(SJ("ゲーム")); };
+    s.BgmRecordCount = [] { return INT32_MAX; };  // until the databases exist, every music number stands
+    s.LoadSystemData = [](const char* path) { return SysData.Load(path, ShellServices().BgmRecordCount()) != 0; };
+    s.GameTitle = [] { return SysData.m_strTitle; };
     s.SetIniDefaults = &StandInIniDefaults;
     s.ReadSystemIni = &StandInReadSystemIni;
     s.RunBootDialog = &StandInBootDialog;
@@ -150,7 +164,13 @@ cShellServices DefaultShellServices()
     s.LinkSharedSurfaces = [] { Trace("LinkSharedSurfaces"); };
     s.HasPaletteToKeep = [] { return gRendererD3D || nScreenBpp == 8; };
     s.DDLoadPaletteFromFile = [] { Trace("DDLoadPaletteFromFile"); return true; };
-    s.SysTransmitColour = [](uint8_t*) { return false; };
+    s.SysTransmitColour = [](uint8_t rgb[3]) {
+        if (!SysData.m_bTransmit) return false;
+        rgb[0] = SysData.m_rgbTransmit.r;
+        rgb[1] = SysData.m_rgbTransmit.g;
+        rgb[2] = SysData.m_rgbTransmit.b;
+        return true;
+    };
     s.DDSetTransmitFromFile = [] { Trace("DDSetTransmitFromFile"); return true; };
     s.DDSetTransmit = [](uint8_t, uint8_t, uint8_t) { Trace("DDSetTransmit"); };
     s.SetBackendTransmitBytes = [](uint8_t, uint8_t, uint8_t) {};
@@ -174,8 +194,15 @@ cShellServices DefaultShellServices()
     s.DSCreate = [](int32_t) { Trace("DSCreate"); return true; };
     s.LoadWorldMap = [](const char*) { Trace("LoadWorldMap"); return true; };
     s.LoadCommonPalette = [](const char*) { Trace("LoadCommonPalette"); return true; };
-    s.FindLatestNumbered = [](const std::string& path, const char*) { return path; };
-    s.StartFromFile = [](const std::string&, int32_t) { Trace("StartFromFile"); return true; };
+    s.FindLatestNumbered = [](const std::string& path, const char* ext) {
+        std::string latest = path;
+        FindLatestNumbered(latest, path, ext);
+        return latest;
+    };
+    s.StartFromFile = [](const std::string& path, int32_t) {
+        ErrLogF("[StartFromFile] %s", path.c_str());
+        return true;
+    };
     s.EnterFreePlay = [] { Trace("EnterFreePlay"); };
 
     s.RendererExists = [] { return gRenderer; };
@@ -198,9 +225,9 @@ cShellServices DefaultShellServices()
     s.AskReplayFileName = [](std::string*) { return false; };
     s.SaveReplay = [](int32_t, const std::string&) { return true; };
     s.DSPlay = [](int32_t) {};
-    s.ScreenBgm = [](int32_t, int32_t* record, int32_t* loop) {
-        *record = 0;
-        *loop = 1;
+    s.ScreenBgm = [](int32_t pos, int32_t* record, int32_t* loop) {
+        *record = SysData.m_vScreenBgm.At(pos);
+        *loop = SysData.m_vScreenBgmLoop.At(pos);
     };
     s.BgmFileName = [](int32_t) { return std::string(); };
     s.BgmSetFile = [](int32_t, const std::string&) {};
@@ -229,7 +256,6 @@ bool InjectShellFault(cShellServices& s, std::string_view name)
     static const Fault kFaults[] = {
         {"CreateDefaultData", [](cShellServices& s) { s.CreateDefaultData = [](HWND) { return 0; }; }},
         {"LoadDatabases", [](cShellServices& s) { s.LoadDatabases = [] { return false; }; }},
-        {"LoadSystemData", [](cShellServices& s) { s.LoadSystemData = [](const char*) { return false; }; }},
         {"ReadSystemIni", [](cShellServices& s) { s.ReadSystemIni = [](const char*) { return 0; }; }},
         {"RunBootDialog", [](cShellServices& s) { s.RunBootDialog = [] { return 0; }; }},
         {"SelectScreenMode", [](cShellServices& s) { s.SelectScreenMode = [] { return false; }; }},

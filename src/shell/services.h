@@ -28,7 +28,8 @@ struct cShellServices {
     int (*CreateDefaultData)(HWND hWnd);
     bool (*LoadDatabases)();                      // cDatabase::Load
     void (*BuildDatabaseTables)();                // patterns and run-time effect tables
-    bool (*LoadSystemData)(const char* path);     // SysData from System.dat
+    int32_t (*BgmRecordCount)();                  // records of the Bgm database
+    bool (*LoadSystemData)(const char* path);     // SysData from System.dat; reports its own failure
     std::string (*GameTitle)();                   // of SysData
     void (*SetIniDefaults)();                     // IniValues from SysData's key table
     int (*ReadSystemIni)(const char* path);       // 1 when read to a proper end

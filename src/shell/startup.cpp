@@ -117,14 +117,14 @@ bool SetPaletteAndTransmit(cShellServices& s)
 {
     if (s.HasPaletteToKeep()) {
         if (!s.DDLoadPaletteFromFile()) {
-            ErrLog("DDLoadPaletteFromFile失敗");
+            ErrLog(SJ("DDLoadPaletteFromFile失敗"));
             return false;
         }
         uint8_t rgb[3] = {};
         bool bExplicit = s.SysTransmitColour(rgb);
         if (!bExplicit || nScreenBpp == 16) {
             if (!s.DDSetTransmitFromFile()) {
-                ErrLog("DDSetTransmit失敗");
+                ErrLog(SJ("DDSetTransmit失敗"));
                 return false;
             }
             if (bExplicit) s.SetBackendTransmitBytes(rgb[0], rgb[1], rgb[2]);
@@ -228,11 +228,7 @@ bool AppStartup(const std::string& commandLine, int showCmd)
     }
     s.BuildDatabaseTables();
 
-    const char* system = PathTable[PATH_SYSTEM];
-    if (!s.LoadSystemData(system)) {
-        RunLogErrBox(SJ("%s の読み込みに失敗…"), system);
-        return false;
-    }
+    if (!s.LoadSystemData(PathTable[PATH_SYSTEM])) return false;  // "%s の読み込みに失敗…" shown
 
     s.SetIniDefaults();
     if (!s.ReadSystemIni("System.ini")) {
