@@ -1,6 +1,7 @@
 #include "platform/savefile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +33,15 @@ void SetWriteFaultHook(std::function<bool(size_t written)> hook)
 {
     std::lock_guard lock(gHookMutex);
     gHook = std::move(hook);
+}
+
+bool CanCreateFile(const std::string& realPath)
+{
+    if (realPath.empty() || realPath.back() == '/') return false;
+    struct stat st;
+    if (::stat(realPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    std::string dir = DirOf(realPath);
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK) == 0;
 }
 
 bool WriteFileAtomic(const std::string& realPath, std::string_view bytes, std::string* error)

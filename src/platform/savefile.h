@@ -12,6 +12,10 @@ namespace plat {
 // temporary file is removed, error (when given) says why, and false is returned.
 bool WriteFileAtomic(const std::string& realPath, std::string_view bytes, std::string* error = nullptr);
 
+// Whether a file could be created at realPath now: its folder exists and is
+// writable, and the path is not a folder itself.
+bool CanCreateFile(const std::string& realPath);
+
 // Tests inject a failure: the hook is asked before each write call with the
 // bytes written so far and returns false to make that write fail.
 void SetWriteFaultHook(std::function<bool(size_t written)> hook);
