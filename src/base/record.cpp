@@ -154,9 +154,8 @@ int cRecord::LoadFile(const std::string& path, bool* damaged)
 {
     RecordFilePtr f = OpenRecordFile(path);
     if (!f) return 0;
-    bool ok = Read(*f);
-    if (!ok || f->Ended()) RunLog("%s : the file ends early or is damaged", path.c_str());
-    if (damaged) *damaged = !ok || f->Ended();
+    bool bad = ReportRecordFileDamage(*f, Read(*f));
+    if (damaged) *damaged = bad;
     CloseRecordFile(f);
     return 1;
 }
@@ -181,16 +180,23 @@ void cRecord::CopyFrom(const cRecord& srcIn)
     cRecord& src = const_cast<cRecord&>(srcIn);
     Init(nCurVersion);
     src.Init(nCurVersion);
+    // A source of another class with fewer entries is one checked-access failure;
+    // a smaller entry of such a source is never read past.
     for (int32_t i = 0; i < FieldCount(); ++i) {
+        if (!src.m_Fields.InRange(i)) {
+            src.m_Fields.At(i);  // logs it and asks for the close
+            return;
+        }
         const cFieldDesc& d = m_Fields[static_cast<size_t>(i)];
-        const cFieldDesc& s = src.m_Fields.At(i);
-        if (!src.m_Fields.InRange(i)) break;
-        std::copy_n(src.Base() + s.offset, RunBytes(d), Base() + d.offset);
+        const cFieldDesc& s = src.m_Fields[static_cast<size_t>(i)];
+        std::copy_n(src.Base() + s.offset, std::min(RunBytes(d), RunBytes(s)), Base() + d.offset);
     }
     for (int32_t j = 0; j < StringCount(); ++j) {
-        const cStrDesc& s = src.m_Strings.At(j);
-        if (!src.m_Strings.InRange(j)) break;
-        StrAt(m_Strings[static_cast<size_t>(j)]) = src.StrAt(s);
+        if (!src.m_Strings.InRange(j)) {
+            src.m_Strings.At(j);
+            return;
+        }
+        StrAt(m_Strings[static_cast<size_t>(j)]) = src.StrAt(src.m_Strings[static_cast<size_t>(j)]);
     }
 }
 
@@ -200,6 +206,13 @@ void cRecord::StripCR()
         std::string& s = StrAt(d);
         s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
     }
+}
+
+bool ReportRecordFileDamage(const cRecordFile& f, bool readOk)
+{
+    if (readOk && !f.Ended()) return false;
+    RunLog("%s : the file ends early or is damaged; what it lacks keeps its previous values", f.Name().c_str());
+    return true;
 }
 
 bool ReadElementCount(cRecordFile& f, uint32_t& count, size_t minElem)

@@ -151,6 +151,10 @@ void WriteRecordVector(cRecordFile& f, std::vector<T>& v)
     for (auto& e : v) e.Write(f);
 }
 
+// For readers that open a record file themselves: true when the read failed or
+// ran into the end of the file, after a run-log line naming the file.
+bool ReportRecordFileDamage(const cRecordFile& f, bool readOk);
+
 // Every record image takes at least its two counts.
 constexpr size_t kMinRecordImage = 8;
 

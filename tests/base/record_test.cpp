@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string_view>
+#include <thread>
 
 #include "../support/test_support.h"
 
@@ -421,6 +422,31 @@ TEST_F(RecordTest, CopyFromCopiesRegisteredMembersOnly)
     b = src;
     EXPECT_EQ(b.m_nLoose, 3);
     EXPECT_EQ(b.m_nRanged, 4);
+}
+
+TEST_F(RecordTest, CopyFromAShorterSourceIsOneFailure)
+{
+    test::LogAndWindow env;
+    cRunRec src;  // one 6-byte run, no string
+    src.m_aArr[0] = 0x0102;
+    src.m_aArr[1] = 0x0304;
+    cTestRec dst;
+    dst.m_nGated = -1;
+    dst.CopyFrom(src);
+    EXPECT_EQ(dst.m_nA, 0x03040102);
+    EXPECT_EQ(dst.m_nGated, -1);
+    EXPECT_EQ(env.Closes(), 1);
+    EXPECT_NE(env.Log().find("err V[1] ( 1 , "), std::string::npos) << env.Log();
+}
+
+TEST_F(RecordTest, FileVersionIsSharedByThreads)
+{
+    test::TempDir dir;
+    test::WriteFile("v.dat", Img().I32(250).b + TestRecImage(250));
+    cTestRec r;
+    std::thread([&] { r.LoadFile("v.dat"); }).join();
+    EXPECT_EQ(nFileVersion, 250);
+    EXPECT_EQ(r.m_nRanged, 22);
 }
 
 TEST_F(RecordTest, CopiesDescribeTheirOwnMembers)
