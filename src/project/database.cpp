@@ -18,35 +18,22 @@ cDatabase Database;
 
 namespace {
 
-enum class eListRead { kRead, kShort, kRefused };
-
 // The body of a database file: a count, then the records. Elements already in
 // the list are kept up to the count, so members an old file does not store keep
 // their values. A file that ends inside its records leaves the rest as they are;
 // a count the bytes left cannot hold, or below minCount, refuses the file.
 template <class T>
-eListRead LoadRecordVector(cVecChk<T>& list, cRecordFile& f, uint32_t minCount)
+int LoadRecordVector(cVecChk<T>& list, cRecordFile& f, uint32_t minCount = 0)
 {
     uint32_t count = 0;
     if (!ReadElementCount(f, count) || count < minCount) {
         RunLog("%s : the record count does not fit the file", f.Name().c_str());
-        return eListRead::kRefused;
+        return 0;
     }
     list.resize(count, MakeDefaultRecord<T>());
     for (T& e : list)
-        if (!e.Read(f)) return eListRead::kShort;
-    return f.Ended() ? eListRead::kShort : eListRead::kRead;
-}
-
-template <class T>
-int LoadDatabaseFile(cVecChk<T>& list, const char* path, uint32_t minCount)
-{
-    RecordFilePtr f = OpenRecordFile(path);
-    if (!f) return 0;
-    eListRead result = LoadRecordVector(list, *f, minCount);
-    CloseRecordFile(f);
-    if (result == eListRead::kShort) RunLog("%s : the file ends early or is damaged", path);
-    return result != eListRead::kRefused;
+        if (!e.Read(f)) break;
+    return 1;
 }
 
 template <class T>
@@ -79,27 +66,42 @@ void cDatabase::SetDefault()
 
 int cDatabase::Load()
 {
-    const char* failed = nullptr;
-    auto load = [&](auto& list, int file, uint32_t minCount = 0) {
-        if (!failed && !LoadDatabaseFile(list, DatabaseFilePaths[file], minCount)) failed = DatabaseFilePaths[file];
-    };
-    load(m_vecAnimeSet, 0);
-    load(m_vecAnime, 1);
-    load(m_vecBmpCharaExc, 2);
-    load(m_vecSwordType, 3);
-    load(m_vecEffect, 4);
-    // Entry 0 of the effect lists is "no effect": a list without it is refused.
-    load(m_vecCharaEffect, 5, 1);
-    load(m_vecScrEffect, 6, 1);
-    load(m_vecPicture, 7);
-    load(m_vecSound, 8);
-    load(m_vecBgm, 9);
-    if (failed) {
-        ReportReadError(failed);
-        return 0;
+    for (int file = 0; file < 10; ++file) {
+        if (!LoadDatabaseFile(file)) {
+            ReportReadError(DatabaseFilePaths[file]);
+            return 0;
+        }
     }
     ResetNoneKinds();
     return 1;
+}
+
+int cDatabase::LoadDatabaseFile(int file)
+{
+    RecordFilePtr f = OpenRecordFile(DatabaseFilePaths[file]);
+    if (!f) return 0;
+    int result = ReadList(file, *f);
+    if (result && f->Ended()) RunLog("%s : the file ends early or is damaged", DatabaseFilePaths[file]);
+    CloseRecordFile(f);
+    return result;
+}
+
+int cDatabase::ReadList(int file, cRecordFile& f)
+{
+    switch (file) {
+    case 0: return LoadRecordVector(m_vecAnimeSet, f);
+    case 1: return LoadRecordVector(m_vecAnime, f);
+    case 2: return LoadRecordVector(m_vecBmpCharaExc, f);
+    case 3: return LoadRecordVector(m_vecSwordType, f);
+    case 4: return LoadRecordVector(m_vecEffect, f);
+    // Entry 0 of the effect lists is "no effect": a list without it is refused.
+    case 5: return LoadRecordVector(m_vecCharaEffect, f, 1);
+    case 6: return LoadRecordVector(m_vecScrEffect, f, 1);
+    case 7: return LoadRecordVector(m_vecPicture, f);
+    case 8: return LoadRecordVector(m_vecSound, f);
+    case 9: return LoadRecordVector(m_vecBgm, f);
+    default: return 0;
+    }
 }
 
 void cDatabase::ResetNoneKinds()

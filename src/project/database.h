@@ -25,6 +25,13 @@ public:
     // 1 when all ten files were read. At the first that cannot be, its read
     // error is reported and 0 returned; the lists after it keep their contents.
     int Load();
+    // Opens database file `file` (its place in the load order) and reads its
+    // list; 0 when it is missing, newer than this program or refused.
+    int LoadDatabaseFile(int file);
+    // Reads the list of database file `file` from an open file whose version
+    // word was taken. 0 when refused: a count the bytes left cannot hold, or an
+    // effect list without its entry 0. A file that ends early still gives 1.
+    int ReadList(int file, cRecordFile& f);
     // Entry 0 of the two effect lists means no effect whatever its file says.
     void ResetNoneKinds();
     // The working copies that the reversed effect entries are built from.
