@@ -45,6 +45,17 @@ void WaitWhenStill(Entry& entry)
     entry.m_dElapsed = 0;
 }
 
+// The record an entry is built from: the list's for variant 0, the working
+// copy's for variant 1.
+template <class Entry, class Rec>
+Rec& BindEntry(Entry& entry, int32_t index, int32_t variant, cVecChk<Rec>& list, cVecChk<Rec>& work)
+{
+    Rec& rec = variant == 1 ? work.At(index) : list.At(index);
+    entry.m_nIndex = index;
+    entry.m_pRec = &rec;
+    return rec;
+}
+
 template <class Entry, class Rec, class BuildEntry>
 void BuildTables(cVecChk<Entry>& table0, cVecChk<Entry>& table1, const cVecChk<Rec>& records, BuildEntry build)
 {
@@ -60,9 +71,7 @@ void BuildTables(cVecChk<Entry>& table0, cVecChk<Entry>& table1, const cVecChk<R
 
 void BuildCharaEffectEntry(cCharaEffectRt& entry, int32_t index, int32_t variant)
 {
-    cCharaEffectRec& rec = variant == 1 ? Database.m_vecCharaEffectWork.At(index) : Database.m_vecCharaEffect.At(index);
-    entry.m_nIndex = index;
-    entry.m_pRec = &rec;
+    cCharaEffectRec& rec = BindEntry(entry, index, variant, Database.m_vecCharaEffect, Database.m_vecCharaEffectWork);
     int32_t* p = rec.m_nParam;
     switch (rec.m_nKind) {
     case kCharaEffBurst: case kCharaEffSplitH: case kCharaEffSplitV: case kCharaEffWaveH: case kCharaEffWaveV:
@@ -83,9 +92,7 @@ void BuildCharaEffectEntry(cCharaEffectRt& entry, int32_t index, int32_t variant
 
 void BuildScrEffectEntry(cScrEffectRt& entry, int32_t index, int32_t variant)
 {
-    cScrEffectRec& rec = variant == 1 ? Database.m_vecScrEffectWork.At(index) : Database.m_vecScrEffect.At(index);
-    entry.m_nIndex = index;
-    entry.m_pRec = &rec;
+    cScrEffectRec& rec = BindEntry(entry, index, variant, Database.m_vecScrEffect, Database.m_vecScrEffectWork);
     int32_t* p = rec.m_nParam;
     switch (rec.m_nKind) {
     case kScrEffMove:
