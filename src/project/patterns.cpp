@@ -36,7 +36,7 @@ void BuildAnimePatterns(cPatternTable& patterns)
     BuildPatterns(patterns, Database.m_vecAnime, [](const cAnimeFrameRec& frame, bool& locked) {
         // A locked frame locks the rest of the animation too.
         locked = locked || frame.m_bLock != 0;
-        return cPatternStep{frame.m_nFrame, Ticks(frame.m_nTime), locked ? 1 : 0};
+        return cPatternStep{frame.m_nFrame, Ticks(frame.m_nTime), locked ? 1u : 0u};
     });
 }
 

@@ -5,16 +5,14 @@
 #pragma once
 #include <cstdint>
 
+#include "base/anime.h"
 #include "base/checked.h"
 
-struct cPatternStep {
-    int32_t m_nFrame = 0;
-    int32_t m_nDuration = 0;
-    int32_t m_nFlag = 0;
-    friend bool operator==(const cPatternStep&, const cPatternStep&) = default;
-};
-using cPatternSteps = cVecChk<cPatternStep>;
-using cPatternTable = cVecChk<cPatternSteps>;
+// The patterns are the sequencer's own step lists, so objects copy them into
+// cAnimePattern::m_vPatterns as they stand.
+using cPatternStep = cAnimeStep;
+using cPatternSteps = cAnimeStepList;
+using cPatternTable = cVecChk<cAnimeStepList>;
 
 extern cPatternTable AnimePatterns;
 extern cPatternTable EffectPatterns;
