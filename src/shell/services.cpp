@@ -1,6 +1,5 @@
 #include "shell/services.h"
 
-#include <climits>
 #include <fstream>
 #include <iterator>
 
@@ -10,6 +9,7 @@
 #include "platform/fs.h"
 #include "platform/options.h"
 #include "platform/text.h"
+#include "project/database.h"
 #include "project/default_data.h"
 #include "project/sysdata.h"
 #include "shell/boot_window_data.h"
@@ -147,9 +147,9 @@ cShellServices DefaultShellServices()
     cShellServices s{};
     s.BuildCmdParamTable = [] { Trace("BuildCmdParamTable"); };
     s.CreateDefaultData = &CreateDefaultData;
-    s.LoadDatabases = [] { Trace("LoadDatabases"); return true; };
-    s.BuildDatabaseTables = [] { Trace("BuildDatabaseTables"); };
-    s.BgmRecordCount = [] { return INT32_MAX; };  // until the databases exist, every music number stands
+    s.LoadDatabases = [] { return Database.Load() != 0; };
+    s.BuildDatabaseTables = &BuildDatabaseTables;
+    s.BgmRecordCount = [] { return Database.m_vecBgm.Count(); };
     s.LoadSystemData = [](const char* path) { return SysData.Load(path, ShellServices().BgmRecordCount()) != 0; };
     s.GameTitle = [] { return SysData.m_strTitle; };
     s.SetIniDefaults = &StandInIniDefaults;
@@ -184,7 +184,7 @@ cShellServices DefaultShellServices()
     s.DefaultKeyConfig = [] { Trace("DefaultKeyConfig"); };
     s.LoadHbtPalette = [](int32_t) { Trace("LoadHbtPalette"); return 1; };
     s.BgmInit = [] { Trace("BgmInit"); return 1; };
-    s.SoundRecordCount = [] { return int32_t{0}; };
+    s.SoundRecordCount = [] { return Database.m_vecSound.Count(); };
     s.BuildSoundSlots = [](int32_t) { Trace("BuildSoundSlots"); };
     s.DS_Init = [](HWND, int32_t, int32_t, int32_t) {
         Trace("DS_Init");
@@ -229,7 +229,7 @@ cShellServices DefaultShellServices()
         *record = SysData.m_vScreenBgm.At(pos);
         *loop = SysData.m_vScreenBgmLoop.At(pos);
     };
-    s.BgmFileName = [](int32_t) { return std::string(); };
+    s.BgmFileName = [](int32_t n) { return Database.m_vecBgm.At(n).m_strFile; };
     s.BgmSetFile = [](int32_t, const std::string&) {};
     s.BgmPlay = [](int32_t, int32_t, int32_t, int32_t, int32_t) {};
     s.BgmStop = [] { Trace("BgmStop"); };

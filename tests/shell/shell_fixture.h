@@ -4,17 +4,31 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/record_file.h"
 #include "platform/text.h"
+#include "project/database.h"
 #include "project/sysdata.h"
 #include "../support/test_support.h"
 
 namespace test {
 
-// data\System.dat with the defaults of a new project.
+template <class T>
+void WriteDatabaseList(const std::filesystem::path& dir, const char* winPath, cVecChk<T>& list)
+{
+    auto f = cRecordFile::ForWriting("mem", "");
+    f->WriteValue(int32_t{786});
+    WriteRecordVector(*f, list);
+    std::string rel = winPath;
+    for (char& c : rel)
+        if (c == '\\') c = '/';
+    WriteFile(dir / rel, f->Bytes());
+}
+
+// data\System.dat and the ten databases with the defaults of a new project.
 inline void MakeProject(const std::filesystem::path& dir)
 {
     std::filesystem::create_directories(dir / "data");
@@ -23,6 +37,19 @@ inline void MakeProject(const std::filesystem::path& dir)
     cSysData sys;
     sys.SetDefault();
     sys.SaveFile((dir / "data" / "System.dat").string());
+    auto db = std::make_unique<cDatabase>();
+    db->SetDefault();
+    const char* const* p = DatabaseFilePaths;
+    WriteDatabaseList(dir, p[0], db->m_vecAnimeSet);
+    WriteDatabaseList(dir, p[1], db->m_vecAnime);
+    WriteDatabaseList(dir, p[2], db->m_vecBmpCharaExc);
+    WriteDatabaseList(dir, p[3], db->m_vecSwordType);
+    WriteDatabaseList(dir, p[4], db->m_vecEffect);
+    WriteDatabaseList(dir, p[5], db->m_vecCharaEffect);
+    WriteDatabaseList(dir, p[6], db->m_vecScrEffect);
+    WriteDatabaseList(dir, p[7], db->m_vecPicture);
+    WriteDatabaseList(dir, p[8], db->m_vecSound);
+    WriteDatabaseList(dir, p[9], db->m_vecBgm);
     nCurVersion = keep;
 }
 

@@ -27,6 +27,7 @@ const Failure kFailures[] = {
      "Box [エラー] 「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。", nullptr, false},
     {"databases", "RT_TEST_FAIL=LoadDatabases", nullptr, false, false, "Box [エラー] データベースの読み込みに失敗…",
      nullptr, false},
+    {"damaged database", "", nullptr, false, false, "Box [エラー] データベースの読み込みに失敗…", nullptr, false},
     {"System.dat missing", "", nullptr, false, true, "Box [エラー] data\\System.dat の読み込みに失敗…", nullptr,
      false},
     {"boot dialog cancelled", "RT_TEST_FAIL=RunBootDialog", nullptr, false, false, nullptr, nullptr, false},
@@ -62,6 +63,7 @@ TEST_P(StartupFailure, EndsWithItsReportAndExitCodeZero)
     test::MakeProject(dir.Path());
     if (f.bRemoveData) std::filesystem::remove_all(dir.Path() / "data");
     if (f.bRemoveSystem) std::filesystem::remove(dir.Path() / "data" / "System.dat");
+    if (std::string(f.name) == "damaged database") test::WriteFile(dir.Path() / "data" / "database" / "Sound.dat", "x");
     if (f.iniText) test::WriteFile(dir.Path() / "System.ini", f.iniText);
 
     auto r = RunRuntime(dir.Path(), f.env, "");
@@ -93,7 +95,7 @@ TEST(StartupRun, CleanStartAndCloseShutDownInOrder)
     test::WriteFile(dir.Path() / "System.ini", "Exit\n");
     auto r = RunRuntime(dir.Path(), "", "", 30);
     EXPECT_EQ(r.code, 0);
-    const char* order[] = {"[LoadDatabases]", "[SetIniDefaults]", "[RunBootDialog]", "[SelectScreenMode]",
+    const char* order[] = {"[SetIniDefaults]", "[RunBootDialog]", "[SelectScreenMode]",
                            "[DDInit]", "DDInit成功", "1", "[DDLoadPictures]", "[CreateFonts]", "3",
                            "[DS_Init]", "DSCreate", "[LoadWorldMap]", "[LoadCommonPalette]", "4",
                            "WM_CLOSE 成功！", "[BgmStop]", "thPause.Exit()", "GameLoop WM_QUIT!",
