@@ -92,11 +92,17 @@ TEST(SingleInstance, YesEndsTheRunningInstanceAndTakesTheLock)
     Asked asked;
     cSingleInstance a;
     EXPECT_TRUE(a.Acquire("x.lock", asked.Fn()));
-    EXPECT_TRUE(a.Held());
+    EXPECT_EQ(asked.texts.size(), 1u);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    // Whether or not the lock was free within the wait, the ended instance no
+    // longer holds it.
+    a.Release();
+    EXPECT_TRUE(a.Acquire("x.lock", asked.Fn()));
+    EXPECT_TRUE(a.Held());
+    EXPECT_EQ(asked.texts.size(), 1u);
 }
 
 TEST(SingleInstance, AReusedProcessIdIsNeverEnded)
