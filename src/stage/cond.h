@@ -35,6 +35,7 @@ public:
     void Init(int32_t version) override;
     // Base image, then the upgrades of older files.
     bool Read(cRecordFile& f, const cDefContext& ctx);
+    bool Read(cRecordFile& f) override { return Read(f, ContextOfOpenFile()); }
 
 private:
     void Upgrade(int32_t version);
@@ -51,6 +52,7 @@ public:
 
     void Init(int32_t version) override;
     bool Read(cRecordFile& f, const cDefContext& ctx);
+    bool Read(cRecordFile& f) override { return Read(f, ContextOfOpenFile()); }
     bool Write(cRecordFile& f) override;
 };
 
@@ -69,6 +71,7 @@ public:
     void Init(int32_t version) override;
     // Keeps as many channel entries as the file gives.
     bool Read(cRecordFile& f, const cDefContext& ctx);
+    bool Read(cRecordFile& f) override { return Read(f, ContextOfOpenFile()); }
     bool Write(cRecordFile& f) override;
 };
 

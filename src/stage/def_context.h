@@ -47,6 +47,13 @@ struct cDefContext {
     int16_t SwordTime(uint32_t type) const;
 };
 
+// The context of the framework's generic read path (a record read through
+// cRecord::Read): the version of the file opened last, nothing else known.
+cDefContext ContextOfOpenFile();
+// The records that validate against the context refuse the generic path: a
+// run-log line, and a read ends the file.
+bool MovedWithoutContext(cRecordFile& f);
+
 // The record framework registers members by the process-wide file version;
 // definitions take theirs from the context, so the base image is read under it.
 bool ReadBaseImage(cRecord& r, cRecordFile& f, const cDefContext& ctx);

@@ -46,6 +46,7 @@ public:
     void Init(int32_t version) override;
     // Writing is the record's own Write.
     bool Read(cRecordFile& f, const cDefContext& ctx);
+    bool Read(cRecordFile& f) override { return Read(f, ContextOfOpenFile()); }
     // The values a new definition starts with.
     void SetDefault();
 };

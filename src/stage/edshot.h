@@ -81,6 +81,11 @@ public:
     // A size of at least 1 and an effect inside the effect list.
     void Normalise(const cDefContext& ctx);
     void SetDefault();
+
+private:
+    // Validation needs the database and palettes: only the context forms move this record.
+    bool Read(cRecordFile& f) override { return MovedWithoutContext(f); }
+    bool Write(cRecordFile& f) override { return MovedWithoutContext(f); }
 };
 
 void ResetEdShot(std::shared_ptr<cEdShot>& holder);

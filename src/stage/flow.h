@@ -54,6 +54,9 @@ public:
 
 private:
     void RenumberTrigger(int32_t version);
+    // Validation needs the database and palettes: only the context forms move this record.
+    bool Read(cRecordFile& f) override { return MovedWithoutContext(f); }
+    bool Write(cRecordFile& f) override { return MovedWithoutContext(f); }
 };
 
 bool ReadFlowVector(std::vector<cFlow>& list, cRecordFile& f, const cDefContext& ctx, int nDepth = 0);

@@ -12,6 +12,7 @@
 #include "stage/edmove.h"
 #include "stage/edshot.h"
 
+// m_vecFlow holds flows: code that works with them includes stage/flow.h.
 class cFlow;
 
 struct cCmdTableEntry {
@@ -103,9 +104,10 @@ public:
     bool IsRunnable() const;
 
 private:
+    // Validation needs the database and palettes: only the context forms move this record.
+    bool Read(cRecordFile& f) override { return MovedWithoutContext(f); }
+    bool Write(cRecordFile& f) override { return MovedWithoutContext(f); }
     void Upgrade(int32_t version);
-    void UpgradeFlowCmd(int32_t version);
-    void UpgradeItemCmd(int32_t version);
 };
 
 bool ReadFlowCmdVector(std::vector<cFlowCmd>& list, cRecordFile& f, const cDefContext& ctx, int nDepth = 0);

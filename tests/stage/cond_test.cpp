@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/test_support.h"
 #include "def_test_support.h"
 
 namespace {
@@ -12,14 +13,7 @@ using deftest::Reader;
 
 class CondTest : public deftest::DefTest {};
 
-cCond ReadCond(const std::string& bytes, int32_t version)
-{
-    auto f = Reader(bytes);
-    cCond c;
-    EXPECT_TRUE(c.Read(*f, Ctx(version)));
-    EXPECT_EQ(f->Remaining(), 0u);
-    return c;
-}
+cCond ReadCond(const std::string& bytes, int32_t version) { return deftest::ReadImage<cCond>(bytes, version); }
 
 TEST_F(CondTest, ImageSizesAndFieldCountsByVersion)
 {
@@ -249,6 +243,27 @@ TEST_F(CondTest, CountsTheDataCannotHoldAreDamage)
     auto f = Reader(img.bytes);
     cKeyCond r;
     EXPECT_FALSE(r.Read(*f, Ctx()));
+}
+
+TEST_F(CondTest, GenericPathReadsWithTheVersionOfTheOpenFile)
+{
+    test::TempDir dir;
+    cCondList l;
+    l.m_bOn = 1;
+    l.m_vecCond.resize(1);
+    ASSERT_EQ(l.SaveFile("list.dat"), 1);
+    std::string bytes = test::ReadFile("list.dat");
+    cCondList back;
+    ASSERT_EQ(back.LoadFile("list.dat"), 1);
+    EXPECT_EQ(back.m_vecCond.size(), 1u);
+    // The same switches in a file of 765, which has no conditions.
+    test::WriteFile("old.dat", std::string("\xFD\x02\0\0", 4) + bytes.substr(4, 10));
+    cCondList old;
+    bool damaged = true;
+    ASSERT_EQ(old.LoadFile("old.dat", &damaged), 1);
+    EXPECT_FALSE(damaged);
+    EXPECT_EQ(old.m_bOn, 1);
+    EXPECT_TRUE(old.m_vecCond.empty());
 }
 
 }  // namespace

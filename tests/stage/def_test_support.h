@@ -96,31 +96,33 @@ inline void AppendFlow(cImage& img, cFlow& fl, int32_t v)
     for (auto& c : fl.m_vecCmd) AppendCmd(img, c, v);
 }
 
-// Writes a command as a file of version v holds it and reads it back as the
-// runtime does.
+// Reads a whole image into a record that starts as start, as the runtime does.
+template <class T>
+T ReadImage(const std::string& bytes, int32_t v, T start = T(), cDefContext ctx = Ctx())
+{
+    ctx.nFileVersion = v;
+    auto f = Reader(bytes);
+    EXPECT_TRUE(start.Read(*f, ctx));
+    EXPECT_EQ(f->Remaining(), 0u);
+    return start;
+}
+
+// Writes a command or flow as a file of version v holds it and reads it back
+// as the runtime does.
 inline cFlowCmd ReadCmdOf(cFlowCmd c, int32_t v, cDefContext ctx = Ctx())
 {
     cImage img;
     AppendCmd(img, c, v);
-    ctx.nFileVersion = v;
-    auto f = Reader(img.bytes);
-    cFlowCmd out;
-    EXPECT_TRUE(out.Read(*f, ctx));
-    EXPECT_EQ(f->Remaining(), 0u);
-    return out;
+    return ReadImage(img.bytes, v, cFlowCmd(), ctx);
 }
 
 inline cFlow ReadFlowOf(cFlow fl, int32_t v, cDefContext ctx = Ctx())
 {
     cImage img;
     AppendFlow(img, fl, v);
-    ctx.nFileVersion = v;
-    auto f = Reader(img.bytes);
-    cFlow out;
-    out.SetDefault();
-    EXPECT_TRUE(out.Read(*f, ctx));
-    EXPECT_EQ(f->Remaining(), 0u);
-    return out;
+    cFlow start;
+    start.SetDefault();
+    return ReadImage(img.bytes, v, start, ctx);
 }
 
 // Every test runs with the current format version set, as after start-up.

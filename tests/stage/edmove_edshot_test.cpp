@@ -14,18 +14,15 @@ using deftest::Reader;
 
 class EdDefTest : public deftest::DefTest {};
 
+// Written as a file of that version holds it, read into a new definition.
 template <class T>
 T ReadDef(T def, int32_t version, cDefContext ctx = Ctx())
 {
     cImage img;
     img.Base(def, version);
-    ctx.nFileVersion = version;
-    auto f = Reader(img.bytes);
-    T out;
-    out.SetDefault();
-    EXPECT_TRUE(out.Read(*f, ctx));
-    EXPECT_EQ(f->Remaining(), 0u);
-    return out;
+    T start;
+    start.SetDefault();
+    return deftest::ReadImage(img.bytes, version, start, ctx);
 }
 
 TEST_F(EdDefTest, MovementImageByVersion)

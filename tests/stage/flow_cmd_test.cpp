@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/test_support.h"
 #include "def_test_support.h"
 #include "platform/text.h"
 #include "stage/flow.h"
@@ -467,6 +468,20 @@ TEST_F(FlowCmdTest, DamagedCommandsEndTheRead)
     cFlowCmd r;
     EXPECT_FALSE(r.Read(*f, Ctx()));
     EXPECT_TRUE(r.m_vecParam.empty());
+}
+
+TEST_F(FlowCmdTest, GenericPathIsRefused)
+{
+    test::TempDir dir;
+    test::LogAndWindow log;
+    cFlowCmd c = Cmd(0, 1);
+    cRecord& r = c;
+    EXPECT_EQ(r.SaveFile("cmd.dat"), 1);
+    EXPECT_EQ(test::ReadFile("cmd.dat").size(), 4u);  // the version word alone
+    bool damaged = false;
+    EXPECT_EQ(r.LoadFile("cmd.dat", &damaged), 1);
+    EXPECT_TRUE(damaged);
+    EXPECT_NE(log.Log().find("cmd.dat : a definition record was moved without its context"), std::string::npos);
 }
 
 }  // namespace
