@@ -22,6 +22,8 @@ constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM SIZE_MINIMIZED = 1;
 constexpr WPARAM SIZE_MAXIMIZED = 2;
 
+constexpr int SW_SHOWMAXIMIZED = 3;
+
 constexpr const char* kMainWndClass = "Corvalin";
 constexpr int32_t kClientW = 640;
 constexpr int32_t kClientH = 480;
@@ -72,8 +74,6 @@ private:
     LRESULT OnBgm(WPARAM slot, LPARAM record);
     void SaveWindowPlacement();
 };
-
-constexpr int SW_SHOWMAXIMIZED = 3;
 
 extern cMainWnd MainWnd;
 

@@ -1,5 +1,6 @@
 #include "shell/services.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 

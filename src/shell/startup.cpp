@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -19,16 +21,12 @@
 #include "shell/services.h"
 #include "shell/shell_state.h"
 
-#include <sys/stat.h>
-
 const char* const FolderList[kFolderCount] = {
     "user_data", "user_data\\story", "user_data\\challenge", "user_data\\free", "user_data\\rpl4",
     "data", "data\\database", "data\\stg4", "data\\stg4\\old_ver", "data\\work", "data\\plt4",
     "bmp", "bmp\\back", "bmp\\chara_sp", "bmp\\effect", "bmp\\picture", "bmp\\sword", "bmp\\convert",
     "bmp\\plt", "bmp\\hbt", "wave", "bgm",
 };
-
-cIniValues IniValues;
 
 namespace {
 
