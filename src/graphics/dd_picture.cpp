@@ -63,6 +63,7 @@ int32_t FromFileD3D(DDSURFACEDATA* sd, const char* file, int32_t transmit, int32
         return 8;
     }
     if (shareSD) {
+        sd->lpShareSD = shareSD;
         sd->nWidth = sd->nTexWidth = img.nWidth;
         sd->nHeight = sd->nTexHeight = img.nHeight;
         sd->nMirrorW = mirrorW;

@@ -114,6 +114,7 @@ bool CreateSurfaceD3D(DDSURFACEDATA* sd, int32_t width, int32_t height, int32_t 
         if (!shareSD) dt->nSerial = lpDTCon->nTextureSerial++;
     }
     if (shareSD) {
+        sd->lpShareSD = shareSD;
         sd->nWidth = sd->nTexWidth = width;
         sd->nHeight = sd->nTexHeight = height;
         sd->nDDMemType = ddMem;
