@@ -1,14 +1,31 @@
 #include "gfx_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "platform/bmp.h"
 #include "platform/display.h"
+#include "platform/options.h"
 #include "platform/png.h"
 
 namespace gfxtest {
+
+namespace {
+// Boxes of this binary are answered, never shown.
+class cHeadless : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        plat::Options o;
+        o.bHeadless = true;
+        plat::SetRunOptions(o);
+    }
+};
+::testing::Environment* const Headless = ::testing::AddGlobalTestEnvironment(new cHeadless);
+}  // namespace
 
 const char* ModeName(Mode m)
 {
