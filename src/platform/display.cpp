@@ -140,6 +140,14 @@ void DisplaySetTitle(const std::string& titleSjis)
     if (gWin.lpWindow) SDL_SetWindowTitle(gWin.lpWindow, SjisToUtf8(titleSjis).c_str());
 }
 
+void DisplaySetWindowSize(int32_t width, int32_t height)
+{
+    if (!gWin.lpWindow || width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(gWin.lpWindow, width, height);
+    RenderFrame(true);
+    SDL_RenderPresent(gWin.lpRenderer);
+}
+
 void DisplaySetFullScreen(bool bOn)
 {
     if (!gWin.lpWindow || bOn == gWin.bFullScreen) return;

@@ -29,6 +29,8 @@ void DisplayDestroy();
 bool DisplayHasWindow();
 void DisplayShow(bool bShow);
 void DisplaySetTitle(const std::string& titleSjis);
+// The window's size in screen dots (the frame is scaled into it).
+void DisplaySetWindowSize(int32_t width, int32_t height);
 void DisplaySetFullScreen(bool bOn);
 bool DisplayIsFullScreen();
 void DisplayToggleFullScreen();
