@@ -12,24 +12,32 @@ namespace {
 uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-// Reads the header ourselves first so that absurd sizes never reach the decoder.
+// Reads the header ourselves first so that absurd sizes never reach the
+// decoder, which allocates the whole picture before it reads the pixels.
 bool HeaderSane(const uint8_t* d, size_t size, int32_t& bitCount)
 {
     if (size < 26 || d[0] != 'B' || d[1] != 'M') return false;
     uint32_t infoSize = Le32(d + 14);
     int64_t w, h;
+    uint32_t compression = 0;
     if (infoSize == 12) {
         w = Le16(d + 18);
         h = static_cast<int16_t>(Le16(d + 20));
         bitCount = Le16(d + 24);
     } else {
-        if (size < 30) return false;
+        if (size < 34) return false;
         w = static_cast<int32_t>(Le32(d + 18));
         h = static_cast<int32_t>(Le32(d + 22));
         bitCount = Le16(d + 28);
+        compression = Le32(d + 30);
     }
     if (h < 0) h = -h;
-    return w > 0 && h > 0 && w <= kBmpMaxSide && h <= kBmpMaxSide;
+    if (w <= 0 || h <= 0 || w > kBmpMaxSide || h > kBmpMaxSide || bitCount <= 0 || bitCount > 32) return false;
+    uint64_t rowBytes = (static_cast<uint64_t>(w) * static_cast<uint64_t>(bitCount) + 31) / 32 * 4;
+    // Run-length data packs at most 255 dots into two bytes.
+    bool rle = compression == 1 || compression == 2;
+    if (rle) return static_cast<uint64_t>(w) * static_cast<uint64_t>(h) <= static_cast<uint64_t>(size) * 128;
+    return rowBytes * static_cast<uint64_t>(h) <= size;
 }
 
 bool FromSurface(SDL_Surface* s, int32_t bitCount, BmpImage& out)

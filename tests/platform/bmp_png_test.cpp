@@ -52,6 +52,10 @@ TEST(Bmp, DamagedFilesAreRefused)
     std::string huge = bytes;
     huge[18] = huge[19] = huge[20] = 0x7F;  // width far beyond any picture
     EXPECT_FALSE(plat::LoadBmpFromMemory(huge.data(), huge.size(), img));
+    std::string tall = bytes;
+    tall[22] = 0;
+    tall[23] = 0x40;  // 16384 rows claimed, 64 present: refused before anything is allocated
+    EXPECT_FALSE(plat::LoadBmpFromMemory(tall.data(), tall.size(), img));
     std::string notBmp = "PK" + bytes.substr(2);
     EXPECT_FALSE(plat::LoadBmpFromMemory(notBmp.data(), notBmp.size(), img));
     EXPECT_FALSE(plat::LoadBmp("missing.bmp", img));
