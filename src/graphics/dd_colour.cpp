@@ -94,7 +94,7 @@ bool DDSetTransmitFromFile(const char* file)
     {
         cSurfaceLock lock;
         if (!lock.Lock(&temp)) {
-            ErrLogF(SJ("Lock 失敗！"));
+            ErrLogF("%s", SJ("Lock 失敗！"));
             lock.Unlock();
             DDReleaseSurface(&temp);
             return false;

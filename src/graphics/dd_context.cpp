@@ -243,9 +243,9 @@ bool DDInit(int32_t useD3D, HWND hWnd, int32_t width, int32_t height, int32_t bp
 
 void DDRelease()
 {
-    DDINITPARAMS& p = DDInitParams;
-    auto releaseTable = [&p]() {
-        for (int32_t i = 0; p.lpSDTable && i < p.nTableCount; ++i) DDReleaseSurface(&p.lpSDTable[i]);
+    auto releaseTable = []() {
+        for (int32_t i = 0; DDInitParams.lpSDTable && i < DDInitParams.nTableCount; ++i)
+            DDReleaseSurface(&DDInitParams.lpSDTable[i]);
     };
     if (lpDD) {
         releaseTable();
@@ -279,7 +279,7 @@ void DDRelease()
     lpDTCon = nullptr;
     delete lpDDCon;
     lpDDCon = nullptr;
-    p.bRendererUp = 0;
+    DDInitParams.bRendererUp = 0;
 }
 
 void DDEnd() { DDRelease(); }

@@ -135,7 +135,7 @@ bool DDLock(DDSURFACEDATA* sd, DDSURFACEDESC2* desc, uint32_t*& bits, int32_t bp
 {
     (void)bpp;
     if (lpDTCon) {
-        ErrLogF(SJ("D3DではDDLockは未対応"));
+        ErrLogF("%s", SJ("D3DではDDLockは未対応"));
         return true;
     }
     if (!sd || !sd->lpDDS || sd->lpDDS->pixels.vPixels.empty()) return false;
