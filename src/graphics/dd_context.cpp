@@ -1,5 +1,8 @@
 #include "graphics/dd_context.h"
 
+#include "base/sysreport.h"
+#include "base/timing.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -238,11 +241,21 @@ bool DDInit(int32_t useD3D, HWND hWnd, int32_t width, int32_t height, int32_t bp
     p.bRendererUp = 1;
     bSetUpOnce = 1;
     SetFullScreenBoxHook(&FullScreenBox);
+    // Frame pacing and the display report follow the back end that came up.
+    SetPacingD3D(p.bUseD3D != 0);
+    cDisplayState state;
+    state.bWindowed = windowMode != 0;
+    state.nBpp = bpp;
+    state.bDirectDraw = p.bUseD3D ? 0 : 1;
+    state.bDirect3D = p.bUseD3D ? 1 : 0;
+    state.nRefreshRate = static_cast<uint32_t>(refreshRate);
+    SetDisplayState(state);
     return true;
 }
 
 void DDRelease()
 {
+    ClearDisplayState();
     auto releaseTable = []() {
         for (int32_t i = 0; DDInitParams.lpSDTable && i < DDInitParams.nTableCount; ++i)
             DDReleaseSurface(&DDInitParams.lpSDTable[i]);

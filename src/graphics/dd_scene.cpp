@@ -1,5 +1,7 @@
 #include "graphics/dd_scene.h"
 
+#include "base/timing.h"
+
 #include <utility>
 
 #include "base/log.h"
@@ -11,7 +13,7 @@
 #include "platform/text.h"
 
 namespace {
-DDFramePacer pfnFramePacer = nullptr;
+DDFramePacer pfnFramePacer = &WaitFrameD3D;
 // The second back buffer of a flip chain of three.
 cPixelBuffer gSecondBack;
 }  // namespace
