@@ -47,6 +47,8 @@ struct Window {
     uint64_t nShown = 0;
     bool bFullScreen = false;
     std::vector<uint32_t> vRgb;
+    std::vector<uint32_t> vOverlay;  // a dialog over the frame
+    int32_t nOverlayX = 0, nOverlayY = 0, nOverlayW = 0, nOverlayH = 0;
 } gWin;
 
 bool Headless() { return RunOptions().bHeadless; }
@@ -62,15 +64,31 @@ void WriteShots(const Frame& f, uint64_t number)
     }
 }
 
+void DrawOverlay()
+{
+    for (int32_t y = 0; y < gWin.nOverlayH; ++y) {
+        int32_t ty = gWin.nOverlayY + y;
+        if (ty < 0 || ty >= gWin.nHeight) continue;
+        for (int32_t x = 0; x < gWin.nOverlayW; ++x) {
+            int32_t tx = gWin.nOverlayX + x;
+            if (tx >= 0 && tx < gWin.nWidth)
+                gWin.vRgb[static_cast<size_t>(ty) * gWin.nWidth + tx] = gWin.vOverlay[static_cast<size_t>(y) * gWin.nOverlayW + x] & 0xFFFFFF;
+        }
+    }
+}
+
 // Draws the newest frame into the renderer (not yet presented).
 void RenderFrame(bool force)
 {
     {
         std::lock_guard<std::mutex> lock(gFrameMutex);
-        if (gFrame.vPixels.empty() || (!force && gFrame.nSerial == gWin.nShown)) return;
-        if (gFrame.nWidth != gWin.nWidth || gFrame.nHeight != gWin.nHeight) return;
-        ToRgb(gFrame, gWin.vRgb);
+        bool overlay = !gWin.vOverlay.empty();
+        if (!overlay && (gFrame.vPixels.empty() || (!force && gFrame.nSerial == gWin.nShown))) return;
+        if (!gFrame.vPixels.empty() && (gFrame.nWidth != gWin.nWidth || gFrame.nHeight != gWin.nHeight)) return;
+        if (gFrame.vPixels.empty()) gWin.vRgb.assign(static_cast<size_t>(gWin.nWidth) * gWin.nHeight, 0);
+        else ToRgb(gFrame, gWin.vRgb);
         gWin.nShown = gFrame.nSerial;
+        if (overlay) DrawOverlay();
     }
     SDL_UpdateTexture(gWin.lpTexture, nullptr, gWin.vRgb.data(), gWin.nWidth * 4);
     SDL_SetRenderDrawColor(gWin.lpRenderer, 0, 0, 0, 255);
@@ -211,6 +229,25 @@ int DisplayPump(const DisplayEventFn& onEvent)
         SDL_RenderPresent(gWin.lpRenderer);
     }
     return handled;
+}
+
+void DisplayShowOverlay(const uint32_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y)
+{
+    if (!gWin.lpWindow || !pixels || width <= 0 || height <= 0) return;
+    gWin.vOverlay.assign(pixels, pixels + static_cast<size_t>(width) * height);
+    gWin.nOverlayX = x, gWin.nOverlayY = y, gWin.nOverlayW = width, gWin.nOverlayH = height;
+    RenderFrame(true);
+    SDL_RenderPresent(gWin.lpRenderer);
+}
+
+void DisplayClearOverlay()
+{
+    if (gWin.vOverlay.empty()) return;
+    gWin.vOverlay.clear();
+    gWin.nOverlayW = gWin.nOverlayH = 0;
+    if (!gWin.lpWindow) return;
+    RenderFrame(true);
+    SDL_RenderPresent(gWin.lpRenderer);
 }
 
 bool DisplayReadWindow(std::vector<uint32_t>& rgb, int32_t& width, int32_t& height)

@@ -37,6 +37,11 @@ void DisplayToggleFullScreen();
 // Hands every pending window event to onEvent, then shows the newest frame if
 // it changed. Returns the number of events handled.
 int DisplayPump(const DisplayEventFn& onEvent);
+// A picture shown over the frame at (x, y) of the frame (0xAARRGGBB, alpha
+// ignored) until cleared: the runtime's own dialogs. Shown at once; it counts
+// as no frame.
+void DisplayShowOverlay(const uint32_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y);
+void DisplayClearOverlay();
 // What the window shows now, at window size (0x00RRGGBB); false without a window.
 bool DisplayReadWindow(std::vector<uint32_t>& rgb, int32_t& width, int32_t& height);
 

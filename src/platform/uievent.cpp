@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/canvas.h"
+#include "platform/display.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -81,8 +82,11 @@ void SetUiPresenter(UiPresenter presenter)
 
 bool HasUiPresenter()
 {
-    std::lock_guard lock(gMutex);
-    return static_cast<bool>(gPresenter);
+    {
+        std::lock_guard lock(gMutex);
+        if (gPresenter) return true;
+    }
+    return DisplayHasWindow();
 }
 
 void PresentUi(const cCanvas& canvas, int x, int y)
@@ -93,6 +97,8 @@ void PresentUi(const cCanvas& canvas, int x, int y)
         p = gPresenter;
     }
     if (p) p(canvas, x, y);
+    else if (canvas.Width() == 0) DisplayClearOverlay();
+    else DisplayShowOverlay(canvas.Pixels(), canvas.Width(), canvas.Height(), x, y);
 }
 
 }  // namespace plat

@@ -12,7 +12,7 @@ namespace plat {
 class cCanvas;
 
 struct UiEvent {
-    enum Kind { KeyDown, KeyUp, Text, Editing, MouseMove, MouseDown, MouseUp, Close };
+    enum Kind { KeyDown, KeyUp, Text, Editing, MouseMove, MouseDown, MouseUp, Close, Redraw };
     Kind kind = KeyDown;
     int vk = 0;        // KeyDown, KeyUp
     std::string text;  // Text: typed characters; Editing: the composition ("" when it ends); Shift-JIS
@@ -37,9 +37,10 @@ void PumpSdlUiEvents();
 // Text input (and the input method) is on only while a text field has focus.
 void SetTextInputActive(bool on);
 
-// Shows a drawn canvas at (x, y) of the screen over the last frame. The display
-// layer registers the presenter; without one, dialogs cannot be seen and are
-// answered as in a headless run.
+// Shows a drawn canvas at (x, y) of the screen over the last frame; an empty
+// canvas takes it away. By default it goes to the game's window when that is
+// open; without a window (or headless) dialogs cannot be seen and are answered
+// as in a headless run. Tests set their own presenter.
 using UiPresenter = std::function<void(const cCanvas& canvas, int x, int y)>;
 void SetUiPresenter(UiPresenter presenter);
 bool HasUiPresenter();

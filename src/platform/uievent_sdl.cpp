@@ -79,8 +79,10 @@ void PumpSdlUiEvents()
             PushUiEvent(e);
             break;
         case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
-                e.kind = UiEvent::Close;
+            // Closing the only window also gives SDL_QUIT, which stands for it.
+            if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                       ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+                e.kind = UiEvent::Redraw;
                 PushUiEvent(e);
             }
             break;

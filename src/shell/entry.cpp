@@ -19,6 +19,7 @@
 #include "shell/single_instance.h"
 #include "shell/startup.h"
 #include "shell/threads.h"
+#include "shell/ui/drawn_box.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ int WinMain(int argc, const char* const* argv)
 
     bLaunchedByEditor = options.bTestPlay ? 1 : 0;
     plat::InitBoxHost();
+    InstallDrawnBox();
     if (!TakeSingleInstance()) return 0;
 
     if (!MainWnd.Create()) {

@@ -7,15 +7,20 @@
 #include "base/box.h"
 #include "base/log.h"
 #include "base/path.h"
+#include "platform/display.h"
 #include "platform/fs.h"
 #include "platform/options.h"
 #include "platform/text.h"
 #include "project/database.h"
 #include "project/default_data.h"
+#include "project/paths.h"
 #include "project/sysdata.h"
 #include "shell/boot_window_data.h"
 #include "shell/ini_values.h"
 #include "shell/shell_state.h"
+#include "shell/ui/boot_dlg.h"
+#include "shell/ui/file_dlg.h"
+#include "shell/ui/hook.h"
 
 namespace {
 
@@ -73,20 +78,26 @@ int StandInReadSystemIni(const char* path)
     return 0;
 }
 
-// The boot dialog is answered with its defaults (start, the stored mode);
-// headless, --answer "描画モード=DirectDraw|Direct3D|Cancel" chooses.
-int StandInBootDialog()
+// The boot dialog, over the window opened early for it when there is a display
+// (and closed again for the screen mode to open it as it should be); headless
+// it is answered from --answer, e.g. "描画モード=DirectDraw", or its defaults.
+int ShellBootDialog()
 {
     Trace("RunBootDialog");
-    const auto& answers = plat::RunOptions().answers;
-    for (const char* key : {"描画モード", "Drawing mode"}) {
-        auto it = answers.find(key);
-        if (it == answers.end()) continue;
-        if (it->second == "Cancel" || it->second == "ゲーム中止") return 0;
-        if (it->second == "DirectDraw") BootData.m_nMode = 0;
-        if (it->second == "Direct3D") BootData.m_nMode = 1;
+    bool opened = false;
+    if (!plat::RunOptions().bHeadless && !plat::DisplayHasWindow()) {
+        opened = plat::DisplayCreate(SysData.m_strTitle, 640, 480, false);
+        if (opened) plat::DisplayShow(true);
     }
-    return 1;
+    cBootDlgArgs a;
+    a.pnMode = &BootData.m_nMode;
+    a.pbDoNotAsk = &BootData.m_bDoNotAsk;
+    a.save = [] { BootData.SaveFile(PathTable[PATH_BOOT]); };
+    a.strTitle = SysData.m_strTitle;
+    a.bEnglish = IniValues.English != 0;
+    int r = RunBootDialog(a);
+    if (opened) plat::DisplayDestroy();
+    return r;
 }
 
 // The screen-mode rules for a desktop of 32 bits.
@@ -155,7 +166,7 @@ cShellServices DefaultShellServices()
     s.GameTitle = [] { return SysData.m_strTitle; };
     s.SetIniDefaults = &StandInIniDefaults;
     s.ReadSystemIni = &StandInReadSystemIni;
-    s.RunBootDialog = &StandInBootDialog;
+    s.RunBootDialog = &ShellBootDialog;
     s.InitSceneSettings = [] { Trace("InitSceneSettings"); };
     s.InitInputRepeat = [] { Trace("InitInputRepeat"); };
     s.SelectScreenMode = &StandInSelectScreenMode;
@@ -213,13 +224,18 @@ cShellServices DefaultShellServices()
     s.DestroyAllScenes = [] { Trace("DestroyAllScenes"); };
     s.ReleaseFonts = [] { Trace("ReleaseFonts"); };
     s.ReleaseDigitSurfaces = [] { Trace("ReleaseDigitSurfaces"); };
-    s.UnHook = [] { Trace("UnHook"); };
+    s.UnHook = [] {
+        Trace("UnHook");
+        UnHook();
+    };
 
     s.DDSetDialogMode = [](int32_t) {};
     s.RunNameEntry = [] { Trace("RunNameEntry"); };
-    s.OpenFileDlg = [](HWND, const char*, const char*, const char*, const char*, const char*, std::string*) {
+    s.OpenFileDlg = [](HWND owner, const char* title, const char* folder, const char* filter, const char* pattern,
+                       const char* defExt, std::string* name) {
         Trace("OpenFileDlg");
-        return false;
+        SetFileDlgEnglish(IniValues.English != 0);
+        return OpenFileDlg(owner, name, MAX_PATH, folder, title, filter, pattern, defExt, false, nullptr) != 0;
     };
     s.LoadReplay = [](const std::string&) { return true; };
     s.SetStageFileName = [](const std::string&) {};

@@ -153,6 +153,7 @@ int DialogBoxPlat(const cDlgTemplate& t, HWND parent, DLGPROC proc, LPARAM param
     if (!ok && !box.bEnded) box.nResult = t.nCancelAnswer;
 
     DestroyWindow(box.hWnd);
+    if (visible) plat::PresentUi(plat::cCanvas(), 0, 0);
     for (auto it = gProps.begin(); it != gProps.end();)
         it = it->first.first == box.hWnd ? gProps.erase(it) : std::next(it);
     gBoxes.erase(std::find(gBoxes.begin(), gBoxes.end(), &box));

@@ -2,7 +2,8 @@
 // TEXT is looked for in the dialog's title and its items' texts:
 //   a radio button       -> it is chosen
 //   a check box          -> ticked for on/1/yes/true, cleared for off/0/no/false
-//   a group box          -> the radio button inside it whose text is VALUE is chosen
+//   a group box          -> the radio button inside it whose text is VALUE is
+//                           chosen, or else the push button of that text pressed
 //   a push button        -> it is pressed instead of the default button
 //   a static text        -> VALUE is typed into the next edit
 //   the title            -> VALUE is typed into the first edit
@@ -58,16 +59,20 @@ void ApplyAnswers(cDlgBox& box)
             case eItem::Check:
                 if ((IsOn(value) && !it.bChecked) || (IsOff(value) && it.bChecked)) Click(box, index);
                 break;
-            case eItem::Group:
+            case eItem::Group: {
+                // A radio button inside it, or else a push button, of that text.
+                int radio = -1, button = -1;
                 for (size_t j = 0; j < box.vItems.size(); ++j) {
                     const cDlgItem& r = *box.vItems[j];
+                    if (plat::SjisToUtf8(r.text) != value) continue;
                     bool inside = r.x >= it.x && r.y >= it.y && r.x < it.x + it.w && r.y < it.y + it.h;
-                    if (r.kind == eItem::Radio && inside && plat::SjisToUtf8(r.text) == value) {
-                        Click(box, static_cast<int>(j));
-                        break;
-                    }
+                    if (r.kind == eItem::Radio && inside && radio < 0) radio = static_cast<int>(j);
+                    if ((r.kind == eItem::Button || r.kind == eItem::DefButton) && button < 0) button = static_cast<int>(j);
                 }
+                if (radio >= 0) Click(box, radio);
+                else if (button >= 0) press = button;
                 break;
+            }
             case eItem::Button:
             case eItem::DefButton: press = index; break;
             case eItem::Static: {

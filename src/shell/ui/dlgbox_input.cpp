@@ -332,6 +332,7 @@ void HandleEvent(cDlgBox& box, const plat::UiEvent& e)
         break;
     }
     case plat::UiEvent::Close: PostMessageA(box.hWnd, WM_CLOSE, 0, 0); break;
+    case plat::UiEvent::Redraw: box.bDirty = true; break;
     }
 }
 
