@@ -39,7 +39,7 @@ public:
         Glyph g;
         g.advance = code < 0x80 || (code >= 0xFF61 && code <= 0xFF9F) ? px / 2 : px;
         if (m_pFace && FT_Set_Pixel_Sizes(m_pFace, 0, px) == 0 &&
-            FT_Load_Char(m_pFace, code, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
+            FT_Load_Char(m_pFace, code, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0) {
             FT_GlyphSlot s = m_pFace->glyph;
             g.left = s->bitmap_left;
             g.top = s->bitmap_top;
@@ -47,9 +47,13 @@ public:
             g.h = static_cast<int>(s->bitmap.rows);
             g.advance = static_cast<int>((s->advance.x + 32) >> 6);
             g.coverage.resize(static_cast<size_t>(g.w) * g.h);
+            // Light hinting keeps thin strokes (an underscore) that full hinting
+            // rounds away; the curve darkens the faint ones at small sizes.
             for (int y = 0; y < g.h; ++y)
-                for (int x = 0; x < g.w; ++x)
-                    g.coverage[static_cast<size_t>(y) * g.w + x] = s->bitmap.buffer[y * s->bitmap.pitch + x];
+                for (int x = 0; x < g.w; ++x) {
+                    int c = s->bitmap.buffer[y * s->bitmap.pitch + x];
+                    g.coverage[static_cast<size_t>(y) * g.w + x] = static_cast<uint8_t>(255 - (255 - c) * (255 - c) / 255);
+                }
         }
         return m_glyphs.emplace(key, std::move(g)).first->second;
     }

@@ -19,7 +19,7 @@ constexpr int kVScrollW = 16;
 constexpr int kFontPx = 12;     // the dialog font
 
 // Dialog units to pixels for the dialog font.
-constexpr int DuToPxX(int du) { return du * 15 / 8; }
+constexpr int DuToPxX(int du) { return du * 2; }
 constexpr int DuToPxY(int du) { return du * 3 / 2; }
 
 // Window styles the layout looks at.
