@@ -51,9 +51,10 @@ void KeySet(int vk, bool down);
 // Releases every key (focus lost, tests).
 void KeysReleaseAll();
 
-// The key timeline: one "frame key down|up" per line; key is a decimal code or
-// a name (A..Z, 0..9, F1..F12, Left, Right, Up, Down, Space, Return, Escape,
-// Shift, Control, Alt, Tab, Back). Blank lines and lines from "#" are skipped.
+// The key timeline: one "frame key down|up" per line (frames count from 1, as
+// presented); key is a name (one letter or digit, F1..F12, Left, Right, Up,
+// Down, Space, Return, Escape, Shift, Control, Alt, Tab, Back, Pause; any case)
+// or a code of two or three digits. Blank lines and text from "#" are skipped.
 // Replaces any timeline loaded before. False when the file cannot be read;
 // each malformed line adds a text to errors and is skipped.
 bool KeysLoadTimeline(const std::string& realPath, std::vector<std::string>* errors);

@@ -15,9 +15,10 @@ public:
 
 class GameLoopTest : public test::ShellTest {
 protected:
-    void StartLoop(plat::Options o)
+    void StartLoop(plat::Options o, bool active)
     {
         Reset(o);
+        bActiveApp = active ? 1 : 0;
         cCountingScene::runs = 0;
         SetSceneMaker(kSceneTitle, [] { return static_cast<cScene*>(new cCountingScene); });
         ASSERT_EQ(thGame.Start(GameLoop, nullptr), 1);
@@ -51,8 +52,7 @@ plat::Options FastRun(int64_t frames)
 
 TEST_F(GameLoopTest, InactiveApplicationRunsNoFramesAndResumesOnActivation)
 {
-    StartLoop(FastRun(-1));
-    bActiveApp = 0;
+    StartLoop(FastRun(-1), false);
     // Each idle turn sleeps 1 ms of the game thread's (virtual) clock.
     ASSERT_TRUE(Until([] { return plat::IsVirtualClock() && timeGetTime() >= 200; }));
     EXPECT_EQ(nFrameCount, 0);
@@ -68,8 +68,8 @@ TEST_F(GameLoopTest, InactiveApplicationRunsNoFramesAndResumesOnActivation)
 // ms (integer) after the one before, the first at once.
 TEST_F(GameLoopTest, FastHeadlessRunEndsAfterItsFramesOnTheScheduleTime)
 {
-    StartLoop(FastRun(600));
-    bActiveApp = 1;
+    // Active from the start, so no idle turn moves the clock.
+    StartLoop(FastRun(600), true);
     ASSERT_TRUE(Until([&] { return env.Closes() == 1; }));
     EXPECT_EQ(FramesPresented(), 600u);
     EXPECT_EQ(cCountingScene::runs, 600);
@@ -85,7 +85,7 @@ TEST_F(GameLoopTest, FastHeadlessRunEndsAfterItsFramesOnTheScheduleTime)
 
 TEST_F(GameLoopTest, FrameThatFailsClosesTheProgramAndEndsTheLoop)
 {
-    StartLoop(FastRun(-1));
+    StartLoop(FastRun(-1), false);
     FrameGfx().PrimaryLost = [] { return true; };
     FrameGfx().DDRestore = [] { return false; };
     bActiveApp = 1;

@@ -43,6 +43,7 @@ protected:
     {
         ShellTest::SetUp();
         gEvents.clear();
+        cFakeScene<kSceneTitle>::leaveAfter = -1;
         plat::UseVirtualClock();
         plat::SetFrameThread(true);
     }
