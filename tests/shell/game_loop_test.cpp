@@ -1,3 +1,4 @@
+#include <atomic>
 #include <string>
 
 #include "base/thread.h"
@@ -10,7 +11,7 @@ namespace {
 class cCountingScene : public cScene {
 public:
     void Run() override { ++runs; }
-    static inline int runs = 0;
+    static inline std::atomic<int> runs{0};
 };
 
 class GameLoopTest : public test::ShellTest {
