@@ -41,7 +41,7 @@ void BM_FastHeadless600Frames(benchmark::State& state)
     SetSceneMaker(kSceneTitle, [] { return static_cast<cScene*>(new cEmptyScene); });
     DWORD virtualMs = 0;
     for (auto _ : state) {
-        plat::UseRealClock();
+        plat::UseVirtualClock();
         SceneManager.DestroyAll();
         SceneManager.m_nTargetFps = 60;
         ResetFrameDriver();

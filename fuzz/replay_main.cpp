@@ -27,6 +27,9 @@ int main(int argc, char** argv)
         } else if (std::filesystem::exists(p)) {
             RunOne(p);
             ++n;
+        } else {
+            std::fprintf(stderr, "no such corpus: %s\n", argv[i]);
+            return 1;
         }
     }
     // An empty input is always worth trying.

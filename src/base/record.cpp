@@ -1,6 +1,7 @@
 #include "base/record.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "base/log.h"
@@ -11,10 +12,28 @@ void cRecord::ClearFieldTables()
     m_Strings.clear();
 }
 
+namespace {
+// The image is the members' memory as it lies, which is the file's byte order
+// only on a little-endian machine.
+static_assert(std::endian::native == std::endian::little);
+
+size_t RunBytes(const cFieldDesc& d) { return d.count > 0 ? static_cast<size_t>(d.count) * d.elemSize : 0; }
+
+// A count in the file beyond the registered entries: one checked-access failure
+// (logged, close requested), and the rest of the file counts as missing.
+template <class D>
+void SurplusEntry(cRecordFile& f, cVecChk<D>& table, int32_t index)
+{
+    table.At(index);
+    f.MarkEnded();
+}
+}  // namespace
+
 void cRecord::AddRun(void* data, int32_t count, size_t elemSize)
 {
+    assert(count >= 0);
     cFieldDesc d;
-    d.offset = static_cast<int32_t>(static_cast<char*>(data) - Base());
+    d.offset = static_cast<char*>(data) - Base();
     d.count = count;
     d.elemSize = static_cast<int8_t>(elemSize);
     m_Fields.push_back(d);
@@ -24,7 +43,7 @@ void cRecord::AddStrings(std::string* s, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i) {
         cStrDesc d;
-        d.offset = static_cast<int32_t>(reinterpret_cast<char*>(s) - Base());
+        d.offset = reinterpret_cast<char*>(s) - Base();
         m_Strings.push_back(d);
     }
 }
@@ -32,7 +51,7 @@ void cRecord::AddStrings(std::string* s, int32_t count)
 size_t cRecord::ImageSize() const
 {
     size_t n = 8;
-    for (auto& d : m_Fields) n += static_cast<size_t>(d.count) * d.elemSize;
+    for (auto& d : m_Fields) n += RunBytes(d);
     for (auto& d : m_Strings) {
         auto& s = *reinterpret_cast<const std::string*>(Base() + d.offset);
         size_t len = std::min(s.find('\0'), s.size());
@@ -44,57 +63,57 @@ size_t cRecord::ImageSize() const
 bool cRecord::Read(cRecordFile& f)
 {
     Init(nFileVersion);
-    bool ok = true;
-    int32_t n;
-    if (!f.ReadValue(n)) {
-        ok = false;
-    } else {
-        if (n > FieldCount()) {
-            // More fields than this version registers: one fatal failure, and the
-            // rest of the record is not read.
-            CheckedAccessFailed('V', FieldCount(), FieldCount(), sizeof(cFieldDesc));
-            f.MarkEnded();
-            ok = false;
-        }
-        for (int32_t i = 0; ok && i < n; ++i) {
-            const cFieldDesc& d = m_Fields[static_cast<size_t>(i)];
-            size_t whole = static_cast<size_t>(d.count) * d.elemSize;
-            if (whole <= f.Remaining()) {
-                f.Read(Base() + d.offset, whole);
-            } else {
-                // Only the elements that are wholly present are read.
-                size_t elems = f.Remaining() / d.elemSize;
-                f.Read(Base() + d.offset, elems * d.elemSize);
-                f.MarkEnded();
-                ok = false;
-            }
-        }
-        if (ok) ok = ReadStrings(f);
-    }
+    bool ok = ReadFields(f) && ReadStrings(f);
     if (nFileVersion != nCurVersion) Init(nCurVersion);
     return ok;
 }
 
+bool cRecord::ReadFields(cRecordFile& f)
+{
+    int32_t n;
+    if (!f.ReadValue(n)) return false;
+    for (int32_t i = 0; i < n; ++i) {
+        if (!m_Fields.InRange(i)) {
+            SurplusEntry(f, m_Fields, i);
+            return false;
+        }
+        const cFieldDesc& d = m_Fields[static_cast<size_t>(i)];
+        size_t whole = RunBytes(d);
+        if (whole > f.Remaining()) {
+            // Only the elements that are wholly present are read; the others keep their values.
+            size_t present = f.Remaining() / d.elemSize * d.elemSize;
+            f.Read(Base() + d.offset, present);
+            f.MarkEnded();
+            return false;
+        }
+        f.Read(Base() + d.offset, whole);
+    }
+    return true;
+}
+
 bool cRecord::ReadStrings(cRecordFile& f)
 {
+    bool ok = true;
     int32_t m;
     if (!f.ReadValue(m)) return false;
-    if (m > StringCount()) {
-        CheckedAccessFailed('V', StringCount(), StringCount(), sizeof(cStrDesc));
-        f.MarkEnded();
-        return false;
-    }
-    bool ok = true;
-    for (int32_t j = 0; j < m; ++j) {
+    for (int32_t j = 0; ok && j < m; ++j) {
+        if (!m_Strings.InRange(j)) {
+            SurplusEntry(f, m_Strings, j);
+            ok = false;
+            break;
+        }
         int32_t len;
-        if (!f.ReadValue(len)) { ok = false; break; }
+        if (!f.ReadValue(len)) {
+            ok = false;
+            break;
+        }
         std::string& s = StrAt(m_Strings[static_cast<size_t>(j)]);
         if (len == 1) {
             s.clear();
             continue;
         }
         if (len <= 0 || static_cast<size_t>(len) > f.Remaining()) {
-            f.MarkEnded();  // a length this writer never produces: damage
+            f.MarkEnded();  // a length this writer never produces, or more than is left
             ok = false;
             break;
         }
@@ -111,19 +130,20 @@ bool cRecord::ReadStrings(cRecordFile& f)
 bool cRecord::Write(cRecordFile& f)
 {
     Init(nCurVersion);
-    f.WriteValue(static_cast<int32_t>(m_Fields.size()));
-    for (auto& d : m_Fields) f.Write(Base() + d.offset, static_cast<size_t>(d.count) * d.elemSize);
+    f.WriteValue(FieldCount());
+    for (auto& d : m_Fields) f.Write(Base() + d.offset, RunBytes(d));
     WriteStrings(f);
     return true;
 }
 
 void cRecord::WriteStrings(cRecordFile& f)
 {
-    f.WriteValue(static_cast<int32_t>(m_Strings.size()));
+    f.WriteValue(StringCount());
     for (auto& d : m_Strings) {
         std::string& s = StrAt(d);
         size_t nul = s.find('\0');
         if (nul != std::string::npos) s.resize(nul);  // the record's own string is cut too
+        // Written whole at any length (the format's L is 32-bit).
         int32_t len = static_cast<int32_t>(s.size() + 1);
         f.WriteValue(len);
         if (len != 1) f.Write(s.c_str(), s.size() + 1);
@@ -134,9 +154,8 @@ int cRecord::LoadFile(const std::string& path, bool* damaged)
 {
     RecordFilePtr f = OpenRecordFile(path);
     if (!f) return 0;
-    bool ok = Read(*f);
-    if (!ok || f->Ended()) RunLog("%s : the file ends early or is damaged", path.c_str());
-    if (damaged) *damaged = !ok || f->Ended();
+    bool bad = ReportRecordFileDamage(*f, Read(*f));
+    if (damaged) *damaged = bad;
     CloseRecordFile(f);
     return 1;
 }
@@ -152,7 +171,7 @@ int cRecord::SaveFile(const std::string& path)
 void cRecord::Clear()
 {
     Init(nCurVersion);
-    for (auto& d : m_Fields) std::fill_n(Base() + d.offset, static_cast<size_t>(d.count) * d.elemSize, '\0');
+    for (auto& d : m_Fields) std::fill_n(Base() + d.offset, RunBytes(d), '\0');
     for (auto& d : m_Strings) StrAt(d).clear();
 }
 
@@ -161,16 +180,23 @@ void cRecord::CopyFrom(const cRecord& srcIn)
     cRecord& src = const_cast<cRecord&>(srcIn);
     Init(nCurVersion);
     src.Init(nCurVersion);
+    // A source of another class with fewer entries is one checked-access failure;
+    // a smaller entry of such a source is never read past.
     for (int32_t i = 0; i < FieldCount(); ++i) {
+        if (!src.m_Fields.InRange(i)) {
+            src.m_Fields.At(i);  // logs it and asks for the close
+            return;
+        }
         const cFieldDesc& d = m_Fields[static_cast<size_t>(i)];
-        const cFieldDesc& s = src.m_Fields.At(i);
-        if (!src.m_Fields.InRange(i)) break;
-        std::copy_n(src.Base() + s.offset, static_cast<size_t>(d.count) * d.elemSize, Base() + d.offset);
+        const cFieldDesc& s = src.m_Fields[static_cast<size_t>(i)];
+        std::copy_n(src.Base() + s.offset, std::min(RunBytes(d), RunBytes(s)), Base() + d.offset);
     }
     for (int32_t j = 0; j < StringCount(); ++j) {
-        const cStrDesc& s = src.m_Strings.At(j);
-        if (!src.m_Strings.InRange(j)) break;
-        StrAt(m_Strings[static_cast<size_t>(j)]) = src.StrAt(s);
+        if (!src.m_Strings.InRange(j)) {
+            src.m_Strings.At(j);
+            return;
+        }
+        StrAt(m_Strings[static_cast<size_t>(j)]) = src.StrAt(src.m_Strings[static_cast<size_t>(j)]);
     }
 }
 
@@ -180,6 +206,13 @@ void cRecord::StripCR()
         std::string& s = StrAt(d);
         s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
     }
+}
+
+bool ReportRecordFileDamage(const cRecordFile& f, bool readOk)
+{
+    if (readOk && !f.Ended()) return false;
+    RunLog("%s : the file ends early or is damaged; what it lacks keeps its previous values", f.Name().c_str());
+    return true;
 }
 
 bool ReadElementCount(cRecordFile& f, uint32_t& count, size_t minElem)

@@ -6,6 +6,7 @@
 // so copies (construction, assignment, vector growth) always describe their
 // own members.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -15,13 +16,13 @@
 #include "base/record_file.h"
 
 struct cFieldDesc {
-    int32_t offset = 0;   // from the record's base
-    int32_t count = 0;    // elements in the run
-    int8_t elemSize = 0;  // 1, 2, 4 or 8
+    ptrdiff_t offset = 0;  // from the record's base
+    int32_t count = 0;     // elements in the run
+    int8_t elemSize = 0;   // 1, 2, 4 or 8
 };
 
 struct cStrDesc {
-    int32_t offset = 0;
+    ptrdiff_t offset = 0;
 };
 
 class cRecord {
@@ -32,7 +33,13 @@ public:
     virtual ~cRecord() = default;
 
     virtual void Reserved1(int32_t) {}
-    // Registers the members stored by the given version; changes no value.
+    // Registers the members stored by the given version, in image order; changes
+    // no value. A member stored from version N on is registered under
+    // VersionAtLeast(version, N); one stored only in versions A to B under
+    // VersionAtLeast(version, A) && VersionBelow(version, B + 1). The field count
+    // of the image is the number of runs: Field(arr) is one run, FieldEach(arr)
+    // one per element (same bytes, different count); each class uses the form its
+    // files have.
     virtual void Init(int32_t) {}
     // Read and Write move the record image; overrides call the base first and
     // then move their appended parts. Read returns false when the file ended
@@ -59,6 +66,8 @@ public:
     size_t ImageSize() const;
 
 protected:
+    // Registration, used only inside Init. Every run and string must be a member
+    // of this record (entries keep offsets, which copies share).
     void ClearFieldTables();
     void AddFields1(void* data, int32_t count) { AddRun(data, count, 1); }
     void AddFields2(void* data, int32_t count) { AddRun(data, count, 2); }
@@ -66,34 +75,41 @@ protected:
     void AddFields8(void* data, int32_t count) { AddRun(data, count, 8); }
     void AddStrings(std::string* s, int32_t count = 1);
 
-    // Typed forms: one run for a scalar, one run of N for an array member.
+    // Typed forms: one run for a scalar, one run of N for an array member
+    // (a multi-dimensional array is one run of all its elements).
     template <class T>
     void Field(T& member)
     {
-        if constexpr (std::is_array_v<T>) {
-            using E = std::remove_all_extents_t<T>;
-            static_assert(std::is_arithmetic_v<E> || std::is_enum_v<E>);
-            AddRun(&member, static_cast<int32_t>(sizeof(T) / sizeof(E)), sizeof(E));
-        } else {
-            static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
-            AddRun(&member, 1, sizeof(T));
-        }
+        using E = std::remove_all_extents_t<T>;
+        CheckStored<E>();
+        AddRun(&member, static_cast<int32_t>(sizeof(T) / sizeof(E)), sizeof(E));
     }
     // Each element of an array as its own run (the field count differs, the bytes do not).
     template <class E, size_t N>
     void FieldEach(E (&arr)[N])
     {
+        CheckStored<E>();
         for (size_t i = 0; i < N; ++i) AddRun(&arr[i], 1, sizeof(E));
     }
     template <class E>
     void FieldRun(E* first, int32_t count)
     {
+        CheckStored<E>();
         AddRun(first, count, sizeof(E));
     }
     void Str(std::string& s) { AddStrings(&s, 1); }
 
 private:
+    template <class E>
+    static constexpr void CheckStored()
+    {
+        static_assert(std::is_arithmetic_v<E> || std::is_enum_v<E>, "only numbers are stored raw");
+        // Any byte may come from a file, and only 0 and 1 are valid for bool.
+        static_assert(!std::is_same_v<E, bool>, "store a flag as uint8_t or int32_t");
+        static_assert(sizeof(E) == 1 || sizeof(E) == 2 || sizeof(E) == 4 || sizeof(E) == 8);
+    }
     void AddRun(void* data, int32_t count, size_t elemSize);
+    bool ReadFields(cRecordFile& f);
     char* Base() { return reinterpret_cast<char*>(this); }
     const char* Base() const { return reinterpret_cast<const char*>(this); }
     std::string& StrAt(const cStrDesc& d) { return *reinterpret_cast<std::string*>(Base() + d.offset); }
@@ -135,6 +151,10 @@ void WriteRecordVector(cRecordFile& f, std::vector<T>& v)
     for (auto& e : v) e.Write(f);
 }
 
+// For readers that open a record file themselves: true when the read failed or
+// ran into the end of the file, after a run-log line naming the file.
+bool ReportRecordFileDamage(const cRecordFile& f, bool readOk);
+
 // Every record image takes at least its two counts.
 constexpr size_t kMinRecordImage = 8;
 
@@ -143,28 +163,35 @@ constexpr size_t kMinRecordImage = 8;
 bool ReadElementCount(cRecordFile& f, uint32_t& count, size_t minElem = kMinRecordImage);
 
 // The usual reader: the old contents go, the vector becomes count copies of the
-// default element, each then read.
+// default element, each then read. Elements are added as they are read, so a
+// damaged file costs no more memory than its own bytes can describe: when the
+// file ends inside the list, the vector ends with the element it ended in.
 template <class T>
 bool ReadRecordVector(cRecordFile& f, std::vector<T>& v, const T& defaultElem)
 {
     uint32_t count;
     if (!ReadElementCount(f, count)) return false;
-    v.assign(count, defaultElem);
-    for (auto& e : v)
-        if (!e.Read(f)) return false;
+    v.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+        v.push_back(defaultElem);
+        if (!v.back().Read(f)) return false;
+    }
     return true;
 }
 
 // The database kind: elements present are kept up to the count (so members an
 // old file does not store keep their values), copies of the default appended.
+// When the file ends inside the list, the elements not reached keep their values
+// and no further default is appended.
 template <class T>
 bool ReadRecordVectorKeep(cRecordFile& f, std::vector<T>& v, const T& defaultElem)
 {
     uint32_t count;
     if (!ReadElementCount(f, count)) return false;
-    if (v.size() > count) v.resize(count);
-    while (v.size() < count) v.push_back(defaultElem);
-    for (auto& e : v)
-        if (!e.Read(f)) return false;
+    if (v.size() > count) v.erase(v.begin() + count, v.end());
+    for (uint32_t i = 0; i < count; ++i) {
+        if (i == v.size()) v.push_back(defaultElem);
+        if (!v[i].Read(f)) return false;
+    }
     return true;
 }

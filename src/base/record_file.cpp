@@ -56,20 +56,13 @@ std::string RecordRealPath(const std::string& name)
     return absolute ? plat::ResolvePath(name) : plat::ResolveProjectPath(name);
 }
 
-RecordFilePtr OpenRecordFile(const std::string& nameIn)
+RecordFilePtr OpenRecordBytes(std::string bytes, const std::string& name)
 {
-    std::string name = nameIn.empty() ? std::string("err") : nameIn;
-    std::string real = RecordRealPath(name);
-    if (real.empty() || !plat::IsFile(real)) return nullptr;
-    std::ifstream in(real, std::ios::binary);
-    if (!in) return nullptr;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto f = cRecordFile::FromBytes(std::move(bytes), name);
     int32_t version = 0;
-    if (!f->ReadValue(version)) {
-        // Not even a version word: an empty file reads as version 0 with nothing in it.
-        version = 0;
-    }
+    // Without a whole version word the file reads as version 0 with nothing in
+    // it: it counts as ended, so the reader reports it as damaged.
+    f->ReadValue(version);
     nFileVersion = version;
     if (static_cast<uint32_t>(version) > static_cast<uint32_t>(nCurVersion)) {
         nFileVersionFlag = 1;
@@ -79,10 +72,26 @@ RecordFilePtr OpenRecordFile(const std::string& nameIn)
     return f;
 }
 
+RecordFilePtr OpenRecordFile(const std::string& nameIn)
+{
+    std::string name = nameIn.empty() ? std::string("err") : nameIn;
+    std::string real = RecordRealPath(name);
+    // A missing or unreadable file leaves nFileVersion and nFileVersionFlag alone.
+    if (real.empty() || !plat::IsFile(real)) return nullptr;
+    std::ifstream in(real, std::ios::binary);
+    if (!in) return nullptr;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return nullptr;
+    return OpenRecordBytes(std::move(bytes), name);
+}
+
 RecordFilePtr CreateRecordFile(const std::string& name)
 {
-    std::string real = RecordRealPath(name.empty() ? std::string("err") : name);
-    if (real.empty()) return nullptr;
+    // Failures that can be seen now give null, as a failed create would; the
+    // bytes themselves reach the disk at close.
+    if (name.empty()) return nullptr;
+    std::string real = RecordRealPath(name);
+    if (!plat::CanCreateFile(real)) return nullptr;
     auto f = cRecordFile::ForWriting(name, real);
     f->WriteValue(nCurVersion);
     return f;

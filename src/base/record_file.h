@@ -57,7 +57,10 @@ using RecordFilePtr = std::unique_ptr<cRecordFile>;
 // missing or newer than nCurVersion (then nFileVersionFlag = 1). An empty name
 // opens "err". name is a Windows-form path of the project (or an absolute path).
 RecordFilePtr OpenRecordFile(const std::string& name);
-// Starts a file and writes nCurVersion; null when the name cannot be used.
+// The same over a file's bytes already in memory (the version word first).
+RecordFilePtr OpenRecordBytes(std::string bytes, const std::string& name);
+// Starts a file and writes nCurVersion; null when the name is empty or no file
+// can be created there (missing or read-only folder).
 RecordFilePtr CreateRecordFile(const std::string& name);
 // Closes; a writer puts its bytes on disk here (temporary file, sync, rename).
 // Returns false when a writer could not be saved (a run-log line names the file).

@@ -1,6 +1,7 @@
 #include "platform/savefile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,6 +73,15 @@ std::string TempPathFor(const std::string& realPath)
     for (char& c : name)
         if (c == '.') c = '_';
     return realPath.substr(0, start) + "~" + name + kTempSuffix;
+}
+
+bool CanCreateFile(const std::string& realPath)
+{
+    if (realPath.empty() || realPath.back() == '/') return false;
+    struct stat st;
+    if (::stat(realPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    std::string dir = DirOf(realPath);
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK) == 0;
 }
 
 bool WriteFileAtomic(const std::string& realPath, std::string_view bytes, std::string* error)

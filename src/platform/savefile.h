@@ -19,6 +19,10 @@ bool WriteFileAtomic(const std::string& realPath, std::string_view bytes, std::s
 // '_', then kTempSuffix. With a single dot left, before "tmp~", it matches no
 // scan of the runtime ("*.rpl4_*", "*.stg4_*", "*.rkg", the slot names).
 std::string TempPathFor(const std::string& realPath);
+
+// Whether a file could be created at realPath now: its folder exists and is
+// writable, and the path is not a folder itself.
+bool CanCreateFile(const std::string& realPath);
 inline constexpr const char* kTempSuffix = ".tmp~";
 
 // Tests inject a failure: the hook is asked before each write call with the

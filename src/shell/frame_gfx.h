@@ -1,18 +1,11 @@
 // The drawing library's services that the frame driver and the colour-set
-// palette call. The library binds them when it starts; until then a stand-in
-// without a renderer shows nothing and keeps the palettes here.
+// palette call, in one table so that tests can stand in for the renderer.
+// The defaults are the library's own functions; where the library has none
+// yet (blend table, surface restore, the frame-rate text), a stand-in.
 #pragma once
 #include <cstdint>
 
-#include "platform/wintypes.h"
-
-// One palette entry in the library's layout: red, green, blue, flags.
-struct cPalEntry {
-    BYTE peRed = 0;
-    BYTE peGreen = 0;
-    BYTE peBlue = 0;
-    BYTE peFlags = 0;
-};
+#include "graphics/dd_types.h"
 
 struct cFrameGfx {
     bool (*IsDirect3D)();
@@ -34,19 +27,18 @@ struct cFrameGfx {
     // The 65 536-byte blend table of 8-bit colour.
     bool (*LoadBlendTable)(const char* path);
     // The palette of the first fixed bitmap (256 entries).
-    bool (*LoadPaletteFromFile)(cPalEntry* palette);
-    cPalEntry* (*PaletteFile)();
-    cPalEntry* (*PaletteCur)();
+    bool (*LoadPaletteFromFile)(PALETTEENTRY* palette);
+    PALETTEENTRY* (*PaletteFile)();
+    PALETTEENTRY* (*PaletteCur)();
     // Sets entries of the display palette (8-bit DirectDraw).
-    void (*SetDisplayPalette)(int32_t first, int32_t count, const cPalEntry* entries);
+    void (*SetDisplayPalette)(int32_t first, int32_t count, const PALETTEENTRY* entries);
 };
 
-// The services in use; the drawing library (and tests) replace entries.
+// The services in use; tests replace entries.
 cFrameGfx& FrameGfx();
-// The stand-in without a renderer.
 cFrameGfx DefaultFrameGfx();
 
 // Copies src to out, then rotates entries first..last by count places: toward
 // lower indices with direction 1 (the first count entries wrap to the end),
 // toward higher ones with direction 0. out may be src.
-void RotatePalette(cPalEntry* out, int32_t first, int32_t last, int32_t count, int32_t direction, const cPalEntry* src);
+void RotatePalette(PALETTEENTRY* out, int32_t first, int32_t last, int32_t count, int32_t direction, const PALETTEENTRY* src);

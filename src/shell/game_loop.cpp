@@ -15,11 +15,10 @@
 
 namespace {
 
-void StartRunOptions()
+// The --input key timeline, played by frame number.
+void StartKeyTimeline()
 {
     const plat::Options& opt = plat::RunOptions();
-    // A fast headless run takes no wall time: waits on this thread move the clock.
-    if (opt.bHeadless && opt.bFast && !plat::IsVirtualClock()) plat::UseVirtualClock();
     if (opt.inputFile.empty()) return;
     std::vector<std::string> errors;
     if (!plat::KeysLoadTimeline(opt.inputFile, &errors)) RunLog("--input: cannot read %s", opt.inputFile.c_str());
@@ -31,7 +30,7 @@ void StartRunOptions()
 unsigned GameLoop(void*)
 {
     plat::SetFrameThread(true);
-    StartRunOptions();
+    StartKeyTimeline();
     for (;;) {
         cThread::SuspendPoint();
         MSG msg;

@@ -11,7 +11,6 @@
 #include "project/sysdata.h"
 #include "shell/shell_state.h"
 
-cIniValues IniValues;
 
 namespace {
 

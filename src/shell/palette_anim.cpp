@@ -74,7 +74,7 @@ void CyclePalette()
     if (++gAnim.calls < kCycleEvery) return;
     gAnim.calls = 0;
     const cFrameGfx& g = FrameGfx();
-    cPalEntry* cur = g.PaletteCur();
+    PALETTEENTRY* cur = g.PaletteCur();
     for (int i = 0; i < 8; ++i) RotatePalette(cur, 208 + 4 * i, 211 + 4 * i, 1, 1, cur);
     g.SetDisplayPalette(208, 32, cur + 208);
 }
@@ -117,7 +117,7 @@ int LoadHbtPalette(int32_t colourSet)
         ErrBoxF(SJ("%s の読み込みに失敗！"), file.c_str());
         return 0;
     }
-    cPalEntry* pal = g.PaletteFile();
+    PALETTEENTRY* pal = g.PaletteFile();
     if (!g.LoadPaletteFromFile(pal)) {
         ErrLog(SJ("DDLoadPaletteFromFile失敗"));
         return 0;
@@ -126,12 +126,12 @@ int LoadHbtPalette(int32_t colourSet)
         // The colour set shifts the twelve 16-colour rows of entries 16..207.
         if (colourSet >= 0) RotatePalette(pal, 16, 207, colourSet * 16, 1, pal);
     } else if (colourSet - 11 <= 15) {
-        const cPalEntry* row = pal + 16 * (colourSet - 11);
-        cPalEntry copy[16];
+        const PALETTEENTRY* row = pal + 16 * (colourSet - 11);
+        PALETTEENTRY copy[16];
         std::copy(row, row + 16, copy);
         for (int r = 1; r <= 12; ++r) std::copy(copy, copy + 16, pal + 16 * r);
     }
-    cPalEntry* cur = g.PaletteCur();
+    PALETTEENTRY* cur = g.PaletteCur();
     std::copy(pal, pal + 256, cur);
     g.SetDisplayPalette(0, 255, cur);
     return 1;

@@ -4,7 +4,7 @@
 #include "base/thread.h"
 #include "platform/msgqueue.h"
 #include "shell/game_loop.h"
-#include "shell_fixture.h"
+#include "frame_fixture.h"
 
 namespace {
 
@@ -19,6 +19,7 @@ protected:
     void StartLoop(plat::Options o, bool active)
     {
         Reset(o);
+        if (o.bFast) plat::UseVirtualClock();  // as the process entry does
         bActiveApp = active ? 1 : 0;
         cCountingScene::runs = 0;
         SetSceneMaker(kSceneTitle, [] { return static_cast<cScene*>(new cCountingScene); });
@@ -55,7 +56,7 @@ TEST_F(GameLoopTest, InactiveApplicationRunsNoFramesAndResumesOnActivation)
 {
     StartLoop(FastRun(-1), false);
     // Each idle turn sleeps 1 ms of the game thread's (virtual) clock.
-    ASSERT_TRUE(Until([] { return plat::IsVirtualClock() && timeGetTime() >= 200; }));
+    ASSERT_TRUE(Until([] { return timeGetTime() >= 200; }));
     EXPECT_EQ(nFrameCount, 0);
     EXPECT_EQ(cCountingScene::runs, 0);
 

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "project/sysdata.h"
-#include "shell_fixture.h"
+#include "frame_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "shell_fixture.h"
+#include "frame_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "project/sysdata.h"
-#include "shell_fixture.h"
+#include "frame_fixture.h"
 
 namespace {
 
@@ -11,10 +11,10 @@ struct DisplaySet {
 };
 std::vector<DisplaySet> gDisplaySets;
 std::vector<std::string> gBlendFiles;
-cPalEntry gSource[256];
+PALETTEENTRY gSource[256];
 
 // Entry i of the bitmap's palette carries i in its red byte.
-bool SourcePalette(cPalEntry* out)
+bool SourcePalette(PALETTEENTRY* out)
 {
     std::copy(gSource, gSource + 256, out);
     return true;
@@ -27,14 +27,14 @@ protected:
         ShellTest::SetUp();
         gDisplaySets.clear();
         gBlendFiles.clear();
-        for (int i = 0; i < 256; ++i) gSource[i] = cPalEntry{static_cast<BYTE>(i), 0, 0, 0};
+        for (int i = 0; i < 256; ++i) gSource[i] = PALETTEENTRY{static_cast<BYTE>(i), 0, 0, 0};
         cFrameGfx& g = FrameGfx();
         g.LoadPaletteFromFile = SourcePalette;
         g.LoadBlendTable = [](const char* path) {
             gBlendFiles.push_back(path);
             return true;
         };
-        g.SetDisplayPalette = [](int32_t first, int32_t count, const cPalEntry*) { gDisplaySets.push_back({first, count}); };
+        g.SetDisplayPalette = [](int32_t first, int32_t count, const PALETTEENTRY*) { gDisplaySets.push_back({first, count}); };
         nScreenBpp = 8;
         savedStep = SysData.m_nPaletteAnimStep;
         savedCycle = SysData.m_bPaletteCycle;
@@ -95,7 +95,7 @@ TEST_F(PaletteTest, MissingBlendTableShowsItsName)
 
     test::WriteFile("bmp/HBT/hbt05.dat", std::string(65536, '\0'));
     EXPECT_EQ(LoadHbtPalette(5), 1);
-    FrameGfx().LoadPaletteFromFile = [](cPalEntry*) { return false; };
+    FrameGfx().LoadPaletteFromFile = [](PALETTEENTRY*) { return false; };
     EXPECT_EQ(LoadHbtPalette(5), 0);
 }
 

@@ -3,7 +3,7 @@
 
 #include "base/log.h"
 #include "platform/msgqueue.h"
-#include "shell_fixture.h"
+#include "frame_fixture.h"
 
 namespace {
 

@@ -1,0 +1,96 @@
+// Writes the seed corpora of the fuzz targets: make-fuzz-corpus DIR writes
+// DIR/record/... Sound images of several versions and damaged variants of them.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../../fuzz/record_fixture.h"
+
+namespace {
+
+struct Seed {
+    std::string name, bytes;
+};
+
+std::string I32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+
+std::string Put(std::string s, size_t at, int32_t v)
+{
+    if (at + 4 <= s.size()) std::memcpy(s.data() + at, &v, 4);
+    return s;
+}
+
+// The file a writer of the given version makes (its registration, its version word).
+std::string FileOf(int32_t version)
+{
+    int32_t cur = nCurVersion;
+    nCurVersion = version;
+    cFuzzRoot r = cFuzzRoot::Filled();
+    std::string bytes = I32(version) + RecordImage(r);
+    nCurVersion = cur;
+    return bytes;
+}
+
+std::vector<Seed> RecordSeeds()
+{
+    std::vector<Seed> seeds;
+    for (int32_t v : {0, 221, 259, 300, 500, 786}) seeds.push_back({"version-" + std::to_string(v), FileOf(v)});
+    std::string good = FileOf(786);
+
+    // Where things lie in the current image.
+    cFuzzRoot cleared;
+    cleared.Clear();
+    size_t fieldBytes = cleared.ImageSize() - 8 - 4 * static_cast<size_t>(cleared.StringCount());
+    size_t mAt = 4 + 4 + fieldBytes;
+    size_t firstL = mAt + 4;
+    cFuzzRoot sized = cFuzzRoot::Filled();
+    RecordImage(sized);                          // registers for the current version
+    size_t numsAt = 4 + sized.ImageSize() + 4;  // after the image and the raw tail
+
+    for (size_t cut = 0; cut < good.size(); cut += good.size() / 13 + 1)
+        seeds.push_back({"cut-" + std::to_string(cut), good.substr(0, cut)});
+    seeds.push_back({"cut-last", good.substr(0, good.size() - 1)});
+    seeds.push_back({"surplus-fields", Put(good, 4, 99)});
+    seeds.push_back({"negative-fields", Put(good, 4, -1)});
+    seeds.push_back({"surplus-strings", Put(good, mAt, 7)});
+    seeds.push_back({"string-length-0", Put(good, firstL, 0)});
+    seeds.push_back({"string-length-negative", Put(good, firstL, -2)});
+    seeds.push_back({"string-length-huge", Put(good, firstL, 0x7FFFFFFF)});
+    seeds.push_back({"number-count-huge", Put(good, numsAt, -1)});
+    seeds.push_back({"number-count-large", Put(good, numsAt, 1000)});
+    seeds.push_back({"version-787", Put(good, 0, 787)});
+    seeds.push_back({"version-all-ones", Put(good, 0, -1)});
+    seeds.push_back({"short-version", good.substr(0, 3)});
+    return seeds;
+}
+
+bool WriteAll(const std::filesystem::path& dir, const std::vector<Seed>& seeds)
+{
+    std::filesystem::create_directories(dir);
+    for (const Seed& s : seeds) {
+        std::ofstream out(dir / s.name, std::ios::binary);
+        out.write(s.bytes.data(), static_cast<std::streamsize>(s.bytes.size()));
+        if (!out) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make-fuzz-corpus DIR\n");
+        return 2;
+    }
+    nCurVersion = 786;
+    std::filesystem::path dir(argv[1]);
+    if (!WriteAll(dir / "record", RecordSeeds())) {
+        std::fprintf(stderr, "cannot write %s\n", (dir / "record").c_str());
+        return 1;
+    }
+    return 0;
+}
