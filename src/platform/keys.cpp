@@ -9,6 +9,8 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/display.h"
+
 namespace plat {
 
 namespace {
@@ -126,6 +128,22 @@ void KeyEventScancode(int sc, bool down)
     int delta = down ? 1 : -1;
     AddHolder(s, vk, delta);
     AddHolder(s, GenericOf(vk), delta);
+}
+
+void KeysOnDisplayEvent(const DisplayEvent& e)
+{
+    switch (e.kind) {
+    case DisplayEvent::kKeyDown: KeyEventScancode(e.nScancode, true); break;
+    case DisplayEvent::kKeyUp: KeyEventScancode(e.nScancode, false); break;
+    case DisplayEvent::kFocusLost: {
+        KeyState& s = State();
+        std::lock_guard lock(s.mutex);
+        s.holders.fill(0);
+        s.scanDown.fill(false);
+        break;
+    }
+    default: break;
+    }
 }
 
 void KeySet(int vk, bool down)

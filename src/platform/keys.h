@@ -41,6 +41,11 @@ namespace plat {
 // The key is held now (any thread). Codes outside 0..255 are never held.
 bool KeyHeld(int vk);
 
+struct DisplayEvent;
+// What the window's event pump hands over: key events hold and release keys;
+// losing the focus releases every key, whose releases the window no longer sees.
+void KeysOnDisplayEvent(const DisplayEvent& e);
+
 // A key event of the window (SDL scancode); user-interface thread.
 void KeyEventScancode(int scancode, bool down);
 // The virtual-key code of an SDL scancode; 0 for keys the runtime does not know.

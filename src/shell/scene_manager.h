@@ -73,5 +73,5 @@ uint64_t FramesPresented();
 // count has been presented, when the main window has been asked to close.
 bool FrameLimitReached();
 
-// The frame-rate ring of the display (tests).
+// Forgets the frame-rate ring and the count of presented frames (tests).
 void ResetFrameDriver();

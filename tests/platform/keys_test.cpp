@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/joystick.h"
 #include "platform/keys.h"
 
@@ -61,6 +62,25 @@ TEST_F(KeysTest, ScancodesHoldTheirKeyAndBothShiftsTheGenericOne)
     EXPECT_FALSE(plat::KeyHeld(VK_SHIFT));
     EXPECT_FALSE(plat::KeyHeld(-1));
     EXPECT_FALSE(plat::KeyHeld(300));
+}
+
+TEST_F(KeysTest, WindowEventsHoldKeysUntilReleasedOrFocusIsLost)
+{
+    plat::DisplayEvent e;
+    e.kind = plat::DisplayEvent::kKeyDown;
+    e.nScancode = kScanZ;
+    plat::KeysOnDisplayEvent(e);
+    plat::KeySet(VK_LEFT, true);  // the timeline's keys are not the window's
+    EXPECT_TRUE(plat::KeyHeld('Z'));
+    e.kind = plat::DisplayEvent::kFocusLost;
+    plat::KeysOnDisplayEvent(e);
+    EXPECT_FALSE(plat::KeyHeld('Z'));
+    EXPECT_TRUE(plat::KeyHeld(VK_LEFT));
+    e.kind = plat::DisplayEvent::kKeyDown;
+    plat::KeysOnDisplayEvent(e);
+    e.kind = plat::DisplayEvent::kKeyUp;
+    plat::KeysOnDisplayEvent(e);
+    EXPECT_FALSE(plat::KeyHeld('Z'));
 }
 
 TEST(Joystick, AxesSpanTheRuntimeRange)
