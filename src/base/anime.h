@@ -13,6 +13,7 @@ struct cAnimeStep {
     int32_t m_nFrame = 0;
     int32_t m_nDuration = 0;  // for the jump code: the target pattern
     uint32_t m_nFlag = 0;     // 0 to 255; non-zero: only a forced start interrupts
+    friend bool operator==(const cAnimeStep&, const cAnimeStep&) = default;
 };
 
 using cAnimeStepList = cVecChk<cAnimeStep>;

@@ -1,0 +1,126 @@
+#include "project/database.h"
+
+#include "base/log.h"
+#include "platform/text.h"
+#include "project/effect_tables.h"
+#include "project/patterns.h"
+#include "project/read_error.h"
+#include "project/record_default.h"
+
+const char* const DatabaseFilePaths[10] = {
+    "data\\database\\AnimeSet.dat",    "data\\database\\Anime.dat",     "data\\database\\Bmp_CharaExc.dat",
+    "data\\database\\SwordType.dat",   "data\\database\\Effect.dat",    "data\\database\\CharaEffect.dat",
+    "data\\database\\ScrEffect.dat",   "data\\database\\Picture.dat",   "data\\database\\Sound.dat",
+    "data\\database\\Bgm.dat",
+};
+
+cDatabase Database;
+
+namespace {
+
+// The body of a database file: a count, then the records. Elements already in
+// the list are kept up to the count, so members an old file does not store keep
+// their values. A file that ends inside its records leaves the rest as they are;
+// a count the bytes left cannot hold, or below minCount, refuses the file.
+template <class T>
+int LoadRecordVector(cVecChk<T>& list, cRecordFile& f, uint32_t minCount = 0)
+{
+    uint32_t count = 0;
+    if (!ReadElementCount(f, count) || count < minCount) {
+        RunLog("%s : the record count does not fit the file", f.Name().c_str());
+        return 0;
+    }
+    list.resize(count, MakeDefaultRecord<T>());
+    for (T& e : list)
+        if (!e.Read(f)) break;
+    return 1;
+}
+
+template <class T>
+void FillDefaults(cVecChk<T>& list, size_t n)
+{
+    list.assign(n, MakeDefaultRecord<T>());
+}
+
+}  // namespace
+
+cDatabase::cDatabase() { SetDefault(); }
+
+void cDatabase::Init(int32_t) { ClearFieldTables(); }
+
+void cDatabase::SetDefault()
+{
+    FillDefaults(m_vecAnimeSet, 1);
+    FillDefaults(m_vecAnime, 2);
+    m_vecAnime.At(0).m_strName = SJ("なし");
+    m_vecAnime.At(1).m_strName = SJ("アクションA");
+    FillDefaults(m_vecBmpCharaExc, 2);
+    FillDefaults(m_vecSwordType, 1);
+    FillDefaults(m_vecEffect, 2);
+    FillDefaults(m_vecCharaEffect, 2);
+    FillDefaults(m_vecScrEffect, 2);
+    FillDefaults(m_vecPicture, 2);
+    FillDefaults(m_vecSound, 2);
+    FillDefaults(m_vecBgm, 2);
+}
+
+int cDatabase::Load()
+{
+    for (int file = 0; file < 10; ++file) {
+        if (!LoadDatabaseFile(file)) {
+            ReportReadError(DatabaseFilePaths[file]);
+            return 0;
+        }
+    }
+    ResetNoneKinds();
+    return 1;
+}
+
+int cDatabase::LoadDatabaseFile(int file)
+{
+    RecordFilePtr f = OpenRecordFile(DatabaseFilePaths[file]);
+    if (!f) return 0;
+    int result = ReadList(file, *f);
+    if (result && f->Ended()) RunLog("%s : the file ends early or is damaged", DatabaseFilePaths[file]);
+    CloseRecordFile(f);
+    return result;
+}
+
+int cDatabase::ReadList(int file, cRecordFile& f)
+{
+    switch (file) {
+    case 0: return LoadRecordVector(m_vecAnimeSet, f);
+    case 1: return LoadRecordVector(m_vecAnime, f);
+    case 2: return LoadRecordVector(m_vecBmpCharaExc, f);
+    case 3: return LoadRecordVector(m_vecSwordType, f);
+    case 4: return LoadRecordVector(m_vecEffect, f);
+    // Entry 0 of the effect lists is "no effect": a list without it is refused.
+    case 5: return LoadRecordVector(m_vecCharaEffect, f, 1);
+    case 6: return LoadRecordVector(m_vecScrEffect, f, 1);
+    case 7: return LoadRecordVector(m_vecPicture, f);
+    case 8: return LoadRecordVector(m_vecSound, f);
+    case 9: return LoadRecordVector(m_vecBgm, f);
+    default: return 0;
+    }
+}
+
+void cDatabase::ResetNoneKinds()
+{
+    m_vecCharaEffect.At(0).m_nKind = 0;
+    m_vecScrEffect.At(0).m_nKind = 0;
+}
+
+void cDatabase::MakeEffectWorkCopies()
+{
+    m_vecCharaEffectWork = m_vecCharaEffect;
+    m_vecScrEffectWork = m_vecScrEffect;
+}
+
+void BuildDatabaseTables()
+{
+    Database.MakeEffectWorkCopies();
+    BuildAnimePatterns(AnimePatterns);
+    BuildEffectPatterns(EffectPatterns);
+    BuildCharaEffectTables(CharaEffectRt0, CharaEffectRt1);
+    BuildScrEffectTables(ScrEffectRt0, ScrEffectRt1);
+}

@@ -1,0 +1,49 @@
+// Run-time tables of the character and screen effects: one entry per record,
+// same index. Table 0 runs an effect as stored, table 1 backwards (built from
+// the database's working copies, whose start and end parameters it exchanges).
+// A running effect copies an entry and steps its own copy.
+#pragma once
+#include <cstdint>
+
+#include "base/checked.h"
+#include "project/chara_effect_records.h"
+
+struct cCharaEffectRt {
+    int32_t m_nIndex = 0;
+    const cCharaEffectRec* m_pRec = nullptr;  // the database record, or the working copy for table 1
+    int32_t m_nDuration = 0;  // tenths of a second
+    double m_dStart = 0;
+    double m_dEnd = 0;
+    double m_dCur = 0;
+    double m_dStep = 0;     // per tick
+    double m_dElapsed = 0;  // for an entry that only waits its duration
+    double m_dPhase = 0;    // waves
+};
+
+struct cScrEffectRt {
+    int32_t m_nIndex = 0;
+    const cScrEffectRec* m_pRec = nullptr;
+    int32_t m_nDuration = 0;
+    double m_dStart = 0;
+    double m_dEnd = 0;
+    double m_dCur = 0;
+    double m_dStep = 0;
+    double m_dElapsed = 0;
+    double m_dPhase = 0;
+    // The move effect: from the start point to the end point over its duration.
+    double m_dStartX = 0;
+    double m_dStartY = 0;
+    double m_dEndX = 0;
+    double m_dEndY = 0;
+};
+
+extern cVecChk<cCharaEffectRt> CharaEffectRt0;
+extern cVecChk<cCharaEffectRt> CharaEffectRt1;
+extern cVecChk<cScrEffectRt> ScrEffectRt0;
+extern cVecChk<cScrEffectRt> ScrEffectRt1;
+
+// Variant 0 builds from the database list, variant 1 from the working copy.
+void BuildCharaEffectEntry(cCharaEffectRt& entry, int32_t index, int32_t variant);
+void BuildScrEffectEntry(cScrEffectRt& entry, int32_t index, int32_t variant);
+void BuildCharaEffectTables(cVecChk<cCharaEffectRt>& table0, cVecChk<cCharaEffectRt>& table1);
+void BuildScrEffectTables(cVecChk<cScrEffectRt>& table0, cVecChk<cScrEffectRt>& table1);

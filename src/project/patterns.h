@@ -1,0 +1,24 @@
+// Sequencer patterns built from the animation and effect databases, one per
+// record, same index. Each step is {frame, duration in ticks, flag}: a negative
+// frame is a control code (-2 loop, -4 finished), a non-zero flag makes the
+// step refuse an unforced start. Objects copy a pattern into their sequencer.
+#pragma once
+#include <cstdint>
+
+#include "base/anime.h"
+#include "base/checked.h"
+
+// The patterns are the sequencer's own step lists, so objects copy them into
+// cAnimePattern::m_vPatterns as they stand.
+using cPatternStep = cAnimeStep;
+using cPatternSteps = cAnimeStepList;
+using cPatternTable = cVecChk<cAnimeStepList>;
+
+extern cPatternTable AnimePatterns;
+extern cPatternTable EffectPatterns;
+
+// From the animations of Database: record 0 shows its frames without time and
+// loops, locked; the others play once, locked from their first locked frame.
+void BuildAnimePatterns(cPatternTable& patterns);
+// From the effects of Database: record 0 as above, the others unlocked.
+void BuildEffectPatterns(cPatternTable& patterns);
