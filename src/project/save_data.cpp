@@ -173,7 +173,8 @@ bool cSaveData::Write(cRecordFile& f)
     m_nMapEntryRef = 0;
     cRecord::Write(f);
     f.WriteValue(m_stSaveTime);
-    WritePodVector(f, m_vCarryMark);
+    // Writers before 501 kept no carry marks (tests and the corpus write such files).
+    if (VersionAtLeast(nCurVersion, 501)) WritePodVector(f, m_vCarryMark);
     WriteRecordVector(f, m_vCarry);
     WriteRecordVector(f, m_vStageScore);
     WriteRecordVector(f, m_vChallenge);

@@ -167,13 +167,6 @@ bool cWorldMapData::Write(cRecordFile& f)
     return true;
 }
 
-int cWorldMapData::Load(const std::string& path)
-{
-    if (LoadFile(path)) return 1;
-    RunLogErrBox(SJ("%s のロードに失敗！"), path.c_str());
-    return 0;
-}
-
 void cWorldMapData::Clamp()
 {
     if (m_nStartX >= m_nWidth) m_nStartX = m_nWidth - 1;

@@ -80,9 +80,6 @@ public:
     bool Read(cRecordFile& f) override;
     bool Write(cRecordFile& f) override;
 
-    // Start-up's load; a missing or newer file shows "%s のロードに失敗！" and gives 0.
-    int Load(const std::string& path);
-
     void Clamp();
     void SetDefault();
     // 1 when resized (old cells kept at their column and row), 0 for a size
