@@ -106,3 +106,7 @@ bool cCarryDefStandIn::Write(cRecordFile& f)
     f.WriteValue(uint32_t{0});
     return true;
 }
+
+bool ReadCarryDef(cCarryDef& def, cRecordFile& f) { return def.Read(f); }
+
+void WriteCarryDef(cCarryDef& def, cRecordFile& f) { def.Write(f); }

@@ -1,6 +1,8 @@
-// The character definition that a carry record embeds. Until the stage
-// definitions provide cCharaDef, a stand-in with its members and its file image
-// (without conditions and flows) takes its place; swap the alias then.
+// The character definition that a carry record embeds, and how a save file
+// reads and writes it. Until the stage definitions provide cCharaDef, a
+// stand-in with its members and its file image (without conditions and flows)
+// takes its place; on the swap only the alias and the two functions change
+// (the real definition reads and validates against the project's context).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -60,3 +62,7 @@ public:
 };
 
 using cCarryDef = cCarryDefStandIn;
+
+// The definition's image in a save file (the file's version is nFileVersion).
+bool ReadCarryDef(cCarryDef& def, cRecordFile& f);
+void WriteCarryDef(cCarryDef& def, cRecordFile& f);

@@ -24,13 +24,13 @@ void cCarryRec::Init(int32_t)
 bool cCarryRec::Read(cRecordFile& f)
 {
     bool ok = cRecord::Read(f);
-    return m_def.Read(f) && ok;
+    return ReadCarryDef(m_def, f) && ok;
 }
 
 bool cCarryRec::Write(cRecordFile& f)
 {
     cRecord::Write(f);
-    m_def.Write(f);
+    WriteCarryDef(m_def, f);
     return true;
 }
 
