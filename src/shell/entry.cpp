@@ -1,22 +1,119 @@
 #include "shell/entry.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
+#include "base/box.h"
 #include "base/log.h"
 #include "base/sysreport.h"
+#include "platform/box.h"
+#include "platform/clock.h"
+#include "platform/msgqueue.h"
 #include "platform/options.h"
+#include "platform/text.h"
+#include "shell/game_loop.h"
+#include "shell/main_wnd.h"
+#include "shell/services.h"
+#include "shell/shell_state.h"
+#include "shell/single_instance.h"
+#include "shell/startup.h"
+#include "shell/threads.h"
+
+namespace {
+
+cSingleInstance SingleInstance;
+
+// Test-only switches of the environment: RT_TEST_ERRLOG=1 switches the error
+// log on; RT_TEST_FAIL=step[,step...] makes those start-up services fail.
+void ApplyTestSwitches()
+{
+    const char* errlog = std::getenv("RT_TEST_ERRLOG");
+    if (errlog && *errlog == '1') ErrLogInit(1, "EC_Game.txt");
+    const char* fail = std::getenv("RT_TEST_FAIL");
+    if (!fail) return;
+    std::string list = fail;
+    size_t pos = 0;
+    while (pos <= list.size()) {
+        size_t comma = list.find(',', pos);
+        if (comma == std::string::npos) comma = list.size();
+        std::string name = list.substr(pos, comma - pos);
+        if (!name.empty() && !InjectShellFault(ShellServices(), name))
+            std::fprintf(stderr, "runtime: RT_TEST_FAIL: unknown step %s\n", name.c_str());
+        pos = comma + 1;
+    }
+}
+
+// The one instance per project folder; headless runs skip it so that tests
+// run side by side.
+bool TakeSingleInstance()
+{
+    if (plat::RunOptions().bHeadless) return true;
+    return SingleInstance.Acquire(SingleInstanceLockPath(), [](const char* text, const char* caption, UINT type) {
+        return MesBox(text, caption, type);
+    });
+}
+
+// Sleeps 1 ms after every message and every idle turn; waits for a message
+// while the application is inactive.
+int RunMessageLoop()
+{
+    MSG m;
+    for (;;) {
+        if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) return static_cast<int>(m.wParam);
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        } else if (!bActiveApp) {
+            WaitMessage();
+        }
+        SleepPoll(1);
+    }
+}
+
+int StartupFailed()
+{
+    AppShutdown();
+    if (bLaunchedByEditor) MainWnd.NotifyEditorEnd(0);
+    SingleInstance.Release();
+    return 0;
+}
+
+}  // namespace
 
 int WinMain(int argc, const char* const* argv)
 {
     plat::Options options = plat::ParseOptions(argc, argv);
     for (auto& e : options.errors) std::fprintf(stderr, "runtime: %s\n", e.c_str());
-    if (options.bFast && options.bHeadless) {
-        // --fast only makes sense without a display; the clock is set by the frame loop.
-    }
     plat::SetRunOptions(options);
+    if (options.bFast) plat::UseVirtualClock();
 
     ErrLogInit(0, "EC_Game.txt");
     if (!RunLogCreateAtStart()) return 0;
     SysReportMachine();
-    return 0;
+    ApplyTestSwitches();
+
+    bLaunchedByEditor = options.bTestPlay ? 1 : 0;
+    plat::InitBoxHost();
+    if (!TakeSingleInstance()) return 0;
+
+    if (!MainWnd.Create()) {
+        ErrBox(SJ("ウインドウが生成出来ません！"));
+        SingleInstance.Release();
+        return 0;
+    }
+    SingleInstance.AnnounceWindow();
+    MainWnd.CenterOnDesktop();
+    if (bLaunchedByEditor) MainWnd.NotifyEditorStart();
+
+    if (!AppStartup(options.commandLine, bLaunchedByEditor ? SW_SHOW : SW_SHOWDEFAULT)) return StartupFailed();
+
+    bGameStarted = 1;
+    thGame.Start(&GameLoop, nullptr);
+    thGame.PostUntilAccepted(WM_APP, false);
+
+    int code = RunMessageLoop();
+    AppShutdown();
+    SingleInstance.Release();
+    return code;
 }

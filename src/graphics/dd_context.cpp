@@ -1,0 +1,298 @@
+#include "graphics/dd_context.h"
+
+#include "base/sysreport.h"
+#include "base/timing.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "base/box.h"
+#include "base/log.h"
+#include "graphics/dd_bitmap.h"
+#include "graphics/dd_blit.h"
+#include "graphics/dd_scene.h"
+#include "platform/box.h"
+
+DDINITPARAMS DDInitParams;
+int32_t bSetUpOnce = 0;
+CHANNELMASKS ChannelMasks;
+CHANNELMASKS BackBufferChannels;
+
+cDTCon* lpDTCon = nullptr;
+cDDCon* lpDDCon = nullptr;
+cDirect3D* lpD3D = nullptr;
+cSoftDevice* lpDevice = nullptr;
+cDirectDraw* lpDD = nullptr;
+cDDPalette* lpDDPalette = nullptr;
+cDDClipper* lpDDClipper = nullptr;
+int32_t nDesktopBpp = 0;
+
+DDSURFACEDATA BackBuffer;
+DDSURFACEDATA PrimarySD;
+DDSURFACEDATA DDWorkSD;
+DDSURFACEDATA VirBackBuffer;
+DDSURFACEDATA WorkSD;
+
+void cDDPalette::SetEntries(int32_t first, int32_t count, const PALETTEENTRY* entries)
+{
+    if (!entries || first < 0 || count <= 0 || first >= 256) return;
+    count = std::min(count, 256 - first);
+    std::copy(entries, entries + count, aEntries + first);
+}
+
+namespace {
+
+// The primary surface's layout at 32 bits.
+constexpr DWORD kPrimaryMasks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
+constexpr int32_t kPrimaryBitCount = 32;
+
+// A surface the device owns directly (primary, attached back buffer).
+void MakeDeviceSurface(DDSURFACEDATA& sd, int32_t width, int32_t height, int32_t memType)
+{
+    DDAllocSurfaceData(&sd);
+    sd.lpDDS->pixels = cPixelBuffer(width, height, 0);
+    sd.nWidth = sd.nTexWidth = width;
+    sd.nHeight = sd.nTexHeight = height;
+    sd.nDDMemType = memType;
+}
+
+bool InitD3D()
+{
+    DDINITPARAMS& p = DDInitParams;
+    lpD3D = new cDirect3D();
+    lpDTCon = new cDTCon();
+    cDTCon& c = *lpDTCon;
+    if (p.nWindowMode == 1 && p.bVSync) RunLogErr("RefreshRate : %d", 60);
+    c.nAdapter = 0;
+    c.nDeviceType = 1;
+    c.bPow2 = (c.d3dCaps.TextureCaps & 2) != 0;
+    c.bSquareOnly = (c.d3dCaps.TextureCaps & 0x20) != 0;
+    c.bDynamicTextures = 1;
+    if (p.nBpp != 32) return false;
+    c.fmtBackBuffer = c.fmtDisplay = D3DFMT_X8R8G8B8;
+    c.fmtTexture = D3DFMT_A8R8G8B8;
+    ChannelMasks = CHANNELMASKS{{16, 8, 0, 24}, {255, 255, 255, 255}};
+    lpDevice = new cSoftDevice();
+    lpDevice->backBuffer = cPixelBuffer(p.nWidth, p.nHeight, 0);
+    RunLog("Device HAL-HARD");
+    RunLog("X8R8G8B8");
+    DDSetRenderStates();
+    DDResetDiffuse();
+    DDResetColorOp();
+    DDResetAlphaOp();
+
+    DDAllocSurfaceData(&BackBuffer);
+    BackBuffer.nWidth = BackBuffer.nTexWidth = p.nWidth;
+    BackBuffer.nHeight = BackBuffer.nTexHeight = p.nHeight;
+    dd::CopyName(BackBuffer.szName, "BackBuffer");
+    cDTData& bd = *BackBuffer.lpDT;
+    bd.lpTexture = nullptr;
+    bd.bRenderTarget = 1;
+    bd.bTransmit = 0;
+    bd.nSerial = 0;
+    bd.lpSurface = &lpDevice->backBuffer;
+    bd.desc = D3DSURFACE_DESC{c.fmtBackBuffer, D3DPOOL_DEFAULT, p.nWidth, p.nHeight};
+    c.nTextureSerial = 1;
+    c.nFontSerial = 0;
+
+    DDSetVirBackBuffer(0);
+    c.bCopyingVirBack = 0;
+    DDCreateSurface(&VirBackBuffer, p.nWidth, p.nHeight, 0, 0, 0, nullptr, 0);
+    dd::CopyName(VirBackBuffer.szName, "VirBackBuffer");
+    DDCreateSurface(&WorkSD, p.nWidth, p.nHeight, 0, 0, 0, nullptr, 0);
+    dd::CopyName(WorkSD.szName, "WorkSD");
+    return true;
+}
+
+int32_t InitFullScreen(int32_t width, int32_t height, int32_t bpp)
+{
+    DDWorkSD.nDDMemType = 1;
+    lpDD = new cDirectDraw();
+    if (bpp != 8 && bpp != 32) {
+        RunLog("SetDisplayMode Err");
+        return 3;
+    }
+    MakeDeviceSurface(PrimarySD, width, height, 0);
+    MakeDeviceSurface(BackBuffer, width, height, 0);
+    if (!DDCreateSurface(&DDWorkSD, width, height, 0, 1, 0, nullptr, 0)) return 4;
+    lpDDPalette = new cDDPalette();
+    for (int32_t i = 0; i < 256; ++i)
+        lpDDPalette->aEntries[i] = PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i == 0 ? 255 : 0), PC_RESERVED};
+    if (bpp > 8) DDGetPixelFormat(ChannelMasks);
+    return 0;
+}
+
+int32_t InitWindow(int32_t width, int32_t height, int32_t bpp)
+{
+    // Our window shows frames of any depth, so the "desktop" has the game's depth.
+    nDesktopBpp = bpp;
+    lpDD = new cDirectDraw();
+    if (bpp != 8 && bpp != 32) {
+        RunLog("Primary CreateSurface Err");
+        return 4;
+    }
+    MakeDeviceSurface(PrimarySD, width, height, 0);
+    if (!DDCreateSurface(&BackBuffer, width, height, 0, 0, 0, nullptr, 0)) return 4;
+    if (!DDCreateSurface(&DDWorkSD, width, height, 0, 1, 0, nullptr, 0)) return 4;
+    lpDDPalette = new cDDPalette();
+    for (int32_t i = 0; i < 256; ++i) {
+        bool sys = i < 10 || i >= 246;
+        lpDDPalette->aEntries[i] = PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(sys ? 0 : i), 0,
+                                                sys ? PC_EXPLICIT : PC_RESERVED};
+    }
+    if (nDesktopBpp > 8) DDGetPixelFormat(ChannelMasks);
+    lpDDClipper = new cDDClipper();
+    return 0;
+}
+
+// Boxes over a full-screen frame: dialog mode around the box, and the answer
+// goes back to the caller.
+bool FullScreenBox(const char* text, const char* caption, UINT type, int* answer)
+{
+    if (!DDInitParams.bRendererUp || DDInitParams.nWindowMode != 0) return false;
+    DDSetDialogMode(1);
+    *answer = plat::ShowBox(text ? text : "", caption ? caption : "", type);
+    DDSetDialogMode(0);
+    return true;
+}
+
+}  // namespace
+
+void DDSetRenderStates()
+{
+    // The software device always culls nothing, blends straight alpha and
+    // samples points with wrapping; there is no state to set.
+}
+
+bool DDCheckInitErr(int32_t code)
+{
+    const char* name = nullptr;
+    switch (code) {
+    case 1: name = "CREATEEX_ERR"; break;
+    case 2: name = "SETCOOPLEVEL_ERR"; break;
+    case 3: name = "SETDISPLAYMODE_ERR"; break;
+    case 4: name = "CREATESURFACE_ERR"; break;
+    case 5: name = "GETATTACHEDSURFACE_ERR"; break;
+    case 6: name = "CREATEPALETTE_ERR"; break;
+    case 7: name = "SETPALETTE_ERR"; break;
+    case 10: name = "CLIPPER_ERR"; break;
+    case 11: name = "SETHWND_ERR"; break;
+    case 12: name = "SETCLIPPER_ERR"; break;
+    default: return true;
+    }
+    ErrLogF("%s", name);
+    return false;
+}
+
+void DDGetPixelFormat(CHANNELMASKS& channels)
+{
+    if (lpDTCon) return;
+    for (int32_t c = 0; c < 3; ++c) {
+        DWORD mask = kPrimaryMasks[c];
+        int32_t shift = 0;
+        while (shift < kPrimaryBitCount && !(mask >> shift & 1)) ++shift;
+        channels.nShift[c] = shift < kPrimaryBitCount ? shift : 0;
+        channels.dwMask[c] = shift < kPrimaryBitCount ? mask >> shift : 0;
+    }
+}
+
+bool DDInit(int32_t useD3D, HWND hWnd, int32_t width, int32_t height, int32_t bpp, int32_t vsync, int32_t windowMode,
+            int32_t backBufferMode, int32_t refreshRate, int32_t setRefresh, DDSURFACEDATA* sdTable,
+            cPictureDef* pictureTable, int32_t tableCount, int32_t reserved)
+{
+    (void)reserved;
+    if (bpp == 16) {
+        RunLog("Bpp=16: 16-bit colour is drawn at 32 bits");
+        bpp = 32;
+    }
+    DDINITPARAMS& p = DDInitParams;
+    p.bUseD3D = useD3D ? 1 : 0;
+    p.hWnd = hWnd;
+    p.nWidth = width;
+    p.nHeight = height;
+    p.nBpp = bpp;
+    p.nBytesPerPixel = bpp / 8;
+    p.nWindowMode = windowMode;
+    p.nBackBufferMode = backBufferMode;
+    p.bVSync = vsync;
+    p.nRefreshRate = refreshRate;
+    p.bSetRefresh = setRefresh;
+    p.lpSDTable = sdTable;
+    p.lpPictureTable = pictureTable;
+    p.nTableCount = tableCount;
+    RunLogErr("VSync : %d", vsync);
+    if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return false;
+
+    if (p.bUseD3D) {
+        if (!InitD3D()) return false;
+    } else {
+        int32_t code;
+        if (windowMode == 0) {
+            if (bSetUpOnce) DDEnd();
+            lpDDCon = new cDDCon();
+            code = InitFullScreen(width, height, bpp);
+        } else {
+            if (bSetUpOnce) DDRelease();
+            lpDDCon = new cDDCon();
+            code = InitWindow(width, height, bpp);
+        }
+        if (!DDCheckInitErr(code)) return false;
+    }
+    p.bRendererUp = 1;
+    bSetUpOnce = 1;
+    SetFullScreenBoxHook(&FullScreenBox);
+    // Frame pacing and the display report follow the back end that came up.
+    SetPacingD3D(p.bUseD3D != 0);
+    cDisplayState state;
+    state.bWindowed = windowMode != 0;
+    state.nBpp = bpp;
+    state.bDirectDraw = p.bUseD3D ? 0 : 1;
+    state.bDirect3D = p.bUseD3D ? 1 : 0;
+    state.nRefreshRate = static_cast<uint32_t>(refreshRate);
+    SetDisplayState(state);
+    return true;
+}
+
+void DDRelease()
+{
+    ClearDisplayState();
+    auto releaseTable = []() {
+        for (int32_t i = 0; DDInitParams.lpSDTable && i < DDInitParams.nTableCount; ++i)
+            DDReleaseSurface(&DDInitParams.lpSDTable[i]);
+    };
+    if (lpDD) {
+        releaseTable();
+        delete lpDDClipper;
+        lpDDClipper = nullptr;
+        delete lpDDPalette;
+        lpDDPalette = nullptr;
+        DDReleaseSurface(&BackBuffer);
+        DDReleaseSurface(&PrimarySD);
+        DDReleaseSurface(&DDWorkSD);
+        delete lpDD;
+        lpDD = nullptr;
+        delete lpDDCon;
+        lpDDCon = nullptr;
+    }
+    if (lpD3D) {
+        releaseTable();
+        DDReleaseSurface(&WorkSD);
+        DDReleaseSurface(&VirBackBuffer);
+        DDReleaseSurface(&BackBuffer);
+        delete lpDevice;
+        lpDevice = nullptr;
+        delete lpD3D;
+        lpD3D = nullptr;
+        delete lpDTCon;
+        lpDTCon = nullptr;
+        TextureList.clear();
+    }
+    // A context made by a start-up that failed before its device.
+    delete lpDTCon;
+    lpDTCon = nullptr;
+    delete lpDDCon;
+    lpDDCon = nullptr;
+    DDInitParams.bRendererUp = 0;
+}
+
+void DDEnd() { DDRelease(); }

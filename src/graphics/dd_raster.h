@@ -1,0 +1,50 @@
+// The software renderer under both personalities: the Direct3D rules for
+// textured and solid quads (positions offset by -0.5, point sampling with
+// wrapping, texture-stage operations, straight alpha blending that applies to
+// the alpha channel too), clears, and the DirectDraw copies with a colour key.
+#pragma once
+#include <cstdint>
+
+#include "graphics/dd_types.h"
+
+namespace dd {
+
+// A quad at (x, y, w, h) sampling (sx, sy, sw, sh) of tex (texture size texW x
+// texH), blended onto dst; the device clips to dst.
+void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, const cPixelBuffer& tex, int32_t sx,
+                int32_t sy, int32_t sw, int32_t sh, DWORD diffuse, int32_t colorOp, int32_t alphaOp);
+// An untextured quad of one colour (its alpha blends), clipped to dst.
+void RasterFill(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, DWORD colour);
+// Writes colour to every pixel of the rectangle that lies inside dst.
+void RasterClear(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, DWORD colour);
+
+// The software copy of the Direct3D personality at 32 bits: no blending; with
+// keyed set texels of alpha 0 are skipped. dstW/dstH and srcW/srcH bound the
+// pixels that take part.
+void SoftCopy32(cPixelBuffer& dst, int32_t dstW, int32_t dstH, int32_t x, int32_t y, int32_t w, int32_t h,
+                const cPixelBuffer& src, int32_t srcW, int32_t srcH, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                bool keyed);
+
+// A DirectDraw blit of clipped rectangles; keyed skips source pixels equal to key.
+// A source rectangle of negative width or height is refused, as the device does.
+void BltRect(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, const cPixelBuffer& src, int32_t sx,
+             int32_t sy, int32_t sw, int32_t sh, bool keyed, DWORD key);
+
+// One texture-stage operation on one channel (arguments 0..255).
+int32_t StageOp(int32_t op, int32_t a1, int32_t a2);
+// Straight alpha blend of src over dst, all four channels.
+inline DWORD Blend(DWORD src, DWORD dst)
+{
+    uint32_t a = src >> 24;
+    if (a == 255) return src;
+    if (a == 0) return dst;
+    uint32_t ia = 255 - a;
+    uint32_t out = 0;
+    for (int sh = 0; sh < 32; sh += 8) {
+        uint32_t s = (src >> sh) & 0xFF, d = (dst >> sh) & 0xFF;
+        out |= ((s * a + d * ia + 127) / 255) << sh;
+    }
+    return out;
+}
+
+}  // namespace dd

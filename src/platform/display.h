@@ -1,0 +1,58 @@
+// The game's screen: an SDL window owned by the user-interface thread that shows
+// the newest 640 x 480 frame handed over by the thread that draws, scaled to the
+// window (aspect kept, nearest-neighbour). Headless, no video device is touched:
+// frames are only counted and kept, and --shot frames are written as PNG.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+struct DisplayEvent {
+    enum Kind { kQuit, kKeyDown, kKeyUp, kFocusGained, kFocusLost, kResized, kExposed, kMinimized, kRestored };
+    Kind kind = kQuit;
+    int32_t nScancode = 0;  // SDL scancode of a key event
+    int32_t nKeycode = 0;   // SDL key code of a key event
+    uint16_t nMod = 0;      // SDL modifier bits
+    bool bRepeat = false;
+    int32_t nWidth = 0, nHeight = 0;  // new size of a resize
+};
+using DisplayEventFn = std::function<void(const DisplayEvent&)>;
+
+// --- user-interface thread -------------------------------------------------
+// Opens the (hidden) window for frames of width x height. Headless runs open
+// nothing and return true.
+bool DisplayCreate(const std::string& titleSjis, int32_t width, int32_t height, bool bFullScreen);
+void DisplayDestroy();
+bool DisplayHasWindow();
+void DisplayShow(bool bShow);
+void DisplaySetTitle(const std::string& titleSjis);
+// The window's size in screen dots (the frame is scaled into it).
+void DisplaySetWindowSize(int32_t width, int32_t height);
+void DisplaySetFullScreen(bool bOn);
+bool DisplayIsFullScreen();
+void DisplayToggleFullScreen();
+// Hands every pending window event to onEvent, then shows the newest frame if
+// it changed. Returns the number of events handled.
+int DisplayPump(const DisplayEventFn& onEvent);
+// What the window shows now, at window size (0x00RRGGBB); false without a window.
+bool DisplayReadWindow(std::vector<uint32_t>& rgb, int32_t& width, int32_t& height);
+
+// --- any thread -------------------------------------------------------------
+// Hands a finished frame over. pixels are 0x00RRGGBB (top byte ignored), or,
+// with palette (256 entries of 0x00RRGGBB), palette indices; the palette is
+// copied as it stands now. Counts the frame and writes the --shot of its number
+// (frames count from 1).
+void DisplayPresent(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const uint32_t* palette);
+uint64_t DisplayFrameCount();
+// The last frame handed over, as colours; false before the first one.
+bool DisplayLastFrame(std::vector<uint32_t>& rgb, int32_t& width, int32_t& height);
+// Called (on the presenting thread) after each hand-over, so that the
+// user-interface loop can wake up and pump.
+void DisplaySetFrameNotify(std::function<void()> notify);
+// Forgets frames and the count (tests).
+void DisplayResetFrames();
+
+}  // namespace plat

@@ -1,0 +1,3 @@
+#include "shell/ini_values.h"
+
+cIniValues IniValues;

@@ -1,0 +1,28 @@
+#include "shell/shell_state.h"
+
+int32_t bLaunchedByEditor = 0;
+std::atomic<int32_t> bGameStarted{0};
+std::atomic<int32_t> bActiveApp{0};
+int32_t bWindowed = 0;
+int32_t nScreenBpp = 0;
+int32_t bDDNoFlip = 0;
+int32_t bFreeStage = 0;
+cRect rcClientScreen;
+std::atomic<int32_t> bNameEntryDone{0};
+std::atomic<int32_t> bFileDlgDone{0};
+std::atomic<int32_t> nFileDlgResult{0};
+
+void ResetShellState()
+{
+    bLaunchedByEditor = 0;
+    bGameStarted = 0;
+    bActiveApp = 0;
+    bWindowed = 0;
+    nScreenBpp = 0;
+    bDDNoFlip = 0;
+    bFreeStage = 0;
+    rcClientScreen = cRect{};
+    bNameEntryDone = 0;
+    bFileDlgDone = 0;
+    nFileDlgResult = 0;
+}

@@ -1,0 +1,20 @@
+#include "shell/threads.h"
+
+cThread thGame;
+cThread thPause;
+cThread thRanking;
+cThread thLoadStage;
+
+namespace {
+cThread* const kAll[] = {&thGame, &thPause, &thRanking, &thLoadStage};
+}
+
+void SuspendAllThreads()
+{
+    for (cThread* t : kAll) t->Suspend();
+}
+
+void ResumeAllThreads()
+{
+    for (cThread* t : kAll) t->Resume();
+}

@@ -1,0 +1,252 @@
+// The main window's procedure on the test thread, with the services it calls
+// recorded.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/test_support.h"
+#include "base/record_file.h"
+#include "platform/msgqueue.h"
+#include "shell/boot_window_data.h"
+#include "shell/ini_values.h"
+#include "shell/main_wnd.h"
+#include "shell/services.h"
+#include "shell/shell_state.h"
+#include "shell/threads.h"
+
+namespace {
+
+std::vector<std::string> gCalls;
+bool gStartOk = true;
+bool gChoose = true;
+int32_t gScreenBgm[4] = {0, 5, 0, 3};
+
+class MainWndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        nCurVersion = 786;
+        ResetShellState();
+        IniValues = cIniValues{};
+        gCalls.clear();
+        gStartOk = gChoose = true;
+        auto& s = ShellServices();
+        s = DefaultShellServices();
+        s.DDSetDialogMode = [](int32_t on) { gCalls.push_back("dialog " + std::to_string(on)); };
+        s.RunNameEntry = [] { gCalls.push_back("name entry"); };
+        s.OpenFileDlg = [](HWND, const char*, const char* folder, const char*, const char*, const char*,
+                           std::string* name) {
+            gCalls.push_back(std::string("open ") + folder);
+            if (gChoose) *name = "chosen";
+            return gChoose;
+        };
+        s.StartFromFile = [](const std::string& name, int32_t direct) {
+            gCalls.push_back("start " + name + " " + std::to_string(direct));
+            return gStartOk;
+        };
+        s.LoadReplay = [](const std::string& name) {
+            gCalls.push_back("load replay " + name);
+            return gStartOk;
+        };
+        s.SetStageFileName = [](const std::string& name) { gCalls.push_back("stage name " + name); };
+        s.AskReplayFileName = [](std::string* name) {
+            *name = "r";
+            return gChoose;
+        };
+        s.SaveReplay = [](int32_t prev, const std::string&) {
+            gCalls.push_back("save replay " + std::to_string(prev));
+            return gStartOk;
+        };
+        s.ScreenBgm = [](int32_t pos, int32_t* record, int32_t* loop) {
+            *record = gScreenBgm[pos];
+            *loop = 1;
+        };
+        s.BgmFileName = [](int32_t n) { return "bgm" + std::to_string(n); };
+        s.BgmSetFile = [](int32_t slot, const std::string& p) { gCalls.push_back("set " + std::to_string(slot) + " " + p); };
+        s.BgmPlay = [](int32_t ch, int32_t slot, int32_t loop, int32_t pause, int32_t force) {
+            gCalls.push_back("play " + std::to_string(ch) + std::to_string(slot) + std::to_string(loop) +
+                             std::to_string(pause) + std::to_string(force));
+        };
+        s.BgmStop = [] { gCalls.push_back("stop"); };
+        s.SetStageBgm = [](int32_t n) { gCalls.push_back("stage bgm " + std::to_string(n)); };
+        s.StageBgmLoop = [] { return int32_t{0}; };
+        s.DDRestoreSurface = [] { gCalls.push_back("restore"); };
+        s.SetGameQuitRequest = [] { gCalls.push_back("quit request"); };
+        ASSERT_TRUE(MainWnd.Create());
+        MainWnd.Attach();
+    }
+    void TearDown() override
+    {
+        if (MainWnd.m_hWnd) DestroyWindow(MainWnd.m_hWnd);
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        ShellServices() = DefaultShellServices();
+        hWndMain = nullptr;
+    }
+    // Dispatches what was posted; counts the WM_CLOSE posts without handling them.
+    int PostedCloses()
+    {
+        int n = 0;
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+            if (m.message == WM_CLOSE) ++n;
+        return n;
+    }
+    bool QuitPosted()
+    {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+            if (m.message == WM_QUIT) return true;
+        return false;
+    }
+    LRESULT Send(UINT msg, WPARAM w = 0, LPARAM l = 0) { return SendMessageA(MainWnd.m_hWnd, msg, w, l); }
+
+    test::TempDir dir_;
+};
+
+TEST_F(MainWndTest, CancelledFileDialogReturnsResultZero)
+{
+    gChoose = false;
+    nFileDlgResult = 7;
+    Send(WM_USER_OPEN_FILE);
+    EXPECT_EQ(bFileDlgDone, 1);
+    EXPECT_EQ(nFileDlgResult, 0);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"dialog 1", "open data\\stg4\\", "dialog 0"}));
+    EXPECT_EQ(PostedCloses(), 0);
+}
+
+TEST_F(MainWndTest, StageThatFailsToStartClosesTheProgram)
+{
+    gStartOk = false;
+    Send(WM_USER_OPEN_FILE);
+    EXPECT_EQ(bFileDlgDone, 1);
+    EXPECT_EQ(nFileDlgResult, 1);
+    EXPECT_EQ(gCalls.back(), "start chosen 0");
+    EXPECT_EQ(PostedCloses(), 1);
+}
+
+TEST_F(MainWndTest, ReplayRequestsLoadAndSave)
+{
+    Send(WM_USER_OPEN_REPLAY);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"dialog 1", "open user_data\\rpl4", "dialog 0", "load replay chosen",
+                                                "stage name chosen"}));
+    gCalls.clear();
+    bFileDlgDone = 0;
+    Send(WM_USER_SAVE_REPLAY, 1);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"save replay 1"}));
+    EXPECT_EQ(bFileDlgDone, 1);
+    EXPECT_EQ(nFileDlgResult, 1);
+    gChoose = false;
+    Send(WM_USER_SAVE_REPLAY, 0);
+    EXPECT_EQ(nFileDlgResult, 0);
+    EXPECT_EQ(PostedCloses(), 0);
+}
+
+TEST_F(MainWndTest, NameEntrySetsItsFlag)
+{
+    Send(WM_USER_NAME_ENTRY);
+    EXPECT_EQ(bNameEntryDone, 1);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"dialog 1", "name entry", "dialog 0"}));
+}
+
+TEST_F(MainWndTest, MusicRequests)
+{
+    struct Case {
+        WPARAM slot;
+        LPARAM record;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {1, 0, {"set 1 bgm5", "play 01101"}},
+        {2, 0, {"stop"}},  // no screen music at that position
+        {4, 7, {"stage bgm 7", "set 4 bgm7", "play 04001"}},
+        {4, 0, {"stage bgm 0", "set 4 bgm0", "stop"}},
+        {9, 3, {}},
+    };
+    for (const auto& c : cases) {
+        gCalls.clear();
+        Send(WM_USER_BGM, c.slot, c.record);
+        EXPECT_EQ(gCalls, c.calls) << c.slot;
+    }
+}
+
+TEST_F(MainWndTest, ActivationRestoresAFullScreenDirect3DDeviceOnce)
+{
+    ShellServices().IsDirect3DFullScreen = [] { return true; };
+    Send(WM_ACTIVATEAPP, 1);
+    Send(WM_ACTIVATEAPP, 1);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"restore"}));
+    EXPECT_EQ(bActiveApp, 1);
+    Send(WM_ACTIVATEAPP, 0);
+    EXPECT_EQ(bActiveApp, 0);
+    Send(WM_ACTIVATEAPP, 1);
+    EXPECT_EQ(gCalls.size(), 2u);
+}
+
+TEST_F(MainWndTest, EscapePostsClose)
+{
+    Send(WM_KEYDOWN, 27);
+    Send(WM_KEYDOWN, 'A');
+    EXPECT_EQ(PostedCloses(), 1);
+}
+
+unsigned WaitForQuit(void*)
+{
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0)) {
+    }
+    return 0;
+}
+
+TEST_F(MainWndTest, CloseWhilePauseRunsOnlyStopsThePause)
+{
+    ASSERT_EQ(thPause.Start(&WaitForQuit, nullptr), 1);
+    Send(WM_CLOSE);
+    EXPECT_TRUE(IsWindow(MainWnd.m_hWnd));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"quit request"}));
+    thPause.Wait();  // the WM_QUIT it was sent ends it
+    Send(WM_CLOSE);
+    EXPECT_EQ(MainWnd.m_hWnd, nullptr);
+    EXPECT_EQ(hWndMain, nullptr);
+    EXPECT_TRUE(QuitPosted());
+}
+
+TEST_F(MainWndTest, CloseSavesThePlacementOnlyInAWindowAfterStartAndNotMinimised)
+{
+    struct Case {
+        int32_t windowMode;
+        int32_t started;
+        WPARAM sizeKind;
+        bool saved;
+    };
+    const Case cases[] = {{1, 1, SIZE_RESTORED, true}, {2, 1, SIZE_MAXIMIZED, true}, {1, 1, SIZE_MINIMIZED, false},
+                          {0, 1, SIZE_RESTORED, false}, {1, 0, SIZE_RESTORED, false}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all("user_data");
+        std::filesystem::create_directories("user_data");
+        if (!MainWnd.m_hWnd) {
+            ASSERT_TRUE(MainWnd.Create());
+            MainWnd.Attach();
+        }
+        IniValues.WindowMode = c.windowMode;
+        bGameStarted = c.started;
+        Send(WM_MOVE, 0, (20 << 16) | 10);
+        Send(WM_SIZE, c.sizeKind, (300 << 16) | 400);
+        Send(WM_CLOSE);
+        EXPECT_EQ(MainWnd.m_hWnd, nullptr);
+        EXPECT_TRUE(QuitPosted());
+        EXPECT_EQ(std::filesystem::exists("user_data/Window.dat"), c.saved) << c.windowMode << c.sizeKind;
+        if (!c.saved) continue;
+        cWindowData w;
+        ASSERT_EQ(w.LoadFile("user_data\\Window.dat"), 1);
+        EXPECT_EQ(w.m_nX, 10);
+        EXPECT_EQ(w.m_nY, 20);
+        EXPECT_EQ(w.m_nW, 400);
+        EXPECT_EQ(w.m_nH, 300);
+        EXPECT_EQ(w.m_bMaximised, c.sizeKind == SIZE_MAXIMIZED ? 1 : 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+// The runtime as a child process: every start-up failure we can cause ends it
+// with exit code 0 after its report, and a clean run shuts down in order.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "shell_fixture.h"
+
+namespace {
+
+using test::LineIndex;
+using test::RunRuntime;
+
+struct Failure {
+    const char* name;
+    const char* env;        // RT_TEST_FAIL=... or nothing
+    const char* iniText;    // System.ini, or null for none
+    bool bRemoveData;       // no data\ and no default\ folder
+    bool bRemoveSystem;     // no data\System.dat
+    const char* report;     // in the run log (a box or a run-log line); null: none
+    const char* errLine;    // an error-log line the failure leaves; null: none
+    bool bGraphicsStarted;  // the shutdown releases the graphics library
+};
+
+const Failure kFailures[] = {
+    {"no data folder", "", nullptr, true, false,
+     "Box [エラー] 「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。", nullptr, false},
+    {"databases", "RT_TEST_FAIL=LoadDatabases", nullptr, false, false, "Box [エラー] データベースの読み込みに失敗…",
+     nullptr, false},
+    {"damaged database", "", nullptr, false, false, "Box [エラー] データベースの読み込みに失敗…", nullptr, false},
+    {"System.dat missing", "", nullptr, false, true, "Box [エラー] data\\System.dat の読み込みに失敗…", nullptr,
+     false},
+    {"boot dialog cancelled", "RT_TEST_FAIL=RunBootDialog", nullptr, false, false, nullptr, nullptr, false},
+    {"screen mode", "", "Bpp=24\nExit\n", false, false,
+     "Box [エラー] 画面モードが不正です！\nSystem.iniと画面の設定を見直して下さい！", nullptr, false},
+    {"window depth", "", "Direct3D=1\nWindowMode=1\nBpp=16\nExit\n", false, false,
+     "画面モードが不正です！\nウインドウモードではSystem.iniの設定と画面の色の設定を合わせて下さい！", nullptr, false},
+    {"DDInit", "RT_TEST_FAIL=DDInit", nullptr, false, false, nullptr, "DDInit失敗", true},
+    {"palette", "RT_TEST_FAIL=DDLoadPaletteFromFile", nullptr, false, false, nullptr, "DDLoadPaletteFromFile失敗",
+     true},
+    {"transparent colour", "RT_TEST_FAIL=DDSetTransmitFromFile", nullptr, false, false, nullptr, "DDSetTransmit失敗",
+     true},
+    {"fixed picture", "RT_TEST_FAIL=DDLoadPictures", nullptr, false, false, nullptr, "1", true},
+    {"fonts", "RT_TEST_FAIL=CreateFonts", nullptr, false, false, nullptr, "[ReleaseFonts]", true},
+    {"digit strips", "RT_TEST_FAIL=CreateDigitSurfaces", nullptr, false, false, nullptr, "[ReleaseDigitSurfaces]",
+     true},
+    {"blend table", "RT_TEST_FAIL=LoadHbtPalette", "Direct3D=0\nBpp=8\nExit\n", false, false, nullptr, "3", true},
+    {"no sound at all", "RT_TEST_FAIL=DS_Init,DS_InitSilent", nullptr, false, false, nullptr, "DS_Init失敗！", true},
+    {"world map", "RT_TEST_FAIL=LoadWorldMap", nullptr, false, false, "Box [エラー] data\\WorldMap.dat のロードに失敗！",
+     "DSCreate", true},
+    {"common palette", "RT_TEST_FAIL=LoadCommonPalette", nullptr, false, false,
+     "Box [エラー] data\\CommonPalette.cplt4 のロードに失敗！", nullptr, true},
+};
+
+void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
+
+class StartupFailure : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(StartupFailure, EndsWithItsReportAndExitCodeZero)
+{
+    const Failure& f = GetParam();
+    test::TempDir dir;
+    test::MakeProject(dir.Path());
+    if (f.bRemoveData) std::filesystem::remove_all(dir.Path() / "data");
+    if (f.bRemoveSystem) std::filesystem::remove(dir.Path() / "data" / "System.dat");
+    if (std::string(f.name) == "damaged database") test::WriteFile(dir.Path() / "data" / "database" / "Sound.dat", "x");
+    if (f.iniText) test::WriteFile(dir.Path() / "System.ini", f.iniText);
+
+    auto r = RunRuntime(dir.Path(), f.env, "");
+    EXPECT_EQ(r.code, 0);
+    if (f.report) {
+        EXPECT_NE(r.log.find(f.report), std::string::npos) << r.log;
+    }
+    if (f.errLine) {
+        EXPECT_GE(LineIndex(r, f.errLine), 0) << r.errLog;
+    }
+    // The game never started, and the shutdown ran against what had started.
+    EXPECT_LT(LineIndex(r, "GameLoop WM_QUIT!"), 0);
+    EXPECT_LT(LineIndex(r, "[DestroyAllScenes]"), LineIndex(r, "[UnHook]"));
+    EXPECT_EQ(LineIndex(r, "[DDRelease]") >= 0, f.bGraphicsStarted) << r.errLog;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, StartupFailure, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+TEST(StartupRun, CleanStartAndCloseShutDownInOrder)
+{
+    test::TempDir dir;
+    test::MakeProject(dir.Path());
+    test::WriteFile(dir.Path() / "System.ini", "Exit\n");
+    auto r = RunRuntime(dir.Path(), "", "", 30);
+    EXPECT_EQ(r.code, 0);
+    const char* order[] = {"[SetIniDefaults]", "[RunBootDialog]", "[SelectScreenMode]",
+                           "[DDInit]", "DDInit成功", "1", "[DDLoadPictures]", "[CreateFonts]", "3",
+                           "[DS_Init]", "DSCreate", "[LoadWorldMap]", "[LoadCommonPalette]", "4",
+                           "WM_CLOSE 成功！", "[BgmStop]", "thPause.Exit()", "GameLoop WM_QUIT!",
+                           "thGame.Exit()", "WM_DESTROY", "[DS_Release]", "[BgmRelease]", "[DestroyAllScenes]",
+                           "[ReleaseFonts]", "[ReleaseDigitSurfaces]", "[DDRelease]", "[UnHook]"};
+    int last = -1;
+    for (const char* line : order) {
+        int at = LineIndex(r, line);
+        EXPECT_GT(at, last) << line << "\n" << r.errLog;
+        last = at;
+    }
+    // A new project's System.ini reads fine: no box.
+    EXPECT_EQ(r.log.find("Box ["), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("DS_Init"), std::string::npos);
+}
+
+TEST(StartupRun, MissingSystemIniShowsItsBoxAndGoesOn)
+{
+    test::TempDir dir;
+    test::MakeProject(dir.Path());
+    auto r = RunRuntime(dir.Path(), "", "");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.log.find("Box [エラー] System.ini の読み込みに失敗しました！"), std::string::npos);
+    EXPECT_GE(LineIndex(r, "GameLoop WM_QUIT!"), 0);
+}
+
+TEST(StartupRun, NoAudioDeviceFallsBackToSilenceWithOneLine)
+{
+    test::TempDir dir;
+    test::MakeProject(dir.Path());
+    test::WriteFile(dir.Path() / "System.ini", "Exit\n");
+    auto r = RunRuntime(dir.Path(), "RT_TEST_FAIL=DS_Init", "");
+    EXPECT_EQ(r.code, 0);
+    size_t first = r.log.find("DS_Init失敗！");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(r.log.find("DS_Init失敗！", first + 1), std::string::npos);
+    EXPECT_GE(LineIndex(r, "[DS_InitSilent]"), 0);
+    EXPECT_GE(LineIndex(r, "GameLoop WM_QUIT!"), 0);
+}
+
+TEST(StartupRun, Direct3DFailureFallsBackToDirectDrawOnce)
+{
+    test::TempDir dir;
+    test::MakeProject(dir.Path());
+    test::WriteFile(dir.Path() / "System.ini", "Direct3D=1\nExit\n");
+    auto r = RunRuntime(dir.Path(), "RT_TEST_FAIL=DDInit.Direct3D", "");
+    EXPECT_EQ(r.code, 0);
+    int first = LineIndex(r, "[DDRelease]");
+    EXPECT_GT(first, 0);
+    EXPECT_GT(LineIndex(r, "DDInit成功"), first);
+    EXPECT_GE(LineIndex(r, "GameLoop WM_QUIT!"), 0);
+    // DirectDraw at 32 bits keeps no palette.
+    EXPECT_LT(LineIndex(r, "[DDLoadPaletteFromFile]"), 0);
+}
+
+TEST(StartupRun, BootDatDecidesWithoutTheDialog)
+{
+    test::TempDir dir;
+    test::MakeProject(dir.Path());
+    test::WriteFile(dir.Path() / "System.ini", "Bpp=32\nExit\n");
+    int32_t boot[] = {786, 2, 0, 1, 0};  // DirectDraw, do not ask
+    test::WriteFile(dir.Path() / "user_data" / "Boot.dat", std::string(reinterpret_cast<char*>(boot), sizeof boot));
+    auto r = RunRuntime(dir.Path(), "", "");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_LT(LineIndex(r, "[RunBootDialog]"), 0);
+    EXPECT_LT(LineIndex(r, "[DDLoadPaletteFromFile]"), 0);  // DirectDraw 32: no palette step
+}
+
+struct StartFile {
+    const char* name;
+    std::vector<const char*> files;  // created under data\stg4
+    const char* arg;
+    const char* opened;  // the file StartFromFile gets; null: the title screen with the line
+};
+
+const StartFile kStartFiles[] = {
+    {"latest", {"foo.stg4_001", "foo.stg4_003"}, "data/stg4/foo.stg4", "data/stg4/foo.stg4_003"},
+    {"numbered name", {"bar.rpl4_002"}, "data/stg4/bar.rpl4_002", "data/stg4/bar.rpl4_002"},
+    {"missing", {}, "data/stg4/none.stg4", nullptr},
+    {"no numbered variant", {"plain.txt"}, "data/stg4/plain.txt", nullptr},
+};
+
+void PrintTo(const StartFile& c, std::ostream* os) { *os << c.name; }
+
+class StartFileTest : public ::testing::TestWithParam<StartFile> {};
+
+TEST_P(StartFileTest, OpensTheLatestOrGoesToTheTitle)
+{
+    const StartFile& c = GetParam();
+    test::TempDir dir;
+    test::MakeProject(dir.Path());
+    test::WriteFile(dir.Path() / "System.ini", "Exit\n");
+    for (const char* f : c.files) test::WriteFile(dir.Path() / "data" / "stg4" / f, "x");
+    auto r = RunRuntime(dir.Path(), "", c.arg);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_GE(LineIndex(r, "GameLoop WM_QUIT!"), 0);
+    if (c.opened) {
+        EXPECT_GE(LineIndex(r, std::string("[StartFromFile] ") + c.opened), 0) << r.errLog;
+        EXPECT_GE(LineIndex(r, "[EnterFreePlay]"), 0);
+    } else {
+        EXPECT_NE(r.log.find(std::string("「") + c.arg + "」の読み込みに失敗しました！"), std::string::npos) << r.log;
+        EXPECT_LT(LineIndex(r, "[EnterFreePlay]"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, StartFileTest, ::testing::ValuesIn(kStartFiles), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (ch == ' ') ch = '_';
+    return n;
+});
+
+TEST(StartupRun, StartFileThatFailsToLoadEndsTheProgram)
+{
+    test::TempDir dir;
+    test::MakeProject(dir.Path());
+    test::WriteFile(dir.Path() / "System.ini", "Exit\n");
+    test::WriteFile(dir.Path() / "s.stg4_000", "x");
+    auto r = RunRuntime(dir.Path(), "RT_TEST_FAIL=StartFromFile", "s.stg4");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_LT(LineIndex(r, "GameLoop WM_QUIT!"), 0);
+    EXPECT_GE(LineIndex(r, "[DDRelease]"), 0);
+}
+
+int32_t I32(const std::string& b, size_t i)
+{
+    int32_t v = 0;
+    if (b.size() >= (i + 1) * 4) std::memcpy(&v, b.data() + i * 4, 4);
+    return v;
+}
+
+TEST(StartupRun, WindowModeSavesThePlacementAtCloseAndClampsItAtStart)
+{
+    test::TempDir dir;
+    test::MakeProject(dir.Path());
+    test::WriteFile(dir.Path() / "System.ini", "WindowMode=1\nExit\n");
+    auto r = RunRuntime(dir.Path(), "", "");
+    ASSERT_EQ(r.code, 0);
+    std::string w = test::ReadFile(dir.Path() / "user_data" / "Window.dat");
+    ASSERT_EQ(w.size(), 32u);
+    EXPECT_EQ(I32(w, 0), 786);
+    EXPECT_EQ(I32(w, 1), 5);
+    EXPECT_EQ(I32(w, 2), (1920 - 640) / 2);  // centred on the desktop
+    EXPECT_EQ(I32(w, 3), (1080 - 480) / 2);
+    EXPECT_EQ(I32(w, 4), 640);
+    EXPECT_EQ(I32(w, 5), 480);
+
+    int32_t bad[] = {786, 5, -50, 100000, 640, 480, 0, 0};
+    test::WriteFile(dir.Path() / "user_data" / "Window.dat", std::string(reinterpret_cast<char*>(bad), sizeof bad));
+    r = RunRuntime(dir.Path(), "", "");
+    ASSERT_EQ(r.code, 0);
+    w = test::ReadFile(dir.Path() / "user_data" / "Window.dat");
+    EXPECT_EQ(I32(w, 2), 0);
+    EXPECT_EQ(I32(w, 3), 1080);
+}
+
+TEST(StartupRun, FullScreenWritesNoWindowDat)
+{
+    test::TempDir dir;
+    test::MakeProject(dir.Path());
+    test::WriteFile(dir.Path() / "System.ini", "Exit\n");
+    ASSERT_EQ(RunRuntime(dir.Path(), "", "").code, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "user_data" / "Window.dat"));
+    // The folder list was created.
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "bmp" / "hbt"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "data" / "stg4" / "old_ver"));
+}
+
+}  // namespace
