@@ -22,7 +22,8 @@ struct cSysPictureRow {
     int32_t nHeight;
 };
 
-extern const cSysPictureRow SysPictureRows[kSysPictureCount];
+// kSysPictureCount rows; entry i is fixed surface i.
+const cSysPictureRow* SysPictureRows();
 
 // The entry whose picture a shared entry uses under Direct3D; -1 for an entry
 // that loads its own. Every shared entry names an unshared one.
@@ -42,7 +43,8 @@ struct cSysFontRow {
     int32_t nCacheKind;      // 2: the System.ini font-cache setting
 };
 
-extern const cSysFontRow SysFontRows[kSysFontCount];
+// kSysFontCount rows; font 1 is the common text font.
+const cSysFontRow* SysFontRows();
 
 // Palette numbers the fonts draw with.
 inline constexpr int32_t kFrameColorIndex = 240;

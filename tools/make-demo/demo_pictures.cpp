@@ -321,7 +321,8 @@ bool WritePictures()
     // Every file the picture table names, once; optional files the demo does
     // not use (the other character sheets, the stage backgrounds) are left out.
     std::map<std::string, bool> done;
-    for (const cSysPictureRow& row : SysPictureRows) {
+    for (int32_t i = 0; i < kSysPictureCount; ++i) {
+        const cSysPictureRow& row = SysPictureRows()[i];
         if (std::strcmp(row.szFile, "E") == 0 || done[row.szFile]) continue;
         done[row.szFile] = true;
         auto it = Specs().find(row.szFile);
