@@ -236,7 +236,7 @@ TEST_F(MakeDemoTest, RuntimeStartsOnTheDemoRunsItsFramesAndEndsCleanly)
     // Past the world map and the common palette, then the game thread ran and
     // was ended by the close.
     EXPECT_NE(trace.find("DDInit"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("\n4\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("\n4\r\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("thGame.Exit()"), std::string::npos) << trace;
     // Start-up reached the game loop: the player's folders exist.
     EXPECT_TRUE(fs::is_directory(dir_ / "user_data" / "rpl4"));
