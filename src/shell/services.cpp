@@ -4,6 +4,7 @@
 #include "base/box.h"
 #include "base/log.h"
 #include "base/path.h"
+#include "globals.h"
 #include "platform/fs.h"
 #include "platform/options.h"
 #include "platform/text.h"
@@ -91,7 +92,7 @@ cShellServices DefaultShellServices()
     s.DDInit = &StandInDDInit;
     s.DDRelease = &StandInDDRelease;
     s.SetTextureFailText = [](const char*) {};
-    s.LinkSharedSurfaces = [] { Trace("LinkSharedSurfaces"); };
+    s.LinkSharedSurfaces = &LinkSharedSurfaces;
     s.HasPaletteToKeep = [] { return gRendererD3D || nScreenBpp == 8; };
     s.DDLoadPaletteFromFile = [] { Trace("DDLoadPaletteFromFile"); return true; };
     s.SysTransmitColour = [](uint8_t rgb[3]) {
