@@ -109,15 +109,24 @@ int RunLog(const char* format, ...)
     return RunLogText(text);
 }
 
+namespace {
+// The error forms: run log first; without it nothing is written and no box shown.
+int RunLogErrText(const std::string& text, bool box)
+{
+    if (!RunLogText(text)) return 0;
+    ErrLogWrite(text);
+    if (box) ErrBox(text.c_str());
+    return 1;
+}
+}  // namespace
+
 int RunLogErr(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
     std::string text = StrFormatV(1024, format, args);
     va_end(args);
-    if (!RunLogText(text)) return 0;
-    ErrLogWrite(text);
-    return 1;
+    return RunLogErrText(text, false);
 }
 
 int RunLogErrBox(const char* format, ...)
@@ -126,10 +135,7 @@ int RunLogErrBox(const char* format, ...)
     va_start(args, format);
     std::string text = StrFormatV(1024, format, args);
     va_end(args);
-    if (!RunLogText(text)) return 0;
-    ErrLogWrite(text);
-    ErrBox(text.c_str());
-    return 1;
+    return RunLogErrText(text, true);
 }
 
 void ErrLogInit(int32_t enable, const std::string& path)

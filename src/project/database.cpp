@@ -14,8 +14,6 @@ const char* const DatabaseFilePaths[10] = {
     "data\\database\\Bgm.dat",
 };
 
-cDatabase Database;
-
 namespace {
 
 // The body of a database file: a count, then the records. Elements already in

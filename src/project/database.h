@@ -51,7 +51,8 @@ public:
     cVecChk<cScrEffectRec> m_vecScrEffectWork;
 };
 
-extern cDatabase Database;
+// The one instance, a member of the global block (globals.h).
+extern cDatabase& Database;
 
 // What start-up builds after a successful Load: the effect working copies, the
 // animation and effect patterns, and the run-time effect tables.

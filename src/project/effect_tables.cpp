@@ -5,11 +5,6 @@
 
 #include "project/database.h"
 
-cVecChk<cCharaEffectRt> CharaEffectRt0;
-cVecChk<cCharaEffectRt> CharaEffectRt1;
-cVecChk<cScrEffectRt> ScrEffectRt0;
-cVecChk<cScrEffectRt> ScrEffectRt1;
-
 namespace {
 
 constexpr double kTenthPerTick = 1.0 / 6.0;

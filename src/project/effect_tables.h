@@ -37,10 +37,11 @@ struct cScrEffectRt {
     double m_dEndY = 0;
 };
 
-extern cVecChk<cCharaEffectRt> CharaEffectRt0;
-extern cVecChk<cCharaEffectRt> CharaEffectRt1;
-extern cVecChk<cScrEffectRt> ScrEffectRt0;
-extern cVecChk<cScrEffectRt> ScrEffectRt1;
+// Members of the global block (globals.h).
+extern cVecChk<cCharaEffectRt>& CharaEffectRt0;
+extern cVecChk<cCharaEffectRt>& CharaEffectRt1;
+extern cVecChk<cScrEffectRt>& ScrEffectRt0;
+extern cVecChk<cScrEffectRt>& ScrEffectRt1;
 
 // Variant 0 builds from the database list, variant 1 from the working copy.
 void BuildCharaEffectEntry(cCharaEffectRt& entry, int32_t index, int32_t variant);

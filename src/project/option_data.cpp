@@ -6,8 +6,6 @@ const int32_t SeVolumeTable[kSeVolumeSteps] = {-10000, -3000, -2000, -1300, -800
 
 int32_t SeVolumeOfStep(int32_t step) { return SeVolumeTable[std::clamp(step, 0, kSeVolumeSteps - 1)]; }
 
-cOptionData OptionData;
-
 cOptionData::cOptionData()
 {
     Clear();

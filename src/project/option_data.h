@@ -30,4 +30,5 @@ public:
     std::string m_strRankName;      // the registered ranking name
 };
 
-extern cOptionData OptionData;
+// The one instance, a member of the global block (globals.h).
+extern cOptionData& OptionData;

@@ -2,9 +2,6 @@
 
 #include "project/database.h"
 
-cPatternTable AnimePatterns;
-cPatternTable EffectPatterns;
-
 namespace {
 
 // Tenths of a second to ticks of 1/60 s, wrapping as 32-bit arithmetic does.

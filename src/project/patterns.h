@@ -14,8 +14,9 @@ using cPatternStep = cAnimeStep;
 using cPatternSteps = cAnimeStepList;
 using cPatternTable = cVecChk<cAnimeStepList>;
 
-extern cPatternTable AnimePatterns;
-extern cPatternTable EffectPatterns;
+// Members of the global block (globals.h).
+extern cPatternTable& AnimePatterns;
+extern cPatternTable& EffectPatterns;
 
 // From the animations of Database: record 0 shows its frames without time and
 // loops, locked; the others play once, locked from their first locked frame.

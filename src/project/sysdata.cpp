@@ -2,8 +2,6 @@
 
 #include "project/sysdata_lists.h"
 
-cSysData SysData;
-
 // Sub-records ------------------------------------------------------------------
 
 cCmdItem::cCmdItem()

@@ -187,4 +187,5 @@ private:
     int32_t m_nDiscarded221 = 0;
 };
 
-extern cSysData SysData;
+// The one instance, a member of the global block (globals.h).
+extern cSysData& SysData;

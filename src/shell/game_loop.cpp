@@ -1,66 +1,61 @@
 #include "shell/game_loop.h"
 
-#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "base/box.h"
 #include "base/log.h"
 #include "base/thread.h"
-#include "base/timing.h"
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "platform/msgqueue.h"
 #include "platform/options.h"
+#include "shell/scene_manager.h"
 #include "shell/shell_state.h"
 
-// Until the scene manager exists a frame is only its pacing at 60 frames per
-// second, so a run goes from start-up to shutdown.
 namespace {
 
-constexpr int kFps = 60;
-
-class cFrameStandIn {
-public:
-    void Run()
-    {
-        PaceFrameDD(kFps);
-        ++m_nFrames;
-        int64_t limit = plat::RunOptions().nFrames;
-        if (limit >= 0 && m_nFrames >= limit && !m_bClosed) {
-            m_bClosed = true;
-            PostMessageA(hWndMain, WM_CLOSE, 0, 0);
-        }
-    }
-    bool Closed() const { return m_bClosed; }
-
-private:
-    int64_t m_nFrames = 0;
-    bool m_bClosed = false;
-};
+// The --input key timeline, played by frame number.
+void StartKeyTimeline()
+{
+    const plat::Options& opt = plat::RunOptions();
+    if (opt.inputFile.empty()) return;
+    std::vector<std::string> errors;
+    if (!plat::KeysLoadTimeline(opt.inputFile, &errors)) RunLog("--input: cannot read %s", opt.inputFile.c_str());
+    for (const std::string& e : errors) RunLog("--input: %s", e.c_str());
+}
 
 }  // namespace
 
 unsigned GameLoop(void*)
 {
     plat::SetFrameThread(true);
-    cFrameStandIn frame;
+    StartKeyTimeline();
     for (;;) {
-        MSG m;
-        if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (m.message == WM_QUIT) {
+        cThread::SuspendPoint();
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
                 ErrLogF("GameLoop WM_QUIT!");
-                return 1;
+                break;
             }
+            continue;  // the start handshake arrives this way
+        }
+        if (plat::StopRequested()) break;
+        if (FrameLimitReached()) {
+            // The run's frames are done; wait for the close without moving the clock.
+            plat::WaitMessageFor(10);
             continue;
         }
-        if (plat::StopRequested()) return 1;
-        cThread::SuspendPoint();
         if (!bActiveApp) {
             Sleep(1);
             continue;
         }
-        if (frame.Closed()) {
-            SleepPoll(1);  // waiting for the close to end this thread
-            continue;
+        if (!SceneManager.Frame()) {
+            PostMessageA(hWndMain, WM_CLOSE, 0, 0);
+            break;
         }
-        frame.Run();
     }
+    plat::SetFrameThread(false);
+    return 1;
 }

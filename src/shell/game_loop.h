@@ -1,5 +1,5 @@
-// The game thread's procedure.
+// The game thread's procedure: one frame of the scene manager per turn while
+// the application is active, until WM_QUIT (or a frame that fails).
 #pragma once
 
-// Runs frames while the application is active until WM_QUIT. Returns 1.
 unsigned GameLoop(void* arg);

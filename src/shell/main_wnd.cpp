@@ -11,8 +11,6 @@
 #include "shell/shell_state.h"
 #include "shell/threads.h"
 
-cMainWnd MainWnd;
-
 namespace {
 
 constexpr WPARAM VK_ESCAPE = 27;

@@ -75,7 +75,8 @@ private:
     void SaveWindowPlacement();
 };
 
-extern cMainWnd MainWnd;
+// A member of the global block (globals.h).
+extern cMainWnd& MainWnd;
 
 // The window class's procedure: forwards every message to MainWnd.
 LRESULT MainWndThunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,12 +1,10 @@
 #include "shell/services.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "base/box.h"
 #include "base/log.h"
 #include "base/path.h"
+#include "globals.h"
 #include "platform/display.h"
 #include "platform/fs.h"
 #include "platform/options.h"
@@ -16,7 +14,11 @@
 #include "project/paths.h"
 #include "project/sysdata.h"
 #include "shell/boot_window_data.h"
-#include "shell/ini_values.h"
+#include "shell/ini.h"
+#include "shell/input.h"
+#include "shell/key_config.h"
+#include "shell/palette_anim.h"
+#include "shell/scene_manager.h"
 #include "shell/shell_state.h"
 #include "shell/ui/boot_dlg.h"
 #include "shell/ui/file_dlg.h"
@@ -27,56 +29,6 @@ namespace {
 // Stand-ins name themselves in the error log, so a run with the log switched
 // on shows the order in which the shell called its services.
 void Trace(const char* name) { ErrLogF("[%s]", name); }
-
-// Positions 0 to 7 take the table's default numbers, 8 its default text;
-// English is always 0 at first.
-void StandInIniDefaults()
-{
-    Trace("SetIniDefaults");
-    auto& keys = SysData.m_vIniSettings;
-    int32_t* numbers[] = {&IniValues.Direct3D,      &IniValues.WindowMode,   &IniValues.Bpp,
-                          &IniValues.VSync,         &IniValues.D3D_FontCache, &IniValues.DD_FontCache,
-                          &IniValues.DD_VideoStretch, &IniValues.ShowFps};
-    for (int32_t i = 0; i < 8; ++i) *numbers[i] = keys.At(i).m_nDefault;
-    const std::string& text = keys.At(8).m_strDefault;
-    IniValues.FreeStage = text.size() < 260 ? text : std::string();
-    IniValues.English = 0;
-}
-
-// Reads "Key=Value" entries of the default key names; a file must end with an
-// "Exit" line or a NUL byte to count as read.
-int StandInReadSystemIni(const char* path)
-{
-    Trace("ReadSystemIni");
-    std::ifstream in(plat::ResolveProjectPath(path), std::ios::binary);
-    if (!in) return 0;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find_first_of(std::string("\n\0", 2), pos);
-        if (end == std::string::npos) return 0;
-        bool nul = text[end] == '\0';
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line == "Exit" || nul) return 1;
-        size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-        int32_t* numbers[] = {&IniValues.Direct3D,      &IniValues.WindowMode,   &IniValues.Bpp,
-                              &IniValues.VSync,         &IniValues.D3D_FontCache, &IniValues.DD_FontCache,
-                              &IniValues.DD_VideoStretch, &IniValues.ShowFps,     nullptr,
-                              &IniValues.English};
-        auto& keys = SysData.m_vIniSettings;
-        for (int32_t i = 0; i < keys.Count() && i < 10; ++i) {
-            if (keys.At(i).m_strKey != key) continue;
-            if (numbers[i]) *numbers[i] = std::atoi(value.c_str());
-            else if (value.size() >= 2 && value.size() < 260) IniValues.FreeStage = value;
-            break;
-        }
-    }
-    return 0;
-}
 
 // The boot dialog, over the window opened early for it when there is a display
 // (and closed again for the screen mode to open it as it should be); headless
@@ -98,41 +50,6 @@ int ShellBootDialog()
     int r = RunBootDialog(a);
     if (opened) plat::DisplayDestroy();
     return r;
-}
-
-// The screen-mode rules for a desktop of 32 bits.
-bool StandInSelectScreenMode()
-{
-    Trace("SelectScreenMode");
-    constexpr int32_t kDesktopBpp = 32;
-    bool d3d = IniValues.Direct3D != 0;
-    bWindowed = IniValues.WindowMode != 0;
-    if (d3d || !bWindowed) {
-        if (IniValues.VSync >= 2) IniValues.VSync = d3d ? 1 : 0;
-    } else {
-        IniValues.VSync = 0;
-    }
-    if (IniValues.Bpp == 0) {
-        int32_t mode = d3d ? SysData.m_nColorModeD3D : SysData.m_nColorModeDD;
-        if (bWindowed) IniValues.Bpp = kDesktopBpp;
-        else if (mode == 1) IniValues.Bpp = 16;
-        else if (mode == 2 && !d3d && !SysData.m_bTransmit) IniValues.Bpp = 8;
-        else IniValues.Bpp = 32;
-    }
-    nScreenBpp = IniValues.Bpp;
-    bool allowed = nScreenBpp == 16 || nScreenBpp == 32 || (nScreenBpp == 8 && !d3d && !bWindowed && !SysData.m_bTransmit);
-    if (!bWindowed && !allowed) {
-        ErrBoxF("%s", SJ("画面モードが不正です！\nSystem.iniと画面の設定を見直して下さい！"));
-        return false;
-    }
-    if (bWindowed && nScreenBpp != kDesktopBpp) {
-        if (nScreenBpp == 16 || nScreenBpp == 32)
-            ErrBoxF("%s", SJ("画面モードが不正です！\nウインドウモードではSystem.iniの設定と画面の色の設定を合わせて下さい！"));
-        else
-            ErrBoxF("%s", SJ("画面モードが不正です！\nSystem.iniと画面の設定を見直して下さい！"));
-        return false;
-    }
-    return true;
 }
 
 bool gRenderer = false;
@@ -164,16 +81,29 @@ cShellServices DefaultShellServices()
     s.BgmRecordCount = [] { return Database.m_vecBgm.Count(); };
     s.LoadSystemData = [](const char* path) { return SysData.Load(path, ShellServices().BgmRecordCount()) != 0; };
     s.GameTitle = [] { return SysData.m_strTitle; };
-    s.SetIniDefaults = &StandInIniDefaults;
-    s.ReadSystemIni = &StandInReadSystemIni;
+    s.SetIniDefaults = [] {
+        Trace("SetIniDefaults");
+        SetIniDefaults(IniValues, SysData.m_vIniSettings);
+    };
+    s.ReadSystemIni = [](const char* path) { return ReadSystemIni(path, IniValues, SysData.m_vIniSettings); };
     s.RunBootDialog = &ShellBootDialog;
-    s.InitSceneSettings = [] { Trace("InitSceneSettings"); };
-    s.InitInputRepeat = [] { Trace("InitInputRepeat"); };
-    s.SelectScreenMode = &StandInSelectScreenMode;
+    s.InitSceneSettings = [] {
+        SceneManager.m_nTargetFps = 60;
+        SceneManager.m_nFadeSpeed = 10;
+    };
+    s.InitInputRepeat = [] {
+        for (cInputState& st : InputStates) st.SetRepeat(18, 6);
+    };
+    s.SelectScreenMode = [] {
+        Trace("SelectScreenMode");
+        // The resizable frame waits for the window class library's styles.
+        bool resizable = false;
+        return SelectScreenMode(IniValues, SysData, &resizable);
+    };
     s.DDInit = &StandInDDInit;
     s.DDRelease = &StandInDDRelease;
     s.SetTextureFailText = [](const char*) {};
-    s.LinkSharedSurfaces = [] { Trace("LinkSharedSurfaces"); };
+    s.LinkSharedSurfaces = &LinkSharedSurfaces;
     s.HasPaletteToKeep = [] { return gRendererD3D || nScreenBpp == 8; };
     s.DDLoadPaletteFromFile = [] { Trace("DDLoadPaletteFromFile"); return true; };
     s.SysTransmitColour = [](uint8_t rgb[3]) {
@@ -191,10 +121,12 @@ cShellServices DefaultShellServices()
     s.DDLoadPicture1 = [] { Trace("DDLoadPictures"); return true; };
     s.CreateFonts = [] { Trace("CreateFonts"); return true; };
     s.CreateDigitSurfaces = [] { Trace("CreateDigitSurfaces"); return true; };
-    s.InitJoystickMasks = [] { Trace("InitJoystickMasks"); };
-    s.ReadKeyConfig = [](const char*) { Trace("ReadKeyConfig"); return false; };
-    s.DefaultKeyConfig = [] { Trace("DefaultKeyConfig"); };
-    s.LoadHbtPalette = [](int32_t) { Trace("LoadHbtPalette"); return 1; };
+    s.InitJoystickMasks = [] {
+        for (cInputState& st : InputStates) st.InitButtonMasks();
+    };
+    s.ReadKeyConfig = [](const char* path) { return ReadKeyConfig(path, KeyConfig) != 0; };
+    s.DefaultKeyConfig = [] { DefaultKeyConfig(KeyConfig); };
+    s.LoadHbtPalette = &LoadHbtPalette;
     s.BgmInit = [] { Trace("BgmInit"); return 1; };
     s.SoundRecordCount = [] { return Database.m_vecSound.Count(); };
     s.BuildSoundSlots = [](int32_t) { Trace("BuildSoundSlots"); };
@@ -221,7 +153,10 @@ cShellServices DefaultShellServices()
     s.LogFontCacheCounters = [] {};
     s.DS_Release = [] { Trace("DS_Release"); };
     s.BgmRelease = [] { Trace("BgmRelease"); };
-    s.DestroyAllScenes = [] { Trace("DestroyAllScenes"); };
+    s.DestroyAllScenes = [] {
+        Trace("DestroyAllScenes");
+        SceneManager.DestroyAll();
+    };
     s.ReleaseFonts = [] { Trace("ReleaseFonts"); };
     s.ReleaseDigitSurfaces = [] { Trace("ReleaseDigitSurfaces"); };
     s.UnHook = [] {

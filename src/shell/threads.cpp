@@ -1,10 +1,5 @@
 #include "shell/threads.h"
 
-cThread thGame;
-cThread thPause;
-cThread thRanking;
-cThread thLoadStage;
-
 namespace {
 cThread* const kAll[] = {&thGame, &thPause, &thRanking, &thLoadStage};
 }

@@ -1,12 +1,13 @@
 // The process's thread objects: the game loop, the pause and ranking frames
-// and the stage loader. Built before the entry point, idle until started.
+// and the stage loader. Members of the global block (globals.h), idle until
+// started.
 #pragma once
 #include "base/thread.h"
 
-extern cThread thGame;
-extern cThread thPause;
-extern cThread thRanking;
-extern cThread thLoadStage;
+extern cThread& thGame;
+extern cThread& thPause;
+extern cThread& thRanking;
+extern cThread& thLoadStage;
 
 // Around the name entry: suspend, or resume, thGame, thPause, thRanking and
 // thLoadStage in that order (an object holding no thread is skipped).

@@ -1,0 +1,258 @@
+#include "platform/keys.h"
+
+#include <SDL_scancode.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "platform/display.h"
+
+namespace plat {
+
+namespace {
+
+struct TimedKey {
+    uint64_t frame;
+    int vk;
+    bool down;
+};
+
+// A virtual key is held while any of its sources holds it: each scancode that
+// maps to it, and the timeline or a direct set.
+struct KeyState {
+    std::mutex mutex;
+    std::array<int, 256> holders{};
+    std::array<bool, 256> direct{};
+    std::array<bool, SDL_NUM_SCANCODES> scanDown{};
+    std::vector<TimedKey> timeline;
+    size_t next = 0;
+};
+
+KeyState& State()
+{
+    static KeyState* s = new KeyState;  // outlives threads still polling at exit
+    return *s;
+}
+
+void AddHolder(KeyState& s, int vk, int delta)
+{
+    if (vk <= 0 || vk > 255) return;
+    s.holders[vk] = std::max(0, s.holders[vk] + delta);
+}
+
+// A left or right modifier also holds the generic one, as the system reports.
+int GenericOf(int vk)
+{
+    switch (vk) {
+    case VK_LSHIFT:
+    case VK_RSHIFT: return VK_SHIFT;
+    case VK_LCONTROL:
+    case VK_RCONTROL: return VK_CONTROL;
+    case VK_LMENU:
+    case VK_RMENU: return VK_MENU;
+    default: return 0;
+    }
+}
+
+std::string Lower(std::string s)
+{
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+bool KeyHeld(int vk)
+{
+    if (vk < 0 || vk > 255) return false;
+    KeyState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.holders[vk] > 0 || s.direct[vk]) return true;
+    switch (vk) {
+    case VK_SHIFT: return s.direct[VK_LSHIFT] || s.direct[VK_RSHIFT];
+    case VK_CONTROL: return s.direct[VK_LCONTROL] || s.direct[VK_RCONTROL];
+    case VK_MENU: return s.direct[VK_LMENU] || s.direct[VK_RMENU];
+    default: return false;
+    }
+}
+
+int VkFromScancode(int sc)
+{
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return VK_F1 + (sc - SDL_SCANCODE_F1);
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1);
+    switch (sc) {
+    case SDL_SCANCODE_0: return '0';
+    case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
+    case SDL_SCANCODE_LEFT: return VK_LEFT;
+    case SDL_SCANCODE_RIGHT: return VK_RIGHT;
+    case SDL_SCANCODE_UP: return VK_UP;
+    case SDL_SCANCODE_DOWN: return VK_DOWN;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
+    case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
+    case SDL_SCANCODE_SPACE: return VK_SPACE;
+    case SDL_SCANCODE_TAB: return VK_TAB;
+    case SDL_SCANCODE_BACKSPACE: return VK_BACK;
+    case SDL_SCANCODE_PAUSE: return VK_PAUSE;
+    case SDL_SCANCODE_INSERT: return VK_INSERT;
+    case SDL_SCANCODE_DELETE: return VK_DELETE;
+    case SDL_SCANCODE_HOME: return VK_HOME;
+    case SDL_SCANCODE_END: return VK_END;
+    case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
+    case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
+    case SDL_SCANCODE_LSHIFT: return VK_LSHIFT;
+    case SDL_SCANCODE_RSHIFT: return VK_RSHIFT;
+    case SDL_SCANCODE_LCTRL: return VK_LCONTROL;
+    case SDL_SCANCODE_RCTRL: return VK_RCONTROL;
+    case SDL_SCANCODE_LALT: return VK_LMENU;
+    case SDL_SCANCODE_RALT: return VK_RMENU;
+    default: return 0;
+    }
+}
+
+void KeyEventScancode(int sc, bool down)
+{
+    if (sc <= 0 || sc >= SDL_NUM_SCANCODES) return;
+    int vk = VkFromScancode(sc);
+    if (!vk) return;
+    KeyState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.scanDown[sc] == down) return;  // auto-repeat, or a release never pressed
+    s.scanDown[sc] = down;
+    int delta = down ? 1 : -1;
+    AddHolder(s, vk, delta);
+    AddHolder(s, GenericOf(vk), delta);
+}
+
+void KeysOnDisplayEvent(const DisplayEvent& e)
+{
+    switch (e.kind) {
+    case DisplayEvent::kKeyDown: KeyEventScancode(e.nScancode, true); break;
+    case DisplayEvent::kKeyUp: KeyEventScancode(e.nScancode, false); break;
+    case DisplayEvent::kFocusLost: {
+        KeyState& s = State();
+        std::lock_guard lock(s.mutex);
+        s.holders.fill(0);
+        s.scanDown.fill(false);
+        break;
+    }
+    default: break;
+    }
+}
+
+void KeySet(int vk, bool down)
+{
+    if (vk <= 0 || vk > 255) return;
+    KeyState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.direct[vk] = down;
+}
+
+void KeysReleaseAll()
+{
+    KeyState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.holders.fill(0);
+    s.direct.fill(false);
+    s.scanDown.fill(false);
+}
+
+int VkFromName(const std::string& name)
+{
+    if (name.empty()) return 0;
+    if (std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }) && name.size() > 1) {
+        if (name.size() > 3) return 0;
+        int v = std::stoi(name);
+        return v >= 1 && v <= 255 ? v : 0;
+    }
+    if (name.size() == 1) {
+        char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
+        return 0;
+    }
+    std::string n = Lower(name);
+    if (n[0] == 'f' && n.size() <= 3 && std::isdigit(static_cast<unsigned char>(n[1]))) {
+        int k = std::atoi(n.c_str() + 1);
+        return k >= 1 && k <= 12 ? VK_F1 + k - 1 : 0;
+    }
+    static const struct {
+        const char* name;
+        int vk;
+    } kNames[] = {{"left", VK_LEFT},     {"right", VK_RIGHT},   {"up", VK_UP},         {"down", VK_DOWN},
+                  {"space", VK_SPACE},   {"return", VK_RETURN}, {"enter", VK_RETURN},  {"escape", VK_ESCAPE},
+                  {"esc", VK_ESCAPE},    {"shift", VK_SHIFT},   {"control", VK_CONTROL}, {"ctrl", VK_CONTROL},
+                  {"alt", VK_MENU},      {"tab", VK_TAB},       {"back", VK_BACK},     {"backspace", VK_BACK},
+                  {"pause", VK_PAUSE}};
+    for (const auto& k : kNames)
+        if (n == k.name) return k.vk;
+    return 0;
+}
+
+bool KeysParseTimeline(const std::string& text, std::vector<std::string>* errors)
+{
+    std::vector<TimedKey> events;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string frameText, key, action, extra;
+        if (!(words >> frameText)) continue;
+        bool ok = static_cast<bool>(words >> key >> action) && !(words >> extra);
+        ok = ok && frameText.size() <= 18 &&
+             std::all_of(frameText.begin(), frameText.end(), [](char c) { return c >= '0' && c <= '9'; });
+        int vk = ok ? VkFromName(key) : 0;
+        std::string act = Lower(action);
+        if (!ok || !vk || (act != "down" && act != "up")) {
+            if (errors) errors->push_back("input line " + std::to_string(lineNo) + ": " + line);
+            continue;
+        }
+        events.push_back({std::stoull(frameText), vk, act == "down"});
+    }
+    // Events of one frame keep their file order.
+    std::stable_sort(events.begin(), events.end(), [](const TimedKey& a, const TimedKey& b) { return a.frame < b.frame; });
+    KeyState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.timeline = std::move(events);
+    s.next = 0;
+    return true;
+}
+
+bool KeysLoadTimeline(const std::string& realPath, std::vector<std::string>* errors)
+{
+    std::ifstream in(realPath, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return KeysParseTimeline(text.str(), errors);
+}
+
+void KeysAdvanceTo(uint64_t frame)
+{
+    KeyState& s = State();
+    std::lock_guard lock(s.mutex);
+    while (s.next < s.timeline.size() && s.timeline[s.next].frame <= frame) {
+        const TimedKey& e = s.timeline[s.next++];
+        s.direct[e.vk] = e.down;
+    }
+}
+
+void KeysClearTimeline()
+{
+    KeyState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.timeline.clear();
+    s.next = 0;
+}
+
+}  // namespace plat

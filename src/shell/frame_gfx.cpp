@@ -1,0 +1,63 @@
+#include "shell/frame_gfx.h"
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "graphics/dd_colour.h"
+#include "graphics/dd_context.h"
+#include "graphics/dd_scene.h"
+#include "platform/fs.h"
+
+cFrameGfx DefaultFrameGfx()
+{
+    cFrameGfx g{};
+    g.IsDirect3D = [] { return DDIsD3D(); };
+    // DDPresent paces to the target rate whether or not vertical sync is asked for.
+    g.PresentD3D = [](int32_t fps) { return DDPresent(fps, 0, nullptr); };
+    // The software display has no vertical blank to wait for.
+    g.WaitVBlank = [] {};
+    g.FlipPrimary = [](int32_t bCopy) { DDFlipPrimary(bCopy); };
+    // Surfaces in memory are never lost.
+    g.PrimaryLost = [] { return false; };
+    g.DDRestore = [] { return true; };
+    g.RestoreSurfaceTables = [] { return true; };
+    g.DrawFpsText = [](int32_t, const char*) {};
+    // Until the library reads blend tables: a missing file still fails.
+    g.LoadBlendTable = [](const char* path) {
+        std::string real = plat::ResolveProjectPath(path ? path : "");
+        std::ifstream in(real, std::ios::binary);
+        return !real.empty() && in.good();
+    };
+    // Until the fixed bitmap table exists: the palette as start-up loaded it
+    // from the first fixed bitmap, kept before any colour set changed it.
+    g.LoadPaletteFromFile = [](PALETTEENTRY* p) {
+        static const std::vector<PALETTEENTRY> loaded(std::begin(PaletteFile), std::end(PaletteFile));
+        std::copy(loaded.begin(), loaded.end(), p);
+        return true;
+    };
+    g.PaletteFile = [] { return PaletteFile; };
+    g.PaletteCur = [] { return PaletteCur; };
+    g.SetDisplayPalette = [](int32_t first, int32_t count, const PALETTEENTRY* entries) {
+        DDSetDisplayPalette(first, count, entries);
+    };
+    return g;
+}
+
+cFrameGfx& FrameGfx()
+{
+    static cFrameGfx g = DefaultFrameGfx();
+    return g;
+}
+
+void RotatePalette(PALETTEENTRY* out, int32_t first, int32_t last, int32_t count, int32_t direction, const PALETTEENTRY* src)
+{
+    if (out != src) std::copy(src, src + 256, out);
+    if (first < 0 || last > 255 || first > last) return;
+    const int32_t len = last - first + 1;
+    if (count < 0 || count > len) return;
+    PALETTEENTRY* b = out + first;
+    if (direction == 1) std::rotate(b, b + count, b + len);
+    else if (direction == 0) std::rotate(b, b + (len - count) % len, b + len);
+}

@@ -1,0 +1,195 @@
+#include "shell/scene_manager.h"
+
+#include <new>
+#include <string>
+
+#include "base/box.h"
+#include "base/log.h"
+#include "base/strformat.h"
+#include "base/timing.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "platform/msgqueue.h"
+#include "platform/options.h"
+#include "shell/frame_gfx.h"
+#include "shell/ini.h"
+#include "shell/input.h"
+#include "shell/key_config.h"
+#include "shell/shell_state.h"
+
+cSceneManager SceneManager;
+cScene* lpSceneGame = nullptr;
+int32_t nFrameCount = 0;
+
+namespace {
+
+constexpr int kFpsRing = 16;
+constexpr UINT WM_RESTORE_DEVICE = WM_USER + 100;
+
+SceneMaker gMakers[kSceneCount] = {};
+GameFpsFunc gGameFps = nullptr;
+StageFpsFunc gStageFps = nullptr;
+
+struct FrameDriver {
+    int32_t ms[kFpsRing] = {};
+    int32_t pos = 0;
+    int32_t average = 0;
+    uint64_t presented = 0;
+    bool bLimitPosted = false;
+};
+FrameDriver gDriver;
+
+bool StageAbove60() { return lpSceneGame && gStageFps && gStageFps() > 60; }
+
+}  // namespace
+
+void SetSceneMaker(int32_t id, SceneMaker maker)
+{
+    if (id >= 0 && id < kSceneCount) gMakers[id] = maker;
+}
+void SetGameFpsFunc(GameFpsFunc func) { gGameFps = func; }
+void SetStageFpsFunc(StageFpsFunc func) { gStageFps = func; }
+
+cScene*& cSceneManager::Slot(int32_t id)
+{
+    switch (id) {
+    case kSceneTitle: return m_pTitle;
+    case kSceneWorldMap: return m_pWorldMap;
+    case kSceneMapMenu: return m_pMapMenu;
+    case kSceneStageSelect: return m_pStageSelect;
+    case kSceneGame: return m_pGame;
+    default: return m_pOption;
+    }
+}
+
+cScene* cSceneManager::Scene(int32_t id) const
+{
+    if (id < 0 || id >= kSceneCount) return nullptr;
+    return const_cast<cSceneManager*>(this)->Slot(id);
+}
+
+void cSceneManager::SwitchScene(int32_t id)
+{
+    if (!m_bKeepScenes) {
+        static const int32_t kOrder[kSceneCount] = {kSceneTitle,       kSceneMapMenu, kSceneWorldMap,
+                                                    kSceneStageSelect, kSceneGame,    kSceneOption};
+        for (int32_t other : kOrder) {
+            if (other == id) continue;
+            cScene*& slot = Slot(other);
+            if (!slot) continue;
+            cScene* old = slot;
+            slot = nullptr;
+            if (other == kSceneGame) lpSceneGame = nullptr;
+            delete old;
+        }
+    }
+    if (id < 0 || id >= kSceneCount) return;
+    cScene*& slot = Slot(id);
+    if (slot || !gMakers[id]) return;
+    try {
+        slot = gMakers[id]();
+    } catch (const std::bad_alloc&) {
+        slot = nullptr;
+        OutOfMemory();
+    }
+    if (id == kSceneGame) lpSceneGame = slot;
+}
+
+void cSceneManager::DestroyAll()
+{
+    for (int32_t id = 0; id < kSceneCount; ++id) {
+        cScene* old = Slot(id);
+        Slot(id) = nullptr;
+        delete old;
+    }
+    lpSceneGame = nullptr;
+}
+
+void WaitFrameTime()
+{
+    if (!FrameGfx().IsDirect3D()) PaceFrameDD(SceneManager.m_nTargetFps);
+}
+
+int cSceneManager::RestoreLostSurfaces()
+{
+    const cFrameGfx& g = FrameGfx();
+    if (g.IsDirect3D() || !g.PrimaryLost()) return 1;
+    if (!g.DDRestore()) return 0;
+    return g.RestoreSurfaceTables() ? 1 : 0;
+}
+
+void cSceneManager::UpdateInput(cVecChk<cInputState>& states)
+{
+    // The scripted keys of the frame about to be presented.
+    plat::KeysAdvanceTo(gDriver.presented + 1);
+    if (KeyConfig.nInputMode != 0) states.At(0).PollPads(1, 60);
+    else states.At(0).PollPadSimple(0, kUseJoystick | kUseKeyboard, 60);
+}
+
+void cSceneManager::ShowFps(int32_t fps, int32_t ms)
+{
+    FrameDriver& d = gDriver;
+    d.ms[d.pos++] = ms;
+    if (d.pos >= kFpsRing) {
+        int64_t sum = 0;
+        for (int32_t v : d.ms) sum += v;
+        d.average = static_cast<int32_t>(sum / kFpsRing);
+        d.pos = 0;
+    }
+    std::string text = StrPrintf("FPS%2d(%2d)", fps, d.average);
+    FrameGfx().DrawFpsText(IniValues.ShowFps == 2 ? 1 : 0, text.c_str());
+}
+
+void cSceneManager::PresentFrame()
+{
+    const cFrameGfx& g = FrameGfx();
+    if (g.IsDirect3D()) {
+        if (!g.PresentD3D(m_nTargetFps) && bWindowed) SendMessageA(hWndMain, WM_RESTORE_DEVICE, 0, 0);
+    } else if (bWindowed) {
+        if (!StageAbove60()) g.WaitVBlank();
+        g.FlipPrimary(1);
+    } else {
+        g.FlipPrimary(bDDNoFlip || StageAbove60() ? 1 : 0);
+    }
+    ++gDriver.presented;
+    FrameLimitReached();
+}
+
+int cSceneManager::Frame()
+{
+    WaitFrameTime();
+    ++nFrameCount;
+    FrameStartTime();
+    if (!FrameGfx().IsDirect3D() && !RestoreLostSurfaces()) return 0;
+    UpdateInput(InputStates);
+    try {
+        SwitchScene(m_nSceneCur);
+    } catch (const std::string& text) {
+        ErrLogClose(hWndMain, "%s", text.c_str());
+    } catch (const char* text) {
+        ErrLogClose(hWndMain, "%s", text ? text : "");
+    }
+    if (cScene* scene = Scene(m_nSceneCur)) scene->Run();
+    const int32_t fps = CountFps(1);
+    const int32_t ms = FrameTime(1);
+    if (lpSceneGame && gGameFps) gGameFps(lpSceneGame, fps);
+    if (IniValues.ShowFps != 0) ShowFps(fps, ms);
+    PresentFrame();
+    return 1;
+}
+
+uint64_t FramesPresented() { return gDriver.presented; }
+
+bool FrameLimitReached()
+{
+    const int64_t limit = plat::RunOptions().nFrames;
+    if (limit < 0 || gDriver.presented < static_cast<uint64_t>(limit)) return false;
+    if (!gDriver.bLimitPosted) {
+        gDriver.bLimitPosted = true;
+        RunLog("Frames : %llu (%u ms)", static_cast<unsigned long long>(gDriver.presented), timeGetTime());
+        PostMessageA(hWndMain, WM_CLOSE, 0, 0);
+    }
+    return true;
+}
+
+void ResetFrameDriver() { gDriver = FrameDriver{}; }

@@ -1,0 +1,321 @@
+#include "project/save_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "save_fixture.h"
+
+namespace {
+
+class SaveDataTest : public test::SaveTest {
+protected:
+    void SetUp() override
+    {
+        SaveTest::SetUp();
+        SysData.m_nChallengeStages = 3;
+    }
+
+    // Every stored member differs from its reset value.
+    static cSaveData Populated()
+    {
+        cSaveData s;
+        s.m_bCarryValid = 1;
+        for (int32_t k = 0; k < kCarryProps; ++k) s.m_vCarryMark.At(k) = k % 2;
+        s.m_vCarry.At(0).m_nHp = 31;
+        s.m_vCarry.At(0).m_def.m_nChip = 12;
+        s.m_vCarry.At(0).m_def.m_nMhp = 640;
+        s.m_vCarry.At(0).m_def.m_strName = "hero";
+        s.m_vCarry.emplace_back();
+        s.m_vCarry.At(1).m_nBgm = 4;
+        s.m_vCarry.At(1).m_nLives = 2;
+        s.m_nMapX = 3;
+        s.m_nMapY = 11;
+        s.m_nRound = 2;
+        for (int32_t i = 0; i < kClearFlagCount; i += 7) s.m_vClearFlags.At(i) = 1;
+        for (int32_t i = 0; i < kCommonVarCount; ++i) s.m_vCommonVar.At(i) = i * 3 - 1000;
+        s.m_strStage = "data\\stg4\\W1.";
+        s.m_strStageKey = "data\\stg4\\W1_c007_3.";
+        s.m_bSetVar = 1;
+        s.m_nSetVarNo = 7;
+        s.m_nSetVarValue = 3;
+        s.m_nStageNo = 5;
+        s.m_nPart = 2;
+        s.m_nLivesStart = 3;
+        s.m_nLives = 4;
+        s.m_nScore = 150;
+        s.m_nTotalScore = 9000;
+        s.m_nBestSum = 12000;
+        s.m_nTotalRemainTime = 40;
+        s.m_nTotalClearTime = 500;
+        s.m_nTotalHp = 21;
+        s.m_nTotalSp = 22;
+        s.m_bMultiPart = 1;
+        s.m_nBgm = 6;
+        s.m_bBgmLoop = 0;
+        s.m_nMapDir = 2;
+        s.m_bLeftToMap = 1;
+        s.m_nMapMenuX = 1;
+        s.m_nMapMenuY = 2;
+        cStageScore sc;
+        sc.m_strStage = "data\\stg4\\W1.";
+        sc.m_strKey = "data\\stg4\\W1_c007_3.";
+        sc.m_bSetVar = 1;
+        sc.m_nSetVarNo = 7;
+        sc.m_nSetVarValue = 3;
+        sc.m_nBest = 8000;
+        s.m_vStageScore.assign(2, sc);
+        s.m_vStageScore.At(1).m_strKey = "other.";
+        s.m_nChallengeOpen = 2;
+        s.m_vChallenge.resize(3);
+        s.m_vChallenge.At(0).m_bCleared = 1;
+        s.m_vChallenge.At(0).m_nBest = 777;
+        s.m_nLastSlot = 4;
+        s.m_bAutoSave = 1;
+        s.m_stSaveTime = Time(2024, 5, 6, 7, 8);
+        s.m_strRankName = "ZZZ";
+        s.m_bShowRanking = 1;
+        s.m_nRankKind = 3;
+        s.m_bNextEntry = 1;
+        s.m_nNextEntryX = 9;
+        s.m_nNextEntryY = 10;
+        s.m_nNextEntryDir = 1;
+        return s;
+    }
+};
+
+TEST_F(SaveDataTest, ResetState)
+{
+    cSaveData s;
+    EXPECT_EQ(s.m_vCarryMark, cVecChk<int32_t>(25, 0));
+    EXPECT_EQ(s.m_vCarry.size(), 1u);
+    ASSERT_EQ(s.m_vClearFlags.size(), 1000u);
+    EXPECT_EQ(s.m_vClearFlags.At(0), 1);
+    EXPECT_EQ(std::count(s.m_vClearFlags.begin(), s.m_vClearFlags.end(), 0), 999);
+    EXPECT_EQ(s.m_vCommonVar, cVecChk<int32_t>(1001, 0));
+    EXPECT_TRUE(s.m_vStageScore.empty());
+    EXPECT_TRUE(s.m_vChallenge.empty());
+    EXPECT_EQ(s.m_nChallengeOpen, 1);
+    EXPECT_EQ(s.m_nLastSlot, -1);
+    EXPECT_EQ(s.m_strRankName, "aaa");
+    // The globals start the same way.
+    EXPECT_EQ(SaveData.m_nLastSlot, -1);
+    EXPECT_EQ(SaveDataPrev.m_strRankName, "aaa");
+}
+
+TEST_F(SaveDataTest, PopulatedSaveRoundTrips)
+{
+    cSaveData s = Populated();
+    ASSERT_EQ(s.SaveFile("user_data\\story\\Story05.dat"), 1);
+    const std::string bytes = test::ReadFile("user_data/story/Story05.dat");
+
+    cSaveData back;
+    bool damaged = true;
+    ASSERT_EQ(back.LoadFile("user_data\\story\\Story05.dat", &damaged), 1);
+    EXPECT_FALSE(damaged);
+    // Everything stored comes back: the record writes the same bytes again.
+    EXPECT_EQ(BytesAt(back), bytes);
+    EXPECT_EQ(back.m_vCommonVar.At(1000), 2000);
+    EXPECT_EQ(back.m_vCarry.size(), 2u);
+    EXPECT_EQ(back.m_vCarry.At(0).m_def.m_nMhp, 640);
+    EXPECT_EQ(back.m_vCarry.At(0).m_def.m_strName, "hero");
+    EXPECT_EQ(back.m_vCarry.At(1).m_nLives, 2);
+    EXPECT_EQ(back.m_vStageScore.At(1).m_strKey, "other.");
+    EXPECT_EQ(back.m_vChallenge.At(0).m_nBest, 777);
+    EXPECT_TRUE(test::SameTime(back.m_stSaveTime, s.m_stSaveTime));
+    EXPECT_EQ(back.m_strStageKey, "data\\stg4\\W1_c007_3.");
+    EXPECT_EQ(back.m_nNextEntryDir, 1);
+    EXPECT_EQ(back.m_bAutoSave, 1);
+
+    // The layout: version, 35 fields, 3 strings.
+    int32_t head[2];
+    std::memcpy(head, bytes.data(), sizeof head);
+    EXPECT_EQ(head[0], 786);
+    EXPECT_EQ(head[1], 35);
+    EXPECT_EQ(s.StringCount(), 3);
+}
+
+TEST_F(SaveDataTest, TheRunTimeEntryReferenceIsNeverStored)
+{
+    cWorldMapData map;
+    map.m_vecNode.assign(1, cWorldNode());
+    cSaveData s = Populated();
+    s.m_pMapEntry = &map.m_vecNode.At(0).m_vecEntry.At(0);
+    const std::string with = BytesAt(s);
+    s.m_pMapEntry = nullptr;
+    EXPECT_EQ(BytesAt(s), with);
+    // Field 4 of the image holds 0.
+    int32_t ref = -1;
+    std::memcpy(&ref, with.data() + 8 + 3 * 4, 4);
+    EXPECT_EQ(ref, 0);
+    // Assignment carries the reference along, as the copies at stage start need.
+    s.m_pMapEntry = &map.m_vecNode.At(0).m_vecEntry.At(0);
+    cSaveData copy;
+    copy = s;
+    EXPECT_EQ(copy.m_pMapEntry, s.m_pMapEntry);
+    // A file's value there is dropped.
+    std::string bytes = with;
+    const int32_t junk = 0x12345678;
+    std::memcpy(bytes.data() + 8 + 3 * 4, &junk, 4);
+    cSaveData back;
+    ASSERT_TRUE(ReadBytes(back, bytes));
+    EXPECT_EQ(back.m_nMapEntryRef, 0);
+    EXPECT_EQ(back.m_pMapEntry, nullptr);
+}
+
+// What an older file gives after reading into a record whose values are set
+// (members the version lacks keep them, unless an upgrade sets them).
+TEST_F(SaveDataTest, OlderVersionsUpgrade)
+{
+    cSaveData src = Populated();
+    src.m_bBgmLoop = 0;
+    src.m_vCommonVar.resize(1000);  // the older files' count
+    src.m_vCommonVar.At(999) = 55;
+    struct Case {
+        int32_t version;
+        std::function<void(const cSaveData&)> check;
+    } cases[] = {
+        {165,
+         [](const cSaveData& r) {
+             EXPECT_EQ(r.m_bBgmLoop, 1);
+             EXPECT_EQ(r.m_bAutoSave, 0);
+             EXPECT_EQ(r.m_nTotalHp, 0);
+             EXPECT_EQ(r.m_nTotalSp, 0);
+             EXPECT_EQ(r.m_bLeftToMap, 0);
+             EXPECT_EQ(r.m_nMapMenuX, 0);
+             EXPECT_EQ(r.m_nMapMenuY, 0);
+             EXPECT_EQ(r.m_nMapDir, 0);
+         }},
+        {168, [](const cSaveData& r) { EXPECT_EQ(r.m_bBgmLoop, 0); EXPECT_EQ(r.m_bAutoSave, 0); }},
+        {181, [](const cSaveData& r) { EXPECT_EQ(r.m_bAutoSave, 1); EXPECT_EQ(r.m_nTotalHp, 0); }},
+        {189, [](const cSaveData& r) { EXPECT_EQ(r.m_nTotalSp, 22); EXPECT_EQ(r.m_bLeftToMap, 0); }},
+        {190, [](const cSaveData& r) { EXPECT_EQ(r.m_bLeftToMap, 1); EXPECT_EQ(r.m_nMapMenuY, 0); }},
+        {193, [](const cSaveData& r) { EXPECT_EQ(r.m_nMapMenuY, 2); EXPECT_EQ(r.m_nMapDir, 0); }},
+        {194, [](const cSaveData& r) { EXPECT_EQ(r.m_nMapDir, 2); }},
+        // No carry-mark vector before 501: all 25 marks set.
+        {500, [](const cSaveData& r) { EXPECT_EQ(r.m_vCarryMark, cVecChk<int32_t>(25, 1)); }},
+        {501, [](const cSaveData& r) { EXPECT_EQ(r.m_vCarryMark.At(1), 1); EXPECT_EQ(r.m_vCarryMark.At(2), 0); }},
+        // The missing stage key keeps the record's own; 1000 common variables become 1001.
+        {723,
+         [](const cSaveData& r) {
+             EXPECT_EQ(r.m_strStageKey, "kept");
+             EXPECT_EQ(r.m_nNextEntryX, 9);
+         }},
+        {753,
+         [](const cSaveData& r) {
+             ASSERT_EQ(r.m_vCommonVar.size(), 1001u);
+             EXPECT_EQ(r.m_vCommonVar.At(999), 55);
+             EXPECT_EQ(r.m_vCommonVar.At(1000), 0);
+             ASSERT_EQ(r.m_vCommonVarAtStart.size(), 1001u);
+             EXPECT_EQ(r.m_vCommonVarAtStart.At(0), 42);
+             EXPECT_EQ(r.m_strStageKey, "data\\stg4\\W1_c007_3.");
+         }},
+        {754, [](const cSaveData& r) { EXPECT_EQ(r.m_vCommonVar.size(), 1000u); }},
+        // Before 758 the save has no variable instruction: the record's values stay.
+        {757,
+         [](const cSaveData& r) {
+             EXPECT_EQ(r.m_bSetVar, 0);
+             EXPECT_EQ(r.m_nSetVarNo, 99);
+         }},
+        // Before 759 the score entries have no key: it is their stage path.
+        {758,
+         [](const cSaveData& r) {
+             EXPECT_EQ(r.m_nSetVarNo, 7);
+             ASSERT_EQ(r.m_vStageScore.size(), 2u);
+             EXPECT_EQ(r.m_vStageScore.At(1).m_strKey, "data\\stg4\\W1.");
+             EXPECT_EQ(r.m_vStageScore.At(1).m_bSetVar, 0);
+             EXPECT_EQ(r.m_vStageScore.At(1).m_nSetVarNo, 0);
+             EXPECT_EQ(r.m_vStageScore.At(1).m_nBest, 8000);
+         }},
+        {759, [](const cSaveData& r) { EXPECT_EQ(r.m_vStageScore.At(1).m_strKey, "other."); }},
+        {677, [](const cSaveData& r) { EXPECT_EQ(r.m_bNextEntry, 0); EXPECT_EQ(r.m_nNextEntryDir, 5); }},
+        {678, [](const cSaveData& r) { EXPECT_EQ(r.m_bNextEntry, 1); EXPECT_EQ(r.m_nNextEntryDir, 5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        cSaveData r;
+        r.m_bAutoSave = 1;
+        r.m_nLastSlot = 4;
+        r.m_strStageKey = "kept";
+        r.m_bSetVar = 0;
+        r.m_nSetVarNo = 99;
+        r.m_bNextEntry = 0;
+        r.m_nNextEntryX = 9;
+        r.m_nNextEntryDir = 5;
+        r.m_vCommonVarAtStart.assign(3, 42);
+        ASSERT_TRUE(ReadBytes(r, BytesAt(src, c.version)));
+        c.check(r);
+        EXPECT_EQ(r.m_nTotalScore, 9000);
+        EXPECT_EQ(r.m_strRankName, "ZZZ");
+    }
+}
+
+TEST_F(SaveDataTest, NormalizeFitsTheMapAndTheChallengeList)
+{
+    SysData.m_nChallengeStages = 40;
+    struct Case {
+        int32_t mapX, mapY, wantX, wantY;
+    } cases[] = {{20, 3, 9, 3}, {19, 15, 19, 7}, {-1, -8, -1, -8}, {25, 40, 9, 7}};
+    for (const Case& c : cases) {
+        cSaveData s = Populated();
+        s.m_nMapX = c.mapX;
+        s.m_nMapY = c.mapY;
+        s.m_vChallenge.resize(45);
+        s.m_nChallengeOpen = 45;
+        cSaveData r;
+        ASSERT_TRUE(ReadBytes(r, BytesAt(s)));
+        EXPECT_EQ(r.m_nMapX, c.wantX);
+        EXPECT_EQ(r.m_nMapY, c.wantY);
+        EXPECT_EQ(r.m_vChallenge.size(), 40u);
+        EXPECT_EQ(r.m_nChallengeOpen, 40);
+    }
+    // A shorter list grows with cleared-free entries; fewer open stages stay.
+    cSaveData s;
+    s.m_vChallenge.resize(2);
+    s.m_vChallenge.At(1).m_nBest = 5;
+    s.Normalize();
+    ASSERT_EQ(s.m_vChallenge.size(), 40u);
+    EXPECT_EQ(s.m_vChallenge.At(1).m_nBest, 5);
+    EXPECT_EQ(s.m_vChallenge.At(39).m_bCleared, 0);
+    EXPECT_EQ(s.m_nChallengeOpen, 1);
+}
+
+TEST_F(SaveDataTest, AutoSaveNeedsASlot)
+{
+    struct Case {
+        int32_t lastSlot, autoSave, want;
+    } cases[] = {{-1, 1, 0}, {99, 1, 0}, {INT32_MIN, 1, 0}, {0, 1, 1}, {98, 1, 1}, {-1, 0, 0}};
+    for (const Case& c : cases) {
+        cSaveData s;
+        s.m_nLastSlot = c.lastSlot;
+        s.m_bAutoSave = c.autoSave;
+        cSaveData r;
+        ASSERT_TRUE(ReadBytes(r, BytesAt(s)));
+        EXPECT_EQ(r.m_bAutoSave, c.want) << c.lastSlot;
+        EXPECT_EQ(r.m_nLastSlot, c.lastSlot);
+    }
+}
+
+TEST_F(SaveDataTest, DamagedFilesReadWithoutOverrun)
+{
+    cSaveData s = Populated();
+    const std::string good = BytesAt(s);
+    for (size_t cut = 0; cut < good.size(); cut += 97) {
+        cSaveData r;
+        EXPECT_FALSE(ReadBytes(r, good.substr(0, cut))) << cut;
+    }
+    // Counts beyond the bytes left are refused before anything is allocated:
+    // the clear-flag count, found from the end (common variables, then flags).
+    std::string bytes = good;
+    const size_t flagsCountAt = good.size() - 4 * (1 + 1001) - 4 * (1 + 1000);
+    for (uint32_t count : {0x7FFFFFFFu, 0xFFFFFFFFu, 1002u + 1001u}) {
+        std::memcpy(bytes.data() + flagsCountAt, &count, 4);
+        cSaveData r;
+        r.m_vClearFlags.assign(3, 9);
+        EXPECT_FALSE(ReadBytes(r, bytes)) << count;
+        EXPECT_EQ(r.m_vClearFlags, cVecChk<int32_t>(3, 9));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include "project/save_slots.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "project/paths.h"
+#include "save_fixture.h"
+
+namespace {
+
+class SaveSlotsTest : public test::SaveTest {
+protected:
+    static std::string SlotFile(int32_t slot)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "user_data/story/Story%02d.dat", slot + 1);
+        return name;
+    }
+    static void WriteSlot(int32_t slot, cSaveData& s, int32_t version = kSaveVersion)
+    {
+        test::WriteFile(SlotFile(slot), BytesAt(s, version));
+    }
+};
+
+TEST_F(SaveSlotsTest, SlotFileNames)
+{
+    EXPECT_EQ(MakeStorySlotPath(0), "user_data\\story\\Story01.dat");
+    EXPECT_EQ(MakeStorySlotPath(8), "user_data\\story\\Story09.dat");
+    EXPECT_EQ(MakeStorySlotPath(9), "user_data\\story\\Story10.dat");
+    EXPECT_EQ(MakeStorySlotPath(98), "user_data\\story\\Story99.dat");
+    EXPECT_EQ(SaveSlots.size(), 99u);
+}
+
+TEST_F(SaveSlotsTest, ScanTellsUsedUnusedAndDamagedSlotsApart)
+{
+    cSaveData s;
+    s.m_stSaveTime = Time(2023, 1, 2, 3, 4);
+    WriteSlot(0, s);
+    test::WriteFile(SlotFile(1), "");                                  // zero length
+    test::WriteFile(SlotFile(2), BytesAt(s).substr(0, 40));            // cut inside the image
+    s.m_stSaveTime = Time(2021, 6, 7, 8, 9);
+    WriteSlot(3, s, 500);                                              // older, whole
+    test::WriteFile(SlotFile(4), BytesAt(s, 787));                     // newer
+    std::string cutLate = BytesAt(s);
+    test::WriteFile(SlotFile(5), cutLate.substr(0, cutLate.size() - 2));  // the date is there, the rest is not
+    std::filesystem::create_directory(SlotFile(6));                    // a folder of that name
+
+    ScanStorySlots(SaveSlots);
+    struct Want {
+        int32_t used, damaged;
+    } want[] = {{1, 0}, {0, 1}, {0, 1}, {1, 0}, {0, 0}, {0, 1}, {0, 0}, {0, 0}};
+    for (int32_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(SaveSlots.At(i).m_bUsed, want[i].used) << i;
+        EXPECT_EQ(SaveSlots.At(i).m_bDamaged, want[i].damaged) << i;
+    }
+    EXPECT_TRUE(test::SameTime(SaveSlots.At(0).m_stTime, Time(2023, 1, 2, 3, 4)));
+    EXPECT_TRUE(test::SameTime(SaveSlots.At(3).m_stTime, Time(2021, 6, 7, 8, 9)));
+    for (int32_t i = 8; i < 99; ++i) EXPECT_EQ(SaveSlots.At(i).m_bUsed, 0) << i;
+    // Each damaged slot is named in the run log.
+    const std::string log = env_.Log();
+    EXPECT_NE(log.find("Story02.dat"), std::string::npos);
+    EXPECT_NE(log.find("Story03.dat"), std::string::npos);
+    EXPECT_NE(log.find("Story06.dat"), std::string::npos);
+    EXPECT_EQ(env_.Closes(), 0);
+
+    // A later scan forgets what is gone.
+    std::filesystem::remove(SlotFile(0));
+    ScanStorySlots(SaveSlots);
+    EXPECT_EQ(SaveSlots.At(0).m_bUsed, 0);
+}
+
+TEST_F(SaveSlotsTest, SavingStampsTheTimeAndShowsItAtOnce)
+{
+    const SYSTEMTIME now = Time(2025, 12, 31, 23, 59);
+    plat::SetLocalTimeForTests(now);
+    cSaveData s;
+    s.m_nLastSlot = 4;
+    s.m_nTotalScore = 1234;
+    ASSERT_EQ(s.SaveSlot(4), 1);
+    EXPECT_TRUE(test::SameTime(s.m_stSaveTime, now));
+    EXPECT_EQ(SaveSlots.At(4).m_bUsed, 1);
+    EXPECT_TRUE(test::SameTime(SaveSlots.At(4).m_stTime, now));
+    EXPECT_EQ(test::ReadFile(SlotFile(4)), BytesAt(s));
+
+    cSaveData back;
+    ASSERT_EQ(back.LoadSlot(4), 1);
+    EXPECT_EQ(back.m_nTotalScore, 1234);
+    EXPECT_EQ(back.m_nLastSlot, 4);
+}
+
+TEST_F(SaveSlotsTest, AFailedWriteLeavesTheOldSlotIntact)
+{
+    plat::SetLocalTimeForTests(Time(2020, 1, 1, 0, 0));
+    cSaveData s;
+    s.m_nTotalScore = 1;
+    ASSERT_EQ(s.SaveSlot(4), 1);
+    const std::string before = test::ReadFile(SlotFile(4));
+
+    for (size_t failAt : {size_t{0}, size_t{100}, before.size()}) {
+        SCOPED_TRACE(failAt);
+        plat::SetLocalTimeForTests(Time(2030, 2, 2, 2, 2));
+        plat::SetWriteFaultHook([failAt](size_t written) { return written < failAt; });
+        s.m_nTotalScore = 2;
+        EXPECT_EQ(s.SaveSlot(4), 0);
+        plat::SetWriteFaultHook(nullptr);
+        EXPECT_EQ(test::ReadFile(SlotFile(4)), before);
+        // Neither the directory nor the record claims the failed save.
+        EXPECT_TRUE(test::SameTime(SaveSlots.At(4).m_stTime, Time(2020, 1, 1, 0, 0)));
+        EXPECT_TRUE(test::SameTime(s.m_stSaveTime, Time(2020, 1, 1, 0, 0)));
+    }
+    // No temporary file is left behind.
+    size_t files = 0;
+    for (auto& e : std::filesystem::directory_iterator("user_data/story")) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u);
+    EXPECT_NE(env_.Log().find("Story05.dat"), std::string::npos);
+
+    // A missing folder fails the same way.
+    std::filesystem::remove_all("user_data/story");
+    EXPECT_EQ(s.SaveSlot(7), 0);
+    EXPECT_EQ(SaveSlots.At(7).m_bUsed, 0);
+}
+
+TEST_F(SaveSlotsTest, ASlotOutsideTheDirectoryWritesNothing)
+{
+    cSaveData s;
+    for (int32_t slot : {-1, 99}) {
+        EXPECT_EQ(s.SaveSlot(slot), 0);
+    }
+    EXPECT_EQ(env_.Closes(), 2);
+    EXPECT_TRUE(std::filesystem::is_empty("user_data/story"));
+}
+
+TEST_F(SaveSlotsTest, LoadingFixesTheLivesForThePlayMode)
+{
+    struct Case {
+        int32_t infinite, modeLives, savedLives, savedStart, wantLives, wantStart;
+    } cases[] = {
+        {1, 5, 3, 3, 999999, 999999},
+        {0, 5, 999999, 999999, 5, 999999},
+        {0, 5, 2, 3, 2, 3},
+    };
+    for (const Case& c : cases) {
+        for (int32_t mode : {kPlayStory, kPlayChallenge}) {
+            SCOPED_TRACE(mode);
+            SysData.m_vLivesInfinite.At(mode) = c.infinite;
+            SysData.m_vLives.At(mode) = c.modeLives;
+            SysData.m_vLivesInfinite.At(1 - mode) = 1 - c.infinite;
+            SysData.m_vLives.At(1 - mode) = 77;
+            cSaveData s;
+            s.m_nLives = c.savedLives;
+            s.m_nLivesStart = c.savedStart;
+            if (mode == kPlayStory)
+                WriteSlot(2, s);
+            else
+                test::WriteFile("user_data/challenge/Challenge.dat", BytesAt(s));
+            cSaveData r;
+            ASSERT_EQ(mode == kPlayStory ? r.LoadSlot(2) : r.LoadChallenge(), 1);
+            EXPECT_EQ(r.m_nLives, c.wantLives);
+            EXPECT_EQ(r.m_nLivesStart, c.wantStart);
+        }
+    }
+}
+
+TEST_F(SaveSlotsTest, LoadsTakeOnlyWholeFiles)
+{
+    cSaveData live;
+    live.m_nTotalScore = 55;
+    live.m_strRankName = "live";
+    // Missing: nothing changes.
+    EXPECT_EQ(live.LoadSlot(3), 0);
+    EXPECT_EQ(live.LoadChallenge(), 0);
+    EXPECT_EQ(live.m_nTotalScore, 55);
+
+    cSaveData other;
+    other.m_nTotalScore = 99;
+    other.m_strRankName = "file";
+    const std::string bytes = BytesAt(other);
+    for (const std::string& damaged : {std::string(), bytes.substr(0, 60), bytes.substr(0, bytes.size() - 1)}) {
+        test::WriteFile(SlotFile(3), damaged);
+        test::WriteFile("user_data/challenge/Challenge.dat", damaged);
+        EXPECT_EQ(live.LoadSlot(3), 0);
+        EXPECT_EQ(live.LoadChallenge(), 0);
+        EXPECT_EQ(live.m_nTotalScore, 55);
+        EXPECT_EQ(live.m_strRankName, "live");
+    }
+    // An older whole file keeps the live values where it stores none.
+    live.m_nMapMenuX = 1;
+    test::WriteFile(SlotFile(3), BytesAt(other, 190));
+    EXPECT_EQ(live.LoadSlot(3), 1);
+    EXPECT_EQ(live.m_nTotalScore, 99);
+    EXPECT_EQ(live.m_nMapMenuX, 0);  // the upgrade's value
+    EXPECT_EQ(live.m_strRankName, "file");
+}
+
+// The list drawing, recorded.
+struct DrawLog {
+    std::vector<std::string> ops;
+    cSlotDrawHook Hook()
+    {
+        cSlotDrawHook h;
+        h.frame = [this](DDSURFACEDATA*, int32_t x, int32_t y, int32_t w, int32_t hh) {
+            ops.push_back("frame " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
+                          std::to_string(hh));
+        };
+        h.fill = [this](DDSURFACEDATA*, int32_t x, int32_t y, int32_t w, int32_t hh, uint32_t c) {
+            ops.push_back("fill " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
+                          std::to_string(hh) + " " + std::to_string(c));
+        };
+        h.text = [this](DDSURFACEDATA*, int32_t x, int32_t y, const std::string& t) {
+            ops.push_back("text " + std::to_string(x) + "," + std::to_string(y) + " " + t);
+        };
+        return h;
+    }
+};
+
+TEST_F(SaveSlotsTest, DrawingAPageOfTheList)
+{
+    DrawLog log;
+    SetSlotDrawHook(log.Hook());
+    SaveSlots.At(97).SetFrom(cSaveData());
+    SaveSlots.At(97).m_stTime = Time(2024, 2, 3, 4, 5);
+    DrawSlotList(nullptr, 10, 20, SaveSlots, 96, 4);
+    SetSlotDrawHook({});
+    const std::vector<std::string> want = {
+        "frame 10,20 320x64",
+        "fill 10,35 320x1 240",
+        "text 26,20 97",
+        "fill 10,51 320x1 240",
+        "text 26,36 98",
+        "text 74,36 2024/02/03 04:05\n",
+        "fill 10,67 320x1 240",
+        "text 26,52 99",
+        // Row 3 lies beyond slot 99: the list stops there.
+    };
+    EXPECT_EQ(log.ops, want);
+
+    // An empty directory draws the frame and no row.
+    DrawLog empty;
+    SetSlotDrawHook(empty.Hook());
+    DrawSlotList(nullptr, 0, 0, cVecChk<cSaveSlotInfo>(), 0, 1);
+    SetSlotDrawHook({});
+    EXPECT_EQ(empty.ops, std::vector<std::string>{"frame 0,0 320x16"});
+}
+
+}  // namespace

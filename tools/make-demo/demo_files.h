@@ -1,0 +1,18 @@
+// What each part of the demo generator writes, into the current directory
+// (the project folder). Every function returns false after a line on stderr.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace demo {
+
+// Writes bytes to a project path in Windows form, creating its folders.
+bool WriteProjectFile(std::string_view winPath, std::string_view bytes);
+
+bool WritePictures();      // the fixed pictures and the blend table
+bool WriteSounds();        // the wave files and the MIDI tunes
+bool WriteRecords();       // System.dat and the ten databases (and what has landed since)
+bool WriteSystemIni();
+bool CopyDefaultFolder();  // the folder "default" as a copy of "data"
+
+}  // namespace demo

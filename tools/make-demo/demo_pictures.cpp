@@ -1,0 +1,341 @@
+// The fixed pictures of the runtime, drawn by code. Sizes follow the layouts
+// the screens and the game read: sheets of 32-dot cells numbered by column,
+// 15 to a column; shot graphics of 16 dots, two frames one below the other.
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "bmp_writer.h"
+#include "demo_files.h"
+#include "demo_palette.h"
+#include "sys_pictures.h"
+
+namespace demo {
+
+namespace {
+
+using cPainter = std::function<void(cIndexImage&)>;
+
+struct cPictureSpec {
+    int32_t nWidth;
+    int32_t nHeight;
+    cPainter paint;
+};
+
+void Palette(cIndexImage& im)
+{
+    // Entry n at column n % 16, row 8 + n / 16; everything else, the top-left
+    // pixel included, is the key colour.
+    for (int n = 0; n < 256; ++n) im.Set(n % 16, 8 + n / 16, static_cast<uint8_t>(n));
+}
+
+void Debug(cIndexImage& im)
+{
+    // 16 columns of 8 x 16 cells, byte b at column b % 16, row b / 16.
+    for (int b = 33; b < 127; ++b)
+        im.Text((b % 16) * 8 + 1, (b / 16) * 16 + 1, std::string(1, static_cast<char>(b)), kTextCol, 1, 2);
+}
+
+void Bricks(cIndexImage& im, int x, int y, uint8_t face, uint8_t mortar)
+{
+    im.Fill(x, y, 32, 32, face);
+    for (int row = 0; row < 4; ++row) {
+        im.Fill(x, y + row * 8 + 7, 32, 1, mortar);
+        int off = (row % 2) * 8;
+        for (int col = off; col < 32; col += 16) im.Fill(x + col, y + row * 8, 1, 7, mortar);
+    }
+}
+
+void Block(cIndexImage& im)
+{
+    // Block graphic n: column n / 15, row n % 15. 0 stays empty.
+    auto cell = [](int n, int& x, int& y) {
+        x = (n / 15) * 32;
+        y = (n % 15) * 32;
+    };
+    int x, y;
+    cell(1, x, y);  // ground with grass
+    im.Fill(x, y, 32, 32, kBrown);
+    im.Fill(x, y, 32, 6, kLeaf);
+    for (int i = 0; i < 6; ++i) im.Set(x + 3 + i * 5, y + 14 + (i % 3) * 5, Cube(2, 1, 0));
+    cell(2, x, y);  // earth
+    im.Fill(x, y, 32, 32, kBrown);
+    for (int i = 0; i < 8; ++i) im.Set(x + 2 + i * 4, y + 4 + (i * 7) % 24, Cube(2, 1, 0));
+    cell(3, x, y);  // bricks
+    Bricks(im, x, y, Cube(4, 2, 1), Cube(2, 1, 0));
+    cell(4, x, y);  // stone
+    im.Fill(x, y, 32, 32, Grey(9));
+    im.Frame(x, y, 32, 32, Grey(5));
+    im.Fill(x + 2, y + 2, 28, 2, Grey(12));
+    cell(5, x, y);  // question block
+    im.Fill(x, y, 32, 32, kGold);
+    im.Frame(x, y, 32, 32, Cube(3, 2, 0));
+    im.Text(x + 11, y + 9, "?", Cube(3, 1, 0), 2, 2);
+    cell(6, x, y);  // used block
+    im.Fill(x, y, 32, 32, Cube(3, 2, 1));
+    im.Frame(x, y, 32, 32, Cube(2, 1, 0));
+    cell(7, x, y);  // spikes
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 16; ++j) im.Fill(x + i * 8 + j / 4, y + 16 + j, 8 - (j / 4) * 2, 1, Grey(11));
+    cell(8, x, y);  // water
+    im.Fill(x, y + 4, 32, 28, Cube(0, 2, 5));
+    im.Fill(x, y + 4, 32, 2, Cube(2, 4, 5));
+    cell(9, x, y);  // thin platform
+    im.Fill(x, y, 32, 8, Cube(4, 3, 1));
+    im.Frame(x, y, 32, 8, Cube(2, 1, 0));
+    cell(10, x, y);  // ladder
+    im.Fill(x + 6, y, 3, 32, kBrown);
+    im.Fill(x + 23, y, 3, 32, kBrown);
+    for (int j = 4; j < 32; j += 8) im.Fill(x + 6, y + j, 20, 2, kBrown);
+    cell(11, x, y);  // cloud (background)
+    im.Disc(x + 10, y + 20, 8, kWhite);
+    im.Disc(x + 20, y + 16, 10, kWhite);
+    cell(12, x, y);  // bush (background)
+    im.Disc(x + 16, y + 26, 12, kLeaf);
+    // The rest: numbered plain blocks, so every graphic shows something.
+    for (int n = 13; n < 16 * 15; ++n) {
+        cell(n, x, y);
+        im.Fill(x + 1, y + 1, 30, 30, Cube(n % 6, (n / 6) % 6, (n / 36) % 6));
+        im.Text(x + 4, y + 12, std::to_string(n), kTextCol);
+    }
+}
+
+// A figure of a 32-dot cell facing left; frame picks the legs.
+void Figure(cIndexImage& im, int x, int y, uint8_t body, uint8_t head, int frame)
+{
+    im.Disc(x + 16, y + 9, 7, head);
+    im.Fill(x + 10, y + 7, 3, 3, kBlack);  // the eye looks left
+    im.Fill(x + 9, y + 16, 14, 9, body);
+    int spread = (frame % 4 == 1) ? 4 : (frame % 4 == 3) ? -4 : 0;
+    im.Fill(x + 11 - spread / 2, y + 25, 4, 7, body);
+    im.Fill(x + 17 + spread / 2, y + 25, 4, 7, body);
+}
+
+void Character(cIndexImage& im)
+{
+    // Row r is character graphic r; frames run along the row.
+    struct cLook {
+        uint8_t body, head;
+    };
+    const cLook looks[] = {{Cube(0, 1, 5), kSkin}, {Cube(5, 0, 0), Cube(5, 3, 3)}, {Cube(0, 4, 0), Cube(3, 5, 3)},
+                           {Cube(4, 0, 4), Cube(5, 3, 5)}, {Cube(5, 3, 0), Cube(5, 5, 2)}};
+    for (int row = 0; row < 15; ++row)
+        for (int frame = 0; frame < 20; ++frame) {
+            const cLook& l = looks[row % 5];
+            int x = frame * 32, y = row * 32;
+            if (row == 2 && frame % 2) y -= 2;  // the flyer bobs
+            Figure(im, x, y, l.body, l.head, frame);
+        }
+}
+
+void Shot(cIndexImage& im)
+{
+    // Graphic g, frame f at x = (g % 30) * 16, y = (f + 2 * (g / 30)) * 16.
+    for (int g = 0; g < 60; ++g)
+        for (int f = 0; f < 2; ++f) {
+            int x = (g % 30) * 16, y = (f + 2 * (g / 30)) * 16;
+            uint8_t c = Cube(5, (g * 2) % 6, (g / 3) % 6);
+            im.Disc(x + 8, y + 8, f ? 5 : 6, c);
+            im.Disc(x + 6, y + 6, 2, kWhite);
+        }
+}
+
+void Items(cIndexImage& im, int cellW, int cellH)
+{
+    for (int n = 0; n < 15 * (im.Width() / cellW); ++n) {
+        int x = (n / 15) * cellW, y = (n % 15) * cellH;
+        int cx = x + cellW / 2, cy = y + cellH / 2, r = cellH / 2 - 3;
+        switch (n % 5) {
+        case 0:  // coin
+            im.Disc(cx, cy, r, kGold);
+            im.Fill(cx - 1, cy - r / 2, 2, r, Cube(4, 3, 0));
+            break;
+        case 1:  // heart
+            im.Disc(cx - r / 2, cy - r / 3, r / 2 + 1, Cube(5, 0, 1));
+            im.Disc(cx + r / 2, cy - r / 3, r / 2 + 1, Cube(5, 0, 1));
+            for (int j = 0; j < r; ++j) im.Fill(cx - r + j, cy + j - r / 3, 2 * (r - j), 1, Cube(5, 0, 1));
+            break;
+        case 2:  // gem
+            for (int j = 0; j < r; ++j) im.Fill(cx - j, cy - r + j, 2 * j + 1, 1, Cube(1, 4, 5));
+            for (int j = 0; j < r; ++j) im.Fill(cx - r + j, cy + j, 2 * (r - j) + 1, 1, Cube(0, 2, 5));
+            break;
+        case 3:  // goal flag
+            im.Fill(x + 4, y + 2, 2, cellH - 4, Grey(12));
+            im.Fill(x + 6, y + 3, cellW / 2, cellH / 3, Cube(5, 1, 0));
+            break;
+        default:  // star
+            im.Disc(cx, cy, r, Cube(5, 5, 1));
+            im.Disc(cx, cy, r / 2, kGold);
+            break;
+        }
+    }
+}
+
+void Marks(cIndexImage& im)
+{
+    for (int n = 0; n < 225; ++n) {
+        int x = (n / 15) * 32, y = (n % 15) * 32;
+        im.Frame(x + 2, y + 2, 28, 28, Cube(5, 5, 0));
+        im.Text(x + 5, y + 12, std::to_string(n), Cube(5, 5, 0));
+    }
+}
+
+void WindowBack(cIndexImage& im)
+{
+    for (int y = 0; y < im.Height(); ++y)
+        im.Fill(0, y, im.Width(), 1, static_cast<uint8_t>(kWindowDark + (y * 14) / im.Height()));
+}
+
+void StatusWindow(cIndexImage& im)
+{
+    im.Fill(0, 0, im.Width(), im.Height(), kWindowDark + 2);
+    im.Frame(0, 0, im.Width(), im.Height(), kFrameCol);
+}
+
+void Sky(cIndexImage& im)
+{
+    for (int y = 0; y < im.Height(); ++y) im.Fill(0, y, im.Width(), 1, y < im.Height() / 2 ? kSkyDark : kSky);
+    for (int i = 0; i < 6; ++i) {
+        im.Disc(60 + i * 110, 80 + (i % 3) * 30, 18, kSkyLight);
+        im.Disc(80 + i * 110, 72 + (i % 3) * 30, 22, kSkyLight);
+    }
+}
+
+void Title(cIndexImage& im)
+{
+    Sky(im);
+    im.Fill(0, 400, 640, 80, kBrown);
+    im.Fill(0, 400, 640, 10, kLeaf);
+    const std::string title = "DEMO QUEST";
+    int w = cIndexImage::TextWidth(title, 8);
+    im.Text((640 - w) / 2 + 4, 84, title, kNight, 8, 8);
+    im.Text((640 - w) / 2, 80, title, kGold, 8, 8);
+    Figure(im, 120, 368, Cube(0, 1, 5), kSkin, 1);
+}
+
+const char* const kMenuCaptions[] = {"NEW GAME", "CONTINUE", "CHALLENGE", "FREE PLAY", "REPLAY", "OPTIONS", "QUIT"};
+
+void GameMode(cIndexImage& im)
+{
+    // Strip k (32 dots high) is the caption of title-menu item k.
+    for (int k = 0; k < 7; ++k) im.Text(4, 32 * k + 6, kMenuCaptions[k], kTextCol, 3, 3);
+}
+
+void Accessory(cIndexImage& im)
+{
+    auto arrow = [&](int x, int y, int size, uint8_t c) {
+        for (int j = 0; j < size / 2; ++j) im.Fill(x + 2, y + j + 2, j + 1, 1, c), im.Fill(x + 2, y + size - 3 - j, j + 1, 1, c);
+    };
+    arrow(0, 0, 32, Cube(5, 5, 0));        // menu cursor
+    arrow(64, 0, 16, Cube(5, 5, 0));       // list cursor
+    im.Disc(88, 8, 5, Cube(0, 5, 0));      // chosen slot
+    im.Text(100, 12, "OK", Cube(0, 5, 0), 2, 2);  // cleared mark at (96, 0)
+    Figure(im, 0, 48, Cube(0, 1, 5), kSkin, 0);  // life icon at (0, 48), the head shows
+    im.Text(17, 52, "!", Cube(5, 1, 0));   // new place marker at (16, 48)
+    for (int k = 0; k < 4; ++k) {          // map cursor: down, up, left, right; two frames each
+        int x = (k == 0 || k == 3) ? 0 : 64, y = (k < 2) ? 64 : 96;
+        for (int f = 0; f < 2; ++f) Figure(im, x + 32 * f, y, Cube(0, 1, 5), kSkin, f);
+    }
+    for (int k = 0; k < 24; ++k) {         // gauges: HP at x 0, SP at x 64, rows 2 apart from 208
+        im.Fill(0, 208 + 2 * k, 64, 2, Cube(5 - k / 5, k / 5, 0));
+        im.Fill(64, 208 + 2 * k, 64, 2, Cube(0, k / 5, 5));
+    }
+}
+
+void Symbol(cIndexImage& im)
+{
+    for (int i = 0; i < 26; ++i) im.Text(i * 16 + 2, 1, std::string(1, static_cast<char>('A' + i)), kTextCol, 2, 2);
+}
+
+void Word(cIndexImage& im)
+{
+    const char* const words[] = {"READY", "STAGE CLEAR", "GAME OVER", "PAUSE", "TIME UP", "RANKING", "WORLD", "1UP"};
+    for (int k = 0; k < 8; ++k) im.Text(4, 32 * k + 6, words[k], kTextCol, 3, 3);
+}
+
+void WorldMapChip(cIndexImage& im)
+{
+    for (int n = 0; n < 16 * 16; ++n) {
+        int x = (n % 16) * 32, y = (n / 16) * 32;
+        switch (n % 4) {
+        case 0: im.Fill(x, y, 32, 32, kLeaf); break;
+        case 1: im.Fill(x, y, 32, 32, Cube(4, 4, 2)); break;
+        case 2: im.Fill(x, y, 32, 32, Cube(0, 2, 5)); break;
+        default:
+            im.Fill(x, y, 32, 32, kLeaf);
+            im.Disc(x + 16, y + 14, 10, Cube(0, 3, 0));
+            im.Fill(x + 14, y + 22, 4, 8, kBrown);
+        }
+    }
+}
+
+void WorldEvent(cIndexImage& im)
+{
+    for (int row = 0; row < im.Height() / 32; ++row) {
+        im.Disc(16, row * 32 + 16, 12, Cube(5, 1, 0));
+        im.Disc(48, row * 32 + 16, 12, Cube(0, 4, 5));
+        im.Text(13, row * 32 + 13, std::to_string(row % 10), kTextCol);
+        im.Text(45, row * 32 + 13, std::to_string(row % 10), kTextCol);
+    }
+}
+
+void WorldBack(cIndexImage& im)
+{
+    im.Fill(0, 0, im.Width(), im.Height(), Cube(0, 2, 5));
+    im.Disc(320, 240, 220, kLeaf);
+    im.Disc(180, 180, 90, Cube(1, 4, 1));
+}
+
+const std::map<std::string, cPictureSpec>& Specs()
+{
+    static const std::map<std::string, cPictureSpec> specs = {
+        {"bmp\\plt\\Palette.bmp", {64, 32, Palette}},
+        {"bmp\\Debug.bmp", {128, 224, Debug}},
+        {"bmp\\Block.bmp", {512, 480, Block}},
+        {"bmp\\Character1.bmp", {640, 480, Character}},
+        {"bmp\\Shot.bmp", {480, 64, Shot}},
+        {"bmp\\Item.bmp", {480, 480, [](cIndexImage& im) { Items(im, 32, 32); }}},
+        {"bmp\\Item_Mini.bmp", {480, 240, [](cIndexImage& im) { Items(im, 32, 16); }}},
+        {"bmp\\Mark.bmp", {480, 480, Marks}},
+        {"bmp\\Window.bmp", {640, 480, WindowBack}},
+        {"bmp\\StatusWindow.bmp", {640, 64, StatusWindow}},
+        {"bmp\\Title.bmp", {640, 480, Title}},
+        {"bmp\\GameMode.bmp", {256, 224, GameMode}},
+        {"bmp\\Accessory.bmp", {256, 256, Accessory}},
+        {"bmp\\Symbol.bmp", {512, 32, Symbol}},
+        {"bmp\\Word.bmp", {256, 256, Word}},
+        {"bmp\\WorldMapChip.bmp", {512, 512, WorldMapChip}},
+        {"bmp\\WorldEvent.bmp", {64, 256, WorldEvent}},
+        {"bmp\\WorldBack.bmp", {640, 480, WorldBack}},
+    };
+    return specs;
+}
+
+}  // namespace
+
+bool WritePictures()
+{
+    const cPalette& palette = DemoPalette();
+    // Every file the picture table names, once; optional files the demo does
+    // not use (the other character sheets, the stage backgrounds) are left out.
+    std::map<std::string, bool> done;
+    for (int32_t i = 0; i < kSysPictureCount; ++i) {
+        const cSysPictureRow& row = SysPictureRows()[i];
+        if (std::strcmp(row.szFile, "E") == 0 || done[row.szFile]) continue;
+        done[row.szFile] = true;
+        auto it = Specs().find(row.szFile);
+        if (it == Specs().end()) {
+            if (row.bOptional) continue;
+            std::fprintf(stderr, "make-demo: no drawing for %s\n", row.szFile);
+            return false;
+        }
+        cIndexImage im(it->second.nWidth, it->second.nHeight, kKey);
+        it->second.paint(im);
+        if (!WriteProjectFile(row.szFile, BmpFileBytes(im, palette))) return false;
+    }
+    return WriteProjectFile("bmp\\hbt\\hbt00.dat", BlendTableBytes(palette));
+}
+
+}  // namespace demo

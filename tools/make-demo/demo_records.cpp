@@ -1,0 +1,131 @@
+// The project's record files, written by the runtime's own record classes
+// from the runtime's own globals, so the demo starts from exactly the state
+// the runtime starts from.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "base/record.h"
+#include "demo_files.h"
+#include "demo_sounds.h"
+#include "platform/fs.h"
+#include "platform/savefile.h"
+#include "project/database.h"
+#include "project/sysdata.h"
+
+namespace demo {
+
+namespace {
+
+template <class T>
+bool WriteList(const char* path, cVecChk<T>& list)
+{
+    RecordFilePtr f = CreateRecordFile(path);
+    if (!f) {
+        std::fprintf(stderr, "make-demo: cannot create %s\n", path);
+        return false;
+    }
+    WriteRecordVector(*f, list);
+    return CloseRecordFile(f);
+}
+
+std::string RealPath(std::string_view winPath)
+{
+    std::string p(winPath);
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return p;
+}
+
+bool MakeFolders(std::string_view winPath)
+{
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(RealPath(winPath)).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    return !ec;
+}
+
+void FillDatabase()
+{
+    Database.m_vecSound.resize(kSoundRecordCount);
+    for (int k = 0; k < kSoundRecordCount; ++k) {
+        Database.m_vecSound.At(k).m_strName = kSoundRecordNames[k];
+        Database.m_vecSound.At(k).m_strFile = kSoundRecordFiles[k];
+    }
+    Database.m_vecBgm.resize(kBgmRecordCount);
+    for (int k = 0; k < kBgmRecordCount; ++k) {
+        Database.m_vecBgm.At(k).m_strName = kBgmRecordNames[k];
+        Database.m_vecBgm.At(k).m_strFile = kBgmRecordFiles[k];
+    }
+}
+
+void FillSysData()
+{
+    SysData.m_strTitle = "Demo Quest";
+    for (int i = 0; i < kSysSoundCount; ++i) SysData.m_vSysSounds.At(i) = kSysSoundFiles[i];
+    // Title music on the title, the stage tune on the other screens.
+    SysData.m_vScreenBgm.assign({1, 2, 2, 1});
+}
+
+}  // namespace
+
+bool WriteProjectFile(std::string_view winPath, std::string_view bytes)
+{
+    std::string error;
+    if (!MakeFolders(winPath) || !plat::WriteFileAtomic(plat::ResolveProjectPath(winPath), bytes, &error)) {
+        std::fprintf(stderr, "make-demo: cannot write %.*s %s\n", int(winPath.size()), winPath.data(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WriteRecords()
+{
+    for (const char* path : DatabaseFilePaths) MakeFolders(path);
+    FillDatabase();
+    bool ok = WriteList(DatabaseFilePaths[0], Database.m_vecAnimeSet) && WriteList(DatabaseFilePaths[1], Database.m_vecAnime) &&
+              WriteList(DatabaseFilePaths[2], Database.m_vecBmpCharaExc) &&
+              WriteList(DatabaseFilePaths[3], Database.m_vecSwordType) && WriteList(DatabaseFilePaths[4], Database.m_vecEffect) &&
+              WriteList(DatabaseFilePaths[5], Database.m_vecCharaEffect) &&
+              WriteList(DatabaseFilePaths[6], Database.m_vecScrEffect) &&
+              WriteList(DatabaseFilePaths[7], Database.m_vecPicture) && WriteList(DatabaseFilePaths[8], Database.m_vecSound) &&
+              WriteList(DatabaseFilePaths[9], Database.m_vecBgm);
+    if (!ok) return false;
+    FillSysData();
+    if (!SysData.SaveFile("data\\System.dat")) {
+        std::fprintf(stderr, "make-demo: cannot write data\\System.dat\n");
+        return false;
+    }
+    return true;
+}
+
+bool WriteSystemIni()
+{
+    // Direct3D in a window: no boot dialog. The file must end with its Exit line.
+    const char* text =
+        "Direct3D=1\n"
+        "WindowMode=1\n"
+        "Bpp=0\n"
+        "VSync=2\n"
+        "D3D_FontCache=0\n"
+        "DD_FontCache=1\n"
+        "DD_VideoStretch=0\n"
+        "ShowFps=0\n"
+        "English=0\n"
+        "Exit\n";
+    return WriteProjectFile("System.ini", text);
+}
+
+bool CopyDefaultFolder()
+{
+    std::error_code ec;
+    std::filesystem::remove_all("default", ec);
+    std::filesystem::copy("data", "default", std::filesystem::copy_options::recursive, ec);
+    if (ec) {
+        std::fprintf(stderr, "make-demo: cannot copy data to default: %s\n", ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace demo

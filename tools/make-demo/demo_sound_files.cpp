@@ -1,0 +1,113 @@
+#include "demo_sound_files.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace demo {
+
+namespace {
+
+constexpr int32_t kRate = 22050;
+constexpr double kTwoPi = 6.283185307179586;
+
+void Put16(std::string& s, uint32_t v)
+{
+    s.push_back(static_cast<char>(v & 0xFF));
+    s.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void Put32(std::string& s, uint32_t v)
+{
+    Put16(s, v & 0xFFFF);
+    Put16(s, v >> 16);
+}
+
+void Put32BE(std::string& s, uint32_t v)
+{
+    for (int i = 3; i >= 0; --i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+void PutVarLen(std::string& s, uint32_t v)
+{
+    uint8_t bytes[5];
+    int n = 0;
+    do {
+        bytes[n++] = static_cast<uint8_t>(v & 0x7F);
+        v >>= 7;
+    } while (v);
+    while (n--) s.push_back(static_cast<char>(bytes[n] | (n ? 0x80 : 0)));
+}
+
+void Event(std::string& t, uint32_t delta, std::initializer_list<int> bytes)
+{
+    PutVarLen(t, delta);
+    for (int b : bytes) t.push_back(static_cast<char>(b));
+}
+
+}  // namespace
+
+std::string WaveFileBytes(const cToneSpec& tone)
+{
+    const uint32_t samples = static_cast<uint32_t>(kRate) * static_cast<uint32_t>(tone.nMillis) / 1000u;
+    std::string data;
+    data.reserve(samples);
+    double phase = 0;
+    for (uint32_t i = 0; i < samples; ++i) {
+        double t = static_cast<double>(i) / samples;
+        double hz = tone.startHz + (tone.endHz - tone.startHz) * t;
+        phase += kTwoPi * hz / kRate;
+        double wave = tone.bSquare ? (std::sin(phase) >= 0 ? 1.0 : -1.0) : std::sin(phase);
+        double level = wave * (1.0 - t) * (tone.bSquare ? 0.35 : 0.6);
+        data.push_back(static_cast<char>(static_cast<uint8_t>(std::lround(128 + 127 * level))));
+    }
+    std::string s = "RIFF";
+    Put32(s, 36 + samples);
+    s += "WAVEfmt ";
+    Put32(s, 16);
+    Put16(s, 1);  // PCM
+    Put16(s, 1);  // mono
+    Put32(s, kRate);
+    Put32(s, kRate);  // bytes a second
+    Put16(s, 1);      // block align
+    Put16(s, 8);      // bits
+    s += "data";
+    Put32(s, samples);
+    return s + data;
+}
+
+std::string MidiFileBytes(const std::vector<cNote>& melody, int32_t program, int32_t tempoBpm, int32_t transpose)
+{
+    std::string t;
+    const uint32_t microsPerQuarter = 60000000u / static_cast<uint32_t>(tempoBpm);
+    Event(t, 0, {0xFF, 0x51, 0x03, int(microsPerQuarter >> 16) & 0xFF, int(microsPerQuarter >> 8) & 0xFF,
+                 int(microsPerQuarter) & 0xFF});
+    Event(t, 0, {0xC0, program & 0x7F});
+    Event(t, 0, {0xC1, 33});  // bass on channel 2
+    uint32_t rest = 0;
+    int bar = 0;
+    for (const cNote& n : melody) {
+        if (n.nKey == 0) {
+            rest += static_cast<uint32_t>(n.nTicks);
+            continue;
+        }
+        int key = n.nKey + transpose;
+        // A bass note under every quarter that starts on a beat.
+        bool bass = (bar % 480) == 0;
+        int bassKey = key - 24;
+        Event(t, rest, {0x90, key, 96});
+        if (bass) Event(t, 0, {0x91, bassKey, 80});
+        Event(t, static_cast<uint32_t>(n.nTicks), {0x80, key, 0});
+        if (bass) Event(t, 0, {0x81, bassKey, 0});
+        bar += n.nTicks;
+        rest = 0;
+    }
+    Event(t, rest, {0xFF, 0x2F, 0x00});
+    std::string s = "MThd";
+    Put32BE(s, 6);
+    s += std::string("\0\0\0\1\x01\xE0", 6);  // format 0, one track, 480 ticks a quarter
+    s += "MTrk";
+    Put32BE(s, static_cast<uint32_t>(t.size()));
+    return s + t;
+}
+
+}  // namespace demo
