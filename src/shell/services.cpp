@@ -16,6 +16,7 @@
 #include "shell/boot_window_data.h"
 #include "shell/ini_values.h"
 #include "shell/shell_state.h"
+#include "stage/common_palette.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ cShellServices DefaultShellServices()
     s.DS_InitSilent = [] { Trace("DS_InitSilent"); return true; };
     s.DSCreate = [](int32_t) { Trace("DSCreate"); return true; };
     s.LoadWorldMap = [](const char*) { Trace("LoadWorldMap"); return true; };
-    s.LoadCommonPalette = [](const char*) { Trace("LoadCommonPalette"); return true; };
+    s.LoadCommonPalette = [](const char* path) { return LoadCommonPalette(path); };
     s.FindLatestNumbered = [](const std::string& path, const char* ext) {
         std::string latest = path;
         FindLatestNumbered(latest, path, ext);
