@@ -1,5 +1,6 @@
 #include "stage/common_palette.h"
 
+#include "stage/palette_lists.h"
 #include "stage/project_context.h"
 
 cCommonPalette CommonPalette;
@@ -10,21 +11,9 @@ void cCommonPalette::Init(int32_t) { ClearFieldTables(); }
 
 namespace {
 template <class T>
-void ResetEntry0(std::vector<T>& v)
-{
-    if (!v.empty()) v[0].SetDefault();
-}
-
-template <class T>
 void DropLinks(std::vector<T>& v)
 {
     for (auto& e : v) std::fill(e.m_vecLinkFlag.begin(), e.m_vecLinkFlag.end(), 0);
-}
-
-template <class T>
-void PadTo2(std::vector<T>& v)
-{
-    while (v.size() < 2) v.emplace_back();
 }
 }  // namespace
 
@@ -54,18 +43,9 @@ void cCommonPalette::Validate(const cDefContext& base)
     PadTo2(m_vecItem);
     cDefContext ctx = base;
     SetCommonPalette(ctx, *this);
-    for (auto& b : m_vecBlock) {
-        b.ClampBlockLink(ctx);
-        b.ClampItemLink(ctx);
-    }
-    for (auto& c : m_vecChara) {
-        c.Validate(ctx);
-        c.ValidateFlows(ctx);
-    }
-    for (auto& it : m_vecItem) {
-        it.Normalise(ctx);
-        it.ValidateCmds(ctx);
-    }
+    ValidateEntries(m_vecBlock, ctx);
+    ValidateEntries(m_vecChara, ctx);
+    ValidateEntries(m_vecItem, ctx);
 }
 
 bool cCommonPalette::Write(cRecordFile& f, const cDefContext& base)

@@ -21,13 +21,13 @@ constexpr size_t kStageVarNames = 1000;
 
 // Bounds of the values a hostile file could use to make set-up or a frame
 // unbounded: the speed levels the editor offers, a frame rate, and a block map
-// of at most 2^24 cells (each side within the int16 cell positions).
+// of at most 2^22 cells (each side within the int16 cell positions).
 constexpr int32_t kMinSpeedLevel = 1;
 constexpr int32_t kMaxSpeedLevel = 19;
 constexpr int32_t kMinFrameRate = 1;
 constexpr int32_t kMaxFrameRate = 1000;
 constexpr int32_t kMaxStageSide = 32767;
-constexpr int64_t kMaxStageCells = int64_t{1} << 24;
+constexpr int64_t kMaxStageCells = int64_t{1} << 22;
 
 // A removal rule: objects beyond a flagged edge of the view by more than the
 // given blocks are removed.

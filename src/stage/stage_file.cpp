@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "stage/palette_link.h"
+#include "stage/palette_lists.h"
 #include "stage/project_context.h"
 #include "stage/stage.h"
 
@@ -25,18 +26,6 @@ bool ReadPlainList(cRecordFile& f, std::vector<T>& list, const T& def, const cDe
 {
     return ReadPaletteList(f, list, nullptr, kMinRecordImage, def,
                            [&](T& e) { return !StopReading(f, ctx) && ReadBaseImage(e, f, ctx); });
-}
-
-template <class T>
-void ResetEntry0(std::vector<T>& v)
-{
-    if (!v.empty()) v[0].SetDefault();
-}
-
-template <class T>
-void PadTo2(std::vector<T>& v)
-{
-    while (v.size() < 2) v.emplace_back();
 }
 
 template <class T>
@@ -155,31 +144,12 @@ void cStage::Validate(const cDefContext& base)
     PadTo2(m_vecItemPal);
     cDefContext ctx = base;
     SetStagePalette(ctx, *this);
-
-    auto blocks = [&](std::vector<cBlock>& v) {
-        for (auto& b : v) {
-            b.ClampBlockLink(ctx);
-            b.ClampItemLink(ctx);
-        }
-    };
-    auto charas = [&](std::vector<cCharaDef>& v) {
-        for (auto& c : v) {
-            c.Validate(ctx);
-            c.ValidateFlows(ctx);
-        }
-    };
-    auto items = [&](std::vector<cItemDef>& v) {
-        for (auto& it : v) {
-            it.Normalise(ctx);
-            it.ValidateCmds(ctx);
-        }
-    };
-    blocks(m_vecBlockPal);
-    charas(m_vecCharaPal);
-    items(m_vecItemPal);
-    blocks(m_vecBlockPlace);
-    charas(m_vecCharaPlace);
-    items(m_vecItemPlace);
+    ValidateEntries(m_vecBlockPal, ctx);
+    ValidateEntries(m_vecCharaPal, ctx);
+    ValidateEntries(m_vecItemPal, ctx);
+    ValidateEntries(m_vecBlockPlace, ctx);
+    ValidateEntries(m_vecCharaPlace, ctx);
+    ValidateEntries(m_vecItemPlace, ctx);
 
     // A carried item must be one of this stage's item placements.
     for (auto& c : m_vecCharaPlace)

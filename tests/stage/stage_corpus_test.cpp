@@ -28,11 +28,7 @@ TEST_F(StageTest, CorpusSeedsReadWhole)
     cStage rich = stagetest::RichStage();
     check("v786_rich.stg4", stagetest::StageFile(rich));
 
-    cStage plain = stagetest::RichStage();
-    for (auto& c : plain.m_vecCharaPal) c.m_vecFlow.clear();
-    for (auto& c : plain.m_vecCharaPlace) c.m_vecFlow.clear();
-    for (auto& it : plain.m_vecItemPal) it.m_vecCmd.clear();
-    for (auto& it : plain.m_vecItemPlace) it.m_vecCmd.clear();
+    cStage plain = stagetest::WithoutFlows(stagetest::RichStage());
     for (int32_t v : {60, 124, 150, 172, 173, 200, 218, 225, 753})
         check("v" + std::to_string(v) + ".stg4", stagetest::StageFileAt(plain, v));
 }

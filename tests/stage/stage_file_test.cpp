@@ -183,12 +183,7 @@ TEST_F(StageTest, EachUpgradeAppliesBelowItsThresholdOnly)
 
 TEST_F(StageTest, TrailerIsPartOfFilesFrom173On)
 {
-    cStage s = stagetest::RichStage();
-    // Flows and commands are written in today's form; an old fixture has none.
-    for (auto& c : s.m_vecCharaPal) c.m_vecFlow.clear();
-    for (auto& c : s.m_vecCharaPlace) c.m_vecFlow.clear();
-    for (auto& it : s.m_vecItemPal) it.m_vecCmd.clear();
-    for (auto& it : s.m_vecItemPlace) it.m_vecCmd.clear();
+    cStage s = stagetest::WithoutFlows(stagetest::RichStage());
     cStage r;
     size_t left = 9;
     ASSERT_TRUE(ReadStageBytes(r, StageFileAt(s, 172), deftest::Ctx(), &left));

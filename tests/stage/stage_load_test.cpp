@@ -72,11 +72,7 @@ TEST_F(StageLoadTest, MissingOrUnreadableFileShowsTheReadFailure)
     EXPECT_TRUE(Logged("ステージファイル data\\stg4\\None.stg4_000 の読み込みに失敗しました！"));
 
     // Damage the trailer check cannot see: a cut file of version 173.
-    cStage s = Playable(30);
-    for (auto& c : s.m_vecCharaPal) c.m_vecFlow.clear();
-    for (auto& c : s.m_vecCharaPlace) c.m_vecFlow.clear();
-    for (auto& it : s.m_vecItemPal) it.m_vecCmd.clear();
-    for (auto& it : s.m_vecItemPlace) it.m_vecCmd.clear();
+    cStage s = stagetest::WithoutFlows(Playable(30));
     std::string file = StageFileAt(s, 173);
     test::WriteFile("data/stg4/Cut.stg4_000", file.substr(0, file.size() / 2));
     EXPECT_EQ(LoadStageFile("data\\stg4\\Cut.stg4_000", 0, nullptr), 0);
@@ -87,11 +83,7 @@ TEST_F(StageLoadTest, MissingOrUnreadableFileShowsTheReadFailure)
 
 TEST_F(StageLoadTest, TrailerIsCheckedFromVersion174On)
 {
-    cStage s = Playable(30);
-    for (auto& c : s.m_vecCharaPal) c.m_vecFlow.clear();
-    for (auto& c : s.m_vecCharaPlace) c.m_vecFlow.clear();
-    for (auto& it : s.m_vecItemPal) it.m_vecCmd.clear();
-    for (auto& it : s.m_vecItemPlace) it.m_vecCmd.clear();
+    cStage s = stagetest::WithoutFlows(Playable(30));
     std::string v173 = StageFileAt(s, 173);
     std::memset(v173.data() + v173.size() - 4, 0x11, 4);
     test::WriteFile("data/stg4/Old.stg4_000", v173);
@@ -129,11 +121,7 @@ TEST_F(StageLoadTest, StagesLoadedOneAfterAnotherKeepWhatOlderFilesLack)
     cStage first = Playable(50);
     for (auto& r : first.m_rule) r.m_bRight = 1;
     test::WriteFile("data/stg4/A.stg4_000", StageFile(first));
-    cStage old = Playable(25);
-    for (auto& c : old.m_vecCharaPal) c.m_vecFlow.clear();
-    for (auto& c : old.m_vecCharaPlace) c.m_vecFlow.clear();
-    for (auto& it : old.m_vecItemPal) it.m_vecCmd.clear();
-    for (auto& it : old.m_vecItemPlace) it.m_vecCmd.clear();
+    cStage old = stagetest::WithoutFlows(Playable(25));
     for (auto& r : old.m_rule) r.m_bRight = 0;
     test::WriteFile("data/stg4/B.stg4_000", StageFileAt(old, 124));
     ASSERT_EQ(LoadStageFile("data\\stg4\\A.stg4_000", 0, &StageLoaded), 1);

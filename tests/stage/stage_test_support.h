@@ -132,6 +132,17 @@ inline cStage RichStage()
     return s;
 }
 
+// The same stage without flows and item commands, which our writer puts in
+// today's form: what the fixtures of older versions hold.
+inline cStage WithoutFlows(cStage s)
+{
+    for (auto& c : s.m_vecCharaPal) c.m_vecFlow.clear();
+    for (auto& c : s.m_vecCharaPlace) c.m_vecFlow.clear();
+    for (auto& it : s.m_vecItemPal) it.m_vecCmd.clear();
+    for (auto& it : s.m_vecItemPlace) it.m_vecCmd.clear();
+    return s;
+}
+
 // Current format version set, as after start-up; Stage back to its default.
 class StageTest : public deftest::DefTest {
 protected:
