@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "stage/def_context.h"
@@ -65,11 +66,8 @@ void ApplyLinkGroups(T& rec, const std::array<LinkCopy<T>, N>& table, const cLin
         rec.m_nLinkSrc = 0;
         return;
     }
-    T snapshot;
-    if (entry == &rec) {
-        snapshot = rec;
-        entry = &snapshot;
-    }
+    std::optional<T> snapshot;
+    if (entry == &rec) entry = &snapshot.emplace(rec);
     size_t n = std::min(rec.m_vecLinkFlag.size(), N);
     for (size_t i = 0; i < n; ++i)
         if (rec.m_vecLinkFlag[i]) table[i](rec, *entry);
