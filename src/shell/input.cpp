@@ -39,10 +39,10 @@ cInputState::cInputState() : m_vDirTimelines(kDirTimelines), m_vButtonTimelines(
 int cInputState::DirDigit(int16_t dir)
 {
     int digit = 5;
-    if (dir & kDirLeft) digit = 4;
-    else if (dir & kDirRight) digit = 6;
-    if (dir & kDirUp) digit -= 3;
-    else if (dir & kDirDown) digit += 3;
+    if (dir & kPadLeft) digit = 4;
+    else if (dir & kPadRight) digit = 6;
+    if (dir & kPadUp) digit -= 3;
+    else if (dir & kPadDown) digit += 3;
     return digit;
 }
 
@@ -122,7 +122,7 @@ void cInputState::RepeatDir()
         return counter >= m_nRepeatDelay && (m_nRepeatInterval <= 0 || counter % m_nRepeatInterval == 0);
     };
     const int16_t dir = m_nDir;
-    constexpr int16_t kH = kDirLeft | kDirRight, kV = kDirUp | kDirDown;
+    constexpr int16_t kH = kPadLeft | kPadRight, kV = kPadUp | kPadDown;
     if ((dir & kH) == (prev & kH)) {
         ++m_nRepeatH;
         if (!passes(m_nRepeatH)) m_nDir = static_cast<int16_t>(m_nDir & ~kH);

@@ -8,10 +8,10 @@
 #include "platform/joystick.h"
 
 // Direction word bits; button word bit i is button i + 1.
-constexpr int16_t kDirLeft = 1;
-constexpr int16_t kDirRight = 2;
-constexpr int16_t kDirUp = 4;
-constexpr int16_t kDirDown = 8;
+constexpr int16_t kPadLeft = 1;
+constexpr int16_t kPadRight = 2;
+constexpr int16_t kPadUp = 4;
+constexpr int16_t kPadDown = 8;
 
 constexpr int kHistoryRuns = 32;
 constexpr int kTimelineEvents = 32;

@@ -58,16 +58,16 @@ int cInputState::PollPadSimple(int joystick, int flags, int retry)
         m_nDir = 0;
         if (pos.dwXpos <= kAxisLow) {
             m_nDigit = 4;
-            m_nDir |= kDirLeft;
+            m_nDir |= kPadLeft;
         } else if (pos.dwXpos >= kAxisHigh) {
             m_nDigit = 6;
-            m_nDir |= kDirRight;
+            m_nDir |= kPadRight;
         }
         if (pos.dwYpos <= kAxisLow) {
-            m_nDir |= kDirUp;
+            m_nDir |= kPadUp;
             m_nDigit -= 3;
         } else if (pos.dwYpos >= kAxisHigh) {
-            m_nDir |= kDirDown;
+            m_nDir |= kPadDown;
             m_nDigit += 3;
         }
         m_nButtons = 0;
@@ -80,10 +80,10 @@ int cInputState::PollPadSimple(int joystick, int flags, int retry)
         if (!joyDir) {
             m_nDigit = 5;
             m_nDir = 0;
-            if (gKeyHeld(VK_LEFT)) m_nDir |= kDirLeft, m_nDigit -= 1;
-            if (gKeyHeld(VK_RIGHT)) m_nDir |= kDirRight, m_nDigit += 1;
-            if (gKeyHeld(VK_UP)) m_nDir |= kDirUp, m_nDigit -= 3;
-            if (gKeyHeld(VK_DOWN)) m_nDir |= kDirDown, m_nDigit += 3;
+            if (gKeyHeld(VK_LEFT)) m_nDir |= kPadLeft, m_nDigit -= 1;
+            if (gKeyHeld(VK_RIGHT)) m_nDir |= kPadRight, m_nDigit += 1;
+            if (gKeyHeld(VK_UP)) m_nDir |= kPadUp, m_nDigit -= 3;
+            if (gKeyHeld(VK_DOWN)) m_nDir |= kPadDown, m_nDigit += 3;
         }
         if (!joyButtons) {
             m_nButtons = 0;
@@ -115,10 +115,10 @@ int cInputState::PollPads(int players, int retry)
         m_nDir = 0;
         m_nDigit = 5;
         m_nButtons = 0;
-        if (pressed(0)) m_nDir |= kDirLeft, m_nDigit -= 1;
-        else if (pressed(1)) m_nDir |= kDirRight, m_nDigit += 1;
-        if (pressed(2)) m_nDir |= kDirUp, m_nDigit -= 3;
-        else if (pressed(3)) m_nDir |= kDirDown, m_nDigit += 3;
+        if (pressed(0)) m_nDir |= kPadLeft, m_nDigit -= 1;
+        else if (pressed(1)) m_nDir |= kPadRight, m_nDigit += 1;
+        if (pressed(2)) m_nDir |= kPadUp, m_nDigit -= 3;
+        else if (pressed(3)) m_nDir |= kPadDown, m_nDigit += 3;
         const int entries = KeyConfig.EntriesUsed();
         for (int j = 0; j + 4 < entries && j < 8; ++j)
             if (pressed(4 + j)) m_nButtons = static_cast<int16_t>(m_nButtons | (1 << j));

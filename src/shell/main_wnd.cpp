@@ -10,6 +10,7 @@
 #include "shell/services.h"
 #include "shell/shell_state.h"
 #include "shell/threads.h"
+#include "stage/stage_load.h"
 
 namespace {
 
@@ -108,6 +109,8 @@ LRESULT cMainWnd::OnClose()
     }
     ErrLogF("%s", SJ("WM_CLOSE 成功！"));
     ShellServices().BgmStop();
+    // A load in progress stops at its next element, so the loader ends in time.
+    CancelStageLoad();
     thLoadStage.Exit();
     thPause.Exit();
     thRanking.Exit();

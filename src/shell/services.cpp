@@ -23,6 +23,7 @@
 #include "shell/ui/boot_dlg.h"
 #include "shell/ui/file_dlg.h"
 #include "shell/ui/hook.h"
+#include "stage/common_palette.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ cShellServices DefaultShellServices()
     s.DS_InitSilent = [] { Trace("DS_InitSilent"); return true; };
     s.DSCreate = [](int32_t) { Trace("DSCreate"); return true; };
     s.LoadWorldMap = [](const char*) { Trace("LoadWorldMap"); return true; };
-    s.LoadCommonPalette = [](const char*) { Trace("LoadCommonPalette"); return true; };
+    s.LoadCommonPalette = [](const char* path) { return LoadCommonPalette(path); };
     s.FindLatestNumbered = [](const std::string& path, const char* ext) {
         std::string latest = path;
         FindLatestNumbered(latest, path, ext);

@@ -5,15 +5,28 @@
 // project; tests and the demo generator fill it by hand. Definition code reads
 // nothing else, so it runs without a game.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "base/record.h"
 
+class cBlock;
+class cCharaDef;
+class cItemDef;
+
 struct cPaletteCounts {
     uint32_t nBlocks = 0;
     uint32_t nCharas = 0;
     uint32_t nItems = 0;
+};
+
+// The entries of a palette that palette links copy from. A list may be shorter
+// than its count while it is being read: the entries not read yet are defaults.
+struct cPaletteLists {
+    const std::vector<cBlock>* pBlocks = nullptr;
+    const std::vector<cCharaDef>* pCharas = nullptr;
+    const std::vector<cItemDef>* pItems = nullptr;
 };
 
 struct cDefContext {
@@ -29,17 +42,25 @@ struct cDefContext {
     uint32_t nEffects = 0;
     uint32_t nCharaEffects = 0;
     uint32_t nScrEffects = 0;
+    uint32_t nCharaBitmaps = 0;  // dedicated character bitmaps
     // One entry per sword type: the display times of its frames, in order.
     std::vector<std::vector<int32_t>> vecSwordFrameTimes;
 
     cPaletteCounts common;  // the common palette
     cPaletteCounts stage;   // the stage palette of the stage being read
+    cPaletteLists commonLists;
+    cPaletteLists stageLists;
 
     // The editor started the runtime for a test play.
     bool bLaunchedByEditor = false;
     // The project keeps flows marked test-only.
     bool bKeepFlaggedFlows = false;
 
+    // Set by the stage loader when it gives up waiting: list readers stop
+    // between elements.
+    const std::atomic<bool>* pCancel = nullptr;
+
+    bool CancelRequested() const { return pCancel && pCancel->load(std::memory_order_relaxed); }
     bool KeepFlaggedFlows() const { return bLaunchedByEditor || bKeepFlaggedFlows; }
     uint32_t SwordTypeCount() const { return static_cast<uint32_t>(vecSwordFrameTimes.size()); }
     // The duration of a sword swing: the frames' times added as 16-bit values,

@@ -25,7 +25,7 @@ TEST_F(InputTest, MenuAutoRepeatFromScriptedTimeline)
     for (uint64_t f = 1; f <= 45; ++f) {
         PollFrame(f);
         St().RepeatDir();
-        if (St().m_nDir & kDirLeft) passes.push_back(static_cast<int>(f));
+        if (St().m_nDir & kPadLeft) passes.push_back(static_cast<int>(f));
     }
     // Held from frame 1: the press, then the 18th, 24th, 30th, 36th frame after; again at once on the new press.
     EXPECT_EQ(passes, (std::vector<int>{1, 19, 25, 31, 37, 43}));
@@ -33,14 +33,14 @@ TEST_F(InputTest, MenuAutoRepeatFromScriptedTimeline)
 
 TEST_F(InputTest, AxesRepeatIndependently)
 {
-    St().m_nDir = kDirLeft;
+    St().m_nDir = kPadLeft;
     for (int i = 0; i < 5; ++i) {
-        St().m_nDir = kDirLeft;
+        St().m_nDir = kPadLeft;
         St().RepeatDir();
     }
-    St().m_nDir = kDirLeft | kDirUp;
+    St().m_nDir = kPadLeft | kPadUp;
     St().RepeatDir();
-    EXPECT_EQ(St().m_nDir, kDirUp);  // up is new, left still held
+    EXPECT_EQ(St().m_nDir, kPadUp);  // up is new, left still held
 }
 
 TEST_F(InputTest, PressHistoryFromScriptedTimeline)
@@ -60,10 +60,10 @@ TEST_F(InputTest, PressHistoryFromScriptedTimeline)
 
 TEST_F(InputTest, LongRunStaysInItsRing)
 {
-    St().m_nDir = kDirRight;
+    St().m_nDir = kPadRight;
     for (int i = 0; i < 40; ++i) St().PushHistory();
-    EXPECT_EQ(St().InputAgo(0, 0), kDirRight);
-    EXPECT_EQ(St().InputAgo(0, 39), kDirRight);
+    EXPECT_EQ(St().InputAgo(0, 0), kPadRight);
+    EXPECT_EQ(St().InputAgo(0, 39), kPadRight);
     St().ClearHistory();
     EXPECT_EQ(St().InputAgo(0, 0), 0);
 }
@@ -78,7 +78,7 @@ TEST_F(InputTest, TimelinesRecordPressesAndReset)
         }
     };
     frames(0, 0, 3);
-    frames(kDirUp | kDirLeft, 4, 10);
+    frames(kPadUp | kPadLeft, 4, 10);
     const cTimeline& upLeft = St().m_vDirTimelines.At(5);
     EXPECT_EQ(upLeft.At(0).nState, 1);
     EXPECT_EQ(upLeft.At(0).nFrames, 10);
@@ -152,7 +152,7 @@ TEST_F(PollTest, SimplePollCombinesKeysAndJoystickReplacesThem)
     gKeys[VK_LEFT] = gKeys[VK_RIGHT] = gKeys['X'] = true;
     gJoyOk[0] = true;  // centred, no buttons
     EXPECT_EQ(St().PollPadSimple(0, 3, 60), 1);
-    EXPECT_EQ(St().m_nDir, kDirLeft | kDirRight);
+    EXPECT_EQ(St().m_nDir, kPadLeft | kPadRight);
     EXPECT_EQ(St().m_nDigit, 5);
     EXPECT_EQ(St().m_nButtons, 2);
     EXPECT_EQ(St().PollPads(1, 60), 0);  // the configured poll is off
@@ -161,7 +161,7 @@ TEST_F(PollTest, SimplePollCombinesKeysAndJoystickReplacesThem)
     gJoy[0].dwXpos = 0;
     gJoy[0].dwButtons = 1 << 2;
     St().PollPadSimple(0, 3, 60);
-    EXPECT_EQ(St().m_nDir, kDirLeft);  // the joystick's left, not the keyboard's right
+    EXPECT_EQ(St().m_nDir, kPadLeft);  // the joystick's left, not the keyboard's right
     EXPECT_EQ(St().m_nDigit, 4);
     EXPECT_EQ(St().m_nButtons, 1 << 2);
 }
@@ -173,7 +173,7 @@ TEST_F(PollTest, ConfiguredPollPrefersLeftAndUp)
     gKeys['F'] = true;
     EXPECT_EQ(St().PollPadSimple(0, 3, 60), 0);
     EXPECT_EQ(St().PollPads(1, 60), 1);
-    EXPECT_EQ(St().m_nDir, kDirLeft | kDirUp);
+    EXPECT_EQ(St().m_nDir, kPadLeft | kPadUp);
     EXPECT_EQ(St().m_nDigit, 1);
     EXPECT_EQ(St().m_nButtons, 1 << 7);
 }
@@ -192,7 +192,7 @@ TEST_F(PollTest, ConfiguredJoystickEntries)
     gJoy[3].dwButtons = 0xFFFF;
     gJoy[0].dwButtons = 4;
     St().PollPads(1, 60);
-    EXPECT_EQ(St().m_nDir, kDirRight);
+    EXPECT_EQ(St().m_nDir, kPadRight);
     EXPECT_EQ(St().m_nButtons, 1 | 4);
     EXPECT_EQ(gJoyReads[3], 0);
 }
@@ -236,8 +236,8 @@ TEST_F(PollTest, DirDigitOfWords)
     const struct {
         int16_t dir;
         int digit;
-    } cases[] = {{0, 5}, {kDirLeft, 4}, {kDirRight, 6}, {kDirUp, 2}, {kDirDown, 8}, {kDirLeft | kDirUp, 1},
-                 {kDirRight | kDirDown, 9}, {kDirLeft | kDirRight | kDirUp | kDirDown, 1}};
+    } cases[] = {{0, 5}, {kPadLeft, 4}, {kPadRight, 6}, {kPadUp, 2}, {kPadDown, 8}, {kPadLeft | kPadUp, 1},
+                 {kPadRight | kPadDown, 9}, {kPadLeft | kPadRight | kPadUp | kPadDown, 1}};
     for (const auto& c : cases) EXPECT_EQ(cInputState::DirDigit(c.dir), c.digit) << c.dir;
 }
 
@@ -292,7 +292,7 @@ TEST_F(InputTest, DamagedTenByteKeyConfigKeepsWhatItLacks)
     // The simple poll still serves the keyboard.
     plat::KeySet(VK_DOWN, true);
     SceneManager.UpdateInput(InputStates);
-    EXPECT_EQ(St().m_nDir, kDirDown);
+    EXPECT_EQ(St().m_nDir, kPadDown);
 
     // Over a block that held values, the missing bytes keep them.
     DefaultKeyConfig(KeyConfig);

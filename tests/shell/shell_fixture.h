@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "project/database.h"
 #include "project/sysdata.h"
+#include "stage/common_palette.h"
 #include "../support/test_support.h"
 
 namespace test {
@@ -50,6 +51,8 @@ inline void MakeProject(const std::filesystem::path& dir)
     WriteDatabaseList(dir, p[7], db->m_vecPicture);
     WriteDatabaseList(dir, p[8], db->m_vecSound);
     WriteDatabaseList(dir, p[9], db->m_vecBgm);
+    cCommonPalette palette;
+    palette.SaveFile((dir / "data" / "CommonPalette.cplt4").string());
     nCurVersion = keep;
 }
 

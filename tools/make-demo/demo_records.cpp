@@ -12,6 +12,7 @@
 #include "platform/savefile.h"
 #include "project/database.h"
 #include "project/sysdata.h"
+#include "stage/common_palette.h"
 
 namespace demo {
 
@@ -94,6 +95,11 @@ bool WriteRecords()
     FillSysData();
     if (!SysData.SaveFile("data\\System.dat")) {
         std::fprintf(stderr, "make-demo: cannot write data\\System.dat\n");
+        return false;
+    }
+    // The common palette with its default entries (each list padded to two).
+    if (!CommonPalette.SaveFile("data\\CommonPalette.cplt4")) {
+        std::fprintf(stderr, "make-demo: cannot write data\\CommonPalette.cplt4\n");
         return false;
     }
     return true;

@@ -1,0 +1,95 @@
+#include "stage/stage_load.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "base/box.h"
+#include "base/log.h"
+#include "base/path.h"
+#include "platform/msgqueue.h"
+#include "platform/text.h"
+#include "project/paths.h"
+#include "shell/threads.h"
+#include "stage/project_context.h"
+
+cStage Stage;
+cStage StageLoaded;
+
+namespace {
+std::atomic<bool> bCancelLoad{false};
+}  // namespace
+
+void CancelStageLoad() { bCancelLoad = true; }
+
+unsigned LoadStageProc(void*)
+{
+    RecordFilePtr f = OpenRecordFile(Stage.m_strFile);
+    if (!f) return 0;
+    cDefContext ctx = ProjectDefContext();
+    ctx.nFileVersion = nFileVersion;
+    ctx.pCancel = &bCancelLoad;
+    bool ok = Stage.Read(*f, ctx);
+    if (!bCancelLoad) ok = !ReportRecordFileDamage(*f, ok);
+    CloseRecordFile(f);
+    if (ok && !bCancelLoad) Stage.m_bLoaded = 1;
+    return ok ? 1 : 0;
+}
+
+int CheckStageTrailer(const std::string& path)
+{
+    RecordFilePtr f = OpenRecordFile(path);
+    if (!f) return 1;
+    if (VersionBelow(nFileVersion, 174)) {
+        CloseRecordFile(f);
+        return 1;
+    }
+    const std::string& bytes = f->Bytes();
+    uint32_t last = 0;
+    // The version word and the trailer are two different words.
+    bool bHasTrailer = bytes.size() >= 8;
+    if (bHasTrailer) std::memcpy(&last, bytes.data() + bytes.size() - 4, 4);
+    CloseRecordFile(f);
+    if (bHasTrailer && last == kStageTrailer) return 1;
+    ErrBoxF(SJ("ステージファイル %s が破損しています！"), path.c_str());
+    PostMessageA(hWndMain, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+int LoadStageFile(const std::string& name, int32_t bLatestVersion, cStage* out)
+{
+    Stage.m_bLatestVersion = bLatestVersion;
+    if (bLatestVersion) {
+        std::string found;
+        if (!FindLatestNumbered(found, name, ExtTable[EXT_STAGE])) return 0;
+        Stage.m_strFile = found;
+    } else {
+        Stage.m_strFile = name;
+    }
+    PathToRelativeStr(Stage.m_strFile);
+    if (!CheckStageTrailer(Stage.m_strFile)) return 0;
+
+    Stage.m_bLoaded = 0;
+    bCancelLoad = false;
+    if (thLoadStage.Start(LoadStageProc, nullptr)) {
+        // The loader is never killed: on WM_QUIT (kept for the outer loop) it
+        // is told to stop and then waited for.
+        if (!plat::PumpUntil([] { return !thLoadStage.IsRunning(); })) {
+            ErrLogLine("msg.message == WM_QUIT");
+            bCancelLoad = true;
+            thLoadStage.Wait();
+            return 0;
+        }
+        thLoadStage.Wait();
+    }
+    if (!Stage.m_bLoaded) {
+        ErrBoxF(SJ("ステージファイル %s の読み込みに失敗しました！"), Stage.m_strFile.c_str());
+        return 0;
+    }
+    if (!Stage.HasHero()) {
+        ErrBox(SJ("主人公が配置されていないのでプレイできません！"));
+        PostMessageA(hWndMain, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (out) Stage.CopySettingsTo(*out);
+    return 1;
+}

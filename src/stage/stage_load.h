@@ -1,0 +1,25 @@
+// Loading a stage file into the stage of play on a loader thread, while the
+// starting thread keeps its own messages moving.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "stage/stage.h"
+
+// The stage of play, and its settings as loaded (empty palettes and placements).
+extern cStage Stage;
+extern cStage StageLoaded;
+
+// 1 when Stage holds the stage named (its highest numbered file when
+// bLatestVersion is set) and out, when given, its settings; 0 after the box
+// that says why (none when no numbered file exists).
+int LoadStageFile(const std::string& name, int32_t bLatestVersion, cStage* out);
+// The loader thread: reads Stage.m_strFile into Stage; m_bLoaded on success.
+unsigned LoadStageProc(void* arg);
+// 0 after the damage box when a file of version 174 or later does not end in
+// the trailer word; 1 otherwise (also for a missing or newer file, which the
+// load itself then refuses).
+int CheckStageTrailer(const std::string& path);
+// Asks a running load to stop between two elements (shutdown calls it before
+// ending the loader thread).
+void CancelStageLoad();

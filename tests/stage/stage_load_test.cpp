@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "../support/test_support.h"
+#include "base/path.h"
+#include "platform/options.h"
+#include "platform/text.h"
+#include "shell/threads.h"
+#include "stage_test_support.h"
+
+namespace {
+
+using stagetest::StageFile;
+using stagetest::StageFileAt;
+
+class StageLoadTest : public stagetest::StageTest {
+protected:
+    void SetUp() override
+    {
+        stagetest::StageTest::SetUp();
+        plat::Options o;
+        o.bHeadless = true;  // boxes go to the run log
+        plat::SetRunOptions(o);
+        StageLoaded.SetDefault();
+    }
+    void TearDown() override
+    {
+        plat::SetRunOptions(plat::Options{});
+        StageLoaded.SetDefault();
+        stagetest::StageTest::TearDown();
+    }
+    bool Logged(const char* utf8) { return plat::SjisToUtf8(env_.Log()).find(utf8) != std::string::npos; }
+
+    static cStage Playable(int32_t width)
+    {
+        cStage s = stagetest::RichStage();
+        s.m_nWidth = width;
+        return s;
+    }
+
+    test::LogAndWindow env_;
+};
+
+TEST_F(StageLoadTest, LoadsTheHighestNumberedFileAndCopiesTheSettings)
+{
+    cStage two = Playable(40);
+    cStage ten = Playable(77);
+    test::WriteFile("data/stg4/Forest.stg4_002", StageFile(two));
+    test::WriteFile("data/stg4/Forest.stg4_010", StageFile(ten));
+    ASSERT_EQ(LoadStageFile("data\\stg4\\Forest.stg4", 1, &StageLoaded), 1);
+    EXPECT_EQ(Stage.m_nWidth, 77);
+    EXPECT_EQ(Stage.m_strFile, "data\\stg4\\Forest.stg4_010");
+    EXPECT_EQ(Stage.m_bLoaded, 1);
+    EXPECT_EQ(StageLoaded.m_nWidth, 77);
+    EXPECT_EQ(StageLoaded.m_vecBackground.size(), Stage.m_vecBackground.size());
+    EXPECT_EQ(StageLoaded.m_rule[2].m_nTop, Stage.m_rule[2].m_nTop);
+    EXPECT_TRUE(StageLoaded.m_vecBlockPal.empty() && StageLoaded.m_vecCharaPlace.empty());
+    EXPECT_FALSE(Stage.m_vecCharaPlace.empty());
+    EXPECT_EQ(env_.Closes(), 0);
+}
+
+TEST_F(StageLoadTest, NoNumberedFileFailsWithoutABox)
+{
+    EXPECT_EQ(LoadStageFile("data\\stg4\\None.stg4", 1, &StageLoaded), 0);
+    EXPECT_EQ(env_.Log().find("Box"), std::string::npos);
+}
+
+TEST_F(StageLoadTest, MissingOrUnreadableFileShowsTheReadFailure)
+{
+    EXPECT_EQ(LoadStageFile("data\\stg4\\None.stg4_000", 0, nullptr), 0);
+    EXPECT_TRUE(Logged("ステージファイル data\\stg4\\None.stg4_000 の読み込みに失敗しました！"));
+
+    // Damage the trailer check cannot see: a cut file of version 173.
+    cStage s = stagetest::WithoutFlows(Playable(30));
+    std::string file = StageFileAt(s, 173);
+    test::WriteFile("data/stg4/Cut.stg4_000", file.substr(0, file.size() / 2));
+    EXPECT_EQ(LoadStageFile("data\\stg4\\Cut.stg4_000", 0, nullptr), 0);
+    EXPECT_TRUE(Logged("Cut.stg4_000 の読み込みに失敗しました！"));
+    EXPECT_EQ(Stage.m_bLoaded, 0);
+    EXPECT_EQ(env_.Closes(), 0);
+}
+
+TEST_F(StageLoadTest, TrailerIsCheckedFromVersion174On)
+{
+    cStage s = stagetest::WithoutFlows(Playable(30));
+    std::string v173 = StageFileAt(s, 173);
+    std::memset(v173.data() + v173.size() - 4, 0x11, 4);
+    test::WriteFile("data/stg4/Old.stg4_000", v173);
+    EXPECT_EQ(CheckStageTrailer("data\\stg4\\Old.stg4_000"), 1);
+    EXPECT_EQ(LoadStageFile("data\\stg4\\Old.stg4_000", 0, nullptr), 1) << "the value is not examined by the read";
+
+    std::string v786 = StageFile(s);
+    std::memset(v786.data() + v786.size() - 4, 0x11, 4);
+    test::WriteFile("data/stg4/Bad.stg4_000", v786);
+    Stage.m_nWidth = 5;
+    EXPECT_EQ(LoadStageFile("data\\stg4\\Bad.stg4_000", 0, nullptr), 0);
+    EXPECT_TRUE(Logged("ステージファイル data\\stg4\\Bad.stg4_000 が破損しています！"));
+    EXPECT_EQ(Stage.m_nWidth, 5) << "refused before any reading";
+    EXPECT_EQ(env_.Closes(), 1);
+
+    test::WriteFile("data/stg4/Tiny.stg4_000", std::string("\x12\x03\0\0", 4));
+    EXPECT_EQ(CheckStageTrailer("data\\stg4\\Tiny.stg4_000"), 0);
+    EXPECT_EQ(CheckStageTrailer("data\\stg4\\Missing.stg4_000"), 1);
+}
+
+TEST_F(StageLoadTest, AStageWithoutAHeroIsRefusedAndTheProgramCloses)
+{
+    cStage s = Playable(30);
+    s.m_vecCharaPlace[0].m_nChip = 0;  // the only player placement has no graphic
+    test::WriteFile("data/stg4/NoHero.stg4_000", StageFile(s));
+    StageLoaded.m_nWidth = 99;
+    EXPECT_EQ(LoadStageFile("data\\stg4\\NoHero.stg4_000", 0, &StageLoaded), 0);
+    EXPECT_TRUE(Logged("主人公が配置されていないのでプレイできません！"));
+    EXPECT_EQ(env_.Closes(), 1);
+    EXPECT_EQ(StageLoaded.m_nWidth, 99);
+}
+
+TEST_F(StageLoadTest, StagesLoadedOneAfterAnotherKeepWhatOlderFilesLack)
+{
+    cStage first = Playable(50);
+    for (auto& r : first.m_rule) r.m_bRight = 1;
+    test::WriteFile("data/stg4/A.stg4_000", StageFile(first));
+    cStage old = stagetest::WithoutFlows(Playable(25));
+    for (auto& r : old.m_rule) r.m_bRight = 0;
+    test::WriteFile("data/stg4/B.stg4_000", StageFileAt(old, 124));
+    ASSERT_EQ(LoadStageFile("data\\stg4\\A.stg4_000", 0, &StageLoaded), 1);
+    ASSERT_EQ(LoadStageFile("data\\stg4\\B.stg4_000", 0, &StageLoaded), 1);
+    EXPECT_EQ(Stage.m_nWidth, 25);
+    EXPECT_EQ(Stage.m_rule[1].m_bRight, 1);
+    EXPECT_EQ(StageLoaded.m_rule[1].m_bRight, 1);
+}
+
+TEST_F(StageLoadTest, AbsoluteNamesAreMadeRelative)
+{
+    cStage s = Playable(30);
+    test::WriteFile("data/stg4/Abs.stg4_000", StageFile(s));
+    std::string name = "data\\stg4\\Abs.stg4_000";
+    ASSERT_EQ(PathToAbsolute(name), 1);
+    ASSERT_EQ(LoadStageFile(name, 0, nullptr), 1);
+    EXPECT_EQ(Stage.m_strFile, ".\\data\\stg4\\Abs.stg4_000");
+}
+
+}  // namespace
