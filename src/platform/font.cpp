@@ -77,19 +77,26 @@ void Scan(cFontIndex& ix)
     if (!ix.bCustomRoots) ix.roots = DefaultRoots();
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
+    // Sorted, so that the same folders always give the same choice; links are
+    // followed, so a family found through an alias names its real file.
+    std::vector<fs::path> files;
     for (const std::string& root : ix.roots) {
         std::error_code ec;
         if (!fs::is_directory(root, ec)) continue;
         for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
-             !ec && it != end; it.increment(ec)) {
-            if (!it->is_regular_file(ec) || !IsFontFile(it->path())) continue;
-            std::string path = it->path().string();
-            ix.byFile.emplace(Lower(it->path().filename().string()), path);
-            FT_Face face = nullptr;
-            if (lib && FT_New_Face(lib, path.c_str(), 0, &face) == 0) {
-                if (face->family_name) ix.byFamily.emplace(Lower(face->family_name), path);
-                FT_Done_Face(face);
-            }
+             !ec && it != end; it.increment(ec))
+            if (it->is_regular_file(ec) && IsFontFile(it->path())) files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& p : files) {
+        std::error_code ec;
+        fs::path real = fs::canonical(p, ec);
+        std::string path = ec ? p.string() : real.string();
+        ix.byFile.emplace(Lower(p.filename().string()), path);
+        FT_Face face = nullptr;
+        if (lib && FT_New_Face(lib, path.c_str(), 0, &face) == 0) {
+            if (face->family_name) ix.byFamily.emplace(Lower(face->family_name), path);
+            FT_Done_Face(face);
         }
     }
     if (lib) FT_Done_FreeType(lib);
