@@ -28,6 +28,26 @@ constexpr int32_t kCentred = 10000;
 // The full-width space only advances.
 bool IsFullWidthSpace(const char* p) { return static_cast<unsigned char>(p[0]) == 0x81 && static_cast<unsigned char>(p[1]) == 0x40; }
 
+// Walks fixed-pitch text: each character (1 or 2 bytes) with the offset of its
+// cell; a line feed starts the next line.
+template <class Fn>
+void WalkCells(const char* text, int32_t pitch, int32_t lineHeight, Fn&& fn)
+{
+    int32_t ox = 0, oy = 0;
+    for (const char* p = text; *p;) {
+        if (*p == '\n') {
+            oy += lineHeight;
+            ox = 0;
+            ++p;
+            continue;
+        }
+        int32_t n = IsDbcsChar(p) ? 2 : 1;
+        fn(p, n, ox, oy);
+        ox += pitch;
+        p += n;
+    }
+}
+
 bool HasSurface(const DDSURFACEDATA& sd) { return sd.lpDT || sd.lpDDS; }
 
 // A missing face is reported once per name, however many fonts use it.
@@ -233,26 +253,16 @@ void Font::DrawChars(DDSURFACEDATA* surface, int32_t x, int32_t y, DDSURFACEDATA
     DDBeginBatch(1);
     if (nPitch) {
         bool bitmap = letters && BitmapFontReady();
-        int32_t ox = 0, oy = 0;
-        for (const char* p = text; *p;) {
-            if (IsDbcsChar(p)) {
+        WalkCells(text, nPitch, nLineHeight, [&](const char* p, int32_t n, int32_t ox, int32_t oy) {
+            if (n == 2) {
                 if (!IsFullWidthSpace(p)) DrawFullWidth(surface, x + ox, y + oy, cacheDst, cx + ox, cy + oy, p);
-                ox += nPitch;
-                p += 2;
-                continue;
+                return;
             }
-            char c = *p++;
-            if (c == '\n') {
-                oy += nLineHeight;
-                ox = 0;
-                continue;
-            }
-            if (c != ' ' && !(bitmap && c >= 'a' && c <= 'z')) {
-                if (bCache && cacheDst && m_lpFastFont_Half) m_lpFastFont_Half->DrawCell(cacheDst, cx + ox, cy + oy, c, 1);
-                else DrawStr(surface, x + ox, y + oy, p - 1, 1);
-            }
-            ox += nPitch;
-        }
+            char c = *p;
+            if (c == ' ' || (bitmap && c >= 'a' && c <= 'z')) return;  // the letters come from the picture later
+            if (bCache && cacheDst && m_lpFastFont_Half) m_lpFastFont_Half->DrawCell(cacheDst, cx + ox, cy + oy, c, 1);
+            else DrawStr(surface, x + ox, y + oy, p, 1);
+        });
     } else if (plat::cFontFace* face = Face()) {
         // Proportional: each line as the font engine lays it out.
         int32_t line = 0;
@@ -315,23 +325,10 @@ void Font::DrawBitmapText(DDSURFACEDATA* dst, int32_t x, int32_t y, const char* 
 {
     if (!bBitmapLetters || !BitmapFontReady() || !nPitch) return;
     DDBeginBatch(0);
-    int32_t ox = 0, oy = 0;
-    for (const char* p = text; *p;) {
-        if (IsDbcsChar(p)) {
-            ox += nPitch;
-            p += 2;
-            continue;
-        }
-        char c = *p++;
-        if (c == '\n') {
-            oy += nLineHeight;
-            ox = 0;
-            continue;
-        }
-        if (c >= 'a' && c <= 'z')
-            DDBlt(dst, x + ox, y + oy, nPitch, nLineHeight, lpBitmapFontSD, nPitch * (c - 'a'), 0, 1);
-        ox += nPitch;
-    }
+    WalkCells(text, nPitch, nLineHeight, [&](const char* p, int32_t n, int32_t ox, int32_t oy) {
+        if (n == 1 && *p >= 'a' && *p <= 'z')
+            DDBlt(dst, x + ox, y + oy, nPitch, nLineHeight, lpBitmapFontSD, nPitch * (*p - 'a'), 0, 1);
+    });
     DDEndBatch();
 }
 

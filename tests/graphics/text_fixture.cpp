@@ -123,15 +123,7 @@ TextScene::~TextScene()
     plat::DisplayResetFrames();
 }
 
-std::vector<uint32_t> TextScene::Frame()
-{
-    if (lpDTCon) DDPresent(0, 0, nullptr);
-    else DDFlipPrimary(1);
-    std::vector<uint32_t> rgb;
-    int32_t w = 0, h = 0;
-    plat::DisplayLastFrame(rgb, w, h);
-    return rgb;
-}
+std::vector<uint32_t> TextScene::Frame() { return gfxtest::PresentFrame(); }
 
 DWORD PixelAt(DDSURFACEDATA* sd, int32_t x, int32_t y)
 {
