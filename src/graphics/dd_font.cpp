@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdio>
 #include <set>
 
 #include "base/box.h"
@@ -367,6 +368,14 @@ void Font::DrawTextBoxF(DDSURFACEDATA* dst, int32_t x, int32_t y, int32_t w, int
     std::string text = StrFormatV(512, format ? format : "", args);
     va_end(args);
     DrawTextBoxEx(dst, x, y, w, h, text.c_str(), 0);
+}
+
+void ApplyFontChoice(cFontDef* defs, int32_t count, const char* face, int32_t cacheSetting)
+{
+    for (int32_t i = 0; defs && i < count; ++i) {
+        std::snprintf(defs[i].szFace, sizeof defs[i].szFace, "%s", face ? face : "");
+        if (defs[i].nCache == 2) defs[i].nCache = cacheSetting;
+    }
 }
 
 bool CreateFonts(Font* fonts, const cFontDef* defs, int32_t count)

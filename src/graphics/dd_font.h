@@ -96,6 +96,11 @@ private:
     void DrawCacheText(cGlyphCache& cache, const std::string& text);
 };
 
+// What start-up puts into the font table before CreateFonts: the face the
+// project chose (FontName of its font number; cut to fit) and, for cache kind 2,
+// the glyph-cache setting of the running back end.
+void ApplyFontChoice(cFontDef* defs, int32_t count, const char* face, int32_t cacheSetting);
+
 // Every font Font::Create has set up, in creation order.
 extern std::list<Font*> FontList;
 

@@ -72,6 +72,17 @@ TEST(Font, CreatesFromTheTableWithItsPictures)
     EXPECT_EQ(FontList.size(), 2u);
 }
 
+TEST(Font, ProjectChoiceGoesIntoTheTable)
+{
+    auto defs = RuntimeFontDefs(2, 2, 0);
+    std::string longFace(300, 'F');
+    ApplyFontChoice(defs.data(), 3, longFace.c_str(), 1);
+    EXPECT_EQ(std::string(defs[2].szFace), std::string(255, 'F'));
+    EXPECT_EQ(defs[0].nCache, 1);
+    EXPECT_EQ(defs[1].nCache, 1);
+    EXPECT_EQ(defs[2].nCache, 0);
+}
+
 TEST(Font, MissingFaceFallsBackWithOneLine)
 {
     std::vector<cFontDef> defs = Runtime();
