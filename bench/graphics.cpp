@@ -1,11 +1,14 @@
 // Cost of one full frame of typical drawing in each personality: a 640 x 480
-// background, 200 fills and 300 keyed 32 x 32 sprites, then present.
+// background, 200 fills and 300 keyed 32 x 32 sprites, then present. And the
+// cost of a full screen of text (30 lines of 40 characters, Japanese and
+// Latin) with the common text font, with its glyph caches and without.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "frame_scene.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -53,6 +56,32 @@ void Frame(benchmark::State& state, bool bD3D, int32_t bpp, bool batch)
     state.SetItemsProcessed(state.iterations());
 }
 
+void Text(benchmark::State& state, bool bD3D, int32_t bpp, int32_t cache)
+{
+    cScene s(bD3D, bpp);
+    Font font;
+    if (!s.Ok() || !font.Create(SJ("ＭＳ ゴシック"), 0, 16, 16, 16, 241, nullptr, 1, 240, nullptr, cache)) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    // Characters of the fixed cache table, others the game would add, and ASCII.
+    std::string line = SJ("スコア 0123456 こんにちは世界！漢字の表示 Stage 1-2 ﾃｷｽﾄ");
+    std::string screen;
+    for (int32_t i = 0; i < 30; ++i) screen += line + "\n";
+    for (auto _ : state) {
+        DDBlt(&BackBuffer, 0, 0, 640, 480, &s.Sds()[scene::kPicBack], 0, 0, 0);
+        font.DrawText(&BackBuffer, 0, 0, screen.c_str(), 0);
+        scene::Present();
+    }
+    state.SetItemsProcessed(state.iterations() * 30 * 40);
+    font.Release();
+}
+
+void BM_TextDirect3D32Cached(benchmark::State& s) { Text(s, true, 32, 1); }
+void BM_TextDirect3D32Uncached(benchmark::State& s) { Text(s, true, 32, 0); }
+void BM_TextDirectDraw8Cached(benchmark::State& s) { Text(s, false, 8, 1); }
+void BM_TextDirectDraw8Uncached(benchmark::State& s) { Text(s, false, 8, 0); }
+
 void BM_FrameDirect3D32(benchmark::State& s) { Frame(s, true, 32, false); }
 void BM_FrameDirect3D32Batched(benchmark::State& s) { Frame(s, true, 32, true); }
 void BM_FrameDirectDraw8(benchmark::State& s) { Frame(s, false, 8, false); }
@@ -62,5 +91,9 @@ BENCHMARK(BM_FrameDirect3D32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameDirect3D32Batched)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameDirectDraw8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameDirectDraw32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextDirect3D32Cached)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextDirect3D32Uncached)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextDirectDraw8Cached)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextDirectDraw8Uncached)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -27,6 +27,12 @@ struct RGBTRIPLE {
     BYTE rgbtRed = 0;
 };
 
+// A width and height.
+struct SIZE {
+    int32_t cx = 0;
+    int32_t cy = 0;
+};
+
 constexpr DWORD ARGB(DWORD a, DWORD r, DWORD g, DWORD b) { return (a & 0xFF) << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF); }
 
 // Pixel formats of the Direct3D personality.

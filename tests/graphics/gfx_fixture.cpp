@@ -141,7 +141,9 @@ Renderer::~Renderer()
     plat::DisplayResetFrames();
 }
 
-std::vector<uint32_t> Renderer::Frame()
+std::vector<uint32_t> Renderer::Frame() { return PresentFrame(); }
+
+std::vector<uint32_t> PresentFrame()
 {
     if (lpDTCon) DDPresent(0, 0, nullptr);
     else DDFlipPrimary(1);

@@ -46,6 +46,9 @@ private:
     bool m_bOk = false;
 };
 
+// Presents the back buffer of the running personality; the frame as shown.
+std::vector<uint32_t> PresentFrame();
+
 // Compares a frame with tests/graphics/golden/NAME.png; with RT_REGEN_GOLDEN=1
 // in the environment writes the golden instead. Returns an empty string on a
 // match, else what differs.

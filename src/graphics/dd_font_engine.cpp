@@ -1,0 +1,70 @@
+#include "graphics/dd_font_engine.h"
+
+#include <algorithm>
+
+#include "graphics/dd_context.h"
+#include "graphics/dd_raster.h"
+#include "graphics/dd_scene.h"
+#include "platform/font.h"
+
+namespace dd {
+
+namespace {
+
+// The glyph's colour at coverage a laid over a pixel. Over an opaque pixel this
+// is the device's blend; over a transparent one (a glyph cache, the work
+// surface) the glyph keeps its colour and takes alpha a, so text drawn from a
+// cache is as strong as text drawn directly.
+uint32_t Over(uint32_t a, uint32_t colour, uint32_t dst)
+{
+    uint32_t da = dst >> 24;
+    if (a == 0) return dst;
+    if (a == 255 || da == 255) return Blend(a << 24 | (colour & 0xFFFFFF), dst);
+    uint32_t keep = da * (255 - a) / 255, oa = a + keep;
+    uint32_t out = oa << 24;
+    for (int sh = 0; sh < 24; sh += 8) {
+        uint32_t c = (colour >> sh) & 0xFF, d = (dst >> sh) & 0xFF;
+        out |= ((c * a + d * keep + oa / 2) / oa) << sh;
+    }
+    return out;
+}
+
+}  // namespace
+
+void EngineDrawChar(plat::cFontFace& face, DDSURFACEDATA* sd, int32_t x, int32_t y, const char* ch, int32_t n,
+                    DWORD pixel)
+{
+    if (!sd || !ch) return;
+    bool d3d = lpDTCon != nullptr;
+    if (d3d) {
+        DDRedirectShared(sd);
+        DDRedirectBackBuffer(sd);
+    }
+    cPixelBuffer* px = DDSurfacePixels(sd);
+    if (!px || px->vPixels.empty()) return;
+    plat::GlyphImage g;
+    if (!face.Render(ch, n, d3d, g)) return;
+    // The surface's own size bounds the drawing (a texture may be larger).
+    int32_t clipW = std::min(sd->nWidth, px->nWidth), clipH = std::min(sd->nHeight, px->nHeight);
+    int32_t x0 = x + g.nLeft, y0 = y + g.nTop;
+    int32_t ax = std::max(0, -x0), ay = std::max(0, -y0);
+    int32_t bx = std::min(g.nWidth, clipW - x0), by = std::min(g.nHeight, clipH - y0);
+    if (d3d) DDBeginScene();
+    uint32_t alpha = pixel >> 24;
+    for (int32_t gy = ay; gy < by; ++gy) {
+        const uint8_t* cov = g.vCoverage.data() + static_cast<size_t>(gy) * static_cast<size_t>(g.nWidth);
+        uint32_t* row = px->Row(y0 + gy) + x0;
+        for (int32_t gx = ax; gx < bx; ++gx) {
+            if (!cov[gx]) continue;
+            if (d3d) row[gx] = Over((alpha * cov[gx] + 127) / 255, pixel, row[gx]);
+            else row[gx] = pixel;
+        }
+    }
+}
+
+SIZE EngineMeasureChar(plat::cFontFace& face, const char* ch, int32_t n)
+{
+    return SIZE{face.Advance(ch, n), face.CellHeight()};
+}
+
+}  // namespace dd
