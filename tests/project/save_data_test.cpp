@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "save_fixture.h"
 
@@ -249,6 +251,89 @@ TEST_F(SaveDataTest, OlderVersionsUpgrade)
         EXPECT_EQ(r.m_nTotalScore, 9000);
         EXPECT_EQ(r.m_strRankName, "ZZZ");
     }
+}
+
+// The base image field by field, for writers of several versions: each field
+// carries its position in the current image, so a field registered out of
+// place or under the wrong version shows at once.
+TEST_F(SaveDataTest, BaseImageFieldsByVersion)
+{
+    SysData.m_nChallengeStages = 40;
+    cSaveData s;
+    int32_t* const fields[] = {
+        &s.m_bCarryValid,    &s.m_nMapX,          &s.m_nMapY,        &s.m_nMapEntryRef,   &s.m_nRound,
+        &s.m_bSetVar,        &s.m_nSetVarNo,      &s.m_nSetVarValue, &s.m_nStageNo,       &s.m_nPart,
+        &s.m_nLivesStart,    &s.m_nLives,         &s.m_nScore,       &s.m_nTotalScore,    &s.m_nBestSum,
+        &s.m_nTotalRemainTime, &s.m_nTotalClearTime, &s.m_nTotalHp,  &s.m_nTotalSp,       &s.m_bMultiPart,
+        &s.m_nBgm,           &s.m_bBgmLoop,       &s.m_nMapDir,      &s.m_bLeftToMap,     &s.m_nMapMenuX,
+        &s.m_nMapMenuY,      &s.m_nChallengeOpen, &s.m_nLastSlot,    &s.m_bAutoSave,      &s.m_bShowRanking,
+        &s.m_nRankKind,      &s.m_bNextEntry,     &s.m_nNextEntryX,  &s.m_nNextEntryY,    &s.m_nNextEntryDir,
+    };
+    // The first version that stores each field (0: all versions).
+    const int32_t from[] = {0, 0, 0,   0,   0,   758, 758, 758, 0, 0,   0,   0,   0,   0,   0,   0,   0,   182,
+                            182, 0, 0, 166, 194, 190, 191, 191, 0, 0, 169, 0, 0, 678, 678, 678, 679};
+    static_assert(std::size(fields) == 35 && std::size(from) == 35);
+    for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = static_cast<int32_t>(i + 1);
+    s.m_strStage = "S";
+    s.m_strStageKey = "K";
+    s.m_strRankName = "R";
+
+    for (int32_t version : {786, 759, 758, 757, 724, 723, 679, 678, 677, 501, 500, 194, 193, 191, 190, 189, 182,
+                            181, 169, 168, 166, 165, 100}) {
+        SCOPED_TRACE(version);
+        std::vector<int32_t> want;
+        for (size_t i = 0; i < std::size(fields); ++i)
+            if (version >= from[i]) want.push_back(i == 3 ? 0 : static_cast<int32_t>(i + 1));  // the reference: 0
+        const std::string bytes = BytesAt(s, version);
+        int32_t n = 0;
+        std::memcpy(&n, bytes.data() + 4, 4);
+        ASSERT_EQ(n, static_cast<int32_t>(want.size()));
+        std::vector<int32_t> got(want.size());
+        std::memcpy(got.data(), bytes.data() + 8, got.size() * 4);
+        EXPECT_EQ(got, want);
+
+        // The strings: the stage, the key from 724 on, the ranking name.
+        size_t at = 8 + got.size() * 4;
+        int32_t m = 0;
+        std::memcpy(&m, bytes.data() + at, 4);
+        at += 4;
+        std::string texts;
+        for (int32_t k = 0; k < m; ++k) {
+            int32_t len = 0;
+            std::memcpy(&len, bytes.data() + at, 4);
+            texts += bytes.substr(at + 4, static_cast<size_t>(len - 1));
+            at += 4 + static_cast<size_t>(len);
+        }
+        EXPECT_EQ(texts, version >= 724 ? "SKR" : "SR");
+        // The save time follows, then the carry marks (from 501 on) and the carry records.
+        uint32_t next = 0;
+        std::memcpy(&next, bytes.data() + at + 16, 4);
+        EXPECT_EQ(next, version >= 501 ? 25u : 1u);
+        // The file ends with the clear flags and the common variables.
+        uint32_t flags = 0, vars = 0;
+        std::memcpy(&vars, bytes.data() + bytes.size() - 4 * 1001 - 4, 4);
+        std::memcpy(&flags, bytes.data() + bytes.size() - 4 * 1001 - 4 - 4 * 1000 - 4, 4);
+        EXPECT_EQ(vars, 1001u);
+        EXPECT_EQ(flags, 1000u);
+    }
+}
+
+// The score entries: the variable instruction and the key from 759 on.
+TEST_F(SaveDataTest, StageScoreImageByVersion)
+{
+    cStageScore e;
+    e.m_strStage = "S";
+    e.m_strKey = "K";
+    e.m_bSetVar = 1;
+    e.m_nSetVarNo = 2;
+    e.m_nSetVarValue = 3;
+    e.m_nBest = 4;
+    const std::string cur = BytesAt(e, 786);
+    EXPECT_EQ(cur, std::string("\x12\x03\0\0\x04\0\0\0\x01\0\0\0\x02\0\0\0\x03\0\0\0\x04\0\0\0"
+                               "\x02\0\0\0\x02\0\0\0S\0\x02\0\0\0K\0",
+                               40));
+    const std::string old = BytesAt(e, 758);
+    EXPECT_EQ(old, std::string("\xf6\x02\0\0\x01\0\0\0\x04\0\0\0\x01\0\0\0\x02\0\0\0S\0", 22));
 }
 
 TEST_F(SaveDataTest, NormalizeFitsTheMapAndTheChallengeList)
