@@ -6,13 +6,16 @@
 #include "base/log.h"
 #include "base/thread.h"
 #include "base/timing.h"
+#include "graphics/dd_context.h"
+#include "graphics/dd_scene.h"
 #include "platform/clock.h"
 #include "platform/msgqueue.h"
 #include "platform/options.h"
 #include "shell/shell_state.h"
 
 // Until the scene manager exists a frame is only its pacing at 60 frames per
-// second, so a run goes from start-up to shutdown.
+// second and the present of the back buffer, so a run goes from start-up to
+// shutdown with the window showing frames.
 namespace {
 
 constexpr int kFps = 60;
@@ -21,7 +24,13 @@ class cFrameStandIn {
 public:
     void Run()
     {
-        PaceFrameDD(kFps);
+        if (DDIsD3D()) {
+            DDBeginScene();
+            DDPresent(kFps, 0, nullptr);  // paces the frame itself
+        } else {
+            PaceFrameDD(kFps);
+            DDFlipPrimary(bDDNoFlip);
+        }
         ++m_nFrames;
         int64_t limit = plat::RunOptions().nFrames;
         if (limit >= 0 && m_nFrames >= limit && !m_bClosed) {

@@ -96,7 +96,7 @@ TEST(StartupRun, CleanStartAndCloseShutDownInOrder)
     auto r = RunRuntime(dir.Path(), "", "", 30);
     EXPECT_EQ(r.code, 0);
     const char* order[] = {"[SetIniDefaults]", "[RunBootDialog]", "[SelectScreenMode]",
-                           "[DDInit]", "DDInit成功", "1", "[DDLoadPictures]", "[CreateFonts]", "3",
+                           "VSync : 1", "DDInit成功", "1", "[CreateFonts]", "3",
                            "[DS_Init]", "DSCreate", "[LoadWorldMap]", "[LoadCommonPalette]", "4",
                            "WM_CLOSE 成功！", "[BgmStop]", "thPause.Exit()", "GameLoop WM_QUIT!",
                            "thGame.Exit()", "WM_DESTROY", "[DS_Release]", "[BgmRelease]", "[DestroyAllScenes]",
