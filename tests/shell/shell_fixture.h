@@ -28,14 +28,16 @@ void WriteDatabaseList(const std::filesystem::path& dir, const char* winPath, cV
     WriteFile(dir / rel, f->Bytes());
 }
 
-// data\System.dat and the ten databases with the defaults of a new project.
-inline void MakeProject(const std::filesystem::path& dir)
+// data\System.dat and the ten databases with the defaults of a new project;
+// titleSjis names the game when given.
+inline void MakeProject(const std::filesystem::path& dir, const std::string& titleSjis = "")
 {
     std::filesystem::create_directories(dir / "data");
     int32_t keep = nCurVersion;
     nCurVersion = 786;
     cSysData sys;
     sys.SetDefault();
+    if (!titleSjis.empty()) sys.m_strTitle = titleSjis;
     sys.SaveFile((dir / "data" / "System.dat").string());
     auto db = std::make_unique<cDatabase>();
     db->SetDefault();
