@@ -32,7 +32,7 @@ int32_t I32(const std::string& b, size_t i)
 constexpr const char* kScript = R"(#!/bin/sh
 "$RT" > runtime.out 2>&1 &
 pid=$!
-id=$(timeout 20 xdotool search --sync --class runtime | head -1)
+id=$(timeout 20 xdotool search --sync --onlyvisible --class runtime | head -1)
 if [ -z "$id" ]; then kill -9 $pid; echo "no window" > window.txt; exit 0; fi
 xdotool getwindowname "$id" > title.txt
 xdotool getwindowgeometry --shell "$id" > window.txt
@@ -60,8 +60,11 @@ void RunOnVirtualDisplay(const test::TempDir& dir, const char* iniText)
     test::MakeProject(dir.Path(), SJ("窓のテスト"));
     test::WriteFile(dir.Path() / "System.ini", iniText);
     test::WriteFile(dir.Path() / "run.sh", kScript);
+    // The display's system libraries (D-Bus, the GL driver) keep blocks past
+    // exit that the leak checker of a sanitised build would take for ours.
     std::string cmd = "cd '" + dir.Path().string() + "' && RT_TEST_ERRLOG=1 RT='" RT_RUNTIME_PATH
-                      "' xvfb-run -a -s '-screen 0 1280x1024x24' sh run.sh >/dev/null 2>&1";
+                      "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\""
+                      " xvfb-run -a -s '-screen 0 1280x1024x24' sh run.sh >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
