@@ -153,6 +153,11 @@ void DisplayShow(bool bShow)
     else SDL_HideWindow(gWin.lpWindow);
 }
 
+void DisplayMaximize()
+{
+    if (gWin.lpWindow) SDL_MaximizeWindow(gWin.lpWindow);
+}
+
 void DisplaySetTitle(const std::string& titleSjis)
 {
     if (gWin.lpWindow) SDL_SetWindowTitle(gWin.lpWindow, SjisToUtf8(titleSjis).c_str());
@@ -164,6 +169,33 @@ void DisplaySetWindowSize(int32_t width, int32_t height)
     SDL_SetWindowSize(gWin.lpWindow, width, height);
     RenderFrame(true);
     SDL_RenderPresent(gWin.lpRenderer);
+}
+
+void DisplaySetWindowPosition(int32_t x, int32_t y)
+{
+    if (gWin.lpWindow) SDL_SetWindowPosition(gWin.lpWindow, x, y);
+}
+
+bool DisplayDesktopSize(int32_t& width, int32_t& height)
+{
+    if (!gWin.lpWindow) return false;
+    int index = SDL_GetWindowDisplayIndex(gWin.lpWindow);
+    SDL_Rect r;
+    if (index < 0 || SDL_GetDisplayUsableBounds(index, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
+    width = r.w;
+    height = r.h;
+    return true;
+}
+
+void DisplaySetIcon(const uint32_t* argb, int32_t width, int32_t height)
+{
+    if (!gWin.lpWindow || !argb || width <= 0 || height <= 0) return;
+    // SDL only reads the pixels while it sets the icon.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(gWin.lpWindow, icon);
+    SDL_FreeSurface(icon);
 }
 
 void DisplaySetFullScreen(bool bOn)
@@ -201,6 +233,12 @@ int DisplayPump(const DisplayEventFn& onEvent)
             case SDL_WINDOWEVENT_FOCUS_GAINED: d.kind = DisplayEvent::kFocusGained; break;
             case SDL_WINDOWEVENT_FOCUS_LOST: d.kind = DisplayEvent::kFocusLost; break;
             case SDL_WINDOWEVENT_MINIMIZED: d.kind = DisplayEvent::kMinimized; break;
+            case SDL_WINDOWEVENT_MAXIMIZED: d.kind = DisplayEvent::kMaximized; break;
+            case SDL_WINDOWEVENT_MOVED:
+                d.kind = DisplayEvent::kMoved;
+                d.nX = e.window.data1;
+                d.nY = e.window.data2;
+                break;
             case SDL_WINDOWEVENT_RESTORED: d.kind = DisplayEvent::kRestored; redraw = true; break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 d.kind = DisplayEvent::kResized;

@@ -11,13 +11,16 @@
 namespace plat {
 
 struct DisplayEvent {
-    enum Kind { kQuit, kKeyDown, kKeyUp, kFocusGained, kFocusLost, kResized, kExposed, kMinimized, kRestored };
+    enum Kind {
+        kQuit, kKeyDown, kKeyUp, kFocusGained, kFocusLost, kResized, kExposed, kMinimized, kRestored, kMoved, kMaximized
+    };
     Kind kind = kQuit;
     int32_t nScancode = 0;  // SDL scancode of a key event
     int32_t nKeycode = 0;   // SDL key code of a key event
     uint16_t nMod = 0;      // SDL modifier bits
     bool bRepeat = false;
     int32_t nWidth = 0, nHeight = 0;  // new size of a resize
+    int32_t nX = 0, nY = 0;           // new position of a move
 };
 using DisplayEventFn = std::function<void(const DisplayEvent&)>;
 
@@ -28,9 +31,16 @@ bool DisplayCreate(const std::string& titleSjis, int32_t width, int32_t height, 
 void DisplayDestroy();
 bool DisplayHasWindow();
 void DisplayShow(bool bShow);
+void DisplayMaximize();
 void DisplaySetTitle(const std::string& titleSjis);
 // The window's size in screen dots (the frame is scaled into it).
 void DisplaySetWindowSize(int32_t width, int32_t height);
+// The window's position on the desktop (of its client area, as SDL places it).
+void DisplaySetWindowPosition(int32_t x, int32_t y);
+// The usable desktop of the window's screen; false without a window.
+bool DisplayDesktopSize(int32_t& width, int32_t& height);
+// The window's icon: width x height pixels of 0xAARRGGBB.
+void DisplaySetIcon(const uint32_t* argb, int32_t width, int32_t height);
 void DisplaySetFullScreen(bool bOn);
 bool DisplayIsFullScreen();
 void DisplayToggleFullScreen();

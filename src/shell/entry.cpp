@@ -9,6 +9,7 @@
 #include "base/sysreport.h"
 #include "platform/box.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/msgqueue.h"
 #include "platform/options.h"
 #include "platform/text.h"
@@ -20,6 +21,7 @@
 #include "shell/startup.h"
 #include "shell/threads.h"
 #include "shell/ui/drawn_box.h"
+#include "shell/window_events.h"
 
 namespace {
 
@@ -55,18 +57,25 @@ bool TakeSingleInstance()
     });
 }
 
-// Sleeps 1 ms after every message and every idle turn; waits for a message
-// while the application is inactive.
+// While inactive, the wait for a message also ends this often to look at the
+// window's events: activation comes from there.
+constexpr DWORD kInactiveEventPollMs = 10;
+
+// Takes the window's events into the queue every turn; sleeps 1 ms after every
+// message and every idle turn; waits for a message while the application is
+// inactive.
 int RunMessageLoop()
 {
     MSG m;
     for (;;) {
+        PumpWindowEvents();
         if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
             if (m.message == WM_QUIT) return static_cast<int>(m.wParam);
             TranslateMessage(&m);
             DispatchMessageA(&m);
         } else if (!bActiveApp) {
-            WaitMessage();
+            if (plat::DisplayHasWindow()) plat::WaitMessageFor(kInactiveEventPollMs);
+            else WaitMessage();
         }
         SleepPoll(1);
     }
@@ -76,6 +85,7 @@ int StartupFailed()
 {
     AppShutdown();
     if (bLaunchedByEditor) MainWnd.NotifyEditorEnd(0);
+    MainWnd.CloseDisplay();
     SingleInstance.Release();
     return 0;
 }
@@ -116,6 +126,7 @@ int WinMain(int argc, const char* const* argv)
 
     int code = RunMessageLoop();
     AppShutdown();
+    MainWnd.CloseDisplay();
     SingleInstance.Release();
     return code;
 }

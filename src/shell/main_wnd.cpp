@@ -1,10 +1,15 @@
 #include "shell/main_wnd.h"
 
+#include <vector>
+
 #include "base/box.h"
 #include "base/log.h"
+#include "platform/display.h"
 #include "platform/msgqueue.h"
+#include "platform/options.h"
 #include "platform/text.h"
 #include "project/paths.h"
+#include "shell/app_icon.h"
 #include "shell/boot_window_data.h"
 #include "shell/ini_values.h"
 #include "shell/services.h"
@@ -36,8 +41,21 @@ bool cMainWnd::Create()
     m_bMinimised = m_bMaximised = false;
     m_bCreated = m_bAttached = false;
     m_hWnd = CreateWindowPlat(kMainWndClass, "", &MainWndThunk);
-    return m_hWnd != nullptr;
+    if (!m_hWnd) return false;
+    if (plat::RunOptions().bHeadless) return true;
+    if (!plat::DisplayCreate("", kClientW, kClientH, false)) {
+        DestroyWindow(m_hWnd);
+        m_hWnd = nullptr;
+        return false;
+    }
+    std::vector<uint32_t> icon = DrawAppIcon();
+    plat::DisplaySetIcon(icon.data(), kAppIconSize, kAppIconSize);
+    int32_t w, h;
+    if (plat::DisplayDesktopSize(w, h)) SetFullScreenMetrics(w, h);
+    return true;
 }
+
+void cMainWnd::CloseDisplay() { plat::DisplayDestroy(); }
 
 void cMainWnd::Attach()
 {
@@ -66,12 +84,24 @@ void cMainWnd::CenterOnDesktop()
 
 void cMainWnd::MoveTo(int32_t x, int32_t y)
 {
+    OnMove(x, y);
+    plat::DisplaySetWindowPosition(x, y);
+}
+
+void cMainWnd::SetClientSize(int32_t w, int32_t h)
+{
+    OnSize(w, h);
+    plat::DisplaySetWindowSize(w, h);
+}
+
+void cMainWnd::OnMove(int32_t x, int32_t y)
+{
     m_nX = x;
     m_nY = y;
     rcClientScreen = cRect{x, y, x + m_nClientW, y + m_nClientH};
 }
 
-void cMainWnd::SetClientSize(int32_t w, int32_t h)
+void cMainWnd::OnSize(int32_t w, int32_t h)
 {
     m_nClientW = w;
     m_nClientH = h;
@@ -79,11 +109,18 @@ void cMainWnd::SetClientSize(int32_t w, int32_t h)
     rcClientScreen.bottom = rcClientScreen.top + h;
 }
 
-void cMainWnd::SetTitle(const std::string& title) { SetWindowTextA(m_hWnd, title); }
+void cMainWnd::SetTitle(const std::string& title)
+{
+    SetWindowTextA(m_hWnd, title);
+    plat::DisplaySetTitle(title);
+}
 
 void cMainWnd::Show(int showCmd)
 {
     if (showCmd == SW_SHOWMAXIMIZED) m_bMaximised = true;
+    plat::DisplaySetFullScreen(bWindowed == 0);
+    plat::DisplayShow(true);
+    if (m_bMaximised && bWindowed) plat::DisplayMaximize();
     // Without a display (or a window manager that gives focus) nothing would
     // ever activate the window: a shown window counts as active.
     SendMessageA(m_hWnd, WM_ACTIVATEAPP, 1, 0);
@@ -125,6 +162,7 @@ LRESULT cMainWnd::OnDestroy()
 {
     ErrLogF("WM_DESTROY");
     if (bLaunchedByEditor) NotifyEditorEnd(1);
+    CloseDisplay();
     m_hWnd = nullptr;
     hWndMain = nullptr;
     PostQuitMessage(0);
@@ -221,12 +259,12 @@ LRESULT cMainWnd::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         return OnDestroy();
     case WM_MOVE:
-        MoveTo(LoWordSigned(lParam), HiWordSigned(lParam));
+        OnMove(LoWordSigned(lParam), HiWordSigned(lParam));
         return 0;
     case WM_SIZE:
         m_bMinimised = wParam == SIZE_MINIMIZED;
         m_bMaximised = wParam == SIZE_MAXIMIZED;
-        if (!m_bMinimised) SetClientSize(LoWordSigned(lParam), HiWordSigned(lParam));
+        if (!m_bMinimised) OnSize(LoWordSigned(lParam), HiWordSigned(lParam));
         return 0;
     case WM_PAINT:
         return 0;  // the display shows the last presented frame itself

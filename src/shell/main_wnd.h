@@ -35,8 +35,11 @@ public:
     cMainWnd& operator=(const cMainWnd&) = delete;
 
     // Creates the window object of class "Corvalin" (no title) on the calling
-    // thread, at 100, 100 with a 640 x 480 client area. False when it cannot.
+    // thread, at 100, 100 with a 640 x 480 client area, and, unless headless,
+    // its hidden window on the display with our icon. False when it cannot.
     bool Create();
+    // Closes the display's window (idempotent); the window object is left.
+    void CloseDisplay();
     // Start-up's attach: from here on hWndMain is this window.
     void Attach();
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -47,11 +50,13 @@ public:
     void NotifyEditorStart();
     void NotifyEditorEnd(int32_t value);
 
+    // Start-up's placement: moves or sizes the window on the display too.
     void CenterOnDesktop();
     void MoveTo(int32_t x, int32_t y);
     void SetClientSize(int32_t w, int32_t h);
     void SetTitle(const std::string& title);  // Shift-JIS
-    // showCmd as the system's show commands (SW_SHOW..., 3 = maximised).
+    // showCmd as the system's show commands (SW_SHOW..., 3 = maximised). Full
+    // screen (bWindowed 0) fills the desktop without a mode switch.
     void Show(int showCmd);
 
     HWND m_hWnd = nullptr;
@@ -73,6 +78,9 @@ private:
     LRESULT OnSaveReplay(WPARAM which);
     LRESULT OnBgm(WPARAM slot, LPARAM record);
     void SaveWindowPlacement();
+    // The placement the display reports (WM_MOVE, WM_SIZE): recorded only.
+    void OnMove(int32_t x, int32_t y);
+    void OnSize(int32_t w, int32_t h);
 };
 
 // A member of the global block (globals.h).

@@ -1,11 +1,16 @@
 #include "shell/services.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "base/box.h"
 #include "base/log.h"
 #include "base/path.h"
 #include "globals.h"
 #include "platform/display.h"
+#include "graphics/dd.h"
 #include "platform/fs.h"
 #include "platform/options.h"
 #include "platform/text.h"
@@ -38,9 +43,15 @@ int ShellBootDialog()
 {
     Trace("RunBootDialog");
     bool opened = false;
-    if (!plat::RunOptions().bHeadless && !plat::DisplayHasWindow()) {
-        opened = plat::DisplayCreate(SysData.m_strTitle, 640, 480, false);
-        if (opened) plat::DisplayShow(true);
+    bool shown = false;
+    if (!plat::RunOptions().bHeadless) {
+        if (!plat::DisplayHasWindow()) opened = plat::DisplayCreate(SysData.m_strTitle, 640, 480, false);
+        // The main window exists hidden until the screen mode is known; the
+        // dialog needs it on screen.
+        if (plat::DisplayHasWindow()) {
+            plat::DisplayShow(true);
+            shown = !opened;
+        }
     }
     cBootDlgArgs a;
     a.pnMode = &BootData.m_nMode;
@@ -50,24 +61,49 @@ int ShellBootDialog()
     a.bEnglish = IniValues.English != 0;
     int r = RunBootDialog(a);
     if (opened) plat::DisplayDestroy();
+    else if (shown) plat::DisplayShow(false);
     return r;
 }
 
-bool gRenderer = false;
-bool gRendererD3D = false;
-
-bool StandInDDInit(const cDDInitArgs& a)
+// DDInit with start-up's arguments and the fixed pictures.
+bool StartDD(const cDDInitArgs& a)
 {
-    Trace("DDInit");
-    gRenderer = true;
-    gRendererD3D = a.bDirect3D != 0;
+    cFixedPictures fp = ShellServices().FixedPictures();
+    return DDInit(a.bDirect3D, a.hWnd, a.nWidth, a.nHeight, a.nBpp, a.bVSync, a.bWindowed, a.nBackBuffers,
+                  a.nRefreshRate, a.bVSync, fp.lpSDs, fp.lpDefs, fp.nCount, 0);
+}
+
+// The first fixed picture's file, or null while there is no table.
+const char* PaletteSource()
+{
+    cFixedPictures fp = ShellServices().FixedPictures();
+    return fp.lpDefs && fp.nCount > 0 ? fp.lpDefs[0].szFile : nullptr;
+}
+
+bool LoadFilePalette()
+{
+    const char* file = PaletteSource();
+    if (!file) return true;
+    if (!DDLoadPaletteFromFile(PaletteFile, file, bWindowed)) return false;
+    std::copy(std::begin(PaletteFile), std::end(PaletteFile), std::begin(PaletteCur));
     return true;
 }
-void StandInDDRelease()
+
+bool LoadPicture1()
 {
-    Trace("DDRelease");
-    gRenderer = false;
-    gRendererD3D = false;
+    cFixedPictures fp = ShellServices().FixedPictures();
+    if (!fp.lpSDs || fp.nCount <= 1) return true;
+    const int32_t one[] = {1};
+    return DDLoadPictures(fp.lpSDs, one, 1);
+}
+
+// The colour bytes of the running back end, beside what DDSetTransmitFromFile
+// derived from the picture.
+void SetBackendTransmit(uint8_t r, uint8_t g, uint8_t b)
+{
+    RGBTRIPLE rgb{b, g, r};
+    if (lpDTCon) lpDTCon->rgbTransmit = rgb;
+    else if (lpDDCon) lpDDCon->rgbTransmit = rgb;
 }
 
 }  // namespace
@@ -101,12 +137,20 @@ cShellServices DefaultShellServices()
         bool resizable = false;
         return SelectScreenMode(IniValues, SysData, &resizable);
     };
-    s.DDInit = &StandInDDInit;
-    s.DDRelease = &StandInDDRelease;
-    s.SetTextureFailText = [](const char*) {};
+    s.FixedPictures = [] { return cFixedPictures{SysBitmapSDs, BitmapFileTable, 71}; };
+    s.DDInit = &StartDD;
+    // The release leaves no line of its own; the error log shows where
+    // shutdown reached it.
+    s.DDRelease = [] {
+        ErrLogF("[DDRelease]");
+        DDRelease();
+    };
+    s.SetTextureFailText = [](const char* text) {
+        if (lpDTCon) lpDTCon->strTextureErr = text;
+    };
     s.LinkSharedSurfaces = &LinkSharedSurfaces;
-    s.HasPaletteToKeep = [] { return gRendererD3D || nScreenBpp == 8; };
-    s.DDLoadPaletteFromFile = [] { Trace("DDLoadPaletteFromFile"); return true; };
+    s.HasPaletteToKeep = [] { return DDIsD3D() || lpDDPalette != nullptr; };
+    s.DDLoadPaletteFromFile = &LoadFilePalette;
     s.SysTransmitColour = [](uint8_t rgb[3]) {
         if (!SysData.m_bTransmit) return false;
         rgb[0] = SysData.m_rgbTransmit.r;
@@ -114,12 +158,15 @@ cShellServices DefaultShellServices()
         rgb[2] = SysData.m_rgbTransmit.b;
         return true;
     };
-    s.DDSetTransmitFromFile = [] { Trace("DDSetTransmitFromFile"); return true; };
-    s.DDSetTransmit = [](uint8_t, uint8_t, uint8_t) { Trace("DDSetTransmit"); };
-    s.SetBackendTransmitBytes = [](uint8_t, uint8_t, uint8_t) {};
-    s.IsDirectDraw = [] { return gRenderer && !gRendererD3D; };
+    s.DDSetTransmitFromFile = [] {
+        const char* file = PaletteSource();
+        return !file || DDSetTransmitFromFile(file);
+    };
+    s.DDSetTransmit = [](uint8_t r, uint8_t g, uint8_t b) { DDSetTransmit(r, g, b); };
+    s.SetBackendTransmitBytes = &SetBackendTransmit;
+    s.IsDirectDraw = [] { return lpDD != nullptr; };
     s.MonitorFrequency = [] { return 60u; };
-    s.DDLoadPicture1 = [] { Trace("DDLoadPictures"); return true; };
+    s.DDLoadPicture1 = &LoadPicture1;
     s.CreateFonts = [] { Trace("CreateFonts"); return true; };
     s.CreateDigitSurfaces = [] { Trace("CreateDigitSurfaces"); return true; };
     s.InitJoystickMasks = [] {
@@ -150,7 +197,7 @@ cShellServices DefaultShellServices()
     };
     s.EnterFreePlay = [] { Trace("EnterFreePlay"); };
 
-    s.RendererExists = [] { return gRenderer; };
+    s.RendererExists = [] { return DDInitParams.bRendererUp != 0; };
     s.LogFontCacheCounters = [] {};
     s.DS_Release = [] { Trace("DS_Release"); };
     s.BgmRelease = [] { Trace("BgmRelease"); };
@@ -165,7 +212,10 @@ cShellServices DefaultShellServices()
         UnHook();
     };
 
-    s.DDSetDialogMode = [](int32_t) {};
+    s.KeyEvent = [](int32_t, bool) {};
+    s.ReleaseKeys = [] {};
+
+    s.DDSetDialogMode = [](int32_t on) { DDSetDialogMode(on); };
     s.RunNameEntry = [] { Trace("RunNameEntry"); };
     s.OpenFileDlg = [](HWND owner, const char* title, const char* folder, const char* filter, const char* pattern,
                        const char* defExt, std::string* name) {
@@ -189,7 +239,7 @@ cShellServices DefaultShellServices()
     s.SetStageBgm = [](int32_t) {};
     s.StageBgmLoop = [] { return int32_t{1}; };
     s.DDRestoreSurface = [] { Trace("DDRestoreSurface"); };
-    s.IsDirect3DFullScreen = [] { return gRendererD3D && !bWindowed; };
+    s.IsDirect3DFullScreen = [] { return DDIsD3D() && DDInitParams.nWindowMode == 0; };
     s.SetGameQuitRequest = [] {};
     return s;
 }
@@ -214,7 +264,7 @@ bool InjectShellFault(cShellServices& s, std::string_view name)
         {"SelectScreenMode", [](cShellServices& s) { s.SelectScreenMode = [] { return false; }; }},
         {"DDInit", [](cShellServices& s) { s.DDInit = [](const cDDInitArgs&) { return false; }; }},
         {"DDInit.Direct3D", [](cShellServices& s) {
-             s.DDInit = [](const cDDInitArgs& a) { return a.bDirect3D ? false : StandInDDInit(a); };
+             s.DDInit = [](const cDDInitArgs& a) { return a.bDirect3D ? false : StartDD(a); };
          }},
         {"DDLoadPaletteFromFile", [](cShellServices& s) { s.DDLoadPaletteFromFile = [] { return false; }; }},
         {"DDSetTransmitFromFile", [](cShellServices& s) { s.DDSetTransmitFromFile = [] { return false; }; }},

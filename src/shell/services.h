@@ -10,6 +10,18 @@
 
 #include "platform/wintypes.h"
 
+struct DDSURFACEDATA;
+struct cPictureDef;
+
+// The fixed pictures the graphics library is started with: the surfaces and
+// their bitmap definitions, nCount entries each. Entry 0 is the source of the
+// palette and the transparent colour; picture 1 is loaded at start-up.
+struct cFixedPictures {
+    DDSURFACEDATA* lpSDs = nullptr;
+    cPictureDef* lpDefs = nullptr;
+    int32_t nCount = 0;
+};
+
 struct cDDInitArgs {
     int32_t bDirect3D = 0;
     HWND hWnd = nullptr;
@@ -37,7 +49,11 @@ struct cShellServices {
     void (*InitSceneSettings)();                  // target frame rate 60, fade speed 10
     void (*InitInputRepeat)();                    // menu auto-repeat 18, 6
     bool (*SelectScreenMode)();                   // bWindowed, nScreenBpp, VSync; false after its box
-    bool (*DDInit)(const cDDInitArgs& args);
+    // The table of the global objects; until they exist the program has none,
+    // and the steps that load from it (palette, transparent colour, picture 1)
+    // have nothing to load and go on.
+    cFixedPictures (*FixedPictures)();
+    bool (*DDInit)(const cDDInitArgs& args);      // with the fixed pictures
     void (*DDRelease)();
     void (*SetTextureFailText)(const char* text);
     void (*LinkSharedSurfaces)();
@@ -79,6 +95,11 @@ struct cShellServices {
     void (*ReleaseFonts)();
     void (*ReleaseDigitSurfaces)();
     void (*UnHook)();
+
+    // The window's key events for the key state of the input side
+    // (SDL scancodes), and its release of every key when the focus goes.
+    void (*KeyEvent)(int32_t scancode, bool down);
+    void (*ReleaseKeys)();
 
     // The main window's requests.
     void (*DDSetDialogMode)(int32_t on);

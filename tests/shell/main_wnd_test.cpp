@@ -8,6 +8,7 @@
 #include "../support/test_support.h"
 #include "base/record_file.h"
 #include "platform/msgqueue.h"
+#include "platform/options.h"
 #include "shell/boot_window_data.h"
 #include "shell/ini_values.h"
 #include "shell/main_wnd.h"
@@ -27,6 +28,9 @@ protected:
     void SetUp() override
     {
         nCurVersion = 786;
+        plat::Options headless;
+        headless.bHeadless = true;  // the window object only, no display
+        plat::SetRunOptions(headless);
         ResetShellState();
         IniValues = cIniValues{};
         gCalls.clear();
@@ -84,6 +88,7 @@ protected:
         }
         ShellServices() = DefaultShellServices();
         hWndMain = nullptr;
+        plat::SetRunOptions(plat::Options{});
     }
     // Dispatches what was posted; counts the WM_CLOSE posts without handling them.
     int PostedCloses()

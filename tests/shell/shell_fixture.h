@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/record_file.h"
+#include "platform/bmp.h"
 #include "platform/text.h"
 #include "project/database.h"
 #include "project/sysdata.h"
@@ -29,14 +31,32 @@ void WriteDatabaseList(const std::filesystem::path& dir, const char* winPath, cV
     WriteFile(dir / rel, f->Bytes());
 }
 
-// data\System.dat and the ten databases with the defaults of a new project.
-inline void MakeProject(const std::filesystem::path& dir)
+// data\System.dat and the ten databases with the defaults of a new project;
+// titleSjis names the game when given.
+// The files of the graphics start-up: the two fixed pictures it loads: the palette picture (its top-left pixel
+// gives the transparent colour) and picture 1.
+inline void WriteFixedStartPictures(const std::filesystem::path& dir)
+{
+    std::vector<uint32_t> pal(256);
+    for (uint32_t i = 0; i < 256; ++i) pal[i] = (i << 16) | ((255 - i) << 8) | (i * 7 & 255);
+    std::vector<uint32_t> idx(32 * 32);
+    for (size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<uint32_t>(i % 256);
+    std::filesystem::create_directories(dir / "bmp" / "plt");
+    plat::SaveBmp((dir / "bmp" / "plt" / "Palette.bmp").string(), 32, 32, idx.data(), pal.data());
+    plat::SaveBmp((dir / "bmp" / "Debug.bmp").string(), 32, 32, idx.data(), pal.data());
+    // 8-bit modes also need the blend table.
+    std::filesystem::create_directories(dir / "bmp" / "hbt");
+    std::ofstream((dir / "bmp" / "hbt" / "hbt00.dat").string(), std::ios::binary) << std::string(65536, '\0');
+}
+
+inline void MakeProject(const std::filesystem::path& dir, const std::string& titleSjis = "")
 {
     std::filesystem::create_directories(dir / "data");
     int32_t keep = nCurVersion;
     nCurVersion = 786;
     cSysData sys;
     sys.SetDefault();
+    if (!titleSjis.empty()) sys.m_strTitle = titleSjis;
     sys.SaveFile((dir / "data" / "System.dat").string());
     auto db = std::make_unique<cDatabase>();
     db->SetDefault();
@@ -54,6 +74,7 @@ inline void MakeProject(const std::filesystem::path& dir)
     cCommonPalette palette;
     palette.SaveFile((dir / "data" / "CommonPalette.cplt4").string());
     nCurVersion = keep;
+    WriteFixedStartPictures(dir);
 }
 
 struct RunResult {

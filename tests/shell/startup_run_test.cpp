@@ -96,7 +96,7 @@ TEST(StartupRun, CleanStartAndCloseShutDownInOrder)
     auto r = RunRuntime(dir.Path(), "", "", 30);
     EXPECT_EQ(r.code, 0);
     const char* order[] = {"[SetIniDefaults]", "[RunBootDialog]", "[SelectScreenMode]",
-                           "[DDInit]", "DDInit成功", "1", "[DDLoadPictures]", "[CreateFonts]", "3",
+                           "VSync : 1", "DDInit成功", "1", "[CreateFonts]", "3",
                            "[DS_Init]", "DSCreate", "[LoadWorldMap]", "4",
                            "WM_CLOSE 成功！", "[BgmStop]", "thPause.Exit()", "GameLoop WM_QUIT!",
                            "thGame.Exit()", "WM_DESTROY", "[DS_Release]", "[BgmRelease]", "[DestroyAllScenes]",
@@ -107,6 +107,7 @@ TEST(StartupRun, CleanStartAndCloseShutDownInOrder)
         EXPECT_GT(at, last) << line << "\n" << r.errLog;
         last = at;
     }
+    EXPECT_NE(r.log.find("Device HAL-HARD"), std::string::npos) << r.log;  // Direct3D came up
     // A new project's System.ini reads fine: no box.
     EXPECT_EQ(r.log.find("Box ["), std::string::npos) << r.log;
     EXPECT_EQ(r.log.find("DS_Init"), std::string::npos);
@@ -147,8 +148,8 @@ TEST(StartupRun, Direct3DFailureFallsBackToDirectDrawOnce)
     EXPECT_GT(first, 0);
     EXPECT_GT(LineIndex(r, "DDInit成功"), first);
     EXPECT_GE(LineIndex(r, "GameLoop WM_QUIT!"), 0);
-    // DirectDraw at 32 bits keeps no palette.
-    EXPECT_LT(LineIndex(r, "[DDLoadPaletteFromFile]"), 0);
+    // The display report names what came up: DirectDraw's video memory.
+    EXPECT_NE(r.log.find("VRAM Total : 512.000MB"), std::string::npos) << r.log;
 }
 
 TEST(StartupRun, BootDatDecidesWithoutTheDialog)
@@ -161,7 +162,8 @@ TEST(StartupRun, BootDatDecidesWithoutTheDialog)
     auto r = RunRuntime(dir.Path(), "", "");
     EXPECT_EQ(r.code, 0);
     EXPECT_LT(LineIndex(r, "[RunBootDialog]"), 0);
-    EXPECT_LT(LineIndex(r, "[DDLoadPaletteFromFile]"), 0);  // DirectDraw 32: no palette step
+    EXPECT_EQ(r.log.find("Device HAL-HARD"), std::string::npos) << r.log;  // no Direct3D device
+    EXPECT_NE(r.log.find("VRAM Total"), std::string::npos) << r.log;
 }
 
 struct StartFile {
@@ -250,6 +252,28 @@ TEST(StartupRun, WindowModeSavesThePlacementAtCloseAndClampsItAtStart)
     w = test::ReadFile(dir.Path() / "user_data" / "Window.dat");
     EXPECT_EQ(I32(w, 2), 0);
     EXPECT_EQ(I32(w, 3), 1080);
+}
+
+uint32_t BigEndian32(const std::string& b, size_t at)
+{
+    if (b.size() < at + 4) return 0;
+    auto u = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(b[at + i])); };
+    return u(0) << 24 | u(1) << 16 | u(2) << 8 | u(3);
+}
+
+// Every back end hands its frames to the display: the shot of a frame is there.
+TEST(StartupRun, FramesArePresentedInEveryMode)
+{
+    for (const char* ini : {"Direct3D=1\nExit\n", "Direct3D=0\nExit\n", "Direct3D=0\nBpp=8\nExit\n"}) {
+        test::TempDir dir;
+        test::MakeProject(dir.Path());
+        test::WriteFile(dir.Path() / "System.ini", ini);
+        auto r = RunRuntime(dir.Path(), "", "--shot 3:f.png", 5);
+        ASSERT_EQ(r.code, 0) << ini;
+        std::string png = test::ReadFile(dir.Path() / "f.png");
+        EXPECT_EQ(BigEndian32(png, 16), 640u) << ini;  // the header's width and height
+        EXPECT_EQ(BigEndian32(png, 20), 480u) << ini;
+    }
 }
 
 TEST(StartupRun, FullScreenWritesNoWindowDat)
