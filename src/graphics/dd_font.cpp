@@ -104,7 +104,8 @@ bool Font::Create(const char* face, int32_t width, int32_t height, int32_t pitch
 
     plat::FontFile file = plat::FindFontFile(face ? face : "");
     std::unique_ptr<plat::cFontFace> opened;
-    if (!file.strPath.empty()) opened = plat::cFontFace::Open(file.strPath, height, width);
+    // The Direct3D font is always made at its natural width; only GDI takes the width.
+    if (!file.strPath.empty()) opened = plat::cFontFace::Open(file.strPath, height, lpDTCon ? 0 : width);
     if (!opened) {
         const std::string& named = file.strPath.empty() ? file.strLookedFor : file.strPath;
         RunLogErr(SJ("フォントファイル %s が見つかりません！"), named.c_str());

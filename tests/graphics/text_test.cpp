@@ -72,6 +72,24 @@ TEST(Font, CreatesFromTheTableWithItsPictures)
     EXPECT_EQ(FontList.size(), 2u);
 }
 
+TEST(Font, CharacterWidthReachesOnlyTheDirectDrawFont)
+{
+    struct Case {
+        Mode mode;
+        bool narrowed;
+    } cases[] = {{Mode::kD3D32, false}, {Mode::kDD8, true}, {Mode::kDD32, true}};
+    for (const Case& c : cases) {
+        cFontDef narrow = FontDef(16, 16, 16, 0), natural = FontDef(16, 16, 16, 0);
+        narrow.nWidth = 4;
+        TextScene s(c.mode, 160, 120, {narrow, natural});
+        ASSERT_TRUE(s.Ok()) << s.Log();
+        plat::cFontFace* a = lpDTCon ? s.Fonts(0).lpFont.get() : s.Fonts(0).hFont.get();
+        plat::cFontFace* b = lpDTCon ? s.Fonts(1).lpFont.get() : s.Fonts(1).hFont.get();
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->Advance("A", 1) < b->Advance("A", 1), c.narrowed) << gfxtest::ModeName(c.mode);
+    }
+}
+
 TEST(Font, ProjectChoiceGoesIntoTheTable)
 {
     auto defs = RuntimeFontDefs(2, 2, 0);
