@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "graphics/dd.h"
 #include "platform/fs.h"
+#include "platform/keys.h"
 #include "platform/options.h"
 #include "platform/text.h"
 #include "project/database.h"
@@ -212,8 +213,8 @@ cShellServices DefaultShellServices()
         UnHook();
     };
 
-    s.KeyEvent = [](int32_t, bool) {};
-    s.ReleaseKeys = [] {};
+    s.KeyEvent = [](int32_t scancode, bool down) { plat::KeyEventScancode(scancode, down); };
+    s.ReleaseKeys = &plat::KeysReleaseAll;
 
     s.DDSetDialogMode = [](int32_t on) { DDSetDialogMode(on); };
     s.RunNameEntry = [] { Trace("RunNameEntry"); };
