@@ -170,6 +170,6 @@ private:
 // Appends the variable suffix "_cNNN_V" to a stage key (before a closing dot).
 void AppendStageSuffix(std::string& key, int32_t setVar, int32_t varNo, int32_t varValue);
 
-extern cSaveData SaveData;
-extern cSaveData SaveDataAtStart;
-extern cSaveData SaveDataPrev;
+extern cSaveData& SaveData;
+extern cSaveData& SaveDataAtStart;
+extern cSaveData& SaveDataPrev;
