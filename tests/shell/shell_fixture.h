@@ -12,7 +12,9 @@
 #include "platform/text.h"
 #include "project/database.h"
 #include "project/sysdata.h"
+#include "project/world_map.h"
 #include "stage/common_palette.h"
+#include "stage/stage.h"
 #include "../support/test_support.h"
 
 namespace test {
@@ -53,6 +55,28 @@ inline void MakeProject(const std::filesystem::path& dir)
     WriteDatabaseList(dir, p[9], db->m_vecBgm);
     cCommonPalette palette;
     palette.SaveFile((dir / "data" / "CommonPalette.cplt4").string());
+    cWorldMapData map;
+    map.SaveFile((dir / "data" / "WorldMap.dat").string());
+    nCurVersion = keep;
+}
+
+// A stage with a hero on a small map, as the stage loader takes it.
+inline void WriteHeroStage(const std::filesystem::path& file, const char* name)
+{
+    int32_t keep = nCurVersion;
+    nCurVersion = 786;
+    cStage s;
+    s.m_strName = name;
+    s.m_nWidth = 20;
+    s.m_nHeight = 15;
+    cCharaDef hero;
+    hero.m_nChip = 1;
+    hero.m_nOperator = kOperatorPlayer;
+    hero.m_nX = 2;
+    hero.m_nY = 10;
+    s.m_vecCharaPlace.push_back(hero);
+    std::filesystem::create_directories(file.parent_path());
+    s.SaveFile(file.string());
     nCurVersion = keep;
 }
 
