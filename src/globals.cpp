@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "shell/threads.h"
+#include "stage/stage_load.h"
 
 // One definition for the whole block: the members are constructed in their
 // declared order, and the names bound below are address constants, usable
@@ -27,9 +28,13 @@ constinit cListChk<cPictureDef>& PictureSDInfo = Globals.PictureSDInfo;
 constinit cListChk<DDSURFACEDATA>& Off_Msg = Globals.Off_Msg;
 constinit cListChk<cPictureDef>& Off_MsgInfo = Globals.Off_MsgInfo;
 constinit DDSURFACEDATA (&SysBitmapSDs)[kSysPictureCount] = Globals.SysBitmapSDs;
+constinit std::list<Font*>& FontList = Globals.FontList;
+constinit Font (&Fonts)[kSysFontCount] = Globals.Fonts;
 constinit DDSURFACEDATA (&FontSDs)[kSysFontCount] = Globals.FontSDs;
 constinit cPictureDef (&BitmapFileTable)[kSysPictureCount] = Globals.BitmapFileTable;
+constinit cFontDef (&FontDefTable)[kSysFontCount] = Globals.FontDefTable;
 constinit cPictureDef (&FontSDDefs)[kSysFontCount] = Globals.FontSDDefs;
+constinit cCommonPalette& CommonPalette = Globals.CommonPalette;
 constinit cSysData& SysData = Globals.SysData;
 constinit cDatabase& Database = Globals.Database;
 constinit cPatternTable& AnimePatterns = Globals.AnimePatterns;
@@ -38,11 +43,19 @@ constinit cVecChk<cCharaEffectRt>& CharaEffectRt0 = Globals.CharaEffectRt0;
 constinit cVecChk<cScrEffectRt>& ScrEffectRt0 = Globals.ScrEffectRt0;
 constinit cVecChk<cCharaEffectRt>& CharaEffectRt1 = Globals.CharaEffectRt1;
 constinit cVecChk<cScrEffectRt>& ScrEffectRt1 = Globals.ScrEffectRt1;
+constinit cStage& Stage = Globals.Stage;
+constinit cStage& StageLoaded = Globals.StageLoaded;
+constinit cWorldMapData& WorldMapData = Globals.WorldMapData;
+constinit cSaveData& SaveData = Globals.SaveData;
+constinit cSaveData& SaveDataAtStart = Globals.SaveDataAtStart;
+constinit cSaveData& SaveDataPrev = Globals.SaveDataPrev;
 constinit cOptionData& OptionData = Globals.OptionData;
+constinit cVecChk<cSaveSlotInfo>& SaveSlots = Globals.SaveSlots;
 
 namespace {
 
-void CopyName(char (&dst)[260], const char* src)
+template <size_t N>
+void CopyName(char (&dst)[N], const char* src)
 {
     std::strncpy(dst, src, sizeof dst - 1);
     dst[sizeof dst - 1] = '\0';
@@ -66,6 +79,21 @@ cGlobals::cGlobals()
         def.nMirrorH = row.nMirrorH;
         def.nWidth = row.nWidth;
         def.nHeight = row.nHeight;
+    }
+    for (int32_t i = 0; i < kSysFontCount; ++i) {
+        const cSysFontRow& row = SysFontRows()[i];
+        cFontDef& def = FontDefTable[i];
+        CopyName(def.szFace, row.szFace);
+        def.nWidth = row.nWidth;
+        def.nHeight = row.nHeight;
+        def.nPitch = row.nPitch;
+        def.nLineHeight = row.nLineHeight;
+        def.nColorNum = row.nColor;
+        def.nWindowSD = row.nWindowPicture;
+        def.nFrameWidth = row.nFrame;
+        def.nFrameColorNum = row.nFrameColor;
+        def.nBitmapFontSD = row.nBitmapFontPicture;
+        def.nCache = row.nCacheKind;
     }
     for (cPictureDef& def : FontSDDefs) def.bTransmit = 1;
 }

@@ -8,19 +8,27 @@
 // format version is still 0.
 #pragma once
 
+#include <list>
+
 #include "base/checked.h"
 #include "base/thread.h"
+#include "graphics/dd_font.h"
 #include "graphics/dd_surface.h"
 #include "project/database.h"
 #include "project/effect_tables.h"
 #include "project/option_data.h"
 #include "project/patterns.h"
+#include "project/save_data.h"
+#include "project/save_slots.h"
 #include "project/sysdata.h"
+#include "project/world_map.h"
 #include "shell/main_wnd.h"
+#include "stage/common_palette.h"
+#include "stage/stage.h"
 #include "sys_pictures.h"
 
 struct cGlobals {
-    // Fills the fixed picture table from its rows.
+    // Fills the fixed picture and font tables from their rows.
     cGlobals();
     // Stops every worker thread before any member goes, so no thread outlives
     // the objects it works on.
@@ -51,10 +59,16 @@ struct cGlobals {
     cListChk<DDSURFACEDATA> Off_Msg;
     cListChk<cPictureDef> Off_MsgInfo;
     DDSURFACEDATA SysBitmapSDs[kSysPictureCount];
+    // Fonts enter this list when created and leave it when released, so it
+    // outlives them.
+    std::list<Font*> FontList;
+    Font Fonts[kSysFontCount];
     DDSURFACEDATA FontSDs[kSysFontCount];
     cPictureDef BitmapFileTable[kSysPictureCount];
+    cFontDef FontDefTable[kSysFontCount];
     cPictureDef FontSDDefs[kSysFontCount];
     // Project data:
+    cCommonPalette CommonPalette;
     cSysData SysData;
     cDatabase Database;
     cPatternTable AnimePatterns;
@@ -63,8 +77,16 @@ struct cGlobals {
     cVecChk<cScrEffectRt> ScrEffectRt0;
     cVecChk<cCharaEffectRt> CharaEffectRt1;
     cVecChk<cScrEffectRt> ScrEffectRt1;
+    // The stage of play and its settings as loaded:
+    cStage Stage;
+    cStage StageLoaded;
+    cWorldMapData WorldMapData;
     // The player's data:
+    cSaveData SaveData;
+    cSaveData SaveDataAtStart;
+    cSaveData SaveDataPrev;
     cOptionData OptionData;
+    cVecChk<cSaveSlotInfo> SaveSlots = cVecChk<cSaveSlotInfo>(kStorySlotCount);
 };
 
 extern cGlobals Globals;
@@ -82,10 +104,13 @@ extern cListChk<cPictureDef>& PictureSDInfo;
 extern cListChk<DDSURFACEDATA>& Off_Msg;
 extern cListChk<cPictureDef>& Off_MsgInfo;
 // The 71 fixed surfaces and their definitions: surface i is made from
-// definition i. The three digit strips of the fonts and theirs.
+// definition i. The three fonts from their definitions (font 1 is the common
+// text font), and their digit strips with the strips' definitions.
 extern DDSURFACEDATA (&SysBitmapSDs)[kSysPictureCount];
+extern Font (&Fonts)[kSysFontCount];
 extern DDSURFACEDATA (&FontSDs)[kSysFontCount];
 extern cPictureDef (&BitmapFileTable)[kSysPictureCount];
+extern cFontDef (&FontDefTable)[kSysFontCount];
 extern cPictureDef (&FontSDDefs)[kSysFontCount];
 
 // Direct3D only, after the drawing library has started and before the fixed

@@ -18,6 +18,14 @@ void DDSetDisplayPalette(int32_t first, int32_t count, const PALETTEENTRY* entri
     if (lpDDPalette) lpDDPalette->SetEntries(first, count, entries);
 }
 
+void DDFileDlgPalette(bool bOpen)
+{
+    if (!lpDD || lpDTCon || !lpDDPalette || DDInitParams.nBpp != 8) return;
+    PALETTEENTRY e = PaletteCur[0];
+    if (bOpen) e.peRed = e.peGreen = e.peBlue = 0;
+    DDSetDisplayPalette(0, 1, &e);
+}
+
 bool DDLoadPaletteFromFile(PALETTEENTRY* palette, const char* file, int32_t reserved)
 {
     (void)reserved;

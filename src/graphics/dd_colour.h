@@ -20,3 +20,7 @@ DWORD PalNumToRGB(DWORD palNum);
 int32_t DDSetPalette_UnPal(PALETTEENTRY* palOut, DDSURFACEDATA* sd);
 // Sets entries of the display palette (8-bit DirectDraw).
 void DDSetDisplayPalette(int32_t first, int32_t count, const PALETTEENTRY* entries);
+// In 8-bit DirectDraw, display palette entry 0 (the key colour) is black while a
+// file dialog is open, and the current palette's again once it has closed.
+// Nothing happens in any other mode.
+void DDFileDlgPalette(bool bOpen);

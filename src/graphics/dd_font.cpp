@@ -20,8 +20,6 @@
 #include "platform/text.h"
 #include "project/systext.h"
 
-std::list<Font*> FontList;
-
 namespace {
 
 // x or y of a box that is centred on the window picture.

@@ -102,7 +102,7 @@ private:
 void ApplyFontChoice(cFontDef* defs, int32_t count, const char* face, int32_t cacheSetting);
 
 // Every font Font::Create has set up, in creation order.
-extern std::list<Font*> FontList;
+extern std::list<Font*>& FontList;
 
 // Font i from definition i, with the window and bitmap-letter pictures taken
 // from the fixed surface table. Binds the system texts' box drawer to font 1.

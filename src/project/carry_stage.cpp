@@ -1,12 +1,6 @@
 #include "project/carry_stage.h"
 
-namespace {
-struct cStageCarryStandIn {
-    int32_t m_nTimeLimit = 200;
-    int32_t m_nBgm = 0;
-};
-cStageCarryStandIn StageStandIn;
-}  // namespace
+#include "stage/stage_load.h"
 
-int32_t& CarryStageTimeLimit() { return StageStandIn.m_nTimeLimit; }
-int32_t& CarryStageBgm() { return StageStandIn.m_nBgm; }
+int32_t& CarryStageTimeLimit() { return Stage.m_nTimeLimit; }
+int32_t& CarryStageBgm() { return Stage.m_nBgm; }

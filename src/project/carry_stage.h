@@ -1,5 +1,5 @@
-// Where carried values return into the stage of play (its time limit and its
-// music). Until the stage record exists these are the values of a stand-in.
+// Where carried values return into the stage of play: its time limit and its
+// music.
 #pragma once
 #include <cstdint>
 

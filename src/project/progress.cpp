@@ -17,7 +17,7 @@ std::string CText(const std::string& s) { return std::string(s.c_str()); }
 enum : int32_t { kCarryHp = 11, kCarrySp = 12, kCarryTime = 22, kCarryLives = 23, kCarryBgm = 24 };
 
 // Copies the definition members of carry property k (0 to 10, 13 to 21).
-void CopyCarryGroup(int32_t k, const cCarryDef& src, cCarryDef& dst)
+void CopyCarryGroup(int32_t k, const cCharaDef& src, cCharaDef& dst)
 {
     switch (k) {
     case 0:
@@ -169,7 +169,7 @@ void cSaveData::RestoreStageStart(int32_t force, int32_t playMode, int32_t freeS
     m_nTotalScore = m_nTotalScoreAtStart;
 }
 
-void cSaveData::StoreHeroCarry(int32_t hero, const cCarryDef& def, int32_t hp, int32_t sp, int16_t appearEffect,
+void cSaveData::StoreHeroCarry(int32_t hero, const cCharaDef& def, int32_t hp, int32_t sp, int16_t appearEffect,
                                uint8_t appearEffectOpt1, uint8_t appearEffectOpt2, int32_t time, int32_t lives,
                                int32_t bgm)
 {
@@ -195,7 +195,7 @@ void cSaveData::StoreHeroCarry(int32_t hero, const cCarryDef& def, int32_t hp, i
     }
 }
 
-void cSaveData::RestoreHeroCarry(int32_t hero, cCarryDef& def, cStage*)
+void cSaveData::RestoreHeroCarry(int32_t hero, cCharaDef& def, cStage*)
 {
     if (!m_bCarryValid) return;
     const cCarryRec& rec = m_vCarry.At(hero);

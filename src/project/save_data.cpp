@@ -3,10 +3,6 @@
 #include "project/sysdata.h"
 #include "project/world_map.h"
 
-cSaveData SaveData;
-cSaveData SaveDataAtStart;
-cSaveData SaveDataPrev;
-
 // Elements -----------------------------------------------------------------------
 
 cCarryRec::cCarryRec() { Clear(); }

@@ -31,7 +31,7 @@ public:
     bool Read(cRecordFile& f) override;
     bool Write(cRecordFile& f) override;
 
-    cCarryDef m_def;
+    cCharaDef m_def;
     int32_t m_nHp = 0;
     int32_t m_nSp = 0;
     int32_t m_nTime = 0;
@@ -98,9 +98,9 @@ public:
     // The play mode and whether a file was started directly choose the switch
     // of a restart without force.
     void RestoreStageStart(int32_t force, int32_t playMode, int32_t freeStage);
-    void StoreHeroCarry(int32_t hero, const cCarryDef& def, int32_t hp, int32_t sp, int16_t appearEffect,
+    void StoreHeroCarry(int32_t hero, const cCharaDef& def, int32_t hp, int32_t sp, int16_t appearEffect,
                         uint8_t appearEffectOpt1, uint8_t appearEffectOpt2, int32_t time, int32_t lives, int32_t bgm);
-    void RestoreHeroCarry(int32_t hero, cCarryDef& def, cStage* stage);
+    void RestoreHeroCarry(int32_t hero, cCharaDef& def, cStage* stage);
     void RestoreCarryValues(int32_t hero, int32_t& hp, int32_t& sp) const;
     void ClearCarryMarks();
     void BeginNextRound();
@@ -170,6 +170,6 @@ private:
 // Appends the variable suffix "_cNNN_V" to a stage key (before a closing dot).
 void AppendStageSuffix(std::string& key, int32_t setVar, int32_t varNo, int32_t varValue);
 
-extern cSaveData SaveData;
-extern cSaveData SaveDataAtStart;
-extern cSaveData SaveDataPrev;
+extern cSaveData& SaveData;
+extern cSaveData& SaveDataAtStart;
+extern cSaveData& SaveDataPrev;

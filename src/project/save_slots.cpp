@@ -5,8 +5,6 @@
 #include "project/save_data.h"
 #include "project/sysdata.h"
 
-cVecChk<cSaveSlotInfo> SaveSlots(kStorySlotCount);
-
 namespace {
 cSlotDrawHook& DrawHook()
 {

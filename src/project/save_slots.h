@@ -27,7 +27,7 @@ public:
     int32_t m_bDamaged = 0;
 };
 
-extern cVecChk<cSaveSlotInfo> SaveSlots;
+extern cVecChk<cSaveSlotInfo>& SaveSlots;
 
 // The file of slot (0-based): the story prefix, slot + 1 in at least two digits, ".dat".
 std::string MakeStorySlotPath(int32_t slot);

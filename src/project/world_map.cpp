@@ -8,8 +8,6 @@
 #include "platform/text.h"
 #include "project/save_data.h"
 
-cWorldMapData WorldMapData;
-
 // Tile kinds ---------------------------------------------------------------------
 
 cWorldTileKind::cWorldTileKind() { Init(nCurVersion); }

@@ -117,4 +117,4 @@ public:
     std::string m_strPicture;
 };
 
-extern cWorldMapData WorldMapData;
+extern cWorldMapData& WorldMapData;

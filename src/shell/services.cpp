@@ -9,6 +9,8 @@
 #include "base/log.h"
 #include "base/path.h"
 #include "globals.h"
+#include "graphics/dd_context.h"
+#include "graphics/dd_font.h"
 #include "platform/display.h"
 #include "graphics/dd.h"
 #include "platform/fs.h"
@@ -19,6 +21,8 @@
 #include "project/default_data.h"
 #include "project/paths.h"
 #include "project/sysdata.h"
+#include "project/world_map.h"
+#include "screens/start_from_file.h"
 #include "shell/boot_window_data.h"
 #include "shell/ini.h"
 #include "shell/input.h"
@@ -107,6 +111,29 @@ void SetBackendTransmit(uint8_t r, uint8_t g, uint8_t b)
     else if (lpDDCon) lpDDCon->rgbTransmit = rgb;
 }
 
+// The font table takes the project's face and the back end's cache setting;
+// the fonts are made once the drawing library runs (before that there is
+// nothing to draw them with, and start-up goes on).
+bool StartFonts()
+{
+    Trace("CreateFonts");
+    const int32_t cache = IniValues.Direct3D ? IniValues.D3D_FontCache : IniValues.DD_FontCache;
+    ApplyFontChoice(FontDefTable, kSysFontCount, FontName(SysData.m_nFontName), cache);
+    if (!DDInitParams.bRendererUp) return true;
+    if (!CreateFonts(Fonts, FontDefTable, kSysFontCount)) return false;
+    Font& common = Fonts[1];
+    common.bBitmapLetters = SysData.m_bTextBitmapFont;
+    common.bCenterGlyph = SysData.m_bTextCentreGlyphs;
+    return true;
+}
+
+bool StartDigitSurfaces()
+{
+    Trace("CreateDigitSurfaces");
+    if (!DDInitParams.bRendererUp) return true;
+    return CreateDigitSurfaces(FontSDs, FontSDDefs, kSysFontCount, Fonts, FontDefTable);
+}
+
 }  // namespace
 
 cShellServices DefaultShellServices()
@@ -168,8 +195,8 @@ cShellServices DefaultShellServices()
     s.IsDirectDraw = [] { return lpDD != nullptr; };
     s.MonitorFrequency = [] { return 60u; };
     s.DDLoadPicture1 = &LoadPicture1;
-    s.CreateFonts = [] { Trace("CreateFonts"); return true; };
-    s.CreateDigitSurfaces = [] { Trace("CreateDigitSurfaces"); return true; };
+    s.CreateFonts = &StartFonts;
+    s.CreateDigitSurfaces = &StartDigitSurfaces;
     s.InitJoystickMasks = [] {
         for (cInputState& st : InputStates) st.InitButtonMasks();
     };
@@ -185,18 +212,24 @@ cShellServices DefaultShellServices()
     };
     s.DS_InitSilent = [] { Trace("DS_InitSilent"); return true; };
     s.DSCreate = [](int32_t) { Trace("DSCreate"); return true; };
-    s.LoadWorldMap = [](const char*) { Trace("LoadWorldMap"); return true; };
+    s.LoadWorldMap = [](const char* path) {
+        Trace("LoadWorldMap");
+        return WorldMapData.LoadFile(path) == 1;
+    };
     s.LoadCommonPalette = [](const char* path) { return LoadCommonPalette(path); };
     s.FindLatestNumbered = [](const std::string& path, const char* ext) {
         std::string latest = path;
         FindLatestNumbered(latest, path, ext);
         return latest;
     };
-    s.StartFromFile = [](const std::string& path, int32_t) {
+    s.StartFromFile = [](const std::string& path, int32_t bLatestVersion) {
         ErrLogF("[StartFromFile] %s", path.c_str());
-        return true;
+        return StartFromFile(path, bLatestVersion) != 0;
     };
-    s.EnterFreePlay = [] { Trace("EnterFreePlay"); };
+    s.EnterFreePlay = [] {
+        Trace("EnterFreePlay");
+        EnterFreePlay();
+    };
 
     s.RendererExists = [] { return DDInitParams.bRendererUp != 0; };
     s.LogFontCacheCounters = [] {};
@@ -206,8 +239,14 @@ cShellServices DefaultShellServices()
         Trace("DestroyAllScenes");
         SceneManager.DestroyAll();
     };
-    s.ReleaseFonts = [] { Trace("ReleaseFonts"); };
-    s.ReleaseDigitSurfaces = [] { Trace("ReleaseDigitSurfaces"); };
+    s.ReleaseFonts = [] {
+        Trace("ReleaseFonts");
+        for (Font& font : Fonts) font.Release();
+    };
+    s.ReleaseDigitSurfaces = [] {
+        Trace("ReleaseDigitSurfaces");
+        for (DDSURFACEDATA& sd : FontSDs) DDReleaseSurface(&sd);
+    };
     s.UnHook = [] {
         Trace("UnHook");
         UnHook();

@@ -10,6 +10,7 @@
 #include "base/random.h"
 #include "base/record_file.h"
 #include "base/sysreport.h"
+#include "graphics/dd_colour.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/text.h"
@@ -20,6 +21,7 @@
 #include "shell/main_wnd.h"
 #include "shell/services.h"
 #include "shell/shell_state.h"
+#include "shell/ui/file_dlg.h"
 
 const char* const FolderList[kFolderCount] = {
     "user_data", "user_data\\story", "user_data\\challenge", "user_data\\free", "user_data\\rpl4",
@@ -245,6 +247,7 @@ bool AppStartup(const std::string& commandLine, int showCmd)
     MainWnd.SetTitle(s.GameTitle());
 
     if (!StartGraphics(s, showCmd)) return false;
+    SetFileDlgPaletteHook(&DDFileDlgPalette);
     if (!SetPaletteAndTransmit(s)) return false;
 
     if (!s.DDLoadPicture1()) return false;

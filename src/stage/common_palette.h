@@ -34,7 +34,7 @@ public:
     void Validate(const cDefContext& ctx);
 };
 
-extern cCommonPalette CommonPalette;
+extern cCommonPalette& CommonPalette;
 
 // Start-up's load of CommonPalette; false when the file is missing, newer than
 // this program or damaged (the caller reports it).

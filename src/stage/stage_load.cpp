@@ -12,9 +12,6 @@
 #include "shell/threads.h"
 #include "stage/project_context.h"
 
-cStage Stage;
-cStage StageLoaded;
-
 namespace {
 std::atomic<bool> bCancelLoad{false};
 }  // namespace

@@ -7,8 +7,8 @@
 #include "stage/stage.h"
 
 // The stage of play, and its settings as loaded (empty palettes and placements).
-extern cStage Stage;
-extern cStage StageLoaded;
+extern cStage& Stage;
+extern cStage& StageLoaded;
 
 // 1 when Stage holds the stage named (its highest numbered file when
 // bLatestVersion is set) and out, when given, its settings; 0 after the box

@@ -1,6 +1,7 @@
 // The global block before start-up, and the fixed picture table's shared links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -8,6 +9,7 @@
 #include "globals.h"
 #include "platform/text.h"
 #include "shell/threads.h"
+#include "stage/stage_load.h"
 
 namespace {
 
@@ -150,13 +152,75 @@ TEST(GlobalsBeforeStartup, ObjectsHoldTheirInitialState)
     EXPECT_EQ(OptionData.m_strRankName, "aaa");
 }
 
+TEST(GlobalsBeforeStartup, FontsStageMapAndTheProgressAreNew)
+{
+    // The font table as its rows give it; nothing created yet.
+    EXPECT_TRUE(FontList.empty());
+    for (int32_t i = 0; i < kSysFontCount; ++i) {
+        const cSysFontRow& row = SysFontRows()[i];
+        const cFontDef& d = FontDefTable[i];
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(d.szFace, row.szFace);
+        EXPECT_EQ(d.nHeight, row.nHeight);
+        EXPECT_EQ(d.nPitch, row.nPitch);
+        EXPECT_EQ(d.nLineHeight, row.nLineHeight);
+        EXPECT_EQ(d.nColorNum, 241);
+        EXPECT_EQ(d.nWindowSD, 45);
+        EXPECT_EQ(d.nFrameWidth, 1);
+        EXPECT_EQ(d.nFrameColorNum, 240);
+        EXPECT_EQ(d.nBitmapFontSD, 50);
+        EXPECT_EQ(d.nCache, row.nCacheKind);
+        EXPECT_EQ(Fonts[i].hFont, nullptr);
+        EXPECT_EQ(Fonts[i].lpFont, nullptr);
+        EXPECT_EQ(FontSDs[i].lpDT, nullptr);
+        EXPECT_EQ(FontSDs[i].lpDDS, nullptr);
+    }
+    // A new common palette and two new stages: one neutral entry in each
+    // palette, nothing placed.
+    EXPECT_EQ(CommonPalette.m_vecBlock.size(), 1u);
+    EXPECT_EQ(CommonPalette.m_vecChara.size(), 1u);
+    EXPECT_EQ(CommonPalette.m_vecItem.size(), 1u);
+    for (const cStage* st : {&Stage, &StageLoaded}) {
+        EXPECT_EQ(st->m_vecBlockPal.size(), 1u);
+        EXPECT_EQ(st->m_vecCharaPal.size(), 1u);
+        EXPECT_TRUE(st->m_vecBlockPlace.empty() && st->m_vecCharaPlace.empty() && st->m_vecItemPlace.empty());
+        EXPECT_EQ(st->m_nTimeLimit, 200);
+        EXPECT_EQ(st->m_nFrameRate, 60);
+        EXPECT_EQ(st->m_bLoaded, 0);
+        EXPECT_FALSE(st->HasHero());
+    }
+    // The default world map.
+    EXPECT_EQ(WorldMapData.m_nStartX, 9);
+    EXPECT_EQ(WorldMapData.m_nStartY, 7);
+    EXPECT_EQ(WorldMapData.m_vecTileKind.Count(), 10);
+    EXPECT_STREQ(WorldMapData.m_strName.c_str(), SJ("ワールド"));
+    // The three progress records reset: 1001 common variables, clear flag 0 set.
+    for (const cSaveData* s : {&SaveData, &SaveDataAtStart, &SaveDataPrev}) {
+        EXPECT_EQ(s->m_vCommonVar, cVecChk<int32_t>(kCommonVarCount, 0));
+        ASSERT_EQ(s->m_vClearFlags.Count(), kClearFlagCount);
+        EXPECT_EQ(s->m_vClearFlags.At(0), 1);
+        EXPECT_EQ(std::count(s->m_vClearFlags.begin(), s->m_vClearFlags.end(), 0), kClearFlagCount - 1);
+        EXPECT_EQ(s->m_vCarry.size(), 1u);
+        EXPECT_EQ(s->m_nLastSlot, -1);
+    }
+    // 99 unused story slots.
+    ASSERT_EQ(SaveSlots.Count(), 99);
+    for (const cSaveSlotInfo& slot : SaveSlots) {
+        EXPECT_EQ(slot.m_bUsed, 0);
+        EXPECT_EQ(slot.m_bDamaged, 0);
+    }
+}
+
 TEST(GlobalsBeforeStartup, NamesAreTheBlocksMembersInConstructionOrder)
 {
     // Members are laid out, and so constructed, in declaration order.
-    const void* order[] = {&MainWnd,       &thGame,         &thPause,        &thRanking,     &thLoadStage,
-                           &CharaSDs,      &Off_MsgInfo,    &SysBitmapSDs,   &FontSDs,       &BitmapFileTable,
-                           &FontSDDefs,    &SysData,        &Database,       &AnimePatterns, &EffectPatterns,
-                           &CharaEffectRt0, &ScrEffectRt0,  &CharaEffectRt1, &ScrEffectRt1, &OptionData};
+    const void* order[] = {&MainWnd,        &thGame,       &thPause,         &thRanking,      &thLoadStage,
+                           &CharaSDs,       &Off_MsgInfo,  &SysBitmapSDs,    &FontList,       &Fonts,
+                           &FontSDs,        &BitmapFileTable, &FontDefTable, &FontSDDefs,     &CommonPalette,
+                           &SysData,        &Database,     &AnimePatterns,   &EffectPatterns, &CharaEffectRt0,
+                           &ScrEffectRt0,   &CharaEffectRt1, &ScrEffectRt1,  &Stage,          &StageLoaded,
+                           &WorldMapData,   &SaveData,     &SaveDataAtStart, &SaveDataPrev,   &OptionData,
+                           &SaveSlots};
     auto inBlock = [](const void* p) {
         auto* b = reinterpret_cast<const char*>(&Globals);
         return p >= b && p < b + sizeof Globals;

@@ -86,4 +86,30 @@ TEST(SetPaletteUnPal, ReadsTheBlockAndSkipsWhatThePictureLacks)
     EXPECT_EQ(pal[255].peRed, 9);
 }
 
+TEST(FileDialogPalette, EntryZeroIsBlackWhileOpenIn8BitDirectDrawOnly)
+{
+    for (Mode m : {Mode::kDD8, Mode::kDD32, Mode::kD3D32}) {
+        Renderer r(m);
+        ASSERT_TRUE(r.Ok());
+        PaletteCur[0] = PALETTEENTRY{200, 0, 200, PC_EXPLICIT};
+        if (lpDDPalette) lpDDPalette->aEntries[0] = PaletteCur[0];
+        DDFileDlgPalette(true);
+        if (m == Mode::kDD8) {
+            const PALETTEENTRY& e = lpDDPalette->aEntries[0];
+            EXPECT_EQ(e.peRed + e.peGreen + e.peBlue, 0);
+            EXPECT_EQ(e.peFlags, PC_EXPLICIT);
+            EXPECT_EQ(lpDDPalette->aEntries[kRed].peRed, PaletteCur[kRed].peRed);  // only entry 0
+        } else if (lpDDPalette) {
+            EXPECT_EQ(lpDDPalette->aEntries[0].peRed, 200) << ModeName(m);
+        }
+        DDFileDlgPalette(false);
+        if (lpDDPalette) {
+            EXPECT_EQ(lpDDPalette->aEntries[0].peRed, 200) << ModeName(m);
+            EXPECT_EQ(lpDDPalette->aEntries[0].peBlue, 200) << ModeName(m);
+        }
+    }
+    // Without a drawing library it does nothing.
+    DDFileDlgPalette(true);
+}
+
 }  // namespace

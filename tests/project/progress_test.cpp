@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "project/carry_stage.h"
+#include "stage/stage_load.h"
 #include "save_fixture.h"
 
 namespace {
@@ -148,7 +149,7 @@ TEST_F(ProgressTest, HeroValuesCarryFromStageToStage)
     SysData.m_vCarryFlags.assign(25, 0);
     for (int32_t k : {0, 4, 11, 13, 21, 22, 23, 24}) SysData.m_vCarryFlags.At(k) = 1;
     cSaveData s;
-    cCarryDef def;
+    cCharaDef def;
     def.m_nChip = 0;
     def.m_nSheet = 4;
     def.m_nCell = 9;
@@ -169,7 +170,7 @@ TEST_F(ProgressTest, HeroValuesCarryFromStageToStage)
     EXPECT_EQ(rec.m_def.m_nPower, 42);
 
     // Into the next stage: chip 0 returns as 1, the stage gets time and music.
-    cCarryDef hero;
+    cCharaDef hero;
     hero.m_nPower = 1;
     s.m_nLives = 1;
     s.RestoreHeroCarry(0, hero, nullptr);
@@ -181,8 +182,8 @@ TEST_F(ProgressTest, HeroValuesCarryFromStageToStage)
     EXPECT_EQ(hero.m_nMhp, 99);
     EXPECT_EQ(hero.m_vecFlow.size(), 3u);
     EXPECT_EQ(hero.m_nPower, 1);
-    EXPECT_EQ(CarryStageTimeLimit(), 120);
-    EXPECT_EQ(CarryStageBgm(), 6);
+    EXPECT_EQ(Stage.m_nTimeLimit, 120);
+    EXPECT_EQ(Stage.m_nBgm, 6);
     EXPECT_EQ(s.m_nLives, 4);
     int32_t hp = -1, sp = -1;
     s.RestoreCarryValues(0, hp, sp);
@@ -206,7 +207,7 @@ TEST_F(ProgressTest, HeroValuesCarryFromStageToStage)
 
     // Nothing is applied before a store.
     cSaveData fresh;
-    cCarryDef untouched;
+    cCharaDef untouched;
     fresh.m_vCarryMark.assign(25, 1);
     fresh.RestoreHeroCarry(0, untouched, nullptr);
     EXPECT_EQ(untouched.m_nChip, 0);

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "project/database.h"
 #include "save_fixture.h"
 
 namespace {
@@ -136,6 +137,49 @@ TEST_F(SaveDataTest, PopulatedSaveRoundTrips)
     EXPECT_EQ(head[0], 786);
     EXPECT_EQ(head[1], 35);
     EXPECT_EQ(s.StringCount(), 3);
+}
+
+// The carried definition is the stage files' character definition: its flows
+// come back, it is checked against the running project's databases, and it
+// upgrades itself by the save file's version.
+TEST_F(SaveDataTest, CarriedDefinitionKeepsWhatTheProjectHas)
+{
+    struct Restore {
+        ~Restore()
+        {
+            Database.m_vecAnimeSet.clear();
+            Database.m_vecCharaEffect.clear();
+        }
+    } restore;
+    Database.m_vecAnimeSet.resize(4);
+    Database.m_vecCharaEffect.resize(3);
+    cSaveData s;
+    cCharaDef& def = s.m_vCarry.At(0).m_def;
+    def.m_nAnimeSet = 3;
+    def.m_nAppearEffect = 2;
+    def.m_nDeathEffect = 7;  // beyond the project's character effects
+    def.m_vecFlow.resize(2);
+    def.m_vecFlow[0].m_nFlowId = 5;
+    def.m_vecFlow[0].m_nKeyGroup = 2;
+    def.m_vecFlow[1].m_nFlowId = 6;
+    def.m_nInvincibleOpt = 0;
+
+    cSaveData back;
+    ASSERT_TRUE(ReadBytes(back, BytesAt(s)));
+    const cCharaDef& got = back.m_vCarry.At(0).m_def;
+    EXPECT_EQ(got.m_nAnimeSet, 3);
+    EXPECT_EQ(got.m_nAppearEffect, 2);
+    EXPECT_EQ(got.m_nDeathEffect, 0);
+    ASSERT_EQ(got.m_vecFlow.size(), 2u);
+    EXPECT_EQ(got.m_vecFlow[0].m_nKeyGroup, 2);
+    EXPECT_EQ(got.m_vecFlow[1].m_nFlowId, 6);
+    EXPECT_EQ(got.m_nInvincibleOpt, 0);
+
+    // A save of version 284 predates the option: the definition's upgrade sets it.
+    cSaveData old;
+    ASSERT_TRUE(ReadBytes(old, BytesAt(s, 284)));
+    EXPECT_EQ(old.m_vCarry.At(0).m_def.m_nInvincibleOpt, 1);
+    EXPECT_EQ(old.m_vCarry.At(0).m_def.m_nAnimeSet, 3);
 }
 
 TEST_F(SaveDataTest, TheRunTimeEntryReferenceIsNeverStored)

@@ -14,7 +14,9 @@
 #include "platform/text.h"
 #include "project/database.h"
 #include "project/sysdata.h"
+#include "project/world_map.h"
 #include "stage/common_palette.h"
+#include "stage/stage.h"
 #include "../support/test_support.h"
 
 namespace test {
@@ -31,10 +33,9 @@ void WriteDatabaseList(const std::filesystem::path& dir, const char* winPath, cV
     WriteFile(dir / rel, f->Bytes());
 }
 
-// data\System.dat and the ten databases with the defaults of a new project;
-// titleSjis names the game when given.
-// The files of the graphics start-up: the two fixed pictures it loads: the palette picture (its top-left pixel
-// gives the transparent colour) and picture 1.
+// The files of the graphics start-up: the two fixed pictures it loads (the
+// palette picture, whose top-left pixel gives the transparent colour, and
+// picture 1) and the blend table of the 8-bit modes.
 inline void WriteFixedStartPictures(const std::filesystem::path& dir)
 {
     std::vector<uint32_t> pal(256);
@@ -44,11 +45,13 @@ inline void WriteFixedStartPictures(const std::filesystem::path& dir)
     std::filesystem::create_directories(dir / "bmp" / "plt");
     plat::SaveBmp((dir / "bmp" / "plt" / "Palette.bmp").string(), 32, 32, idx.data(), pal.data());
     plat::SaveBmp((dir / "bmp" / "Debug.bmp").string(), 32, 32, idx.data(), pal.data());
-    // 8-bit modes also need the blend table.
     std::filesystem::create_directories(dir / "bmp" / "hbt");
     std::ofstream((dir / "bmp" / "hbt" / "hbt00.dat").string(), std::ios::binary) << std::string(65536, '\0');
 }
 
+// data\System.dat, the ten databases, the common palette and the world map
+// with the defaults of a new project, and the graphics start-up's files;
+// titleSjis names the game when given.
 inline void MakeProject(const std::filesystem::path& dir, const std::string& titleSjis = "")
 {
     std::filesystem::create_directories(dir / "data");
@@ -73,8 +76,30 @@ inline void MakeProject(const std::filesystem::path& dir, const std::string& tit
     WriteDatabaseList(dir, p[9], db->m_vecBgm);
     cCommonPalette palette;
     palette.SaveFile((dir / "data" / "CommonPalette.cplt4").string());
+    cWorldMapData map;
+    map.SaveFile((dir / "data" / "WorldMap.dat").string());
     nCurVersion = keep;
     WriteFixedStartPictures(dir);
+}
+
+// A stage with a hero on a small map, as the stage loader takes it.
+inline void WriteHeroStage(const std::filesystem::path& file, const char* name)
+{
+    int32_t keep = nCurVersion;
+    nCurVersion = 786;
+    cStage s;
+    s.m_strName = name;
+    s.m_nWidth = 20;
+    s.m_nHeight = 15;
+    cCharaDef hero;
+    hero.m_nChip = 1;
+    hero.m_nOperator = kOperatorPlayer;
+    hero.m_nX = 2;
+    hero.m_nY = 10;
+    s.m_vecCharaPlace.push_back(hero);
+    std::filesystem::create_directories(file.parent_path());
+    s.SaveFile(file.string());
+    nCurVersion = keep;
 }
 
 struct RunResult {

@@ -48,6 +48,8 @@ const Failure kFailures[] = {
     {"no sound at all", "RT_TEST_FAIL=DS_Init,DS_InitSilent", nullptr, false, false, nullptr, "DS_Init失敗！", true},
     {"world map", "RT_TEST_FAIL=LoadWorldMap", nullptr, false, false, "Box [エラー] data\\WorldMap.dat のロードに失敗！",
      "DSCreate", true},
+    {"world map missing", "", nullptr, false, false, "Box [エラー] data\\WorldMap.dat のロードに失敗！", "DSCreate",
+     true},
     {"common palette", "RT_TEST_FAIL=LoadCommonPalette", nullptr, false, false,
      "Box [エラー] data\\CommonPalette.cplt4 のロードに失敗！", nullptr, true},
 };
@@ -63,6 +65,7 @@ TEST_P(StartupFailure, EndsWithItsReportAndExitCodeZero)
     test::MakeProject(dir.Path());
     if (f.bRemoveData) std::filesystem::remove_all(dir.Path() / "data");
     if (f.bRemoveSystem) std::filesystem::remove(dir.Path() / "data" / "System.dat");
+    if (std::string(f.name) == "world map missing") std::filesystem::remove(dir.Path() / "data" / "WorldMap.dat");
     if (std::string(f.name) == "damaged database") test::WriteFile(dir.Path() / "data" / "database" / "Sound.dat", "x");
     if (f.iniText) test::WriteFile(dir.Path() / "System.ini", f.iniText);
 
@@ -168,16 +171,17 @@ TEST(StartupRun, BootDatDecidesWithoutTheDialog)
 
 struct StartFile {
     const char* name;
-    std::vector<const char*> files;  // created under data\stg4
+    std::vector<const char*> files;  // created under data\stg4, one byte each
+    const char* stage;               // a stage with a hero written there too; null: none
     const char* arg;
     const char* opened;  // the file StartFromFile gets; null: the title screen with the line
 };
 
 const StartFile kStartFiles[] = {
-    {"latest", {"foo.stg4_001", "foo.stg4_003"}, "data/stg4/foo.stg4", "data/stg4/foo.stg4_003"},
-    {"numbered name", {"bar.rpl4_002"}, "data/stg4/bar.rpl4_002", "data/stg4/bar.rpl4_002"},
-    {"missing", {}, "data/stg4/none.stg4", nullptr},
-    {"no numbered variant", {"plain.txt"}, "data/stg4/plain.txt", nullptr},
+    {"latest", {"foo.stg4_001"}, "foo.stg4_003", "data/stg4/foo.stg4", "data/stg4/foo.stg4_003"},
+    {"numbered name", {"bar.rpl4_002"}, nullptr, "data/stg4/bar.rpl4_002", "data/stg4/bar.rpl4_002"},
+    {"missing", {}, nullptr, "data/stg4/none.stg4", nullptr},
+    {"no numbered variant", {"plain.txt"}, nullptr, "data/stg4/plain.txt", nullptr},
 };
 
 void PrintTo(const StartFile& c, std::ostream* os) { *os << c.name; }
@@ -191,16 +195,22 @@ TEST_P(StartFileTest, OpensTheLatestOrGoesToTheTitle)
     test::MakeProject(dir.Path());
     test::WriteFile(dir.Path() / "System.ini", "Exit\n");
     for (const char* f : c.files) test::WriteFile(dir.Path() / "data" / "stg4" / f, "x");
+    if (c.stage) test::WriteHeroStage(dir.Path() / "data" / "stg4" / c.stage, "mini");
     auto r = RunRuntime(dir.Path(), "", c.arg);
     EXPECT_EQ(r.code, 0);
-    EXPECT_GE(LineIndex(r, "GameLoop WM_QUIT!"), 0);
-    if (c.opened) {
-        EXPECT_GE(LineIndex(r, std::string("[StartFromFile] ") + c.opened), 0) << r.errLog;
-        EXPECT_GE(LineIndex(r, "[EnterFreePlay]"), 0);
-    } else {
+    if (!c.opened) {
+        EXPECT_GE(LineIndex(r, "GameLoop WM_QUIT!"), 0);
         EXPECT_NE(r.log.find(std::string("「") + c.arg + "」の読み込みに失敗しました！"), std::string::npos) << r.log;
         EXPECT_LT(LineIndex(r, "[EnterFreePlay]"), 0);
+        return;
     }
+    EXPECT_GE(LineIndex(r, std::string("[StartFromFile] ") + c.opened), 0) << r.errLog;
+    // Only a stage the loader takes starts the game; a file it cannot read
+    // as one ends the program.
+    const bool bLoads = c.stage != nullptr;
+    EXPECT_EQ(LineIndex(r, "GameLoop WM_QUIT!") >= 0, bLoads) << r.errLog;
+    EXPECT_EQ(LineIndex(r, "[EnterFreePlay]") >= 0, bLoads);
+    EXPECT_EQ(r.log.find(std::string("Stage : ") + c.opened + " (mini)") != std::string::npos, bLoads) << r.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, StartFileTest, ::testing::ValuesIn(kStartFiles), [](const auto& info) {

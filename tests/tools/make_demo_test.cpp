@@ -15,8 +15,17 @@
 #include "platform/bmp.h"
 #include "platform/fs.h"
 #include "platform/options.h"
+#include "base/path.h"
+#include "platform/text.h"
 #include "project/database.h"
+#include "project/paths.h"
+#include "project/save_data.h"
 #include "project/sysdata.h"
+#include "project/world_map.h"
+#include "stage/common_palette.h"
+#include "stage/flow.h"
+#include "stage/flow_cmd.h"
+#include "stage/stage_load.h"
 
 namespace {
 
@@ -219,6 +228,138 @@ TEST_F(MakeDemoTest, SoundsAreShortPcmWavesAndTunesAreMidiFiles)
         EXPECT_EQ(len, m.size() - 22);
         EXPECT_EQ(m.substr(m.size() - 3), std::string("\xFF\x2F\x00", 3));
     }
+}
+
+// Every command is one of the table's kinds with the table's parameter count.
+void ExpectTableCommands(const std::vector<cFlowCmd>& cmds)
+{
+    for (const cFlowCmd& c : cmds) {
+        const cCmdTableEntry* entry = FindCmdEntry(c.m_nList, c.m_nKind);
+        ASSERT_NE(entry, nullptr) << int(c.m_nList) << "/" << int(c.m_nKind);
+        EXPECT_EQ(c.m_vecParam.size(), static_cast<size_t>(entry->nParams)) << entry->pszName;
+        EXPECT_TRUE(c.IsRunnable()) << int(c.m_nKind);
+    }
+}
+
+TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
+{
+    ASSERT_EQ(Database.Load(), 1) << env_->Log();
+    ASSERT_TRUE(LoadCommonPalette("data\\CommonPalette.cplt4"));
+    ASSERT_EQ(LoadStageFile("data\\stg4\\demo.stg4", 1, &StageLoaded), 1) << env_->Log();
+    EXPECT_EQ(nFileVersion, 786);
+    EXPECT_EQ(Stage.m_strFile, "data\\stg4\\demo.stg4_000");
+    EXPECT_EQ(StageLoaded.m_strName, "Demo Stage");
+    EXPECT_GT(Stage.m_nWidth, 20);
+    EXPECT_EQ(Stage.m_nHeight, 15);
+    EXPECT_TRUE(IndexInList(Stage.m_nBgm, static_cast<uint32_t>(Database.m_vecBgm.Count())));
+    EXPECT_NE(Stage.m_nBgm, 0);
+
+    // A block map of solid ground under the hero's start and platforms above
+    // it, every placement a copy of its stage palette entry.
+    std::set<std::pair<int, int>> solid;
+    std::set<int16_t> chips;
+    for (const cBlock& b : Stage.m_vecBlockPlace) {
+        ASSERT_EQ(b.m_nLinkSrc, kPalStage);
+        ASSERT_TRUE(IndexInList(b.m_nLinkIdx, static_cast<uint32_t>(Stage.m_vecBlockPal.size())));
+        const cBlock& pal = Stage.m_vecBlockPal[static_cast<size_t>(b.m_nLinkIdx)];
+        EXPECT_EQ(b.m_nChip, pal.m_nChip);
+        EXPECT_NE(b.m_nChip, 0);
+        EXPECT_TRUE(b.m_nX >= 0 && b.m_nX < Stage.m_nWidth && b.m_nY >= 0 && b.m_nY < Stage.m_nHeight);
+        if (b.m_nHitKind == kHitSolid) solid.insert({b.m_nX, b.m_nY});
+        chips.insert(b.m_nChip);
+    }
+    EXPECT_GE(chips.size(), 3u);
+    const int32_t heroAt = Stage.FindHero();
+    ASSERT_GE(heroAt, 0);
+    const cCharaDef& hero = Stage.m_vecCharaPlace[static_cast<size_t>(heroAt)];
+    EXPECT_EQ(solid.count({hero.m_nX, hero.m_nY + 1}), 1u) << "the hero starts on the ground";
+    int platforms = 0;
+    for (const auto& [x, y] : solid)
+        if (y < hero.m_nY && x > 0 && x < Stage.m_nWidth - 1) ++platforms;
+    EXPECT_GT(platforms, 0);
+
+    // The hero walks both ways while a direction is held and jumps on the first button.
+    int walks = 0, jumps = 0;
+    for (const cFlow& fl : hero.m_vecFlow) {
+        ExpectTableCommands(fl.m_vecCmd);
+        ASSERT_EQ(fl.m_vecKeyCond.size(), 1u);
+        ASSERT_EQ(fl.m_vecKeyCond[0].m_vecKey.size(), 19u);
+        ASSERT_EQ(fl.m_vecCmd.size(), 1u);
+        const cFlowCmd& c = fl.m_vecCmd[0];
+        if (c.m_nKind == 2) {
+            ++walks;
+            EXPECT_NE(c.m_spMove->m_nSpeed, 0);
+            EXPECT_TRUE(fl.m_vecKeyCond[0].m_vecKey[1] || fl.m_vecKeyCond[0].m_vecKey[2]);
+        } else if (c.m_nKind == 10) {
+            ++jumps;
+            EXPECT_NE(c.m_vecParam[2], 0);
+            EXPECT_EQ(fl.m_vecKeyCond[0].m_vecKey[11], 1);
+        }
+    }
+    EXPECT_EQ(walks, 2);
+    EXPECT_EQ(jumps, 1);
+
+    // Enemies that move on their own, and the items: coins and a goal that clears the stage.
+    int enemies = 0;
+    for (const cCharaDef& c : Stage.m_vecCharaPlace) {
+        if (c.IsHero()) continue;
+        ++enemies;
+        EXPECT_EQ(c.m_nOperator, kOperatorComputer);
+        EXPECT_NE(c.m_nGroup, hero.m_nGroup);
+        ASSERT_FALSE(c.m_vecFlow.empty());
+        for (const cFlow& fl : c.m_vecFlow) ExpectTableCommands(fl.m_vecCmd);
+    }
+    EXPECT_GE(enemies, 2);
+    int coins = 0, goals = 0;
+    for (const cItemDef& it : Stage.m_vecItemPlace) {
+        ExpectTableCommands(it.m_vecCmd);
+        if (it.m_strName == "Coin") ++coins;
+        if (it.m_vecCmd.size() == 1 && it.m_vecCmd[0].m_nList == 1 && it.m_vecCmd[0].m_nKind == 2) ++goals;
+    }
+    EXPECT_GE(coins, 1);
+    EXPECT_EQ(goals, 1);
+    EXPECT_EQ(env_->Closes(), 0);
+}
+
+TEST_F(MakeDemoTest, WorldMapLeadsFromTheStartToTheStage)
+{
+    ASSERT_EQ(WorldMapData.LoadFile("data\\WorldMap.dat"), 1);
+    EXPECT_EQ(nFileVersion, 786);
+    ASSERT_EQ(WorldMapData.m_vecNode.Count(), 1);
+    const cWorldNode& node = WorldMapData.m_vecNode.At(0);
+    cSaveData fresh;
+    const cWorldStageEntry* entry = node.ChooseEntry(fresh);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->m_nKind, kWorldEntryStage);
+    EXPECT_FALSE(entry->m_strTitle.empty());
+    std::string latest;
+    ASSERT_EQ(FindLatestNumbered(latest, entry->m_strFile, ExtTable[EXT_STAGE]), 1) << entry->m_strFile;
+    EXPECT_EQ(latest, "data\\stg4\\demo.stg4_000");
+    // The walker can step from the start onto the node.
+    ASSERT_EQ(node.m_nY, WorldMapData.m_nStartY);
+    for (int32_t x = std::min(WorldMapData.m_nStartX, node.m_nX); x <= std::max(WorldMapData.m_nStartX, node.m_nX); ++x)
+        EXPECT_FALSE(WorldMapData.IsBlocked(x, node.m_nY, fresh)) << x;
+}
+
+TEST_F(MakeDemoTest, FreeStageNamingTheDemoStageStartsItThroughTheLoader)
+{
+    std::string ini = test::ReadFile("System.ini");
+    ASSERT_GE(ini.size(), 5u);
+    ini.insert(ini.size() - 5, "FreeStage=data\\stg4\\demo.stg4\n");
+    test::WriteFile("System.ini", ini);
+    std::string cmd = "cd '" + dir_.string() + "' && RT_TEST_ERRLOG=1 '" RT_RUNTIME_PATH
+                      "' --headless --fast --frames 300 >/dev/null 2>&1";
+    EXPECT_EQ(RunShell(cmd), 0);
+    std::string log = test::ReadFile(dir_ / "Report_Game.txt");
+    EXPECT_EQ(log.rfind("App : ver 786", 0), 0u) << log;
+    EXPECT_NE(log.find("Stage : data\\stg4\\demo.stg4_000 (Demo Stage)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Box ["), std::string::npos) << log;
+    EXPECT_EQ(log.find("err V["), std::string::npos) << log;
+    EXPECT_EQ(log.find("err L["), std::string::npos) << log;
+    std::string trace = test::ReadFile(dir_ / "EC_Game.txt");
+    EXPECT_NE(trace.find("[StartFromFile] data\\stg4\\demo.stg4_000"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("[EnterFreePlay]"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("thGame.Exit()"), std::string::npos) << trace;
 }
 
 TEST_F(MakeDemoTest, RuntimeStartsOnTheDemoRunsItsFramesAndEndsCleanly)

@@ -8,10 +8,14 @@ namespace demo {
 
 // Writes bytes to a project path in Windows form, creating its folders.
 bool WriteProjectFile(std::string_view winPath, std::string_view bytes);
+// Creates the folders a project path in Windows form lies in.
+bool MakeProjectFolders(std::string_view winPath);
 
 bool WritePictures();      // the fixed pictures and the blend table
 bool WriteSounds();        // the wave files and the MIDI tunes
-bool WriteRecords();       // System.dat and the ten databases (and what has landed since)
+bool WriteRecords();       // System.dat, the ten databases, the common palette, the map and the stage
+bool WriteWorldMap();      // data\WorldMap.dat (demo_stage.cpp)
+bool WriteStage();         // the demo stage, after the databases and the common palette
 bool WriteSystemIni();
 bool CopyDefaultFolder();  // the folder "default" as a copy of "data"
 

@@ -38,14 +38,6 @@ std::string RealPath(std::string_view winPath)
     return p;
 }
 
-bool MakeFolders(std::string_view winPath)
-{
-    std::error_code ec;
-    std::filesystem::path parent = std::filesystem::path(RealPath(winPath)).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    return !ec;
-}
-
 void FillDatabase()
 {
     Database.m_vecSound.resize(kSoundRecordCount);
@@ -70,10 +62,18 @@ void FillSysData()
 
 }  // namespace
 
+bool MakeProjectFolders(std::string_view winPath)
+{
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(RealPath(winPath)).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    return !ec;
+}
+
 bool WriteProjectFile(std::string_view winPath, std::string_view bytes)
 {
     std::string error;
-    if (!MakeFolders(winPath) || !plat::WriteFileAtomic(plat::ResolveProjectPath(winPath), bytes, &error)) {
+    if (!MakeProjectFolders(winPath) || !plat::WriteFileAtomic(plat::ResolveProjectPath(winPath), bytes, &error)) {
         std::fprintf(stderr, "make-demo: cannot write %.*s %s\n", int(winPath.size()), winPath.data(), error.c_str());
         return false;
     }
@@ -82,7 +82,7 @@ bool WriteProjectFile(std::string_view winPath, std::string_view bytes)
 
 bool WriteRecords()
 {
-    for (const char* path : DatabaseFilePaths) MakeFolders(path);
+    for (const char* path : DatabaseFilePaths) MakeProjectFolders(path);
     FillDatabase();
     bool ok = WriteList(DatabaseFilePaths[0], Database.m_vecAnimeSet) && WriteList(DatabaseFilePaths[1], Database.m_vecAnime) &&
               WriteList(DatabaseFilePaths[2], Database.m_vecBmpCharaExc) &&
@@ -102,7 +102,7 @@ bool WriteRecords()
         std::fprintf(stderr, "make-demo: cannot write data\\CommonPalette.cplt4\n");
         return false;
     }
-    return true;
+    return WriteWorldMap() && WriteStage();
 }
 
 bool WriteSystemIni()

@@ -55,6 +55,9 @@ std::vector<Seed> SaveSeeds()
     s.m_strStage = "data\\stg4\\W1.";
     s.m_strStageKey = "data\\stg4\\W1_c001_2.";
     s.m_vCarry.At(0).m_def.m_nChip = 5;
+    // A carried flow, so the definition's lists are reached inside a save.
+    s.m_vCarry.At(0).m_def.m_vecFlow.resize(1);
+    s.m_vCarry.At(0).m_def.m_vecFlow[0].m_nFlowId = 1;
     s.m_vCarry.emplace_back();
     for (int32_t i = 0; i < 3; ++i) s.RecordStageScore("s.", "s" + std::to_string(i) + ".", i, i, i, 100 * i);
     s.m_vChallenge.resize(4);

@@ -1,0 +1,42 @@
+#include "screens/start_from_file.h"
+
+#include "base/log.h"
+#include "base/path.h"
+#include "project/save_data.h"
+#include "project/sysdata.h"
+#include "shell/scene_manager.h"
+#include "shell/shell_state.h"
+#include "stage/stage_load.h"
+
+int32_t bStageFromList = 0;
+
+namespace {
+constexpr int32_t kTitleItemFreePlay = 3;
+}  // namespace
+
+int StartFromFile(const std::string& path, int32_t bLatestVersion)
+{
+    SaveData.Reset();
+    if (!LoadStageFile(path, bLatestVersion, &StageLoaded)) return 0;
+    SaveData.m_nStageNo = 1;
+    SaveData.m_nPart = 1;
+    const bool bUnlimited = bFreeStage || SysData.m_vLivesInfinite.At(kPlayFree) != 0;
+    // The game-play scene starts every stage with m_nLivesStart.
+    SaveData.m_nLivesStart = bUnlimited ? kLivesInfinite : SysData.m_vLives.At(kPlayFree);
+    SaveData.m_nLives = SaveData.m_nLivesStart;
+    std::string relative = path;
+    PathToRelativeStr(relative);
+    SaveData.SetCurrentStage(relative, 0, 0, 0);
+    RunLog("Stage : %s (%s)", Stage.m_strFile.c_str(), Stage.m_strName.c_str());
+    return 1;
+}
+
+void EnterFreePlay()
+{
+    bStageFromList = 0;
+    SceneManager.m_nPlayMode = kPlayFree;
+    SceneManager.m_bRankingOn = 1;
+    SceneManager.m_nTitleItem = kTitleItemFreePlay;
+    SceneManager.m_nSceneCur = kSceneGame;
+    SceneManager.m_nScenePrev = 0;
+}

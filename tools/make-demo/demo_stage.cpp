@@ -1,0 +1,270 @@
+// The demo stage and the world map that leads to it, built in the runtime's
+// own globals (Stage, WorldMapData) and written through their own writers.
+#include "demo_stage.h"
+
+#include <cstdio>
+
+#include "demo_files.h"
+#include "project/world_map.h"
+#include "stage/edmove.h"
+#include "stage/flow.h"
+#include "stage/flow_cmd.h"
+#include "stage/stage_load.h"
+
+namespace demo {
+
+namespace {
+
+// Sound database records (demo_sounds.cpp) and music records.
+enum : int16_t { kSoundJump = 1, kSoundCoin = 2, kSoundGoal = 4 };
+constexpr int32_t kBgmStage = 2;
+
+// Stage palette entries.
+enum : int16_t { kBlockGround = 1, kBlockEarth = 2, kBlockPlatform = 3, kBlockBrick = 4 };
+enum : int16_t { kCharaWalker = 1, kCharaHopper = 2 };
+enum : int16_t { kItemCoin = 1, kItemGoal = 2 };
+
+// Input channels of a key condition: ten directions, then nine buttons.
+constexpr int kKeyChannels = 19;
+constexpr int kKeyLeft = 1;
+constexpr int kKeyRight = 2;
+constexpr int kKeyButton1 = 10 + 1;
+constexpr uint8_t kPressed = 1;
+
+// Flow trigger "every step".
+constexpr int8_t kTriggerAlways = 0;
+// Flow command kinds of the command table.
+constexpr int8_t kCmdStraightMove = 2;
+constexpr int8_t kCmdGroundMove = 3;
+constexpr int8_t kCmdJump = 10;
+// Item command kind "stage clear".
+constexpr int8_t kItemCmdStageClear = 2;
+
+cBlock MakeBlock(const char* name, int16_t chip, uint8_t hitKind)
+{
+    cBlock b;
+    b.m_strName = name;
+    b.m_nSheet = kSheetBlock;
+    b.m_nChip = chip;
+    b.m_nHitKind = hitKind;
+    return b;
+}
+
+cFlow MakeFlow(int8_t trigger)
+{
+    cFlow fl;
+    fl.SetDefault();
+    fl.m_nTrigger = trigger;
+    return fl;
+}
+
+// A key condition that holds while one channel is pressed, however long.
+cKeyCond KeyHeld(int channel)
+{
+    cKeyCond k;
+    k.Init(786);
+    k.Clear();
+    k.m_vecKey.assign(kKeyChannels, 0);
+    k.m_vecKey[channel] = kPressed;
+    k.m_bAnyHold = 1;
+    return k;
+}
+
+// A movement command of one tenth of a second in a direction.
+cFlowCmd MoveCmd(int8_t kind, int8_t dir, int16_t speed)
+{
+    cFlowCmd c;
+    c.m_nKind = kind;
+    c.m_nTime = 1;
+    ResetEdMove(c.m_spMove);
+    c.m_spMove->m_nDir = dir;
+    c.m_spMove->m_nSpeed = speed;
+    return c;
+}
+
+// While a direction is held the hero walks that way; the first button jumps
+// (higher the longer it is held).
+void AddHeroFlows(cCharaDef& hero)
+{
+    for (auto [key, dir] : {std::pair{kKeyRight, kDirRight}, std::pair{kKeyLeft, kDirLeft}}) {
+        cFlow walk = MakeFlow(kTriggerAlways);
+        walk.m_bKeyRepeat = 1;
+        walk.m_vecKeyCond.push_back(KeyHeld(key));
+        walk.m_vecCmd.push_back(MoveCmd(kCmdStraightMove, static_cast<int8_t>(dir), 30));
+        hero.m_vecFlow.push_back(walk);
+    }
+    cFlow jump = MakeFlow(kTriggerAlways);
+    jump.m_vecKeyCond.push_back(KeyHeld(kKeyButton1));
+    cFlowCmd cmd;
+    cmd.m_nKind = kCmdJump;
+    // Key from the flow's condition; 5 half blocks high.
+    cmd.m_vecParam = {1, 0, 5, 0, 5};
+    cmd.m_nSound = kSoundJump;
+    jump.m_vecCmd.push_back(cmd);
+    hero.m_vecFlow.push_back(jump);
+}
+
+cCharaDef MakeHero()
+{
+    cCharaDef hero;
+    hero.m_strName = "Hero";
+    hero.m_nOperator = kOperatorPlayer;
+    hero.m_nPlayerNo = 0;
+    hero.m_nGroup = 0;
+    hero.m_nChip = 1;
+    hero.m_nDir = 1;  // facing right
+    hero.m_nMhp = 3;
+    hero.m_nPower = 1;
+    hero.m_nCarryItem = -1;
+    AddHeroFlows(hero);
+    return hero;
+}
+
+cCharaDef MakeEnemy(const char* name, int16_t chip, int8_t moveKind, int16_t speed)
+{
+    cCharaDef e;
+    e.m_strName = name;
+    e.m_nOperator = kOperatorComputer;
+    e.m_nGroup = 1;
+    e.m_nChip = chip;
+    e.m_nMhp = 1;
+    e.m_nPower = 1;
+    e.m_nGetsc = 100;
+    e.m_nCarryItem = -1;
+    cFlow walk = MakeFlow(kTriggerAlways);
+    walk.m_vecCmd.push_back(MoveCmd(moveKind, kDirFront, speed));
+    e.m_vecFlow.push_back(walk);
+    return e;
+}
+
+cItemDef MakeItem(const char* name, int16_t chip, int16_t sound)
+{
+    cItemDef it;
+    it.m_strName = name;
+    it.m_nSheet = kSheetItem;
+    it.m_nChip = chip;
+    it.m_nTakeKind = kTakeOnce;
+    it.m_bTakeMessage = 0;
+    it.m_nTakeSound = sound;
+    return it;
+}
+
+// A placement takes every property of its stage palette entry, as the
+// editor places them.
+template <class T>
+T Placed(const std::vector<T>& palette, int16_t index, int x, int y)
+{
+    T p = palette[static_cast<size_t>(index)];
+    p.m_nLinkSrc = kPalStage;
+    p.m_nLinkIdx = index;
+    std::fill(p.m_vecLinkFlag.begin(), p.m_vecLinkFlag.end(), 1);
+    p.m_nX = static_cast<int16_t>(x);
+    p.m_nY = static_cast<int16_t>(y);
+    return p;
+}
+
+void FillPalettes(cStage& s)
+{
+    s.m_vecBlockPal.resize(5);
+    s.m_vecBlockPal[kBlockGround] = MakeBlock("ground", 1, kHitSolid);
+    s.m_vecBlockPal[kBlockEarth] = MakeBlock("earth", 2, kHitSolid);
+    s.m_vecBlockPal[kBlockPlatform] = MakeBlock("platform", 9, kHitSolid);
+    s.m_vecBlockPal[kBlockBrick] = MakeBlock("brick", 3, kHitSolid);
+
+    s.m_vecCharaPal.resize(3);
+    s.m_vecCharaPal[kCharaWalker] = MakeEnemy("Walker", 2, kCmdGroundMove, 10);
+    s.m_vecCharaPal[kCharaHopper] = MakeEnemy("Hopper", 4, kCmdGroundMove, 20);
+
+    s.m_vecItemPal.resize(3);
+    s.m_vecItemPal[kItemCoin] = MakeItem("Coin", 5, kSoundCoin);
+    cItemDef goal = MakeItem("Goal", 3, kSoundGoal);
+    cFlowCmd clear;
+    clear.m_nList = 1;
+    clear.m_nKind = kItemCmdStageClear;
+    clear.m_vecParam.assign(9, 0);  // on to the next stage number
+    goal.m_vecCmd.push_back(clear);
+    s.m_vecItemPal[kItemGoal] = goal;
+}
+
+void PlaceBlocks(cStage& s)
+{
+    auto put = [&](int16_t block, int x, int y) { s.m_vecBlockPlace.push_back(Placed(s.m_vecBlockPal, block, x, y)); };
+    // Ground two blocks deep, with two gaps to jump.
+    for (int x = 0; x < kStageWidth; ++x) {
+        if ((x >= 20 && x < 23) || (x >= 40 && x < 42)) continue;
+        put(kBlockGround, x, kStageHeight - 2);
+        put(kBlockEarth, x, kStageHeight - 1);
+    }
+    for (int x = 10; x < 15; ++x) put(kBlockPlatform, x, 9);
+    for (int x = 24; x < 28; ++x) put(kBlockPlatform, x, 7);
+    for (int x = 44; x < 47; ++x) put(kBlockBrick, x, 10);
+    // A wall at each end keeps the walkers inside.
+    for (int y = 0; y < kStageHeight - 2; ++y) {
+        put(kBlockBrick, 0, y);
+        put(kBlockBrick, kStageWidth - 1, y);
+    }
+}
+
+void PlaceObjects(cStage& s)
+{
+    cCharaDef hero = MakeHero();
+    hero.m_nX = 3;
+    hero.m_nY = kStageHeight - 3;
+    s.m_vecCharaPlace.push_back(hero);
+    s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaWalker, 16, kStageHeight - 3));
+    s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaHopper, 33, kStageHeight - 3));
+    for (int x : {11, 13}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 8));
+    for (int x : {25, 26}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 6));
+    s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kStageWidth - 4, kStageHeight - 3));
+}
+
+}  // namespace
+
+bool WriteStage()
+{
+    cStage& s = Stage;
+    s.SetDefault();
+    s.m_strName = kStageName;
+    s.m_nWidth = kStageWidth;
+    s.m_nHeight = kStageHeight;
+    s.m_bTimeLimit = 1;
+    s.m_nTimeLimit = 300;
+    s.m_nBgm = kBgmStage;
+    FillPalettes(s);
+    PlaceBlocks(s);
+    PlaceObjects(s);
+    s.Validate();
+    if (!MakeProjectFolders(kStageFile) || !s.SaveFile(kStageFile)) {
+        std::fprintf(stderr, "make-demo: cannot write %s\n", kStageFile);
+        return false;
+    }
+    return true;
+}
+
+bool WriteWorldMap()
+{
+    cWorldMapData& m = WorldMapData;
+    m.SetDefault();
+    m.m_strName = "Demo World";
+    // A road from the start to the stage; the rest of the map is blocked.
+    constexpr int32_t kRoad = 5;
+    for (int x = m.m_nStartX; x <= kMapNodeX; ++x) m.m_vecCell.At(m.CellIndex(x, kMapNodeY)) = kRoad;
+    m.m_nStartY = kMapNodeY;
+    cWorldNode node;
+    node.m_nX = kMapNodeX;
+    node.m_nY = kMapNodeY;
+    node.m_strName = kStageName;
+    cWorldStageEntry& e = node.m_vecEntry.At(0);
+    e.m_nKind = kWorldEntryStage;
+    e.m_nClearFlag = 1;
+    e.m_strTitle = kStageName;
+    e.m_strFile = kStageMapName;
+    m.m_vecNode.push_back(node);
+    if (!m.SaveFile("data\\WorldMap.dat")) {
+        std::fprintf(stderr, "make-demo: cannot write data\\WorldMap.dat\n");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace demo

@@ -1,0 +1,19 @@
+// The demo's stage and world map: which files they are and what they hold.
+#pragma once
+
+namespace demo {
+
+// The one stage; the world map's node names it without its number.
+inline constexpr const char* kStageFile = "data\\stg4\\demo.stg4_000";
+inline constexpr const char* kStageMapName = "data\\stg4\\demo.stg4";
+inline constexpr const char* kStageName = "Demo Stage";
+
+// The stage's size in blocks: a screen high, three screens wide.
+inline constexpr int kStageWidth = 60;
+inline constexpr int kStageHeight = 15;
+
+// The node of the stage on the world map (the walker starts beside it).
+inline constexpr int kMapNodeX = 10;
+inline constexpr int kMapNodeY = 7;
+
+}  // namespace demo
