@@ -1,15 +1,14 @@
 // The demo generator's project, read back by the runtime's own readers, and
 // the runtime started on it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <set>
 
 #include "../support/test_support.h"
+#include "demo_fixture.h"
 #include "base/record.h"
 #include "globals.h"
 #include "platform/bmp.h"
@@ -29,46 +28,9 @@
 
 namespace {
 
+using demotest::MakeDemoTest;
+using demotest::RunShell;
 namespace fs = std::filesystem;
-
-int RunShell(const std::string& cmd)
-{
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-class MakeDemoTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const fs::path tool = fs::path(RT_RUNTIME_PATH).parent_path() / "make-demo";
-        ASSERT_TRUE(fs::exists(tool)) << tool;
-        // The run log and window live in a fresh folder that is the current
-        // directory; the project is written there.
-        env_ = std::make_unique<test::LogAndWindow>();
-        dir_ = fs::current_path();
-        ASSERT_EQ(RunShell("'" + tool.string() + "' '" + dir_.string() + "' >/dev/null"), 0);
-        plat::Options o;
-        o.bHeadless = true;
-        plat::SetRunOptions(o);
-        nCurVersion = 786;
-    }
-    void TearDown() override
-    {
-        nCurVersion = 0;
-        plat::SetRunOptions(plat::Options{});
-        env_.reset();
-    }
-    static plat::BmpImage Picture(const char* winPath)
-    {
-        plat::BmpImage im;
-        EXPECT_TRUE(plat::LoadBmp(plat::ResolveProjectPath(winPath), im)) << winPath;
-        return im;
-    }
-
-    fs::path dir_;
-    std::unique_ptr<test::LogAndWindow> env_;
-};
 
 uint32_t Rgb565(uint32_t c) { return ((c >> 19) & 0x1F) << 11 | ((c >> 10) & 0x3F) << 5 | ((c >> 3) & 0x1F); }
 
