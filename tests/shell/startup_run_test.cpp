@@ -286,6 +286,39 @@ TEST(StartupRun, FramesArePresentedInEveryMode)
     }
 }
 
+struct FontCounters {
+    const char* ini;
+    const char* env;
+    bool bLines;  // the renderer came up and the first two fonts have caches
+};
+
+// Shutdown names how many full-width characters the first two fonts cached.
+TEST(StartupRun, ShutdownLogsTheFontCacheCountersWhenTheFontsHaveCaches)
+{
+    const FontCounters cases[] = {
+        {"Direct3D=0\nExit\n", "", true},                   // DD_FontCache=1 by default
+        {"Direct3D=1\nExit\n", "", false},                  // D3D_FontCache=0 by default
+        {"Direct3D=1\nD3D_FontCache=1\nExit\n", "", true},
+        {"Direct3D=0\nExit\n", "RT_TEST_FAIL=SelectScreenMode", false},  // no renderer
+    };
+    for (const FontCounters& c : cases) {
+        test::TempDir dir;
+        test::MakeProject(dir.Path());
+        test::WriteFile(dir.Path() / "System.ini", c.ini);
+        auto r = RunRuntime(dir.Path(), c.env, "");
+        EXPECT_EQ(r.code, 0) << c.ini;
+        size_t f10 = r.log.find("Font10 : ");
+        size_t f16 = r.log.find("Font16 : ");
+        EXPECT_EQ(f10 != std::string::npos, c.bLines) << c.ini << c.env << "\n" << r.log;
+        EXPECT_EQ(f16 != std::string::npos, c.bLines) << c.ini << c.env;
+        if (!c.bLines || f10 == std::string::npos || f16 == std::string::npos) continue;
+        EXPECT_LT(f10, f16);
+        // The fixed table of common characters is cached from the start.
+        EXPECT_GT(std::atoi(r.log.c_str() + f10 + 9), 0) << r.log.substr(f10, 20);
+        EXPECT_GT(std::atoi(r.log.c_str() + f16 + 9), 0) << r.log.substr(f16, 20);
+    }
+}
+
 TEST(StartupRun, FullScreenWritesNoWindowDat)
 {
     test::TempDir dir;
