@@ -7,7 +7,9 @@
 
 #include "graphics/dd_colour.h"
 #include "graphics/dd_context.h"
+#include "graphics/dd_font.h"
 #include "graphics/dd_scene.h"
+#include "globals.h"
 #include "platform/fs.h"
 
 cFrameGfx DefaultFrameGfx()
@@ -23,7 +25,11 @@ cFrameGfx DefaultFrameGfx()
     g.PrimaryLost = [] { return false; };
     g.DDRestore = [] { return true; };
     g.RestoreSurfaceTables = [] { return true; };
-    g.DrawFpsText = [](int32_t, const char*) {};
+    g.DrawFpsText = [](int32_t bPlain, const char* text) {
+        if (!DDInitParams.bRendererUp) return;
+        if (bPlain) Fonts[0].DrawTextF(&BackBuffer, 549, 469, "%s", text);
+        else Fonts[1].DrawTextBoxF(&BackBuffer, 495, 463, 0, 0, "%s", text);
+    };
     // Until the library reads blend tables: a missing file still fails.
     g.LoadBlendTable = [](const char* path) {
         std::string real = plat::ResolveProjectPath(path ? path : "");

@@ -232,7 +232,11 @@ cShellServices DefaultShellServices()
     };
 
     s.RendererExists = [] { return DDInitParams.bRendererUp != 0; };
-    s.LogFontCacheCounters = [] {};
+    // The full-width characters each of the first two fonts has cached.
+    s.LogFontCacheCounters = [] {
+        if (const cGlyphCache* c = Fonts[0].m_lpFastFont_FullAdd.get()) RunLog("Font10 : %d", c->m_nCount);
+        if (const cGlyphCache* c = Fonts[1].m_lpFastFont_FullAdd.get()) RunLog("Font16 : %d", c->m_nCount);
+    };
     s.DS_Release = [] { Trace("DS_Release"); };
     s.BgmRelease = [] { Trace("BgmRelease"); };
     s.DestroyAllScenes = [] {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
+#include "platform/png.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -283,6 +285,70 @@ TEST(StartupRun, FramesArePresentedInEveryMode)
         std::string png = test::ReadFile(dir.Path() / "f.png");
         EXPECT_EQ(BigEndian32(png, 16), 640u) << ini;  // the header's width and height
         EXPECT_EQ(BigEndian32(png, 20), 480u) << ini;
+    }
+}
+
+struct FontCounters {
+    const char* ini;
+    const char* env;
+    bool bLines;  // the renderer came up and the first two fonts have caches
+};
+
+// Shutdown names how many full-width characters the first two fonts cached.
+TEST(StartupRun, ShutdownLogsTheFontCacheCountersWhenTheFontsHaveCaches)
+{
+    const FontCounters cases[] = {
+        {"Direct3D=0\nExit\n", "", true},                   // DD_FontCache=1 by default
+        {"Direct3D=1\nExit\n", "", false},                  // D3D_FontCache=0 by default
+        {"Direct3D=1\nD3D_FontCache=1\nExit\n", "", true},
+        {"Direct3D=0\nExit\n", "RT_TEST_FAIL=SelectScreenMode", false},  // no renderer
+    };
+    for (const FontCounters& c : cases) {
+        test::TempDir dir;
+        test::MakeProject(dir.Path());
+        test::WriteFile(dir.Path() / "System.ini", c.ini);
+        auto r = RunRuntime(dir.Path(), c.env, "");
+        EXPECT_EQ(r.code, 0) << c.ini;
+        size_t f10 = r.log.find("Font10 : ");
+        size_t f16 = r.log.find("Font16 : ");
+        EXPECT_EQ(f10 != std::string::npos, c.bLines) << c.ini << c.env << "\n" << r.log;
+        EXPECT_EQ(f16 != std::string::npos, c.bLines) << c.ini << c.env;
+        if (!c.bLines || f10 == std::string::npos || f16 == std::string::npos) continue;
+        EXPECT_LT(f10, f16);
+        // The fixed table of common characters is cached from the start.
+        EXPECT_GT(std::atoi(r.log.c_str() + f10 + 9), 0) << r.log.substr(f10, 20);
+        EXPECT_GT(std::atoi(r.log.c_str() + f16 + 9), 0) << r.log.substr(f16, 20);
+    }
+}
+
+// Distinct colours inside a rectangle of a frame shot.
+size_t ColoursIn(const std::vector<uint32_t>& px, int32_t w, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    std::set<uint32_t> seen;
+    for (int32_t y = y0; y < y1; ++y)
+        for (int32_t x = x0; x < x1; ++x) seen.insert(px[static_cast<size_t>(y * w + x)]);
+    return seen.size();
+}
+
+// The frame-rate text goes into the back buffer: a box at 495, 463 with the
+// second font, or plain text at 549, 469 with the first.
+TEST(StartupRun, ShowFpsDrawsTheFrameRateText)
+{
+    for (int show : {0, 1, 2}) {
+        test::TempDir dir;
+        test::MakeProject(dir.Path());
+        test::WriteFile(dir.Path() / "System.ini", "Direct3D=1\nShowFps=" + std::to_string(show) + "\nExit\n");
+        auto r = RunRuntime(dir.Path(), "", "--shot 3:f.png", 5);
+        ASSERT_EQ(r.code, 0) << show;
+        int32_t w = 0, h = 0;
+        std::vector<uint32_t> px;
+        ASSERT_TRUE(plat::ReadPng((dir.Path() / "f.png").string(), w, h, px)) << show;
+        ASSERT_EQ(w, 640);
+        ASSERT_EQ(h, 480);
+        const size_t box = ColoursIn(px, w, 495, 463, 549, 469);  // the box's frame, left of the plain text
+        const size_t plain = ColoursIn(px, w, 549, 469, 640, 480);
+        EXPECT_EQ(box > 1, show == 1) << show;
+        EXPECT_EQ(plain > 1, show != 0) << show;
     }
 }
 
