@@ -116,7 +116,7 @@ bool WriteSystemIni()
         "D3D_FontCache=0\n"
         "DD_FontCache=1\n"
         "DD_VideoStretch=0\n"
-        "ShowFps=0\n"
+        "ShowFps=1\n"  // the frame-rate box: something to see until the screens land
         "English=0\n"
         "Exit\n";
     return WriteProjectFile("System.ini", text);
