@@ -6,19 +6,8 @@
 #include <string>
 
 #include "base/record.h"
+#include "def_fixture.h"
 #include "stage/common_palette.h"
-
-namespace {
-
-std::string WritePalette(cCommonPalette& p, const cDefContext& ctx)
-{
-    auto w = cRecordFile::ForWriting("fuzz", "");
-    w->WriteValue(nCurVersion);
-    p.Write(*w, ctx);
-    return w->Bytes();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -27,20 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RecordFilePtr f = OpenRecordBytes(std::string(reinterpret_cast<const char*>(data), size), "CommonPalette.cplt4");
     if (!f) return 0;
 
-    // Small database lists to name.
-    cDefContext ctx;
-    ctx.nFileVersion = nFileVersion;
-    ctx.nAnimeSets = 3;
-    ctx.nAnimes = 5;
-    ctx.nCharaBitmaps = 2;
-    ctx.nPictures = 4;
-    ctx.nSounds = 6;
-    ctx.nBgms = 2;
-    ctx.nEffects = 7;
-    ctx.nCharaEffects = 3;
-    ctx.nScrEffects = 3;
-    ctx.vecSwordFrameTimes = {{3, 4}, {5000, 6000}};
-    ctx.bLaunchedByEditor = (nFileVersion & 1) != 0;
+    const cDefContext ctx = FuzzDefContext(nFileVersion);
 
     cCommonPalette p;
     p.Read(*f, ctx);
@@ -48,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     cDefContext now = ctx;
     now.nFileVersion = 786;
-    std::string first = WritePalette(p, now);
+    std::string first = FuzzFileImage(p, now);
     RecordFilePtr r = OpenRecordBytes(first, "again");
     cCommonPalette again;
     if (!r || !again.Read(*r, now) || r->Remaining() != 0) std::abort();
-    if (WritePalette(again, now) != first) std::abort();
+    if (FuzzFileImage(again, now) != first) std::abort();
     return 0;
 }

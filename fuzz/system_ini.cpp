@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/options.h"
 #include "project/sysdata.h"
 #include "scratch_file.h"
 #include "shell/ini.h"
@@ -11,6 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool ready = [] {
+        // The refusal box of an impossible screen mode is answered at once.
+        plat::Options o;
+        o.bHeadless = true;
+        plat::SetRunOptions(o);
         SysData.SetDefault();
         return true;
     }();
