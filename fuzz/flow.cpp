@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/record.h"
+#include "def_fixture.h"
 #include "stage/flow.h"
 
 namespace {
@@ -28,20 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int32_t version = 0;
     if (!f->ReadValue(version) || !VersionAtLeast(786, version)) return 0;
 
-    cDefContext ctx;
-    ctx.nFileVersion = version;
-    ctx.nAnimeSets = 3;
-    ctx.nAnimes = 5;
-    ctx.nPictures = 4;
-    ctx.nSounds = 6;
-    ctx.nBgms = 2;
-    ctx.nEffects = 7;
-    ctx.nCharaEffects = 3;
-    ctx.nScrEffects = 3;
-    ctx.vecSwordFrameTimes = {{3, 4}, {5000, 6000}};
+    cDefContext ctx = FuzzDefContext(version);
     ctx.common = {4, 5, 6};
     ctx.stage = {2, 3, 1};
-    ctx.bLaunchedByEditor = (version & 1) != 0;
 
     std::vector<cFlow> list;
     ReadFlowVector(list, *f, ctx);

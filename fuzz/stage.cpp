@@ -5,19 +5,8 @@
 #include <string>
 
 #include "base/record.h"
+#include "def_fixture.h"
 #include "stage/stage.h"
-
-namespace {
-
-std::string WriteStage(cStage& s, const cDefContext& ctx)
-{
-    auto w = cRecordFile::ForWriting("fuzz", "");
-    w->WriteValue(nCurVersion);
-    s.Write(*w, ctx);
-    return w->Bytes();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -30,21 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::vector<cBlock> commonBlocks(3);
     static const std::vector<cCharaDef> commonCharas(4);
     static const std::vector<cItemDef> commonItems(2);
-    cDefContext ctx;
-    ctx.nFileVersion = nFileVersion;
-    ctx.nAnimeSets = 3;
-    ctx.nAnimes = 5;
-    ctx.nCharaBitmaps = 2;
-    ctx.nPictures = 4;
-    ctx.nSounds = 6;
-    ctx.nBgms = 2;
-    ctx.nEffects = 7;
-    ctx.nCharaEffects = 3;
-    ctx.nScrEffects = 3;
-    ctx.vecSwordFrameTimes = {{3, 4}, {5000, 6000}};
+    cDefContext ctx = FuzzDefContext(nFileVersion);
     ctx.common = {3, 4, 2};
     ctx.commonLists = {&commonBlocks, &commonCharas, &commonItems};
-    ctx.bLaunchedByEditor = (nFileVersion & 1) != 0;
 
     cStage s;
     s.Read(*f, ctx);
@@ -52,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     cDefContext now = ctx;
     now.nFileVersion = 786;
-    std::string first = WriteStage(s, now);
+    std::string first = FuzzFileImage(s, now);
     RecordFilePtr r = OpenRecordBytes(first, "again");
     cStage again;
     if (!r || !again.Read(*r, now) || r->Remaining() != 0) std::abort();
-    if (WriteStage(again, now) != first) std::abort();
+    if (FuzzFileImage(again, now) != first) std::abort();
     return 0;
 }
