@@ -7,21 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "../corpus-common/seeds.h"
+
 #include "../../fuzz/record_fixture.h"
 
 namespace {
 
-struct Seed {
-    std::string name, bytes;
-};
+using corpus::Put;
+using corpus::Seed;
+using corpus::WriteAll;
 
 std::string I32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-
-std::string Put(std::string s, size_t at, int32_t v)
-{
-    if (at + 4 <= s.size()) std::memcpy(s.data() + at, &v, 4);
-    return s;
-}
 
 // The file a writer of the given version makes (its registration, its version word).
 std::string FileOf(int32_t version)
@@ -65,17 +61,6 @@ std::vector<Seed> RecordSeeds()
     seeds.push_back({"version-all-ones", Put(good, 0, -1)});
     seeds.push_back({"short-version", good.substr(0, 3)});
     return seeds;
-}
-
-bool WriteAll(const std::filesystem::path& dir, const std::vector<Seed>& seeds)
-{
-    std::filesystem::create_directories(dir);
-    for (const Seed& s : seeds) {
-        std::ofstream out(dir / s.name, std::ios::binary);
-        out.write(s.bytes.data(), static_cast<std::streamsize>(s.bytes.size()));
-        if (!out) return false;
-    }
-    return true;
 }
 
 }  // namespace

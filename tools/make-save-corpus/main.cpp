@@ -8,15 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "../corpus-common/seeds.h"
+
 #include "base/record.h"
 #include "project/save_data.h"
 #include "project/world_map.h"
 
 namespace {
 
-struct Seed {
-    std::string name, bytes;
-};
+using corpus::Put;
+using corpus::Seed;
+using corpus::WriteAll;
 
 template <class R>
 std::string FileOf(R& r, int32_t version)
@@ -28,12 +30,6 @@ std::string FileOf(R& r, int32_t version)
     r.Write(*f);
     nCurVersion = cur;
     return f->Bytes();
-}
-
-std::string Put(std::string s, size_t at, uint32_t v)
-{
-    if (at + 4 <= s.size()) std::memcpy(s.data() + at, &v, 4);
-    return s;
 }
 
 void Damaged(std::vector<Seed>& seeds, const std::string& good)
@@ -100,17 +96,6 @@ std::vector<Seed> MapSeeds()
     seeds.push_back({"shift-40", Put(good, 4 + 4 + 12, 40)});
     seeds.push_back({"shift-negative", Put(good, 4 + 4 + 12, 0xFFFFFFFF)});
     return seeds;
-}
-
-bool WriteAll(const std::filesystem::path& dir, const std::vector<Seed>& seeds)
-{
-    std::filesystem::create_directories(dir);
-    for (const Seed& s : seeds) {
-        std::ofstream out(dir / s.name, std::ios::binary);
-        out.write(s.bytes.data(), static_cast<std::streamsize>(s.bytes.size()));
-        if (!out) return false;
-    }
-    return true;
 }
 
 }  // namespace
