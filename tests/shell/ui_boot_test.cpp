@@ -34,6 +34,7 @@ protected:
             HWND dlg = ui::ActiveDialog();
             title = plat::SjisToUtf8(ui::GetDlgTitle(dlg));
             group = plat::SjisToUtf8(ui::GetDlgItem(dlg, 1006)->text);
+            for (int id : {1000, 1001, 1002, 1003, 1004, 1005, 1006}) texts[id] = ui::GetDlgItem(dlg, id)->text;
             rec.SaveFile("user_data\\Boot.dat");
         };
         a.strTitle = SJ("テストゲーム");
@@ -50,6 +51,7 @@ protected:
     cBootRec rec;
     bool made_ = std::filesystem::create_directories("user_data");
     std::string title, group;
+    std::map<int, std::string> texts;  // Shift-JIS, by item id
 };
 
 TEST_F(BootDialog, HeadlessItStartsWithTheDefaultsAndWritesBootDat)
@@ -111,10 +113,32 @@ TEST_F(BootDialog, StoredDirectDrawIsPreselectedAndTheCheckBoxStaysOff)
     EXPECT_EQ(BootFile(), Image(0, 0));
 }
 
-TEST_F(BootDialog, EnglishTexts)
+TEST_F(BootDialog, TextsInBothLanguages)
 {
+    EXPECT_EQ(Run(), IDOK);
+    std::map<int, std::string> ja = {
+        {1000, "\x83\x51\x81\x5b\x83\x80\x8a\x4a\x8e\x6e"},  // ゲーム開始
+        {1001, "\x83\x51\x81\x5b\x83\x80\x92\x86\x8e\x7e"},  // ゲーム中止
+        {1002, "Direct3D"},
+        {1003, "DirectDraw"},
+        {1004, plat::Utf8ToSjis("次回からこのダイアログを表示しない")},
+        {1005, plat::Utf8ToSjis("詳細な設定は環境設定ファイル「System.ini」で行って下さい。")},
+        {1006, "\x95\x60\x89\xe6\x83\x82\x81\x5b\x83\x68"},  // 描画モード
+    };
+    EXPECT_EQ(texts, ja);
+
     EXPECT_EQ(Run(true), IDOK);
-    EXPECT_EQ(group, "Drawing mode");
+    std::map<int, std::string> en = {
+        {1000, "Start"},
+        {1001, "Cancel"},
+        {1002, "Direct3D"},
+        {1003, "DirectDraw"},
+        {1004, "Do not ask this dialog again"},
+        {1005, "Configure the detail settings at \"System.ini\"."},
+        {1006, "Drawing mode"},
+    };
+    EXPECT_EQ(texts, en);
+    EXPECT_EQ(title, "テストゲーム");
 }
 
 TEST_F(BootDialog, QuitEndsItWithCancelAndStaysQueued)

@@ -83,6 +83,27 @@ TEST_F(Dialog, ReturnFinishesACompositionWithoutReachingTheDialog)
     EXPECT_EQ(dlg.AllKeys(), want);
 }
 
+TEST_F(Dialog, ForwardedKeysArePlainKeyPressesWhileComposing)
+{
+    plat::UiEvent e;
+    e.kind = plat::UiEvent::Editing;
+    e.text = SJ("か");
+    plat::PushUiEvent(e);
+    Key(ui::VK_LEFT);  // the input method's: a key press, not the hook's message
+    e.text = "";
+    plat::PushUiEvent(e);  // the composition is given up
+    Key(ui::VK_LEFT);
+    Key(ui::VK_RETURN);
+    cEditDesc d;
+    std::string name;
+    d.Set(test::kEditId, &name, 3, 1);
+    test::cEditDlg dlg(d);
+    EXPECT_EQ(dlg.DoModal(0), IDOK);
+    Keys want = {{WM_KEYDOWN, ui::VK_LEFT}, {WM_KEYUP, ui::VK_LEFT},   {WM_HOOKKEY, ui::VK_LEFT},
+                 {WM_KEYDOWN, ui::VK_LEFT}, {WM_KEYUP, ui::VK_LEFT},   {WM_KEYDOWN, ui::VK_RETURN}};
+    EXPECT_EQ(dlg.AllKeys(), want);
+}
+
 TEST_F(Dialog, CtrlIsSeenHeldByTheHook)
 {
     struct cSpy : cCtrl {

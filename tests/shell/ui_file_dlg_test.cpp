@@ -68,6 +68,28 @@ TEST_F(FileDlg, ListShowsFoldersThenMatchingFiles)
     EXPECT_EQ(name, Full("data/stg4/a.stg4_000"));
 }
 
+TEST_F(FileDlg, ATypedPatternFiltersTheListInsteadOfNamingAFile)
+{
+    Text("*.TXT");
+    Key(ui::VK_RETURN);
+    plat::UiEvent shift;
+    shift.vk = ui::VK_SHIFT;
+    plat::PushUiEvent(shift);
+    Key(ui::VK_TAB);
+    shift.kind = plat::UiEvent::KeyUp;
+    plat::PushUiEvent(shift);
+    for (int i = 0; i < 5; ++i) Key(ui::VK_DOWN);  // [..] [sub] notes.txt
+    Key(ui::VK_RETURN);
+    std::string name;
+    EXPECT_EQ(Open(&name), 1);
+    EXPECT_EQ(name, Full("data/stg4/notes.txt"));
+
+    Text("*");  // never a file called "*.rpl4_786"
+    Key(ui::VK_RETURN);
+    Key(ui::VK_ESCAPE);
+    EXPECT_EQ(Save(&name, false), 0);
+}
+
 TEST_F(FileDlg, FoldersAreEnteredByName)
 {
     Text("sub");

@@ -53,7 +53,8 @@ public:
     std::vector<std::pair<UINT, int>> keys;
 };
 
-// One edit (id 1003) and OK; the edit gets the focus with its text selected.
+// One edit (id 1003) and OK, opened as the name entry opens; the edit gets the
+// focus with its text selected.
 class cEditDlg : public cTestDlg {
 public:
     explicit cEditDlg(const cEditDesc& desc, bool multiLine = false) : m_desc(desc)
@@ -74,6 +75,8 @@ public:
         cDlg::OnInitDialog(wParam, lParam);
         m_edit.Init(this, m_desc);
         Bind(&m_edit);
+        // As the name entry does: the bound values go into the controls once more.
+        DataToCtrls();
         ui::SetDlgFocus(m_hWnd, kEditId);
         ui::EditSetSel(m_hWnd, kEditId, 0, -1);
         m_bCreated = 1;

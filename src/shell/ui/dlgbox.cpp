@@ -201,7 +201,11 @@ void SetDlgItemText(HWND dlg, int id, const std::string& text)
         int n = static_cast<int>(text.size());
         it->nSelStart = std::min(it->nSelStart, n);
         it->nSelEnd = std::min(it->nSelEnd, n);
-        FindBox(dlg)->bDirty = true;
+        cDlgBox* box = FindBox(dlg);
+        box->bDirty = true;
+        // A single-line edit reports a text set from outside as a change, so its
+        // binding re-flows (and cuts) it; a multi-line one stays silent.
+        if (it->kind == eItem::Edit && !it->bMultiLine) SendCommand(*box, id, EN_UPDATE);
     }
 }
 

@@ -75,6 +75,7 @@ bool IsDialogBox(HWND hwnd);
 cDlgItem* GetDlgItem(HWND dlg, int id);
 // Adds an item to a live dialog (the dialog-owned scroll bars).
 cDlgItem* CreateDlgItem(HWND dlg, eItem kind, int id, int x, int y, int w, int h);
+// A single-line edit then sends its dialog EN_UPDATE, as after typing.
 void SetDlgItemText(HWND dlg, int id, const std::string& text);
 // At most limit - 1 bytes, never half of a double-byte character.
 std::string GetDlgItemText(HWND dlg, int id, size_t limit);

@@ -94,6 +94,17 @@ void Accept(HWND dlg, cChooser& c)
     }
     bool absolute = name[0] == '\\' || name[0] == '/' || (name.size() > 1 && name[1] == ':');
     std::string winPath = absolute ? name : plat::ToWinPath(c.strDir) + "\\" + name;
+    if (HasWildcard(name)) {
+        // A pattern typed as the name filters the list (in its folder, when it names one).
+        std::string utf8 = plat::SjisToUtf8(winPath);
+        std::replace(utf8.begin(), utf8.end(), '\\', '/');
+        fs::path typed(utf8);
+        std::string folder = plat::ResolvePath(plat::ToWinPath(typed.parent_path().string()));
+        if (plat::IsDirectory(folder)) c.strDir = fs::weakly_canonical(folder).string();
+        c.strPattern = plat::Utf8ToSjis(typed.filename().string());
+        Fill(dlg, c);
+        return;
+    }
     std::string real = plat::ResolvePath(winPath);
     if (plat::IsDirectory(real)) {
         c.strDir = fs::weakly_canonical(real).string();
