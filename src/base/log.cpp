@@ -32,14 +32,25 @@ std::string RealRunLog()
     return gRunLogReal;
 }
 
-// One complete append of text + CR LF. With create, the file is truncated first.
-bool AppendLine(const std::string& real, const std::string& text, bool create)
+enum class OpenMode { kTruncate, kExisting, kAppendOrCreate };
+
+// One complete append of text and a line end, written as a text-mode stream
+// writes it: every LF, also one inside the text, becomes CR LF.
+bool AppendLine(const std::string& real, const std::string& text, OpenMode mode)
 {
     if (real.empty()) return false;
-    int flags = create ? (O_WRONLY | O_CREAT | O_TRUNC) : (O_WRONLY | O_APPEND);
+    int flags = mode == OpenMode::kTruncate   ? (O_WRONLY | O_CREAT | O_TRUNC)
+                : mode == OpenMode::kExisting ? (O_WRONLY | O_APPEND)
+                                              : (O_WRONLY | O_APPEND | O_CREAT);
     int fd = ::open(real.c_str(), flags | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    std::string line = text + "\r\n";
+    std::string line;
+    line.reserve(text.size() + 2);
+    for (char c : text) {
+        if (c == '\n') line += '\r';
+        line += c;
+    }
+    line += "\r\n";
     const char* p = line.data();
     size_t left = line.size();
     while (left > 0) {
@@ -55,8 +66,9 @@ bool AppendLine(const std::string& real, const std::string& text, bool create)
 void ErrLogWrite(const std::string& text)
 {
     if (!gErrLog.enable) return;
+    // The first write of the run truncates ("wt"), later ones append and create when missing ("at").
     bool first = !gErrLog.firstWritten.exchange(true);
-    AppendLine(gErrLog.real, text, first);
+    AppendLine(gErrLog.real, text, first ? OpenMode::kTruncate : OpenMode::kAppendOrCreate);
 }
 
 }  // namespace
@@ -98,7 +110,7 @@ void RunLogReset()
     gRunLogReal.clear();
 }
 
-int RunLogText(const std::string& text) { return AppendLine(RealRunLog(), text, false) ? 1 : 0; }
+int RunLogText(const std::string& text) { return AppendLine(RealRunLog(), text, OpenMode::kExisting) ? 1 : 0; }
 
 int RunLog(const char* format, ...)
 {

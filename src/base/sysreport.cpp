@@ -51,6 +51,8 @@ std::vector<std::string> SysReportMachineLines(const cMachineFacts& f)
     if (f.bMem) {
         lines.push_back(StrPrintf("Mem Total : %.3fMB", static_cast<double>(f.mem.nTotalPhys) / kMB));
         lines.push_back(StrPrintf("Mem Free : %3.fMB", static_cast<double>(f.mem.nAvailPhys) / kMB));
+        lines.push_back(StrPrintf("Vir Total : %.3fMB", static_cast<double>(f.mem.nTotalVirtual) / kMB));
+        lines.push_back(StrPrintf("Vir Free : %3.fMB", static_cast<double>(f.mem.nAvailVirtual) / kMB));
     }
     lines.push_back(StrPrintf("HD Free : %3.fMB", f.nDiskFree / kMB));
     return lines;

@@ -10,11 +10,12 @@ std::atomic<bool> gVirtual{false};
 std::atomic<uint64_t> gVirtualMs{0};
 thread_local bool tFrameThread = false;
 
+// Counted from the system's start, as the multimedia timer is, so that a seed
+// taken from it at start-up differs from run to run.
 uint64_t RealMs()
 {
     using namespace std::chrono;
-    static const steady_clock::time_point start = steady_clock::now();
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace

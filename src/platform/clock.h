@@ -5,7 +5,7 @@
 
 #include "platform/wintypes.h"
 
-// Milliseconds since an arbitrary start, wrapping at 2^32 like the multimedia timer.
+// Milliseconds since the system started, wrapping at 2^32 like the multimedia timer.
 DWORD timeGetTime();
 UINT timeBeginPeriod(UINT ms);
 UINT timeEndPeriod(UINT ms);

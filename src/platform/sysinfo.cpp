@@ -1,5 +1,6 @@
 #include "platform/sysinfo.h"
 
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <sys/utsname.h>
 
@@ -123,10 +124,44 @@ bool ParseMemInfo(std::string_view text, MemFacts& out)
     return total;
 }
 
+void ParseVirtualMem(std::string_view procSelfStatus, uint64_t addressSpaceBytes, MemFacts& out)
+{
+    uint64_t usedKb = 0;
+    ForEachKeyValue(procSelfStatus, [&](std::string_view key, std::string_view value) {
+        if (key != "VmSize") return true;
+        ParseU64(value, usedKb);
+        return false;
+    });
+    uint64_t used = usedKb * 1024;
+    out.nTotalVirtual = addressSpaceBytes;
+    out.nAvailVirtual = used < addressSpaceBytes ? addressSpaceBytes - used : 0;
+}
+
+namespace {
+
+// The user part of the address space: the process's limit when it has one,
+// else the usual size for the architecture.
+uint64_t AddressSpaceBytes()
+{
+    struct rlimit lim {};
+    if (::getrlimit(RLIMIT_AS, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY) return static_cast<uint64_t>(lim.rlim_cur);
+#if defined(__aarch64__)
+    return 1ull << 48;
+#else
+    return sizeof(void*) >= 8 ? 1ull << 47 : 3ull << 30;
+#endif
+}
+
+}  // namespace
+
 bool ReadMemFacts(MemFacts& out)
 {
     std::string text;
-    return ReadWholeFile("/proc/meminfo", text) && ParseMemInfo(text, out);
+    if (!ReadWholeFile("/proc/meminfo", text) || !ParseMemInfo(text, out)) return false;
+    std::string status;
+    if (!ReadWholeFile("/proc/self/status", status)) status.clear();
+    ParseVirtualMem(status, AddressSpaceBytes(), out);
+    return true;
 }
 
 bool DiskFreeBytes(const std::string& realPath, uint64_t& out)

@@ -30,10 +30,14 @@ bool ReadCpuFacts(CpuFacts& out);
 struct MemFacts {
     uint64_t nTotalPhys = 0;  // bytes
     uint64_t nAvailPhys = 0;  // bytes, what can be had without swapping
+    uint64_t nTotalVirtual = 0;  // bytes of address space the process may use
+    uint64_t nAvailVirtual = 0;  // of that, bytes not yet mapped
 };
 // "MemTotal" and "MemAvailable" ("MemFree" on kernels without it); false when
 // MemTotal is missing.
 bool ParseMemInfo(std::string_view text, MemFacts& out);
+// Fills the virtual part from the address-space limit and the process's VmSize.
+void ParseVirtualMem(std::string_view procSelfStatus, uint64_t addressSpaceBytes, MemFacts& out);
 bool ReadMemFacts(MemFacts& out);
 
 // Bytes free to an unprivileged caller on the file system holding realPath.

@@ -29,6 +29,18 @@ TEST(RunLog, TextsArePassedThroughUnformattedAndKeepShiftJis)
     EXPECT_EQ(env.Log(), std::string("100% done\r\nfile%d.txt\r\n") + "\x83\x5C%s\r\n");
 }
 
+// Both logs are text streams: a line break inside a message is CR LF on disk too.
+TEST(RunLog, LineBreaksInsideATextBecomeCrLf)
+{
+    test::LogAndWindow env;
+    ErrLogInit(1, "EC_Game.txt");
+    EXPECT_EQ(RunLogErr("%s\n%s", "first", "second"), 1);
+    EXPECT_EQ(RunLog("a\n\nb"), 1);
+    ErrLogInit(0, "EC_Game.txt");
+    EXPECT_EQ(env.Log(), "first\r\nsecond\r\na\r\n\r\nb\r\n");
+    EXPECT_EQ(test::ReadFile("EC_Game.txt"), "first\r\nsecond\r\n");
+}
+
 TEST(RunLog, MissingFileWritesNothingAndIsNeverCreated)
 {
     test::LogAndWindow env;
@@ -59,6 +71,10 @@ TEST(ErrLog, WhenOnFirstWriteTruncatesLaterAppend)
     ErrLogF("two %d", 2);
     RunLogErr("three");
     EXPECT_EQ(test::ReadFile("EC_Game.txt"), "one\r\ntwo 2\r\nthree\r\n");
+    // Appending creates the file again when it was removed meanwhile.
+    std::filesystem::remove("EC_Game.txt");
+    ErrLog("four");
+    EXPECT_EQ(test::ReadFile("EC_Game.txt"), "four\r\n");
     ErrLogInit(0, "EC_Game.txt");
 }
 

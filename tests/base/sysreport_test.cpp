@@ -34,7 +34,7 @@ cMachineFacts SampleFacts()
     f.bCpu = true;
     f.cpu = {"GenuineIntel", "Intel(R) Core(TM) i5-3470 CPU @ 3.20GHz", 3192.611e6};
     f.bMem = true;
-    f.mem = {8ull << 30, 1536ull << 20};
+    f.mem = {8ull << 30, 1536ull << 20, 2047ull << 20, (1900ull << 20) + (3ull << 19)};
     f.nDiskFree = 1000 << 20;
     return f;
 }
@@ -43,7 +43,8 @@ TEST(SysReportMachine, LinesInTheReportsFormats)
 {
     EXPECT_EQ(SysReportMachineLines(SampleFacts()),
               Lines({"OS : Linux 6.1.0-18-amd64 x86_64", "CPU : GenuineIntel Intel(R) Core(TM) i5-3470 CPU @ 3.20GHz 3192",
-                     "Mem Total : 8192.000MB", "Mem Free : 1536MB", "HD Free : 1000MB"}));
+                     "Mem Total : 8192.000MB", "Mem Free : 1536MB", "Vir Total : 2047.000MB", "Vir Free : 1902MB",
+                     "HD Free : 1000MB"}));
 }
 
 TEST(SysReportMachine, FactsThatCannotBeReadLeaveTheirLinesOut)
@@ -183,6 +184,18 @@ TEST(SysInfo, MemInfoPrefersAvailableOverFree)
     EXPECT_FALSE(plat::ParseMemInfo("", none));
 }
 
+TEST(SysInfo, VirtualMemoryIsTheAddressSpaceLessWhatIsMapped)
+{
+    plat::MemFacts m;
+    plat::ParseVirtualMem("Name:\tx\nVmPeak:\t  9000 kB\nVmSize:\t  2048 kB\nVmRSS:\t 100 kB\n", 1ull << 30, m);
+    EXPECT_EQ(m.nTotalVirtual, 1ull << 30);
+    EXPECT_EQ(m.nAvailVirtual, (1ull << 30) - (2ull << 20));
+    plat::ParseVirtualMem("VmSize: 4096 kB\n", 1ull << 20, m);  // mapped beyond a low limit
+    EXPECT_EQ(m.nAvailVirtual, 0u);
+    plat::ParseVirtualMem("", 1ull << 20, m);
+    EXPECT_EQ(m.nAvailVirtual, 1ull << 20);
+}
+
 TEST(SysInfo, DiskFreeOfTheCurrentFolder)
 {
     uint64_t bytes = 0;
@@ -198,7 +211,8 @@ TEST(SysReportStart, HeadlessRunWritesTheReportAtTheTop)
     std::string cmd = std::string("\"") + RT_RUNTIME_PATH + "\" --headless --fast --frames 1 >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     Lines lines = SplitCrLf(test::ReadFile("Report_Game.txt"));
-    const char* prefixes[] = {"App : ver 786", "OS : Linux ", "CPU : ", "Mem Total : ", "Mem Free : ", "HD Free : "};
+    const char* prefixes[] = {"App : ver 786", "OS : Linux ", "CPU : ",     "Mem Total : ",
+                              "Mem Free : ",   "Vir Total : ", "Vir Free : ", "HD Free : "};
     ASSERT_GE(lines.size(), std::size(prefixes));
     for (size_t i = 0; i < std::size(prefixes); ++i)
         EXPECT_EQ(lines[i].rfind(prefixes[i], 0), 0u) << "line " << i << ": " << lines[i];

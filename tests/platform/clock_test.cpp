@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <thread>
 
 namespace {
@@ -39,6 +41,16 @@ TEST(Clock, OnlyTheFrameThreadMovesVirtualTime)
     std::thread other([] { Sleep(500); });
     other.join();
     EXPECT_EQ(timeGetTime(), 1033u);
+}
+
+// Not the time since the process started: the start-up seed taken from it must vary.
+TEST(Clock, RealClockCountsFromTheSystemStart)
+{
+    plat::UseRealClock();
+    timespec ts{};
+    ASSERT_EQ(clock_gettime(CLOCK_MONOTONIC, &ts), 0);
+    auto sinceBoot = static_cast<DWORD>(static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000);
+    EXPECT_LT(static_cast<DWORD>(timeGetTime() - sinceBoot), 1000u);
 }
 
 TEST(Clock, RealClockIsMonotonic)

@@ -159,7 +159,7 @@ TEST_F(DatabaseTest, NewerFileIsRefusedWithTheNewerVersionText)
     WriteDbFile(8, 787, Defaults<cSoundRec>(3));
     EXPECT_EQ(Database.Load(), 0);
     std::string text = FailureText("data\\database\\Sound.dat") + SJ("\nソフトより上位のバージョンのファイルは使用できません。");
-    EXPECT_NE(Log().find(text), std::string::npos);
+    EXPECT_NE(Log().find(test::AsLogged(text)), std::string::npos);
     EXPECT_EQ(Database.m_vecSound.size(), 2u);
 }
 

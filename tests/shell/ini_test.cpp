@@ -182,7 +182,7 @@ TEST_F(IniTest, ScreenModeTable)
         EXPECT_EQ(resizable, c.resizable);
         const string log = env.Log();
         if (c.box) {
-            EXPECT_NE(log.find(plat::Utf8ToSjis(c.box)), string::npos) << plat::SjisToUtf8(log);
+            EXPECT_NE(log.find(test::AsLogged(plat::Utf8ToSjis(c.box))), string::npos) << plat::SjisToUtf8(log);
         } else {
             EXPECT_EQ(log.find("Box"), string::npos) << plat::SjisToUtf8(log);
         }

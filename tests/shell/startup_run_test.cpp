@@ -74,7 +74,7 @@ TEST_P(StartupFailure, EndsWithItsReportAndExitCodeZero)
     auto r = RunRuntime(dir.Path(), f.env, "");
     EXPECT_EQ(r.code, 0);
     if (f.report) {
-        EXPECT_NE(r.log.find(f.report), std::string::npos) << r.log;
+        EXPECT_NE(r.log.find(test::AsLogged(f.report)), std::string::npos) << r.log;
     }
     if (f.errLine) {
         EXPECT_GE(LineIndex(r, f.errLine), 0) << r.errLog;

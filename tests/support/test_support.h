@@ -37,6 +37,17 @@ private:
     std::filesystem::path path_, old_;
 };
 
+// A text as the logs hold it: every line break is CR LF on disk.
+inline std::string AsLogged(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
 inline std::string ReadFile(const std::filesystem::path& p)
 {
     std::ifstream in(p, std::ios::binary);
