@@ -1,16 +1,14 @@
 #include "shell/frame_gfx.h"
 
 #include <algorithm>
-#include <fstream>
-#include <string>
 #include <vector>
 
 #include "graphics/dd_colour.h"
 #include "graphics/dd_context.h"
 #include "graphics/dd_font.h"
+#include "graphics/dd_palette.h"
 #include "graphics/dd_scene.h"
 #include "globals.h"
-#include "platform/fs.h"
 
 cFrameGfx DefaultFrameGfx()
 {
@@ -30,12 +28,7 @@ cFrameGfx DefaultFrameGfx()
         if (bPlain) Fonts[0].DrawTextF(&BackBuffer, 549, 469, "%s", text);
         else Fonts[1].DrawTextBoxF(&BackBuffer, 495, 463, 0, 0, "%s", text);
     };
-    // Until the library reads blend tables: a missing file still fails.
-    g.LoadBlendTable = [](const char* path) {
-        std::string real = plat::ResolveProjectPath(path ? path : "");
-        std::ifstream in(real, std::ios::binary);
-        return !real.empty() && in.good();
-    };
+    g.LoadBlendTable = [](const char* path) { return DDLoadBlendTable(BlendTable, path); };
     // Until the fixed bitmap table exists: the palette as start-up loaded it
     // from the first fixed bitmap, kept before any colour set changed it.
     g.LoadPaletteFromFile = [](PALETTEENTRY* p) {

@@ -1,7 +1,7 @@
 // The drawing library's services that the frame driver and the colour-set
 // palette call, in one table so that tests can stand in for the renderer.
 // The defaults are the library's own functions; where the library has none
-// yet (blend table, surface restore), a stand-in.
+// yet (surface restore), a stand-in.
 #pragma once
 #include <cstdint>
 

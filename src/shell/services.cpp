@@ -41,23 +41,15 @@ namespace {
 // on shows the order in which the shell called its services.
 void Trace(const char* name) { ErrLogF("[%s]", name); }
 
-// The boot dialog, over the window opened early for it when there is a display
-// (and closed again for the screen mode to open it as it should be); headless
-// it is answered from --answer, e.g. "描画モード=DirectDraw", or its defaults.
+// The boot dialog, over the main window; headless it is answered from
+// --answer, e.g. "描画モード=DirectDraw", or its defaults.
 int ShellBootDialog()
 {
     Trace("RunBootDialog");
-    bool opened = false;
-    bool shown = false;
-    if (!plat::RunOptions().bHeadless) {
-        if (!plat::DisplayHasWindow()) opened = plat::DisplayCreate(SysData.m_strTitle, 640, 480, false);
-        // The main window exists hidden until the screen mode is known; the
-        // dialog needs it on screen.
-        if (plat::DisplayHasWindow()) {
-            plat::DisplayShow(true);
-            shown = !opened;
-        }
-    }
+    // The main window exists hidden until the screen mode is known; the
+    // dialog needs it on screen.
+    const bool shown = !plat::RunOptions().bHeadless && plat::DisplayHasWindow();
+    if (shown) plat::DisplayShow(true);
     cBootDlgArgs a;
     a.pnMode = &BootData.m_nMode;
     a.pbDoNotAsk = &BootData.m_bDoNotAsk;
@@ -65,8 +57,7 @@ int ShellBootDialog()
     a.strTitle = SysData.m_strTitle;
     a.bEnglish = IniValues.English != 0;
     int r = RunBootDialog(a);
-    if (opened) plat::DisplayDestroy();
-    else if (shown) plat::DisplayShow(false);
+    if (shown) plat::DisplayShow(false);
     return r;
 }
 
@@ -165,7 +156,7 @@ cShellServices DefaultShellServices()
         bool resizable = false;
         return SelectScreenMode(IniValues, SysData, &resizable);
     };
-    s.FixedPictures = [] { return cFixedPictures{SysBitmapSDs, BitmapFileTable, 71}; };
+    s.FixedPictures = [] { return cFixedPictures{SysBitmapSDs, BitmapFileTable, kSysPictureCount}; };
     s.DDInit = &StartDD;
     // The release leaves no line of its own; the error log shows where
     // shutdown reached it.
