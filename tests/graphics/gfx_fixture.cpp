@@ -27,15 +27,6 @@ public:
 ::testing::Environment* const Headless = ::testing::AddGlobalTestEnvironment(new cHeadless);
 }  // namespace
 
-const char* ModeName(Mode m)
-{
-    switch (m) {
-    case Mode::kD3D32: return "d3d32";
-    case Mode::kDD8: return "dd8";
-    default: return "dd32";
-    }
-}
-
 uint32_t PaletteColour(int32_t i)
 {
     static const uint32_t fixed[kRamp] = {0xFF00FF, 0x000000, 0xFFFFFF, 0xDC2828, 0x28B43C, 0x2850DC,
@@ -142,16 +133,6 @@ Renderer::~Renderer()
 }
 
 std::vector<uint32_t> Renderer::Frame() { return PresentFrame(); }
-
-std::vector<uint32_t> PresentFrame()
-{
-    if (lpDTCon) DDPresent(0, 0, nullptr);
-    else DDFlipPrimary(1);
-    std::vector<uint32_t> rgb;
-    int32_t w = 0, h = 0;
-    plat::DisplayLastFrame(rgb, w, h);
-    return rgb;
-}
 
 std::string CheckGolden(const std::string& name, const std::vector<uint32_t>& rgb, int32_t width, int32_t height)
 {

@@ -6,12 +6,10 @@
 #include <vector>
 
 #include "graphics/dd.h"
+#include "gfx_mode.h"
 #include "../support/test_support.h"
 
 namespace gfxtest {
-
-enum class Mode { kD3D32, kDD8, kDD32 };
-const char* ModeName(Mode m);
 
 // Entries of the fixture palette.
 enum : uint8_t { kKey = 0, kBlack = 1, kWhite = 2, kRed = 3, kGreen = 4, kBlue = 5, kYellow = 6, kGrey = 7, kLight = 8,
@@ -45,9 +43,6 @@ private:
     cPictureDef m_aDef[kPicCount];
     bool m_bOk = false;
 };
-
-// Presents the back buffer of the running personality; the frame as shown.
-std::vector<uint32_t> PresentFrame();
 
 // Compares a frame with tests/graphics/golden/NAME.png; with RT_REGEN_GOLDEN=1
 // in the environment writes the golden instead. Returns an empty string on a

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "demo_fixture.h"
+#include "../graphics/gfx_mode.h"
 #include "globals.h"
 #include "graphics/dd.h"
 #include "platform/display.h"
@@ -17,18 +18,9 @@ namespace {
 using demotest::BuildDir;
 using demotest::MakeDemoTest;
 using demotest::RunShell;
+using gfxtest::Mode;
+using gfxtest::ModeName;
 namespace fs = std::filesystem;
-
-enum class Mode { kD3D32, kDD8, kDD32 };
-
-const char* ModeName(Mode m)
-{
-    switch (m) {
-    case Mode::kD3D32: return "d3d32";
-    case Mode::kDD8: return "dd8";
-    default: return "dd32";
-    }
-}
 
 // Column i of a file lands here on a surface with mirror cells of w.
 int32_t MirrorPlace(int32_t i, int32_t w) { return w > 0 ? w * (i / w + 1) - i % w - 1 : i; }
@@ -79,15 +71,7 @@ public:
     }
 
     // Presents the back buffer; the frame as shown.
-    std::vector<uint32_t> Frame()
-    {
-        if (lpDTCon) DDPresent(0, 0, nullptr);
-        else DDFlipPrimary(1);
-        std::vector<uint32_t> rgb;
-        int32_t w = 0, h = 0;
-        plat::DisplayLastFrame(rgb, w, h);
-        return rgb;
-    }
+    std::vector<uint32_t> Frame() { return gfxtest::PresentFrame(); }
 
     Mode m_mode;
     bool m_bOk = false;

@@ -1,5 +1,6 @@
-// What the corpus tools share: a named seed, a word patched into an image,
-// and the writing of a folder of seeds.
+// What the corpus tools share: a named seed, the file a writer of a given
+// version makes, a word patched into an image, and the writing of a folder of
+// seeds.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -8,11 +9,27 @@
 #include <string>
 #include <vector>
 
+#include "base/record.h"
+
 namespace corpus {
 
 struct Seed {
     std::string name, bytes;
 };
+
+// The file a writer of `version` makes: its version word, then what `write`
+// puts with that version registered.
+template <class Fn>
+std::string VersionedFile(int32_t version, Fn&& write)
+{
+    const int32_t cur = nCurVersion;
+    nCurVersion = version;
+    auto f = cRecordFile::ForWriting("mem", "");
+    f->WriteValue(version);
+    write(*f);
+    nCurVersion = cur;
+    return f->Bytes();
+}
 
 // The image with the 32-bit word at `at` replaced (unchanged when it does not reach).
 inline std::string Put(std::string s, size_t at, uint32_t v)

@@ -3,8 +3,10 @@
 // one selector byte (the file's place in the load order) and the file's bytes.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
+
+#include "../corpus-common/seeds.h"
 
 #include "base/record.h"
 #include "project/database.h"
@@ -12,20 +14,14 @@
 
 namespace {
 
-std::filesystem::path gOut;
+std::vector<corpus::Seed> gSeeds;
 
 template <class T>
 void Emit(int file, int32_t version, cVecChk<T> list)
 {
-    nCurVersion = version;
-    auto f = cRecordFile::ForWriting("mem", "");
-    f->WriteValue(version);
-    WriteRecordVector(*f, list);
-    nCurVersion = 786;
-    std::string name = "db" + std::to_string(file) + "_v" + std::to_string(version);
-    std::ofstream out(gOut / name, std::ios::binary);
-    out.put(static_cast<char>(file));
-    out.write(f->Bytes().data(), static_cast<std::streamsize>(f->Bytes().size()));
+    std::string bytes(1, static_cast<char>(file));
+    bytes += corpus::VersionedFile(version, [&](cRecordFile& f) { WriteRecordVector(f, list); });
+    gSeeds.push_back({"db" + std::to_string(file) + "_v" + std::to_string(version), bytes});
 }
 
 template <class T>
@@ -75,9 +71,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make-database-corpus DIR\n");
         return 2;
     }
-    gOut = argv[1];
-    std::filesystem::create_directories(gOut);
     nCurVersion = 786;
     for (int32_t version : {786, 510, 171, 150, 118, 54}) EmitAll(version);
+    if (!corpus::WriteAll(argv[1], gSeeds)) {
+        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
     return 0;
 }

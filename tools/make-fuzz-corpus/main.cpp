@@ -17,17 +17,12 @@ using corpus::Put;
 using corpus::Seed;
 using corpus::WriteAll;
 
-std::string I32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-
-// The file a writer of the given version makes (its registration, its version word).
 std::string FileOf(int32_t version)
 {
-    int32_t cur = nCurVersion;
-    nCurVersion = version;
-    cFuzzRoot r = cFuzzRoot::Filled();
-    std::string bytes = I32(version) + RecordImage(r);
-    nCurVersion = cur;
-    return bytes;
+    return corpus::VersionedFile(version, [](cRecordFile& f) {
+        cFuzzRoot r = cFuzzRoot::Filled();
+        r.Write(f);
+    });
 }
 
 std::vector<Seed> RecordSeeds()

@@ -23,13 +23,7 @@ using corpus::WriteAll;
 template <class R>
 std::string FileOf(R& r, int32_t version)
 {
-    const int32_t cur = nCurVersion;
-    nCurVersion = version;
-    auto f = cRecordFile::ForWriting("mem", "");
-    f->WriteValue(version);
-    r.Write(*f);
-    nCurVersion = cur;
-    return f->Bytes();
+    return corpus::VersionedFile(version, [&](cRecordFile& f) { r.Write(f); });
 }
 
 void Damaged(std::vector<Seed>& seeds, const std::string& good)
