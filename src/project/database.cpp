@@ -3,15 +3,17 @@
 #include "base/log.h"
 #include "platform/text.h"
 #include "project/effect_tables.h"
+#include "project/paths.h"
 #include "project/patterns.h"
 #include "project/read_error.h"
 #include "project/record_default.h"
 
+// The data-folder entries of PathTable; the defaults sit in between.
 const char* const DatabaseFilePaths[10] = {
-    "data\\database\\AnimeSet.dat",    "data\\database\\Anime.dat",     "data\\database\\Bmp_CharaExc.dat",
-    "data\\database\\SwordType.dat",   "data\\database\\Effect.dat",    "data\\database\\CharaEffect.dat",
-    "data\\database\\ScrEffect.dat",   "data\\database\\Picture.dat",   "data\\database\\Sound.dat",
-    "data\\database\\Bgm.dat",
+    PathTable[PATH_DB_FIRST + 0],  PathTable[PATH_DB_FIRST + 2],  PathTable[PATH_DB_FIRST + 4],
+    PathTable[PATH_DB_FIRST + 6],  PathTable[PATH_DB_FIRST + 8],  PathTable[PATH_DB_FIRST + 10],
+    PathTable[PATH_DB_FIRST + 12], PathTable[PATH_DB_FIRST + 14], PathTable[PATH_DB_FIRST + 16],
+    PathTable[PATH_DB_FIRST + 18],
 };
 
 namespace {

@@ -52,12 +52,9 @@ bool cCommonPalette::Write(cRecordFile& f, const cDefContext& base)
     cDefContext ctx = base;
     SetCommonPalette(ctx, *this);
     cRecord::Write(f);
-    f.WriteValue(static_cast<uint32_t>(m_vecBlock.size()));
-    for (auto& b : m_vecBlock) b.Write(f, ctx);
-    f.WriteValue(static_cast<uint32_t>(m_vecChara.size()));
-    for (auto& c : m_vecChara) c.Write(f, ctx);
-    f.WriteValue(static_cast<uint32_t>(m_vecItem.size()));
-    for (auto& it : m_vecItem) it.Write(f, ctx);
+    WriteDefList(f, m_vecBlock, ctx, false);
+    WriteDefList(f, m_vecChara, ctx, false);
+    WriteDefList(f, m_vecItem, ctx, false);
     return true;
 }
 

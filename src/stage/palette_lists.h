@@ -1,5 +1,5 @@
 // What the common palette and the stage do alike to their lists of blocks,
-// characters and items after reading and before writing.
+// characters and items after reading, before writing and when writing.
 #pragma once
 #include <vector>
 
@@ -44,5 +44,17 @@ inline void ValidateEntries(std::vector<cItemDef>& v, const cDefContext& ctx)
     for (auto& it : v) {
         it.Normalise(ctx);
         it.ValidateCmds(ctx);
+    }
+}
+
+// A counted list of definitions; a placement puts a word of its own before
+// each palette image.
+template <class T>
+void WriteDefList(cRecordFile& f, std::vector<T>& v, const cDefContext& ctx, bool bPlaceWord)
+{
+    f.WriteValue(static_cast<uint32_t>(v.size()));
+    for (auto& e : v) {
+        if (bPlaceWord) f.WriteValue(uint32_t{0});
+        e.Write(f, ctx);
     }
 }

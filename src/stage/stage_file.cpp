@@ -28,16 +28,6 @@ bool ReadPlainList(cRecordFile& f, std::vector<T>& list, const T& def, const cDe
                            [&](T& e) { return !StopReading(f, ctx) && ReadBaseImage(e, f, ctx); });
 }
 
-template <class T>
-void WriteDefList(cRecordFile& f, std::vector<T>& v, const cDefContext& ctx, bool bPlaceWord)
-{
-    f.WriteValue(static_cast<uint32_t>(v.size()));
-    for (auto& e : v) {
-        if (bPlaceWord) f.WriteValue(uint32_t{0});
-        e.Write(f, ctx);
-    }
-}
-
 const cBackground& DefaultLayer()
 {
     static const cBackground def = [] {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "../support/test_support.h"
 #include "base/record.h"
@@ -89,23 +90,6 @@ inline void WriteMinimalSet()
     one(9, MakeDefaultRecord<cBgmRec>());
 }
 
-// One record written at version and read back as the current program does.
-template <class T>
-T RoundTrip(int32_t version, T rec)
-{
-    int32_t saved = nCurVersion;
-    nCurVersion = version;
-    auto w = cRecordFile::ForWriting("mem", "");
-    rec.Write(*w);
-    nCurVersion = saved;
-    nFileVersion = version;
-    auto r = cRecordFile::FromBytes(w->Bytes(), "mem");
-    T out = MakeDefaultRecord<T>();
-    EXPECT_TRUE(out.Read(*r));
-    EXPECT_EQ(r->Remaining(), 0u);
-    return out;
-}
-
 // The image of one record at version.
 template <class T>
 std::string Image(int32_t version, T rec)
@@ -116,6 +100,19 @@ std::string Image(int32_t version, T rec)
     rec.Write(*w);
     nCurVersion = saved;
     return w->Bytes();
+}
+
+// One record written at version and read back as the current program does.
+template <class T>
+T RoundTrip(int32_t version, T rec)
+{
+    std::string bytes = Image(version, std::move(rec));
+    nFileVersion = version;
+    auto r = cRecordFile::FromBytes(bytes, "mem");
+    T out = MakeDefaultRecord<T>();
+    EXPECT_TRUE(out.Read(*r));
+    EXPECT_EQ(r->Remaining(), 0u);
+    return out;
 }
 
 inline int32_t I32At(const std::string& bytes, size_t at)

@@ -94,12 +94,7 @@ std::string Strings(const std::vector<std::string>& strs)
 template <class R>
 std::string WrittenAt(R& r, int32_t v)
 {
-    int32_t saved = nCurVersion;
-    nCurVersion = v;
-    auto f = cRecordFile::ForWriting("image", "");
-    r.cRecord::Write(*f);
-    nCurVersion = saved;
-    return f->Bytes();
+    return deftest::cImage().Base(r, v).bytes;
 }
 
 // Reads a hand-made image of version v into start; fields v lacks keep start's values.

@@ -83,13 +83,7 @@ std::string RawBody(T& rec, int32_t v = 786)
 template <class T>
 T ReadRaw(T rec, int32_t v = 786, cDefContext ctx = deftest::Ctx())
 {
-    std::string bytes = RawBody(rec, v);
-    ctx.nFileVersion = v;
-    auto f = deftest::Reader(bytes);
-    T out;
-    EXPECT_TRUE(out.Read(*f, ctx));
-    EXPECT_EQ(f->Remaining(), 0u);
-    return out;
+    return deftest::ReadImage(RawBody(rec, v), v, T(), ctx);
 }
 
 }  // namespace paltest
