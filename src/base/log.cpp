@@ -19,7 +19,6 @@ std::string gRunLogPath;   // Windows form
 std::string gRunLogReal;   // real path
 
 struct ErrLogState {
-    std::string path;
     std::string real;
     std::atomic<int32_t> enable{0};
     std::atomic<bool> firstWritten{false};
@@ -73,12 +72,10 @@ void ErrLogWrite(const std::string& text)
 
 }  // namespace
 
-const std::string& RunLogPath()
+std::string RunLogPath()
 {
-    static thread_local std::string copy;
     std::lock_guard lock(gPathMutex);
-    copy = gRunLogPath;
-    return copy;
+    return gRunLogPath;
 }
 
 int RunLogOpen(const std::string& path)
@@ -152,7 +149,6 @@ int RunLogErrBox(const char* format, ...)
 
 void ErrLogInit(int32_t enable, const std::string& path)
 {
-    gErrLog.path = path;
     gErrLog.real = plat::ResolvePath(path);
     gErrLog.firstWritten = false;
     gErrLog.enable = enable;

@@ -9,7 +9,7 @@
 #include "platform/wintypes.h"
 
 // Windows-form absolute path of the run log; empty until it was created.
-const std::string& RunLogPath();
+std::string RunLogPath();
 
 // Creates or truncates the run log at path; 1 on success.
 int RunLogOpen(const std::string& path);

@@ -4,10 +4,10 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <mutex>
 
+#include "platform/font.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -67,7 +67,9 @@ public:
 private:
     cFontCache()
     {
-        const std::string& path = JapaneseFontPath();
+        // The Gothic face, else whatever the system names its Japanese Gothic.
+        std::string path = FindFontFileByName(kDefaultFontFile);
+        if (path.empty()) path = FindFontFileByName("fonts-japanese-gothic.ttf");
         if (path.empty() || FT_Init_FreeType(&m_lib) != 0) return;
         if (FT_New_Face(m_lib, path.c_str(), 0, &m_pFace) != 0) m_pFace = nullptr;
     }
@@ -103,29 +105,6 @@ std::vector<uint32_t> CodePoints(std::string_view sjis)
 }
 
 }  // namespace
-
-const std::string& JapaneseFontPath()
-{
-    static const std::string path = [] {
-        namespace fs = std::filesystem;
-        const char* known[] = {
-            "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
-            "/usr/share/fonts/truetype/ipafont-gothic/ipag.ttf",
-            "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
-            "/usr/local/share/fonts/ipag.ttf",
-        };
-        std::error_code ec;
-        for (const char* p : known)
-            if (fs::is_regular_file(p, ec)) return std::string(p);
-        for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
-            fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
-            for (; !ec && it != end; it.increment(ec))
-                if (it->path().filename() == "ipag.ttf") return it->path().string();
-        }
-        return std::string();
-    }();
-    return path;
-}
 
 void cCanvas::Resize(int w, int h, uint32_t fill)
 {

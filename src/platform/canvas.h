@@ -52,7 +52,4 @@ private:
     std::vector<uint32_t> m_vPixels;
 };
 
-// The Japanese font file, searched in the usual font folders; "" when absent.
-const std::string& JapaneseFontPath();
-
 }  // namespace plat

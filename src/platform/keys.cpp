@@ -44,7 +44,14 @@ void AddHolder(KeyState& s, int vk, int delta)
     s.holders[vk] = std::max(0, s.holders[vk] + delta);
 }
 
-// A left or right modifier also holds the generic one, as the system reports.
+std::string Lower(std::string s)
+{
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
 int GenericOf(int vk)
 {
     switch (vk) {
@@ -57,14 +64,6 @@ int GenericOf(int vk)
     default: return 0;
     }
 }
-
-std::string Lower(std::string s)
-{
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-}  // namespace
 
 bool KeyHeld(int vk)
 {

@@ -50,6 +50,9 @@ void KeysOnDisplayEvent(const DisplayEvent& e);
 void KeyEventScancode(int scancode, bool down);
 // The virtual-key code of an SDL scancode; 0 for keys the runtime does not know.
 int VkFromScancode(int scancode);
+// The generic code of a left or right modifier (VK_SHIFT for VK_LSHIFT), which
+// such a key also holds, as the system reports; 0 for any other key.
+int GenericOf(int vk);
 
 // Sets a key directly (the timeline, tests).
 void KeySet(int vk, bool down);

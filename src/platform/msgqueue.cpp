@@ -164,6 +164,17 @@ bool TakePosted(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove)
     return false;
 }
 
+BOOL PostTo(DWORD threadId, const MSG& m)
+{
+    auto q = FindQueue(threadId);
+    if (!q) return 0;
+    std::lock_guard lock(q->mutex);
+    if (q->closed) return 0;
+    q->posted.push_back(m);
+    q->cv.notify_all();
+    return 1;
+}
+
 }  // namespace
 
 DWORD GetCurrentThreadId()
@@ -240,24 +251,12 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM, LPARAM)
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!WindowAlive(hwnd)) return 0;
-    auto q = FindQueue(hwnd->ownerThread);
-    if (!q) return 0;
-    std::lock_guard lock(q->mutex);
-    if (q->closed) return 0;
-    q->posted.push_back(MSG{hwnd, msg, wParam, lParam});
-    q->cv.notify_all();
-    return 1;
+    return PostTo(hwnd->ownerThread, MSG{hwnd, msg, wParam, lParam});
 }
 
 BOOL PostThreadMessageA(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    auto q = FindQueue(threadId);
-    if (!q) return 0;
-    std::lock_guard lock(q->mutex);
-    if (q->closed) return 0;
-    q->posted.push_back(MSG{nullptr, msg, wParam, lParam});
-    q->cv.notify_all();
-    return 1;
+    return PostTo(threadId, MSG{nullptr, msg, wParam, lParam});
 }
 
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
