@@ -25,6 +25,7 @@
 #include "project/save_slots.h"
 #include "project/sysdata.h"
 #include "project/world_map.h"
+#include "screens/cursor.h"
 #include "shell/main_wnd.h"
 #include "stage/block_map.h"
 #include "stage/common_palette.h"
@@ -97,6 +98,8 @@ struct cGlobals {
     cSaveData SaveDataPrev;
     cOptionData OptionData;
     cVecChk<cSaveSlotInfo> SaveSlots = cVecChk<cSaveSlotInfo>(kStorySlotCount);
+    // The screens:
+    cCursorStack MenuCursor;
 };
 
 extern cGlobals Globals;
