@@ -5,6 +5,8 @@
 #include "platform/clock.h"
 #include "platform/msgqueue.h"
 #include "play/scene_game.h"
+#include "base/box.h"
+#include "stage/stage_load.h"
 #include "shell/input.h"
 #include "shell/main_wnd.h"
 #include "shell/scene_manager.h"

@@ -1,4 +1,6 @@
 #include "play/scene_game.h"
+#include "base/box.h"
+#include "stage/stage_load.h"
 
 #include <cstring>
 

@@ -6,6 +6,8 @@
 #include "platform/keys.h"
 #include "platform/msgqueue.h"
 #include "play/scene_game.h"
+#include "base/box.h"
+#include "stage/stage_load.h"
 #include "project/systext.h"
 #include "screens/cursor.h"
 #include "shell/input.h"

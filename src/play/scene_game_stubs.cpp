@@ -7,6 +7,8 @@
 #include "objects/player.h"
 #include "platform/msgqueue.h"
 #include "play/scene_game.h"
+#include "base/box.h"
+#include "stage/stage_load.h"
 #include "shell/main_wnd.h"
 
 namespace {
