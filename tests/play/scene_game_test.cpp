@@ -175,7 +175,9 @@ TEST_F(SceneGameTest, TheHerosDeathRestartsContinuesOrEndsTheGame)
         EXPECT_EQ(Game()->m_nState, c.state) << c.name;
         EXPECT_EQ(SaveData.m_nLives, c.livesAfter) << c.name;
         // A restart builds a fresh hero.
-        if (c.state == kGameIntro) EXPECT_EQ(Heroes.At(0).m_bDying, 0) << c.name;
+        if (c.state == kGameIntro) {
+            EXPECT_EQ(Heroes.At(0).m_bDying, 0) << c.name;
+        }
     }
 }
 
