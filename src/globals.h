@@ -23,6 +23,7 @@
 #include "project/sysdata.h"
 #include "project/world_map.h"
 #include "shell/main_wnd.h"
+#include "sound/ds.h"
 #include "stage/common_palette.h"
 #include "stage/stage.h"
 #include "sys_pictures.h"
@@ -87,6 +88,9 @@ struct cGlobals {
     cSaveData SaveDataPrev;
     cOptionData OptionData;
     cVecChk<cSaveSlotInfo> SaveSlots = cVecChk<cSaveSlotInfo>(kStorySlotCount);
+    // Sound effects: the slots' definitions and their loaded entries.
+    cVecChk<cSoundDef> SoundNames;
+    cVecChk<cSoundEntry> SoundSlots;
 };
 
 extern cGlobals Globals;
