@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/mixer.h"
+#include "platform/wav_image.h"
 
 namespace plat {
 namespace {
@@ -55,11 +56,6 @@ void SyncLocked()
     const uint64_t ms = now > Dev.nStartMs ? now - Dev.nStartMs : 0;
     const int64_t target = static_cast<int64_t>(ms * static_cast<uint64_t>(Dev.lpMixer->Rate()) / 1000);
     if (target > Dev.nFrames) AdvanceLocked(target - Dev.nFrames);
-}
-
-void PutLe(std::string& s, uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 }  // namespace
@@ -172,25 +168,6 @@ std::vector<int16_t> AudioCapture()
     if (!Dev.bNull) return {};
     std::lock_guard<std::mutex> lock(Dev.lpMixer->Lock());
     return Dev.vCapture;
-}
-
-std::string StereoWavImage(const std::vector<int16_t>& samples, int32_t nRate)
-{
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::string s = "RIFF";
-    PutLe(s, 36 + dataBytes, 4);
-    s += "WAVEfmt ";
-    PutLe(s, 16, 4);
-    PutLe(s, 1, 2);  // PCM
-    PutLe(s, 2, 2);
-    PutLe(s, static_cast<uint32_t>(nRate), 4);
-    PutLe(s, static_cast<uint32_t>(nRate) * 4, 4);
-    PutLe(s, 4, 2);
-    PutLe(s, 16, 2);
-    s += "data";
-    PutLe(s, dataBytes, 4);
-    for (int16_t v : samples) PutLe(s, static_cast<uint16_t>(v), 2);
-    return s;
 }
 
 }  // namespace plat

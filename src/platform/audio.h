@@ -73,7 +73,4 @@ int64_t AudioPosition();
 // The null device only: the interleaved stereo samples kept so far.
 std::vector<int16_t> AudioCapture();
 
-// A 16-bit stereo PCM WAV image of interleaved samples.
-std::string StereoWavImage(const std::vector<int16_t>& samples, int32_t nRate);
-
 }  // namespace plat
