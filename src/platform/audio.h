@@ -42,6 +42,7 @@ struct cNullAudioArgs {
     bool bClocked = true;
 };
 
+// Opening while a device is open keeps that device (and succeeds).
 // Opens the SDL device at kMixRate, 16-bit stereo (or what SDL grants).
 // False when there is no device; nothing is open then.
 bool AudioOpenDevice();
