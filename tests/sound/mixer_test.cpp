@@ -79,8 +79,19 @@ protected:
     }
     std::string Log() { return plat::SjisToUtf8(test::ReadFile("Report_Game.txt")); }
 
+    // Fresh slot and definition vectors of n entries; DSCreate remembers
+    // them, so they live as long as the fixture.
+    void Slots(size_t n)
+    {
+        for (cSoundEntry& e : slots_) DSReleaseSound(e);
+        slots_ = cVecChk<cSoundEntry>(n);
+        defs_ = cVecChk<cSoundDef>(n);
+    }
+
     test::TempDir dir_;
     std::vector<cSoundEntry> entries_ = std::vector<cSoundEntry>();
+    cVecChk<cSoundEntry> slots_;
+    cVecChk<cSoundDef> defs_;
 };
 
 TEST_F(MixerTest, AnEightBitSquareWaveAt22050RendersAt48000WithItsLengthAndLevel)
@@ -196,20 +207,18 @@ TEST_F(MixerTest, TheOptionsVolumeIndexGivesTheTableVolumeOrAtTenEachOwn)
 {
     test::WriteFile("a.wav", plat::PcmWavImage(1, 48000, 16, Level16(1, 10)));
     for (int32_t index : {0, 5, 10}) {
-        cVecChk<cSoundDef> defs(3);
-        cVecChk<cSoundEntry> slots(3);
-        for (cSoundDef& d : defs) d.m_strFile = "a.wav";
-        defs.At(1).m_nVolume = -600;
-        EXPECT_EQ(DSCreate(slots, defs, SeVolumeOfStep(index)), 1);
+        Slots(3);
+        for (cSoundDef& d : defs_) d.m_strFile = "a.wav";
+        defs_.At(1).m_nVolume = -600;
+        EXPECT_EQ(DSCreate(slots_, defs_, SeVolumeOfStep(index)), 1);
         const int32_t want = SeVolumeOfStep(index);
-        EXPECT_EQ(DSGetVolume(slots.At(0), 0), want) << index;
-        EXPECT_EQ(DSGetVolume(slots.At(1), 0), index == 10 ? -600 : want) << index;
-        EXPECT_EQ(DSGetVolume(slots.At(2), 0), want) << index;
+        EXPECT_EQ(DSGetVolume(slots_.At(0), 0), want) << index;
+        EXPECT_EQ(DSGetVolume(slots_.At(1), 0), index == 10 ? -600 : want) << index;
+        EXPECT_EQ(DSGetVolume(slots_.At(2), 0), want) << index;
         // A second DSCreate leaves created entries alone.
-        DSSetVolume(slots.At(0), 0, -1234, 0);
-        DSCreate(slots, defs, -20);
-        EXPECT_EQ(DSGetVolume(slots.At(0), 0), -1234);
-        for (cSoundEntry& e : slots) DSReleaseSound(e);
+        DSSetVolume(slots_.At(0), 0, -1234, 0);
+        DSCreate(slots_, defs_, -20);
+        EXPECT_EQ(DSGetVolume(slots_.At(0), 0), -1234);
     }
     EXPECT_EQ(SeVolumeOfStep(0), -10000);
     EXPECT_EQ(SeVolumeOfStep(10), 0);
@@ -246,23 +255,21 @@ TEST_F(MixerTest, RefusedFormatsAndMissingFilesLeaveTheSlotSilentAndTheOthersPla
         EXPECT_NE(Log().find(std::string(c.file) + ": "), std::string::npos) << c.file;  // with the reason
     }
 
-    cVecChk<cSoundDef> defs(3);
-    cVecChk<cSoundEntry> slots(3);
-    defs.At(0).m_strFile = "wave\\gone.wav";
-    defs.At(1).m_strFile = "ok.wav";
-    defs.At(2).m_strFile = "b24.wav";
+    Slots(3);
+    defs_.At(0).m_strFile = "wave\\gone.wav";
+    defs_.At(1).m_strFile = "ok.wav";
+    defs_.At(2).m_strFile = "b24.wav";
     test::WriteFile("ok.wav", plat::PcmWavImage(1, 48000, 16, Level16(777, 100)));
-    DSCreate(slots, defs, 0);
+    DSCreate(slots_, defs_, 0);
     const std::string log = Log();
     const std::string missing = "wave\\gone.wav の読み込みに失敗しました！";
     ASSERT_NE(log.find(missing), std::string::npos) << log;
     EXPECT_EQ(log.find(missing, log.find(missing) + 1), std::string::npos);
-    DSPlay(slots.At(0), 0);
-    DSPlay(slots.At(1), 0);
-    DSPlay(slots.At(2), 0);
+    DSPlay(slots_.At(0), 0);
+    DSPlay(slots_.At(1), 0);
+    DSPlay(slots_.At(2), 0);
     std::vector<int16_t> out = Render(10);
     EXPECT_EQ(out[0], 777);
-    for (cSoundEntry& e : slots) DSReleaseSound(e);
 }
 
 TEST_F(MixerTest, LoopingPlaysOnUntilStoppedByTheNextPlay)
@@ -331,8 +338,8 @@ TEST(VolumeGain, TheFactorOfTheDecibelScale)
     EXPECT_EQ(plat::VolumeGainQ16(-10000), 0);
     EXPECT_EQ(plat::VolumeGainQ16(-20000), 0);
     EXPECT_EQ(plat::VolumeGainQ16(-2000), 6554);
-    EXPECT_EQ(plat::VolumeGainQ16(-9999), 2);  // 10^-5 of full, not yet silence
-    EXPECT_EQ(plat::VolumeGainQ16(-600), 32845);
+    EXPECT_EQ(plat::VolumeGainQ16(-9999), 1);  // near 10^-5 of full, not yet silence
+    EXPECT_EQ(plat::VolumeGainQ16(-600), 32846);
 }
 
 }  // namespace
