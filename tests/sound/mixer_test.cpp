@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/test_support.h"
@@ -314,6 +316,30 @@ TEST_F(MixerTest, AnySourceMixesWithTheEffectsUntilRemoved)
     out = Render(100);
     EXPECT_EQ(src.calls, calls);
     EXPECT_EQ(out.back(), 0);
+}
+
+TEST_F(MixerTest, BothThreadsPlayAndSetVolumesWhileTheDeviceMixes)
+{
+    cSoundEntry& e = Entry("lvl.wav", plat::PcmWavImage(1, 48000, 16, Level16(1000, 100)), 3);
+    std::atomic<bool> stop{false};
+    std::thread mixing([&] {
+        while (!stop) plat::AudioAdvance(64);
+    });
+    std::thread game([&] {
+        for (int i = 0; i < 2000; ++i) {
+            DSPlay(e, 0);
+            DSSetVolume(e, i % 3, -10, 1);
+        }
+    });
+    for (int i = 0; i < 2000; ++i) DSPlay(e, 0);
+    game.join();
+    stop = true;
+    mixing.join();
+    // 4000 plays over three copies: the counter never leaves 0..2.
+    const int32_t next = e.m_nNext.load();
+    EXPECT_GE(next, 0);
+    EXPECT_LT(next, 3);
+    EXPECT_EQ(next, 4000 % 3);
 }
 
 TEST(SoundWithoutDevice, EveryCallDoesNothingAndSucceeds)
