@@ -29,7 +29,8 @@ int LoadRecordVector(cVecChk<T>& list, cRecordFile& f, uint32_t minCount = 0)
     const size_t at = f.Position();
     if (!ReadElementCount(f, count)) {
         const bool bCountRead = f.Position() > at;
-        RunLog(bCountRead ? "%s : the record count does not fit the file" : "%s : the file ends before its record count",
+        RunLog(bCountRead ? "%s : the record count does not fit the file"
+                          : "%s : the file ends before its record count",
                f.Name().c_str());
         return 0;
     }

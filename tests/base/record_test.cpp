@@ -736,7 +736,8 @@ TEST_F(RecordTest, SurplusCountsInOutsideFilesAreDamageNotAClose)
     EXPECT_EQ(env.Closes(), 0);
     const std::string log = env.Log();
     EXPECT_EQ(log.find("err V["), std::string::npos) << log;
-    EXPECT_NE(log.find("o.dat : the file holds more entries than its version stores; it is not used"), std::string::npos)
+    EXPECT_NE(log.find("o.dat : the file holds more entries than its version stores; it is not used"),
+              std::string::npos)
         << log;
     // The same bytes as a project file are the author's fault: a checked failure.
     test::WriteFile("p.dat", Img().I32(786).b + cases[0]);

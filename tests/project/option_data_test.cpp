@@ -115,7 +115,8 @@ TEST_F(OptionDataTest, SurplusCountsMarkTheFileDamagedWithoutAClose)
         std::string bytes;
         int32_t wantVolume;
     } cases[] = {
-        {"five numbers", I32(786) + I32(5) + I32(1) + I32(0) + I32(3) + I32(2) + I32(9) + I32(1) + I32(4) + "xyz"s + '\0', 3},
+        {"five numbers",
+         I32(786) + I32(5) + I32(1) + I32(0) + I32(3) + I32(2) + I32(9) + I32(1) + I32(4) + "xyz"s + '\0', 3},
         {"two strings", Image(1, 0, 4, 2, "abc").substr(0, 24) + I32(2) + I32(4) + "abc"s + '\0' + I32(1), 4},
     };
     for (const Case& c : cases) {
@@ -131,7 +132,8 @@ TEST_F(OptionDataTest, SurplusCountsMarkTheFileDamagedWithoutAClose)
     EXPECT_EQ(env.Closes(), 0);
     const std::string log = env.Log();
     EXPECT_EQ(log.find("err V["), std::string::npos) << log;
-    EXPECT_NE(log.find("user_data\\Option.dat : the file holds more entries than its version stores"), std::string::npos)
+    EXPECT_NE(log.find("user_data\\Option.dat : the file holds more entries than its version stores"),
+              std::string::npos)
         << log;
 }
 

@@ -69,7 +69,8 @@ TEST_F(StageTest, SpeedLevels)
         int32_t level;
         int32_t steps;
         double maxSpeed;
-    } cases[] = {{1, 1, 6}, {10, 10, 60}, {11, 1, 60}, {19, 9, 60}, {20, 20, 120}, {25, 25, 150}, {500, 100, 600}, {0, 1, 6}};
+    } cases[] = {{1, 1, 6},     {10, 10, 60},   {11, 1, 60},      {19, 9, 60},
+                 {20, 20, 120}, {25, 25, 150}, {500, 100, 600}, {0, 1, 6}};
     cStage s;
     s.m_dGravity = 0.4;
     for (const Case& k : cases) {
