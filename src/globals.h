@@ -22,6 +22,7 @@
 #include "project/save_slots.h"
 #include "project/sysdata.h"
 #include "project/world_map.h"
+#include "screens/cursor.h"
 #include "shell/main_wnd.h"
 #include "sound/ds.h"
 #include "stage/common_palette.h"
@@ -91,6 +92,8 @@ struct cGlobals {
     // Sound effects: the slots' definitions and their loaded entries.
     cVecChk<cSoundDef> SoundNames;
     cVecChk<cSoundEntry> SoundSlots;
+    // The screens:
+    cCursorStack MenuCursor;
 };
 
 extern cGlobals Globals;

@@ -100,6 +100,9 @@ int32_t DSCreate(cVecChk<cSoundEntry>& entries, cVecChk<cSoundDef>& defs, int32_
         cSoundEntry& e = entries.At(i);
         if (!e.m_vCopies.empty()) continue;
         const cSoundDef& d = defs.At(i);
+        // A slot that names no file is one the project left without a sound:
+        // nothing to load, and nothing to report.
+        if (d.m_strFile.empty()) continue;
         DSCreateSound(e, d.m_strFile, d.m_nCopies, nVolume != 0 ? nVolume : d.m_nVolume);
     }
     return 1;

@@ -257,16 +257,19 @@ TEST_F(MixerTest, RefusedFormatsAndMissingFilesLeaveTheSlotSilentAndTheOthersPla
         EXPECT_NE(Log().find(std::string(c.file) + ": "), std::string::npos) << c.file;  // with the reason
     }
 
-    Slots(3);
+    Slots(4);
     defs_.At(0).m_strFile = "wave\\gone.wav";
     defs_.At(1).m_strFile = "ok.wav";
     defs_.At(2).m_strFile = "b24.wav";
+    // defs_[3] names no file: an empty slot, not a failure.
     test::WriteFile("ok.wav", plat::PcmWavImage(1, 48000, 16, Level16(777, 100)));
     DSCreate(slots_, defs_, 0);
     const std::string log = Log();
     const std::string missing = "wave\\gone.wav の読み込みに失敗しました！";
     ASSERT_NE(log.find(missing), std::string::npos) << log;
     EXPECT_EQ(log.find(missing, log.find(missing) + 1), std::string::npos);
+    EXPECT_EQ(log.find(" の読み込みに失敗しました！"), log.find(missing) + std::string("wave\\gone.wav").size());
+    EXPECT_TRUE(slots_.At(3).m_vCopies.empty());
     DSPlay(slots_.At(0), 0);
     DSPlay(slots_.At(1), 0);
     DSPlay(slots_.At(2), 0);
