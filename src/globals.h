@@ -22,6 +22,7 @@
 #include "project/save_slots.h"
 #include "project/sysdata.h"
 #include "project/world_map.h"
+#include "screens/cursor.h"
 #include "screens/rank_set.h"
 #include "shell/main_wnd.h"
 #include "stage/common_palette.h"
@@ -88,7 +89,8 @@ struct cGlobals {
     cSaveData SaveDataPrev;
     cOptionData OptionData;
     cVecChk<cSaveSlotInfo> SaveSlots = cVecChk<cSaveSlotInfo>(kStorySlotCount);
-    // The rankings of the stage now picked:
+    // The screens:
+    cCursorStack MenuCursor;
     cRankSet RankSet;
 };
 

@@ -223,7 +223,7 @@ TEST(GlobalsBeforeStartup, NamesAreTheBlocksMembersInConstructionOrder)
                            &SysData,        &Database,     &AnimePatterns,   &EffectPatterns, &CharaEffectRt0,
                            &ScrEffectRt0,   &CharaEffectRt1, &ScrEffectRt1,  &Stage,          &StageLoaded,
                            &WorldMapData,   &SaveData,     &SaveDataAtStart, &SaveDataPrev,   &OptionData,
-                           &SaveSlots,      &RankSet};
+                           &SaveSlots,      &MenuCursor,  &RankSet};
     auto inBlock = [](const void* p) {
         auto* b = reinterpret_cast<const char*>(&Globals);
         return p >= b && p < b + sizeof Globals;

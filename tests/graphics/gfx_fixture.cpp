@@ -137,7 +137,7 @@ std::vector<uint32_t> Renderer::Frame() { return PresentFrame(); }
 
 std::string CheckGolden(const std::string& name, const std::vector<uint32_t>& rgb, int32_t width, int32_t height)
 {
-    return test::CheckGoldenIn("graphics", name, rgb, width, height);
+    return test::CheckGolden("graphics", name, rgb, width, height);
 }
 
 }  // namespace gfxtest

@@ -171,7 +171,7 @@ TEST_P(RankDraw, TablesAndResultPanelGolden)
 
     const std::vector<uint32_t> frame = gfxtest::PresentFrame();
     const std::string name = std::string("rankings_") + gfxtest::ModeName(GetParam());
-    EXPECT_EQ(test::CheckGoldenIn("screens", name, frame, 640, 480), "");
+    EXPECT_EQ(test::CheckGolden("screens", name, frame, 640, 480), "");
     EXPECT_EQ(env_.Closes(), 0) << env_.Log();
 }
 

@@ -1,5 +1,4 @@
-// Golden-image check of a drawn frame (header only): compares with
-// tests/<folder>/golden/NAME.png, or writes it when RT_REGEN_GOLDEN=1.
+// The golden-image check shared by the test binaries (header only).
 #pragma once
 #include <cstdint>
 #include <cstdlib>
@@ -11,14 +10,16 @@
 
 namespace test {
 
-// An empty string on a match, else what differs; a mismatch writes the frame
-// to $TMPDIR/NAME.actual.png.
-inline std::string CheckGoldenIn(const std::string& folder, const std::string& name, const std::vector<uint32_t>& rgb,
-                                 int32_t width, int32_t height)
+// Compares a frame with tests/FOLDER/golden/NAME.png; with RT_REGEN_GOLDEN=1
+// in the environment writes the golden instead. Returns an empty string on a
+// match, else what differs.
+inline std::string CheckGolden(const std::string& folder, const std::string& name, const std::vector<uint32_t>& rgb,
+                               int32_t width, int32_t height)
 {
     std::string path = std::string(RT_SOURCE_DIR) + "/tests/" + folder + "/golden/" + name + ".png";
     const char* regen = std::getenv("RT_REGEN_GOLDEN");
     if (regen && *regen == '1') {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         if (!plat::WritePng(path, width, height, rgb.data(), width)) return "cannot write " + path;
         return "";
     }
