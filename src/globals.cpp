@@ -54,6 +54,7 @@ constinit cVecChk<cSaveSlotInfo>& SaveSlots = Globals.SaveSlots;
 constinit cVecChk<cSoundDef>& SoundNames = Globals.SoundNames;
 constinit cVecChk<cSoundEntry>& SoundSlots = Globals.SoundSlots;
 constinit cCursorStack& MenuCursor = Globals.MenuCursor;
+constinit cRankSet& RankSet = Globals.RankSet;
 
 namespace {
 

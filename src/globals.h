@@ -23,6 +23,7 @@
 #include "project/sysdata.h"
 #include "project/world_map.h"
 #include "screens/cursor.h"
+#include "screens/rank_set.h"
 #include "shell/main_wnd.h"
 #include "sound/ds.h"
 #include "stage/common_palette.h"
@@ -94,6 +95,7 @@ struct cGlobals {
     cVecChk<cSoundEntry> SoundSlots;
     // The screens:
     cCursorStack MenuCursor;
+    cRankSet RankSet;
 };
 
 extern cGlobals Globals;

@@ -22,6 +22,7 @@
 #include "project/paths.h"
 #include "project/sysdata.h"
 #include "project/world_map.h"
+#include "screens/dlg_name.h"
 #include "screens/start_from_file.h"
 #include "sound/ds.h"
 #include "shell/boot_window_data.h"
@@ -262,7 +263,10 @@ cShellServices DefaultShellServices()
     s.ReleaseKeys = &plat::KeysReleaseAll;
 
     s.DDSetDialogMode = [](int32_t on) { DDSetDialogMode(on); };
-    s.RunNameEntry = [] { Trace("RunNameEntry"); };
+    s.RunNameEntry = [] {
+        Trace("RunNameEntry");
+        ::RunNameEntry();
+    };
     s.OpenFileDlg = [](HWND owner, const char* title, const char* folder, const char* filter, const char* pattern,
                        const char* defExt, std::string* name) {
         Trace("OpenFileDlg");

@@ -23,6 +23,7 @@
 #include "project/sysdata.h"
 #include "project/world_map.h"
 #include "sound/wave.h"
+#include "screens/rank_set.h"
 #include "stage/common_palette.h"
 #include "stage/flow.h"
 #include "stage/flow_cmd.h"
@@ -47,6 +48,7 @@ TEST_F(MakeDemoTest, RecordsReadBackThroughTheRuntimesReaders)
     EXPECT_FALSE(SysData.m_strTitle.empty());
     EXPECT_EQ(SysData.m_vIniSettings.Count(), 10);
     EXPECT_EQ(SysData.m_nFontName, 60);
+    EXPECT_EQ(SysData.CountRankKinds(kPlayFree), 5);
     // Every sound and tune the records name exists.
     for (int32_t i = 0; i < SysData.m_vSysSounds.Count(); ++i) {
         const std::string& f = SysData.m_vSysSounds.At(i);
@@ -235,6 +237,15 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
     EXPECT_EQ(Stage.m_nHeight, 15);
     EXPECT_TRUE(IndexInList(Stage.m_nBgm, static_cast<uint32_t>(Database.m_vecBgm.Count())));
     EXPECT_NE(Stage.m_nBgm, 0);
+    EXPECT_EQ(Stage.m_vecResultKinds, std::vector<int32_t>(kResultKindCount, 1));
+    // The stage has no ranking file yet: the player's files are not the demo's.
+    SaveData.SetCurrentStage(Stage.m_strFile, 0, 0, 0);
+    std::string rankFile;
+    ASSERT_EQ(MakeRankPath(rankFile, kPlayFree, SaveData.m_strStage, 0, 0, 0), 1);
+    EXPECT_EQ(rankFile, "user_data\\free\\demo.rkg");
+    RankSet.m_vTables.At(0).Insert("old", 1);
+    EXPECT_EQ(LoadRankSet(RankSet, kPlayFree, SaveData.m_strStage, 0, 0, 0), 0);
+    EXPECT_EQ(RankSet.m_vTables.At(0).m_vEntries.At(0).m_bUsed, 0);
 
     // A block map of solid ground under the hero's start and platforms above
     // it, every placement a copy of its stage palette entry.
