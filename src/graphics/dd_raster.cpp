@@ -25,9 +25,53 @@ void SampleTable(std::vector<int32_t>& out, int32_t first, int32_t count, int64_
         int64_t t;
         if (span == len) t = s + i;
         else if (span == -len) t = s - i - 1;
-        else t = static_cast<int64_t>(std::floor(static_cast<double>(s) + (static_cast<double>(i) + 0.5) * static_cast<double>(span) / static_cast<double>(len)));
+        else
+            t = static_cast<int64_t>(std::floor(static_cast<double>(s) + (static_cast<double>(i) + 0.5) *
+                                                                             static_cast<double>(span) /
+                                                                             static_cast<double>(len)));
         out[static_cast<size_t>(k)] = Wrap(t, texSize);
     }
+}
+
+// Four pixels at a time, through the compilers' vector extension.
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+constexpr int32_t kLanes = 4;
+
+Pixels4 Load4(const uint32_t* p)
+{
+    Pixels4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The AND of the texels of a row: its alpha is 255 exactly when all are opaque.
+uint32_t AndAll(const uint32_t* t, int32_t n)
+{
+    Pixels4 a = ~Pixels4{}, b = ~Pixels4{};
+    int32_t i = 0;
+    for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
+        a &= Load4(t + i);
+        b &= Load4(t + i + kLanes);
+    }
+    a &= b;
+    uint32_t all = a[0] & a[1] & a[2] & a[3];
+    for (; i < n; ++i) all &= t[i];
+    return all;
+}
+
+// Bit k set where bits k and k - 1 of some texel differ: bits 25..31 stay
+// clear exactly when every alpha is 0 or 255.
+uint32_t AlphaMixed(const uint32_t* t, int32_t n)
+{
+    Pixels4 m = Pixels4{};
+    int32_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        Pixels4 v = Load4(t + i);
+        m |= v ^ (v << 1);
+    }
+    uint32_t mixed = m[0] | m[1] | m[2] | m[3];
+    for (; i < n; ++i) mixed |= t[i] ^ (t[i] << 1);
+    return mixed;
 }
 
 // Lays a row of texels that need no stage operation over dst with the device's
@@ -37,19 +81,23 @@ void SampleTable(std::vector<int32_t>& out, int32_t first, int32_t count, int64_
 // Blend on every pixel, without its cost where it changes nothing.
 void BlendRow(uint32_t* d, const uint32_t* t, int32_t n)
 {
-    uint32_t all = 0xFFFFFFFF;
-    bool partial = false;
-    for (int32_t i = 0; i < n; ++i) {
-        uint32_t a = t[i] >> 24;
-        all &= t[i];
-        partial |= a - 1 < 254;
-    }
-    if ((all >> 24) == 255) {
+    int32_t i = 0;
+    if ((AndAll(t, n) >> 24) == 255) {
         std::memcpy(d, t, static_cast<size_t>(n) * sizeof *d);
-    } else if (!partial) {
-        for (int32_t i = 0; i < n; ++i) d[i] = (t[i] >> 24) ? t[i] : d[i];
+    } else if ((AlphaMixed(t, n) & 0xFE000000u) == 0) {
+        // Opaque texels replace the pixel, transparent ones keep it.
+        for (i = 0; i + kLanes <= n; i += kLanes) {
+            Pixels4 v = Load4(t + i), old = Load4(d + i);
+            Pixels4 keep = (v >> 31) - 1;
+            Pixels4 out = (v & ~keep) | (old & keep);
+            std::memcpy(d + i, &out, sizeof out);
+        }
+        for (; i < n; ++i) {
+            uint32_t keep = (t[i] >> 31) - 1;
+            d[i] = (t[i] & ~keep) | (d[i] & keep);
+        }
     } else {
-        for (int32_t i = 0; i < n; ++i) d[i] = Blend(t[i], d[i]);
+        for (i = 0; i < n; ++i) d[i] = Blend(t[i], d[i]);
     }
 }
 
@@ -85,8 +133,10 @@ void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
     // each row in one piece; any other reads through the sample table.
     const int64_t first = static_cast<int64_t>(sx) + (x0 - static_cast<int64_t>(x));
     const bool straight = sw == w && first >= 0 && first + n <= tex.nWidth;
+    const int64_t top = static_cast<int64_t>(sy) + (y0 - static_cast<int64_t>(y));
+    const bool straightRows = sh == h && top >= 0 && top + (y1 - y0) <= tex.nHeight;
     if (!straight) SampleTable(cols, x0, n, x, w, sx, sw, tex.nWidth);
-    SampleTable(rows, y0, y1 - y0, y, h, sy, sh, tex.nHeight);
+    if (!straightRows) SampleTable(rows, y0, y1 - y0, y, h, sy, sh, tex.nHeight);
     texels.resize(static_cast<size_t>(n));
     // Diffuse white with the default operations passes each texel through
     // unchanged; without alpha (the opaque copy) it only sets alpha.
@@ -95,7 +145,8 @@ void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
     const bool opaque = whiteColour && alphaOp == 1;
     int32_t dA = diffuse >> 24, dR = (diffuse >> 16) & 0xFF, dG = (diffuse >> 8) & 0xFF, dB = diffuse & 0xFF;
     for (int32_t py = y0; py < y1; ++py) {
-        const uint32_t* srow = tex.Row(rows[static_cast<size_t>(py - y0)]);
+        const uint32_t* srow =
+            tex.Row(straightRows ? static_cast<int32_t>(top + (py - y0)) : rows[static_cast<size_t>(py - y0)]);
         const uint32_t* t = srow + first;
         if (!straight || !plain) {
             uint32_t* out = texels.data();
