@@ -57,7 +57,7 @@ TEST_P(SweepTest, ExtremeCallsStayInsideTheirSurfaces)
     cSweep g(23);
     double slowest = 0;
     int32_t slowestKind = -1;
-    for (int32_t n = 0; n < 4000; ++n) {
+    for (int32_t n = 0; n < 12000; ++n) {
         DDSURFACEDATA* d = dsts[g.Pick(std::size(dsts))];
         DDSURFACEDATA* s = srcs[g.Pick(std::size(srcs))];
         int32_t x = g.Value(), y = g.Value(), w = g.Value(), h = g.Value();
