@@ -11,6 +11,7 @@
 #include "objects/player.h"
 #include "platform/msgqueue.h"
 #include "screens/cursor.h"
+#include "screens/dlg_name.h"
 #include "screens/start_from_file.h"
 #include "shell/input.h"
 #include "shell/main_wnd.h"
@@ -48,10 +49,13 @@ cSceneGame::cSceneGame() : cScene(kSceneGame, kGamePictures)
     m_vGroupWork.resize(kObjectGroups);
     m_scrColor.Clear();
     SaveData.m_nBgm = 0;
+    // The name entry of a ranking edits the player's name while a stage runs.
+    pRankNameTarget = &SaveData.m_strRankName;
 }
 
 cSceneGame::~cSceneGame()
 {
+    pRankNameTarget = nullptr;
     // The per-stage surfaces; the fixed pictures and the shared work
     // surfaces go with the screen base.
     DDReleaseSurfaceVec(CharaSDs);

@@ -10,6 +10,7 @@
 #include "stage/stage_load.h"
 #include "project/systext.h"
 #include "screens/cursor.h"
+#include "screens/rank_set.h"
 #include "shell/input.h"
 #include "shell/main_wnd.h"
 #include "shell/scene_manager.h"
@@ -318,5 +319,7 @@ void cSceneGame::ResetPlayTotals()
     m_lstMsgText.clear();
     if (!replay) ClearReplayRecords();
     if (bFreeStage) SaveData.m_nPart = 1;
-    if (SceneManager.m_bRankingOn) LoadRankSet();
+    if (SceneManager.m_bRankingOn)
+        LoadRankSet(RankSet, SceneManager.m_nPlayMode, SaveData.m_strStage, SaveData.m_bSetVar, SaveData.m_nSetVarNo,
+                    SaveData.m_nSetVarValue);
 }

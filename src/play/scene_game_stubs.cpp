@@ -92,5 +92,3 @@ int32_t cSceneGame::DrawDyingHero(cPlayer& hero, int32_t)
 }
 
 void cSceneGame::ClearReplayRecords() {}
-
-void cSceneGame::LoadRankSet() {}
