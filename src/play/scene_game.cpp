@@ -1,9 +1,8 @@
 #include "play/scene_game.h"
-#include "base/box.h"
-#include "stage/stage_load.h"
 
 #include <cstring>
 
+#include "base/box.h"
 #include "base/log.h"
 #include "globals.h"
 #include "graphics/dd.h"
@@ -18,6 +17,7 @@
 #include "shell/scene_manager.h"
 #include "shell/services.h"
 #include "shell/shell_state.h"
+#include "stage/stage_load.h"
 
 namespace {
 

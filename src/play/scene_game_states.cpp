@@ -1,13 +1,12 @@
 // The states of a stage run other than play and the clear screen, the hero's
 // death sequence and the play totals.
+#include "base/box.h"
 #include "globals.h"
 #include "graphics/dd.h"
 #include "objects/player.h"
 #include "platform/keys.h"
 #include "platform/msgqueue.h"
 #include "play/scene_game.h"
-#include "base/box.h"
-#include "stage/stage_load.h"
 #include "project/systext.h"
 #include "screens/cursor.h"
 #include "screens/rank_set.h"
@@ -15,6 +14,7 @@
 #include "shell/main_wnd.h"
 #include "shell/scene_manager.h"
 #include "shell/shell_state.h"
+#include "stage/stage_load.h"
 
 namespace {
 
