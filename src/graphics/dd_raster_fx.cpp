@@ -68,7 +68,7 @@ int32_t DDSplit(DDSURFACEDATA* dst, int32_t x, int32_t y, int32_t w, int32_t h, 
                 DDSURFACEDATA* src, int32_t sx, int32_t sy, int32_t flags, int32_t vertical)
 {
     if (strip == 0) {
-        DDBlt(dst, x, y, w, h, src, sx, sy, flags);
+        Piece(dst, x, y, w, h, src, sx, sy, flags);
         return 1;
     }
     DDBeginBatch(0);
