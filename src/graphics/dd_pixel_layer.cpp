@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graphics/dd_clip.h"
 #include "graphics/dd_context.h"
 
 bool DDIsFullScreenBack(DDSURFACEDATA* sd) { return sd == &BackBuffer && DDInitParams.nWindowMode == 0; }
@@ -10,25 +11,15 @@ namespace dd {
 
 namespace {
 
-// The columns (or rows) [lo, hi) of a span of len at pos, in its own
-// coordinates, whose surface position lies in [0, limit).
-void Cover(int64_t pos, int64_t len, int64_t limit, int32_t& lo, int32_t& hi)
-{
-    int64_t a = std::max<int64_t>(0, -pos), b = std::min<int64_t>(len, limit - pos);
-    if (a >= b) a = b = 0;
-    // Both ends lie in [0, len] with len an int32.
-    lo = static_cast<int32_t>(a);
-    hi = static_cast<int32_t>(b);
-}
-
+// The part of the caller's rectangle whose surface position lies inside a
+// width x height surface, in the rectangle's own coordinates.
 cSpan CoverRect(int64_t x, int64_t y, int32_t w, int32_t h, int32_t width, int32_t height)
 {
-    cSpan s;
-    if (w <= 0 || h <= 0) return s;
-    Cover(x, w, width, s.c0, s.c1);
-    Cover(y, h, height, s.r0, s.r1);
-    if (s.Empty()) s = cSpan{};
-    return s;
+    cRect covered;
+    if (!DDCoverRect(x, y, w, h, width, height, covered)) return cSpan{};
+    // The covered edges lie within [pos, pos + len], so the offsets fit.
+    return cSpan{static_cast<int32_t>(covered.left - x), static_cast<int32_t>(covered.right - x),
+                 static_cast<int32_t>(covered.top - y), static_cast<int32_t>(covered.bottom - y)};
 }
 
 // The part of a locked surface the effects may use: its own size, never more
