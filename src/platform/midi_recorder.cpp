@@ -22,11 +22,11 @@ void cMidiRecorder::Clear()
 
 void cMidiRecorder::Play(const cMidiRecord& r)
 {
-    cEntry e{Clock(), r.nType, r.nParm, r.bCallback, {}};
+    cEntry e{Clock(), r.nType, r.nParm, r.bCallback, r.nUser, {}};
     if (r.nType == MEVT_LONGMSG) e.vLong.assign(r.pLong, r.pLong + r.nParm);
     m_vEntries.push_back(std::move(e));
 }
 
-void cMidiRecorder::Silence(bool cut) { m_vEntries.push_back(cEntry{Clock(), kSilence, cut ? 1u : 0u, false, {}}); }
+void cMidiRecorder::Silence(bool cut) { m_vEntries.push_back(cEntry{Clock(), kSilence, cut ? 1u : 0u, false, 0, {}}); }
 
 }  // namespace plat

@@ -17,6 +17,7 @@ public:
         BYTE nType;    // MEVT_SHORTMSG, MEVT_TEMPO, MEVT_LONGMSG, or kSilence
         DWORD nParm;   // short message, tempo, long length, or 1 for a cut
         bool bCallback;
+        DWORD_PTR nUser;  // the user field of the record's buffer
         std::vector<BYTE> vLong;
     };
     static constexpr BYTE kSilence = 0xFF;

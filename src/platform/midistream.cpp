@@ -365,7 +365,7 @@ void cMidiDevice::Advance(uint64_t frames, bool waitCallbacks)
         cMidiRecord rec{static_cast<BYTE>(MEVT_EVENTTYPE(ev.dwEvent) & ~BYTE(MEVT_F_CALLBACK >> 24)),
                         MEVT_EVENTPARM(ev.dwEvent),
                         reinterpret_cast<const BYTE*>(h->lpData + s.nOffset + sizeof(MIDIEVENT)),
-                        (ev.dwEvent & MEVT_F_CALLBACK) != 0};
+                        (ev.dwEvent & MEVT_F_CALLBACK) != 0, h->dwUser};
         if (rec.nType == MEVT_TEMPO && rec.nParm != 0) s.nTempo = rec.nParm;
         Play(rec);
         DWORD at = s.nOffset;

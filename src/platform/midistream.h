@@ -41,6 +41,7 @@ struct cMidiRecord {
     DWORD nParm;         // the short message or the tempo
     const BYTE* pLong;   // long message bytes (nParm of them)
     bool bCallback;
+    DWORD_PTR nUser;     // the user field of the record's buffer
 };
 
 // The engine shared by the device back ends: it walks every running stream's

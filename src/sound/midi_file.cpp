@@ -68,7 +68,7 @@ bool cMidiFile::ReadFile(const std::string& file)
     std::string real = plat::ResolveProjectPath(file);
     std::ifstream in;
     if (!real.empty() && plat::IsFile(real)) in.open(real, std::ios::binary);
-    if (!in) {
+    if (!in.is_open()) {
         RunLogErr(SJ("Midi %s Create ファイルが開けません"), m_strFile.c_str());
         return false;
     }
