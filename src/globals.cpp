@@ -51,6 +51,7 @@ constinit cSaveData& SaveDataAtStart = Globals.SaveDataAtStart;
 constinit cSaveData& SaveDataPrev = Globals.SaveDataPrev;
 constinit cOptionData& OptionData = Globals.OptionData;
 constinit cVecChk<cSaveSlotInfo>& SaveSlots = Globals.SaveSlots;
+constinit cCursorStack& MenuCursor = Globals.MenuCursor;
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "project/save_slots.h"
 #include "project/sysdata.h"
 #include "project/world_map.h"
+#include "screens/cursor.h"
 #include "shell/main_wnd.h"
 #include "stage/common_palette.h"
 #include "stage/stage.h"
@@ -87,6 +88,8 @@ struct cGlobals {
     cSaveData SaveDataPrev;
     cOptionData OptionData;
     cVecChk<cSaveSlotInfo> SaveSlots = cVecChk<cSaveSlotInfo>(kStorySlotCount);
+    // The screens:
+    cCursorStack MenuCursor;
 };
 
 extern cGlobals Globals;
