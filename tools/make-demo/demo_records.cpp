@@ -40,6 +40,13 @@ std::string RealPath(std::string_view winPath)
 
 void FillDatabase()
 {
+    // One animation graphic in cells of two blocks.
+    if (Database.m_vecBmpCharaExc.Count() <= kAnimeGraphic) Database.m_vecBmpCharaExc.resize(kAnimeGraphic + 1);
+    cBmpCharaExcRec& spinner = Database.m_vecBmpCharaExc.At(kAnimeGraphic);
+    spinner.m_strName = "Spinner";
+    spinner.m_strFile = kAnimeGraphicFile;
+    spinner.m_bBigCell = 1;
+    spinner.m_nCellSize = kAnimeGraphicCell;
     Database.m_vecSound.resize(kSoundRecordCount);
     for (int k = 0; k < kSoundRecordCount; ++k) {
         Database.m_vecSound.At(k).m_strName = kSoundRecordNames[k];
