@@ -65,6 +65,10 @@ void FillSysData()
     for (int i = 0; i < kSysSoundCount; ++i) SysData.m_vSysSounds.At(i) = kSysSoundFiles[i];
     // Title music on the title, the stage tune on the other screens.
     SysData.m_vScreenBgm.assign({1, 2, 2, 1});
+    // Free play ranks all five kinds, so the stage's tables can be shown.
+    cSysRankMode& free = SysData.m_vRankModes.At(kPlayFree);
+    free.m_bRanking = 1;
+    free.m_vKinds.assign(kRankKindCount, 1);
 }
 
 }  // namespace

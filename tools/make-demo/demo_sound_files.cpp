@@ -3,23 +3,18 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "platform/wav_image.h"
+
 namespace demo {
 
 namespace {
 
-constexpr int32_t kRate = 22050;
 constexpr double kTwoPi = 6.283185307179586;
 
 void Put16(std::string& s, uint32_t v)
 {
     s.push_back(static_cast<char>(v & 0xFF));
     s.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void Put32(std::string& s, uint32_t v)
-{
-    Put16(s, v & 0xFFFF);
-    Put16(s, v >> 16);
 }
 
 void Put32BE(std::string& s, uint32_t v)
@@ -48,31 +43,39 @@ void Event(std::string& t, uint32_t delta, std::initializer_list<int> bytes)
 
 std::string WaveFileBytes(const cToneSpec& tone)
 {
-    const uint32_t samples = static_cast<uint32_t>(kRate) * static_cast<uint32_t>(tone.nMillis) / 1000u;
+    const uint32_t rate = static_cast<uint32_t>(tone.nRate);
+    const uint32_t samples = rate * static_cast<uint32_t>(tone.nMillis) / 1000u;
     std::string data;
-    data.reserve(samples);
+    data.reserve(samples * static_cast<uint32_t>(tone.nChannels * tone.nBits / 8));
     double phase = 0;
     for (uint32_t i = 0; i < samples; ++i) {
         double t = static_cast<double>(i) / samples;
         double hz = tone.startHz + (tone.endHz - tone.startHz) * t;
-        phase += kTwoPi * hz / kRate;
+        phase += kTwoPi * hz / rate;
         double wave = tone.bSquare ? (std::sin(phase) >= 0 ? 1.0 : -1.0) : std::sin(phase);
         double level = wave * (1.0 - t) * (tone.bSquare ? 0.35 : 0.6);
-        data.push_back(static_cast<char>(static_cast<uint8_t>(std::lround(128 + 127 * level))));
+        for (int32_t c = 0; c < tone.nChannels; ++c) {
+            if (tone.nBits == 8) {
+                data.push_back(static_cast<char>(static_cast<uint8_t>(std::lround(128 + 127 * level))));
+            } else {
+                Put16(data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(32767 * level))));
+            }
+        }
     }
-    std::string s = "RIFF";
-    Put32(s, 36 + samples);
-    s += "WAVEfmt ";
-    Put32(s, 16);
-    Put16(s, 1);  // PCM
-    Put16(s, 1);  // mono
-    Put32(s, kRate);
-    Put32(s, kRate);  // bytes a second
-    Put16(s, 1);      // block align
-    Put16(s, 8);      // bits
-    s += "data";
-    Put32(s, samples);
-    return s + data;
+    const auto channels = static_cast<uint16_t>(tone.nChannels);
+    const auto bits = static_cast<uint16_t>(tone.nBits);
+    switch (tone.layout) {
+    case eWaveLayout::ListBeforeData:
+        return plat::RiffWave(plat::WavChunk("fmt ", plat::WavFmtBody(1, channels, rate, bits)) +
+                              plat::WavChunk("LIST", "INFOISFT" + std::string("\x05\0\0\0demo\0\0", 10)) +
+                              plat::WavChunk("data", data));
+    case eWaveLayout::Fmt18:
+        return plat::RiffWave(plat::WavChunk("fmt ", plat::WavFmtBody(1, channels, rate, bits, 18)) +
+                              plat::WavChunk("data", data));
+    case eWaveLayout::Plain:
+        break;
+    }
+    return plat::PcmWavImage(channels, rate, bits, data);
 }
 
 std::string MidiFileBytes(const std::vector<cNote>& melody, int32_t program, int32_t tempoBpm, int32_t transpose)

@@ -6,16 +6,25 @@
 
 namespace demo {
 
-// One effect: a tone sliding from startHz to endHz, square or sine, fading out.
+// How a wave file is laid out: the plain 16-byte "fmt " and "data", a "LIST"
+// chunk before "data", or an 18-byte "fmt " (with its extension size).
+enum class eWaveLayout { Plain, ListBeforeData, Fmt18 };
+
+// One effect: a tone sliding from startHz to endHz, square or sine, fading
+// out, in a PCM format of its own.
 struct cToneSpec {
     const char* szFile;  // Windows-form project path
     double startHz;
     double endHz;
     int32_t nMillis;
     bool bSquare;
+    int32_t nRate = 22050;
+    int32_t nChannels = 1;
+    int32_t nBits = 8;
+    eWaveLayout layout = eWaveLayout::Plain;
 };
 
-// The bytes of a wave file: PCM, 22050 Hz, 8 bit, mono.
+// The bytes of the tone's wave file (stereo puts the tone on both sides).
 std::string WaveFileBytes(const cToneSpec& tone);
 
 struct cNote {

@@ -41,11 +41,17 @@ bool WriteSounds()
         // A short blip a little higher for each system sound.
         double hz = 440.0 + 60.0 * i;
         cToneSpec tone{kSysSoundFiles[i], hz, hz * (i % 2 ? 1.5 : 0.75), 90 + 10 * (i % 4), i % 3 == 0};
+        // The confirm sound as CD-rate stereo, so the mixer's conversions show.
+        if (i == 1) {
+            tone.nRate = 44100;
+            tone.nChannels = 2;
+            tone.nBits = 16;
+        }
         if (!WriteProjectFile(tone.szFile, WaveFileBytes(tone))) return false;
     }
     const cToneSpec effects[] = {
-        {"wave\\Jump.wav", 300, 900, 180, true},
-        {"wave\\Coin.wav", 990, 1320, 120, true},
+        {"wave\\Jump.wav", 300, 900, 180, true, 48000, 1, 16, eWaveLayout::ListBeforeData},
+        {"wave\\Coin.wav", 990, 1320, 120, true, 11025, 1, 8, eWaveLayout::Fmt18},
         {"wave\\Shot.wav", 1200, 300, 110, false},
         {"wave\\Goal.wav", 523, 1046, 500, false},
     };

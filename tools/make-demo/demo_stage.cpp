@@ -264,6 +264,7 @@ bool WriteStage()
     s.m_nBgm = kBgmStage;
     s.m_bLivesCaption = 1;  // area caption with the part number
     s.m_bStartCaption = 1;
+    s.m_vecResultKinds.assign(kResultKindCount, 1);  // every result on the clear screen
     FillPalettes(s);
     PlaceBlocks(s);
     PlaceObjects(s);
