@@ -24,6 +24,7 @@
 #include "project/world_map.h"
 #include "sound/wave.h"
 #include "screens/rank_set.h"
+#include "sound/midi_file.h"
 #include "stage/common_palette.h"
 #include "stage/flow.h"
 #include "stage/flow_cmd.h"
@@ -203,15 +204,18 @@ TEST_F(MakeDemoTest, SoundsAreShortPcmWavesAndTunesAreMidiFiles)
         EXPECT_EQ(test::ReadFile(plat::ResolveProjectPath(v.file)).substr(36, 4), std::string(v.chunkAt36, 4));
     }
     for (const char* tune : {"bgm\\Title.mid", "bgm\\WorldMap.mid", "bgm\\Challenge.mid", "bgm\\Option.mid", "bgm\\Stage.mid"}) {
-        std::string m = test::ReadFile(plat::ResolveProjectPath(tune));
         SCOPED_TRACE(tune);
-        ASSERT_GE(m.size(), 22u);
-        EXPECT_EQ(m.substr(0, 4), "MThd");
-        EXPECT_EQ(m.substr(14, 4), "MTrk");
-        uint32_t len = (uint8_t(m[18]) << 24) | (uint8_t(m[19]) << 16) | (uint8_t(m[20]) << 8) | uint8_t(m[21]);
-        EXPECT_EQ(len, m.size() - 22);
-        EXPECT_EQ(m.substr(m.size() - 3), std::string("\xFF\x2F\x00", 3));
+        cMidiFile m(tune);
+        ASSERT_TRUE(m.HasImage()) << env_->Log();
+        EXPECT_GT(m.Length(), 5.0);
+        EXPECT_LT(m.Length(), 30.0);
     }
+    // The world map plays the format-1 piece of several tracks.
+    std::string worldMap = test::ReadFile(plat::ResolveProjectPath("bgm\\WorldMap.mid"));
+    ASSERT_GE(worldMap.size(), 14u);
+    EXPECT_EQ(worldMap.substr(8, 4), std::string("\0\1\0\4", 4));
+    ASSERT_EQ(SysData.Load("data\\System.dat", Database.m_vecBgm.Count()), 1) << env_->Log();
+    EXPECT_EQ(Database.m_vecBgm.At(SysData.m_vScreenBgm.At(1)).m_strFile, "bgm\\WorldMap.mid");
 }
 
 // Every command is one of the table's kinds with the table's parameter count.

@@ -78,6 +78,79 @@ std::string WaveFileBytes(const cToneSpec& tone)
     return plat::PcmWavImage(channels, rate, bits, data);
 }
 
+namespace {
+
+void PutTempo(std::string& t, uint32_t delta, int32_t bpm)
+{
+    const uint32_t micros = 60000000u / static_cast<uint32_t>(bpm);
+    Event(t, delta, {0xFF, 0x51, 0x03, int(micros >> 16) & 0xFF, int(micros >> 8) & 0xFF, int(micros) & 0xFF});
+}
+
+void PutMeta(std::string& t, uint32_t delta, int type, const std::string& text)
+{
+    PutVarLen(t, delta);
+    t.push_back(char(0xFF));
+    t.push_back(char(type));
+    PutVarLen(t, static_cast<uint32_t>(text.size()));
+    t += text;
+}
+
+std::string TrackChunk(std::string events)
+{
+    Event(events, 0, {0xFF, 0x2F, 0x00});
+    std::string s = "MTrk";
+    Put32BE(s, static_cast<uint32_t>(events.size()));
+    return s + events;
+}
+
+}  // namespace
+
+std::string MultiTrackMidiFileBytes(const std::vector<cNote>& melody, int32_t tempoBpm, int32_t transpose)
+{
+    uint32_t total = 0;
+    for (const cNote& n : melody) total += static_cast<uint32_t>(n.nTicks);
+    std::string conductor;
+    PutMeta(conductor, 0, 0x03, "World map");
+    PutTempo(conductor, 0, tempoBpm);
+    PutMeta(conductor, total / 2, 0x06, "B");
+    PutTempo(conductor, 0, tempoBpm + 12);
+
+    // The melody keeps one note-on status: note offs are note ons at velocity 0.
+    std::string lead;
+    Event(lead, 0, {0xC0, 73});  // flute
+    uint32_t rest = 0;
+    bool first = true;
+    for (const cNote& n : melody) {
+        if (n.nKey == 0) {
+            rest += static_cast<uint32_t>(n.nTicks);
+            continue;
+        }
+        int key = n.nKey + transpose;
+        if (first) Event(lead, rest, {0x90, key, 100});
+        else Event(lead, rest, {key, 100});
+        first = false;
+        Event(lead, static_cast<uint32_t>(n.nTicks), {key, 0});
+        rest = 0;
+    }
+
+    // A bass note on every half note, and a hi-hat with a bass drum on the beats.
+    std::string bass, drums;
+    Event(bass, 0, {0xC1, 32});
+    const int root = 48 + transpose - 12;
+    for (uint32_t t = 0; t + 960 <= total; t += 960) {
+        Event(bass, 0, {0x91, root + ((t / 960) % 2 ? 7 : 0), 90});
+        Event(bass, 960, {0x81, root + ((t / 960) % 2 ? 7 : 0), 0});
+    }
+    for (uint32_t t = 0; t + 480 <= total; t += 480) {
+        Event(drums, 0, {0x99, (t / 480) % 2 ? 42 : 36, 80});
+        Event(drums, 480, {0x89, (t / 480) % 2 ? 42 : 36, 0});
+    }
+    std::string s = "MThd";
+    Put32BE(s, 6);
+    s += std::string("\0\1\0\4\x01\xE0", 6);  // format 1, four tracks, 480 ticks a quarter
+    return s + TrackChunk(conductor) + TrackChunk(lead) + TrackChunk(bass) + TrackChunk(drums);
+}
+
 std::string MidiFileBytes(const std::vector<cNote>& melody, int32_t program, int32_t tempoBpm, int32_t transpose)
 {
     std::string t;

@@ -36,4 +36,9 @@ struct cNote {
 // a bass line of the melody's root an octave down.
 std::string MidiFileBytes(const std::vector<cNote>& melody, int32_t program, int32_t tempoBpm, int32_t transpose);
 
+// The bytes of a format-1 MIDI file: a conductor track (tempo, a marker, a
+// tempo change halfway), a melody track in running status, a bass track and a
+// drum track, on the melody as the format-0 tunes play it.
+std::string MultiTrackMidiFileBytes(const std::vector<cNote>& melody, int32_t tempoBpm, int32_t transpose);
+
 }  // namespace demo

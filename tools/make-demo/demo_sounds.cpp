@@ -18,8 +18,8 @@ const char* const kSoundRecordNames[kSoundRecordCount] = {"", "jump", "coin", "s
 const char* const kSoundRecordFiles[kSoundRecordCount] = {"", "wave\\Jump.wav", "wave\\Coin.wav", "wave\\Shot.wav",
                                                           "wave\\Goal.wav"};
 
-const char* const kBgmRecordNames[kBgmRecordCount] = {"", "title", "stage"};
-const char* const kBgmRecordFiles[kBgmRecordCount] = {"", "bgm\\Title.mid", "bgm\\Stage.mid"};
+const char* const kBgmRecordNames[kBgmRecordCount] = {"", "title", "stage", "worldmap"};
+const char* const kBgmRecordFiles[kBgmRecordCount] = {"", "bgm\\Title.mid", "bgm\\Stage.mid", "bgm\\WorldMap.mid"};
 
 namespace {
 
@@ -63,12 +63,15 @@ bool WriteSounds()
         int32_t nProgram, nTempo, nTranspose;
     };
     const cTuneFile tunes[] = {
-        {"bgm\\Title.mid", 80, 132, 0},   {"bgm\\WorldMap.mid", 11, 112, -3}, {"bgm\\Challenge.mid", 81, 150, 2},
-        {"bgm\\Option.mid", 4, 100, -5},  {"bgm\\Stage.mid", 80, 140, 5},
+        {"bgm\\Title.mid", 80, 132, 0},
+        {"bgm\\Challenge.mid", 81, 150, 2},
+        {"bgm\\Option.mid", 4, 100, -5},
+        {"bgm\\Stage.mid", 80, 140, 5},
     };
     for (const cTuneFile& t : tunes)
         if (!WriteProjectFile(t.szFile, MidiFileBytes(Tune(), t.nProgram, t.nTempo, t.nTranspose))) return false;
-    return true;
+    // The world map's music is a format-1 piece of several tracks.
+    return WriteProjectFile("bgm\\WorldMap.mid", MultiTrackMidiFileBytes(Tune(), 112, -3));
 }
 
 }  // namespace demo
