@@ -37,6 +37,9 @@ public:
     double m_dHomeSpeedX = 0;
     double m_dHomeSpeedY = 0;
     int32_t m_nHomeSide = 0;
+    // Offsets from the target's centre that aiming adds.
+    int32_t m_nAimOfsX = 0;
+    int32_t m_nAimOfsY = 0;
     double m_dMaxSpeed = 0;
 };
 

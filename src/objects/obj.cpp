@@ -1,12 +1,5 @@
 #include "objects/obj.h"
 
-namespace {
-
-// The block cell of a map coordinate: truncated toward zero, then shifted.
-int32_t CellOf(double v) { return static_cast<int32_t>(v) >> 5; }
-
-}  // namespace
-
 void cObj::Assign(const cObj& src)
 {
     if (this != &src) cObj::operator=(src);
@@ -80,22 +73,3 @@ void cObj::MoveKeepCentreX(int32_t nNew, int32_t nOld)
     ClampX(2);
 }
 
-// For now only the bookkeeping after a move: the limits themselves come with
-// the camera's bounds.
-int32_t cObj::ClampX(int32_t)
-{
-    m_rcPos.right = m_rcPos.left + m_nW - 1;
-    UpdateBoxesX();
-    m_nCellL = CellOf(m_rcPos.left);
-    m_nCellR = CellOf(m_rcPos.right);
-    return 0;
-}
-
-int32_t cObj::ClampY(int32_t)
-{
-    m_rcPos.bottom = m_rcPos.top + m_nH - 1;
-    UpdateBoxesY();
-    m_nCellT = CellOf(m_rcPos.top);
-    m_nCellB = CellOf(m_rcPos.bottom);
-    return 0;
-}

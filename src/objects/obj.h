@@ -4,11 +4,14 @@
 // (or a leaf class's CopyFrom), and containers build them in place.
 #pragma once
 #include <cstdint>
+#include <list>
 
 #include "base/anime.h"
 #include "base/rect.h"
 
+class cCharaBase;
 class cCmdRun;
+class cObjRule;
 
 // Move modes: walking, flying through blocks, flying with blocks as
 // obstacles, flying and killed by the first block touched.
@@ -56,8 +59,26 @@ public:
     void MoveKeepCentreX(int32_t nNew, int32_t nOld);
     // Keep the position inside the camera's limits or the stage; the code
     // says which limit was met. Both recompute the far edge and the cells.
+    // Mode 0 holds the object in the view, 1 in the stage, 2 in the map.
     int32_t ClampX(int32_t mode);
     int32_t ClampY(int32_t mode);
+    // The speed, held to the stage's limit, then the clamp of the mode.
+    int32_t MoveX(int32_t mode);
+    int32_t MoveY(int32_t mode);
+    void UpdateScreenRect();
+    bool IsOnScreen() const;
+    // The halves of IsOnScreen, each skipped when its axis is free.
+    bool InViewArea(int32_t freeX, int32_t freeY) const;
+    // wholeMap: inside the map with its margins, else inside the stage.
+    bool IsInsideStage(int32_t wholeMap) const;
+    // Beyond the rule's distances from the view, or at the map's edge.
+    bool IsOutOfRange(const cObjRule& rule) const;
+    // Brings the acceleration a toward 0 by m_dDecel.
+    void Decelerate(double& a, int32_t enabled) const;
+    // The nearest character to the centre of this object's screen rectangle.
+    cCharaBase* NearestCharaToCenter(const std::list<cCharaBase*>& list) const;
+    int32_t ScreenCenterX() const { return m_rcScreen.left + m_nSprW / 2; }
+    int32_t ScreenCenterY() const { return m_rcScreen.top + m_nSprH / 2; }
 
     int32_t m_nId = 0;
     int32_t m_nLife = 0;

@@ -11,6 +11,7 @@
 #include "objects/item.h"
 #include "objects/player.h"
 #include "objects/shot.h"
+#include "scene_fixture.h"
 
 namespace {
 
@@ -25,6 +26,12 @@ static_assert(kNoImplicitCopy<cPlayer>);
 static_assert(kNoImplicitCopy<cItem>);
 static_assert(kNoImplicitCopy<cShot>);
 static_assert(std::has_virtual_destructor_v<cObj>);
+
+// Positions are kept inside the camera's stage, so every test has one.
+class ObjBase : public ::testing::Test {
+protected:
+    objtest::cTestScene m_scene;
+};
 
 // Two patterns: 0 shows frame 3 for two ticks, then loops; 1 shows frame 9.
 const int32_t kPattern0[] = {3, 2, 0, 4, 1, 0, -2, 0, 0};
@@ -108,7 +115,7 @@ void ExpectSameObj(const cObj& a, const cObj& b)
     EXPECT_EQ(a.m_cAppearLatched, b.m_cAppearLatched);
 }
 
-TEST(ObjBase, SetupStoresItsArgumentsAndStartsInactive)
+TEST_F(ObjBase, SetupStoresItsArgumentsAndStartsInactive)
 {
     cShot o;
     o.m_bActive = o.m_bOnScreen = o.m_cAppearLatched = 1;
@@ -149,7 +156,7 @@ TEST(ObjBase, SetupStoresItsArgumentsAndStartsInactive)
     EXPECT_TRUE(plain.m_anime.m_vPatterns.empty());
 }
 
-TEST(ObjBase, MoveModes)
+TEST_F(ObjBase, MoveModes)
 {
     struct Case {
         int32_t mode;
@@ -170,7 +177,7 @@ TEST(ObjBase, MoveModes)
     }
 }
 
-TEST(ObjBase, SetScaleGrowsFromTheCentre)
+TEST_F(ObjBase, SetScaleGrowsFromTheCentre)
 {
     cShot o;
     SetUp20(o);
@@ -196,7 +203,7 @@ TEST(ObjBase, SetScaleGrowsFromTheCentre)
     EXPECT_EQ(o.m_rcPos.right, 419);
 }
 
-TEST(ObjBase, SetScaleToTheSameScaleChangesNothing)
+TEST_F(ObjBase, SetScaleToTheSameScaleChangesNothing)
 {
     cChara o;
     SetUp20(o);
@@ -208,7 +215,7 @@ TEST(ObjBase, SetScaleToTheSameScaleChangesNothing)
     EXPECT_EQ(o.m_rcPos.top, 300);
 }
 
-TEST(ObjBase, CharacterScaleKeepsTheFeet)
+TEST_F(ObjBase, CharacterScaleKeepsTheFeet)
 {
     struct Case {
         int32_t compat261;
@@ -230,7 +237,7 @@ TEST(ObjBase, CharacterScaleKeepsTheFeet)
     SysData.m_nCompat261 = saved;
 }
 
-TEST(ObjBase, AssignCopiesEveryFieldAndKeepsTheClass)
+TEST_F(ObjBase, AssignCopiesEveryFieldAndKeepsTheClass)
 {
     cChara src;
     FillObj(src, 1);
@@ -247,7 +254,7 @@ TEST(ObjBase, AssignCopiesEveryFieldAndKeepsTheClass)
     EXPECT_EQ(src.m_anime.m_vPatterns.size(), 2u);
 }
 
-TEST(ObjBase, CharacterCopiesCarryTheSourcesStateAndHeldItem)
+TEST_F(ObjBase, CharacterCopiesCarryTheSourcesStateAndHeldItem)
 {
     cChara src;
     FillObj(src, 2);
@@ -282,7 +289,7 @@ TEST(ObjBase, CharacterCopiesCarryTheSourcesStateAndHeldItem)
     EXPECT_EQ(other.GetHeldItem(), nullptr);
 }
 
-TEST(ObjBase, ScreenCentringMovesByTheScreenOffsetAndStopsAHoming)
+TEST_F(ObjBase, ScreenCentringMovesByTheScreenOffsetAndStopsAHoming)
 {
     cChara o;
     SetUp20(o);
@@ -316,7 +323,7 @@ TEST(ObjBase, ScreenCentringMovesByTheScreenOffsetAndStopsAHoming)
     EXPECT_EQ(item.m_rcPos.left, 400);
 }
 
-TEST(ObjBase, StageObjectsAreBuiltInPlaceAndKeepTheirAddresses)
+TEST_F(ObjBase, StageObjectsAreBuiltInPlaceAndKeepTheirAddresses)
 {
     ASSERT_TRUE(Heroes.empty());
     ASSERT_TRUE(CharaList.empty());

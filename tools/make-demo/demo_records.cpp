@@ -78,6 +78,13 @@ void FillDatabase()
 {
     FillEffects(Database.m_vecCharaEffect, kCharaEffects);
     FillEffects(Database.m_vecScrEffect, kScrEffects);
+    // One animation graphic in cells of two blocks.
+    if (Database.m_vecBmpCharaExc.Count() <= kAnimeGraphic) Database.m_vecBmpCharaExc.resize(kAnimeGraphic + 1);
+    cBmpCharaExcRec& spinner = Database.m_vecBmpCharaExc.At(kAnimeGraphic);
+    spinner.m_strName = "Spinner";
+    spinner.m_strFile = kAnimeGraphicFile;
+    spinner.m_bBigCell = 1;
+    spinner.m_nCellSize = kAnimeGraphicCell;
     Database.m_vecSound.resize(kSoundRecordCount);
     for (int k = 0; k < kSoundRecordCount; ++k) {
         Database.m_vecSound.At(k).m_strName = kSoundRecordNames[k];
