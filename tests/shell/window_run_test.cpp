@@ -64,7 +64,7 @@ bool RunOnVirtualDisplay(const test::TempDir& dir, const char* iniText)
     test::WriteFile(dir.Path() / "run.sh", kScript);
     // The display's system libraries (D-Bus, the GL driver) keep blocks past
     // exit that the leak checker of a sanitised build would take for ours.
-    std::string cmd = "cd '" + dir.Path().string() + "' && RT_TEST_ERRLOG=1 RT='" RT_RUNTIME_PATH
+    std::string cmd = "cd '" + dir.Path().string() + "' && " + test::CleanEnv() + " RT_TEST_ERRLOG=1 RT='" RT_RUNTIME_PATH
                       "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\""
                       " xvfb-run -a -s '-screen 0 1280x1024x24' sh run.sh >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
