@@ -19,6 +19,8 @@
 #include "shell/services.h"
 #include "shell/shell_state.h"
 #include "shell/threads.h"
+#include "shell_fixture.h"
+#include "stage/stage_load.h"
 
 namespace {
 
@@ -133,6 +135,36 @@ TEST_F(MainWndTest, StageThatFailsToStartClosesTheProgram)
     EXPECT_EQ(nFileDlgResult, 1);
     EXPECT_EQ(gCalls.back(), "start chosen 0");
     EXPECT_EQ(PostedCloses(), 1);
+}
+
+TEST_F(MainWndTest, StageChosenOutsideTheProjectInTheFileDialogOpens)
+{
+    namespace fs = std::filesystem;
+    const fs::path top = fs::current_path();
+    fs::create_directories(top / "proj" / "data" / "stg4");
+    test::WriteHeroStage(top / "elsewhere" / "Far.stg4_002", "far");
+    fs::current_path(top / "proj");
+    struct Restore {
+        fs::path dir;
+        ~Restore() { fs::current_path(dir); }
+    } restore{top};
+    // The real dialog, answered with the file's full path, and the real start.
+    plat::Options o = plat::RunOptions();
+    o.answers["ステージファイルの読み込み"] = (top / "elsewhere" / "Far.stg4_002").string();
+    plat::SetRunOptions(o);
+    auto& s = ShellServices();
+    s.OpenFileDlg = DefaultShellServices().OpenFileDlg;
+    s.StartFromFile = DefaultShellServices().StartFromFile;
+
+    Send(WM_USER_OPEN_FILE);
+    EXPECT_EQ(nFileDlgResult, 1);
+    EXPECT_EQ(PostedCloses(), 0);
+    EXPECT_EQ(Stage.m_bLoaded, 1);
+    EXPECT_EQ(Stage.m_strFile, "..\\elsewhere\\Far.stg4_002");
+    EXPECT_EQ(Stage.m_strName, "far");
+    SaveData.Reset();
+    Stage.SetDefault();
+    StageLoaded.SetDefault();
 }
 
 TEST_F(MainWndTest, ReplayRequestsLoadAndSave)
