@@ -141,13 +141,9 @@ TEST_F(MainWndTest, StageChosenOutsideTheProjectInTheFileDialogOpens)
 {
     namespace fs = std::filesystem;
     const fs::path top = fs::current_path();
-    fs::create_directories(top / "proj" / "data" / "stg4");
     test::WriteHeroStage(top / "elsewhere" / "Far.stg4_002", "far");
-    fs::current_path(top / "proj");
-    struct Restore {
-        fs::path dir;
-        ~Restore() { fs::current_path(dir); }
-    } restore{top};
+    fs::create_directories(top / "proj" / "data" / "stg4");  // the dialog's first folder
+    test::ScopedCwd project(top / "proj");
     // The real dialog, answered with the file's full path, and the real start.
     plat::Options o = plat::RunOptions();
     o.answers["ステージファイルの読み込み"] = (top / "elsewhere" / "Far.stg4_002").string();

@@ -88,14 +88,9 @@ TEST_F(StageLoadTest, AFileThePlayerNamesMayLieOutsideTheProject)
     // The project is a folder of its own here; the stage lies beside it.
     namespace fs = std::filesystem;
     const fs::path top = fs::current_path();
-    fs::create_directories(top / "proj");
     cStage far = Playable(44);
     test::WriteFile(top / "elsewhere" / "Far.stg4_002", StageFile(far));
-    fs::current_path(top / "proj");
-    struct Restore {
-        fs::path dir;
-        ~Restore() { fs::current_path(dir); }
-    } restore{top};
+    test::ScopedCwd project(top / "proj");
 
     const std::string absolute = plat::ToWinPath((top / "elsewhere" / "Far.stg4").string());
     for (const std::string& name : {absolute, std::string("..\\elsewhere\\Far.stg4")}) {

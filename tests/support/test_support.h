@@ -61,6 +61,27 @@ private:
     std::optional<std::string> old_;
 };
 
+// Makes dir the current directory for the object's lifetime (a project
+// folder inside a TempDir, with files beside it).
+class ScopedCwd {
+public:
+    explicit ScopedCwd(const std::filesystem::path& dir) : old_(std::filesystem::current_path())
+    {
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+    }
+    ~ScopedCwd()
+    {
+        std::error_code ec;
+        std::filesystem::current_path(old_, ec);
+    }
+    ScopedCwd(const ScopedCwd&) = delete;
+    ScopedCwd& operator=(const ScopedCwd&) = delete;
+
+private:
+    std::filesystem::path old_;
+};
+
 // A text as the logs hold it: every line break is CR LF on disk.
 inline std::string AsLogged(const std::string& text)
 {
