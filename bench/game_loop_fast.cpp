@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/msgqueue.h"
 #include "platform/options.h"
+#include "screens/scene.h"
 #include "shell/game_loop.h"
 #include "shell/input.h"
 #include "shell/scene_manager.h"
@@ -17,7 +18,7 @@
 namespace {
 
 class cEmptyScene : public cScene {
-    void Run() override {}
+    int32_t Run() override { return 0; }
 };
 
 int gCloses = 0;

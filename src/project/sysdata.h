@@ -9,6 +9,8 @@
 #include "base/checked.h"
 #include "base/record.h"
 
+struct DDSURFACEDATA;
+
 // Play modes index the per-mode lists.
 enum : int32_t { kPlayStory = 0, kPlayChallenge = 1, kPlayFree = 2, kPlayReplay = 3, kPlayModeCount = 4 };
 
@@ -30,10 +32,22 @@ public:
     std::string m_strLabel;
 };
 
-// A menu: entry k is menu kind k.
+// A menu: entry k is menu kind k; only the enabled entries are shown, in
+// index order. The screens count, pick and draw them (screens/menu_cmd.cpp).
 class cCmd : public cVecChk<cCmdItem> {
 public:
     using cVecChk<cCmdItem>::cVecChk;
+
+    static int32_t CountEnabled(const cCmd& cmd);
+    // The index of the n-th enabled entry (from 0); 0 when there is none.
+    static int32_t GetCmdNum(int32_t n, const cCmd& cmd);
+    // The enabled labels in a window box of the common font at (x, y), one
+    // 16-dot row each, 16 dots in; nothing when every label is empty.
+    static void Draw(DDSURFACEDATA* dst, int32_t x, int32_t y, const cCmd& cmd);
+    // The left edge of that box centred on x.
+    static int32_t BoxX(int32_t x, const cCmd& cmd);
+    // Characters of the longest enabled label (a two-byte character is one).
+    static int32_t LongestLabel(const cCmd& cmd);
 };
 
 // One HUD item: 0 and 1 the score figures, 2 the HP gauge, 3 the SP gauge, 4 the lives.

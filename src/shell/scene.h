@@ -1,21 +1,8 @@
-// Base of the six screens and the game-play scene. The scene manager deletes
-// screens and runs the current one once per frame; the screens move between
-// each other through SceneManager (next id, then previous and current ids).
+// What the scene manager knows of the screens: their ids. The screens derive
+// from cScene (screens/scene.h); the manager only runs and deletes them.
 #pragma once
 
-class cScene {
-public:
-    cScene() = default;
-    virtual ~cScene() = default;
-    cScene(const cScene&) = delete;
-    cScene& operator=(const cScene&) = delete;
-
-    // One frame of the screen, drawing into the back buffer.
-    virtual void Run() = 0;
-    virtual void Enter() {}
-    virtual void FadeIn() {}
-    virtual void Leave() {}
-};
+class cScene;
 
 // Scene ids.
 constexpr int kSceneTitle = 0;

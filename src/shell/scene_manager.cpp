@@ -11,6 +11,7 @@
 #include "platform/keys.h"
 #include "platform/msgqueue.h"
 #include "platform/options.h"
+#include "screens/scene.h"
 #include "shell/frame_gfx.h"
 #include "shell/ini.h"
 #include "shell/input.h"

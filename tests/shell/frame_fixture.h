@@ -9,6 +9,7 @@
 #include "platform/keys.h"
 #include "platform/options.h"
 #include "platform/text.h"
+#include "screens/scene.h"
 #include "shell/frame_gfx.h"
 #include "shell/ini.h"
 #include "shell/input.h"

@@ -10,7 +10,7 @@ namespace {
 
 class cCountingScene : public cScene {
 public:
-    void Run() override { ++runs; }
+    int32_t Run() override { return ++runs; }
     static inline std::atomic<int> runs{0};
 };
 

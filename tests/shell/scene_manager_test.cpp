@@ -20,13 +20,14 @@ public:
     static inline int nextId = 0;
     cFakeScene() { Note("new " + std::to_string(Id)); }
     ~cFakeScene() override { Note("delete " + std::to_string(Id)); }
-    void Run() override
+    int32_t Run() override
     {
         Note("run " + std::to_string(Id));
         if (++m_nRuns == leaveAfter) {
             SceneManager.m_nScenePrev = Id;
             SceneManager.m_nSceneCur = nextId;
         }
+        return 0;
     }
     int m_nRuns = 0;
 };
@@ -143,7 +144,11 @@ TEST_F(SceneManagerTest, FpsTextAverageChangesEvery16Frames)
     FrameGfx().DrawFpsText = [](int32_t plain, const char* text) { texts.push_back({plain, text}); };
     // Each frame's work takes 3 ms of the clock.
     class cBusy : public cScene {
-        void Run() override { plat::AdvanceVirtualClock(3); }
+        int32_t Run() override
+        {
+            plat::AdvanceVirtualClock(3);
+            return 0;
+        }
     };
     SetSceneMaker(kSceneTitle, [] { return static_cast<cScene*>(new cBusy); });
     IniValues.ShowFps = 2;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "demo_fixture.h"
+#include "demo_graphics.h"
 #include "../graphics/gfx_mode.h"
 #include "globals.h"
 #include "graphics/dd.h"
@@ -14,6 +15,9 @@
 #include "sys_pictures.h"
 
 namespace {
+
+using demotest::DemoGraphics;
+using demotest::FileWritten;
 
 using demotest::BuildDir;
 using demotest::MakeDemoTest;
@@ -25,57 +29,6 @@ namespace fs = std::filesystem;
 // Column i of a file lands here on a surface with mirror cells of w.
 int32_t MirrorPlace(int32_t i, int32_t w) { return w > 0 ? w * (i / w + 1) - i % w - 1 : i; }
 
-bool FileWritten(const cSysPictureRow& row)
-{
-    return std::strcmp(row.szFile, "E") != 0 && plat::IsFile(plat::ResolveProjectPath(row.szFile));
-}
-
-// The drawing library started on the fixed picture table as start-up does:
-// shared surfaces linked under Direct3D, the palette and the transparent
-// colour from picture 0, then the pictures.
-class DemoGraphics {
-public:
-    explicit DemoGraphics(Mode mode) : m_mode(mode)
-    {
-        const bool d3d = mode == Mode::kD3D32;
-        if (!DDInit(d3d, hWndMain, 640, 480, mode == Mode::kDD8 ? 8 : 32, 0, 1, 1, 60, 0, SysBitmapSDs, BitmapFileTable,
-                    kSysPictureCount, 0))
-            return;
-        if (d3d) LinkSharedSurfaces();
-        const char* palette = BitmapFileTable[0].szFile;
-        if (!DDLoadPaletteFromFile(PaletteFile, palette, 1)) return;
-        std::memcpy(PaletteCur, PaletteFile, sizeof PaletteCur);
-        if (!DDSetTransmitFromFile(palette)) return;
-        m_bOk = true;
-    }
-    ~DemoGraphics()
-    {
-        DDRelease();
-        for (int32_t i = 0; i < kSysPictureCount; ++i) BitmapFileTable[i].lpShareSD = SysBitmapSDs[i].lpShareSD = nullptr;
-        plat::DisplayResetFrames();
-    }
-    DemoGraphics(const DemoGraphics&) = delete;
-    DemoGraphics& operator=(const DemoGraphics&) = delete;
-
-    // Every fixed picture whose file exists; a missing optional one is left
-    // out as the runtime leaves it, a missing required one stays in and fails.
-    bool LoadFilePictures()
-    {
-        std::vector<int32_t> list;
-        for (int32_t i = 0; i < kSysPictureCount; ++i) {
-            const cSysPictureRow& row = SysPictureRows()[i];
-            if (std::strcmp(row.szFile, "E") == 0 || (row.bOptional && !FileWritten(row))) continue;
-            list.push_back(i);
-        }
-        return DDLoadPictures(SysBitmapSDs, list.data(), static_cast<int32_t>(list.size()));
-    }
-
-    // Presents the back buffer; the frame as shown.
-    std::vector<uint32_t> Frame() { return gfxtest::PresentFrame(); }
-
-    Mode m_mode;
-    bool m_bOk = false;
-};
 
 class DemoGraphicsTest : public MakeDemoTest, public ::testing::WithParamInterface<Mode> {};
 

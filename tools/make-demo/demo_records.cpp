@@ -56,8 +56,11 @@ void FillSysData()
 {
     SysData.m_strTitle = "Demo Quest";
     for (int i = 0; i < kSysSoundCount; ++i) SysData.m_vSysSounds.At(i) = kSysSoundFiles[i];
-    // Title music on the title, the stage tune on the other screens.
-    SysData.m_vScreenBgm.assign({1, 2, 2, 1});
+    SysData.m_vScreenBgm.assign({1, 3, 2, 1});  // title, world map, challenge, options
+    // Free play ranks all five kinds, so the stage's tables can be shown.
+    cSysRankMode& free = SysData.m_vRankModes.At(kPlayFree);
+    free.m_bRanking = 1;
+    free.m_vKinds.assign(kRankKindCount, 1);
 }
 
 }  // namespace

@@ -230,6 +230,7 @@ bool WriteStage()
     s.m_bTimeLimit = 1;
     s.m_nTimeLimit = 300;
     s.m_nBgm = kBgmStage;
+    s.m_vecResultKinds.assign(kResultKindCount, 1);  // every result on the clear screen
     FillPalettes(s);
     PlaceBlocks(s);
     PlaceObjects(s);
