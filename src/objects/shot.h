@@ -19,3 +19,6 @@ public:
     cCharaBase* m_pTarget = nullptr;
     cCharaBase* m_pOwner = nullptr;
 };
+
+// The hero or character with this object id, heroes first; null when none has it.
+cCharaBase* FindCharaRecord(int32_t id);
