@@ -315,6 +315,34 @@ void Spinner(cIndexImage& im)
     }
 }
 
+// A spark that bursts over its frames: a growing ring of rays round a core.
+void Spark(cIndexImage& im)
+{
+    for (int f = 0; f < kSparkFrames; ++f) {
+        const int cx = f * kSparkCell + kSparkCell / 2, cy = kSparkCell / 2;
+        const int reach = 5 + f * 3;
+        for (int d = 2; d <= reach; ++d) {
+            const uint8_t c = d > reach - 2 ? Cube(5, 2, 0) : Cube(5, 5, 2);
+            im.Fill(cx - d, cy, 1, 1, c), im.Fill(cx + d, cy, 1, 1, c);
+            im.Fill(cx, cy - d, 1, 1, c), im.Fill(cx, cy + d, 1, 1, c);
+            const int e = d * 2 / 3;
+            im.Fill(cx - e, cy - e, 1, 1, c), im.Fill(cx + e, cy + e, 1, 1, c);
+            im.Fill(cx + e, cy - e, 1, 1, c), im.Fill(cx - e, cy + e, 1, 1, c);
+        }
+        if (f < kSparkFrames - 1) im.Disc(cx, cy, 4 - f, Cube(5, 5, 5));
+    }
+}
+
+// A framed board with a word on it.
+void Sign(cIndexImage& im)
+{
+    im.Fill(0, 0, kSignW, kSignH, Cube(1, 1, 3));
+    im.Frame(0, 0, kSignW, kSignH, Cube(5, 5, 1));
+    im.Frame(2, 2, kSignW - 4, kSignH - 4, Cube(3, 3, 0));
+    const std::string word = "DEMO";
+    im.Text((kSignW - cIndexImage::TextWidth(word, 4)) / 2, (kSignH - 28) / 2, word, kTextCol, 4, 4);
+}
+
 const std::map<std::string, cPictureSpec>& Specs()
 {
     static const std::map<std::string, cPictureSpec> specs = {
@@ -365,6 +393,12 @@ bool WritePictures()
     cIndexImage spinner(512, 128, kKey);
     Spinner(spinner);
     if (!WriteProjectFile(kAnimeGraphicFile, BmpFileBytes(spinner, palette))) return false;
+    cIndexImage spark(kSparkFrames * kSparkCell, kSparkCell, kKey);
+    Spark(spark);
+    cIndexImage sign(kSignW, kSignH, kKey);
+    Sign(sign);
+    if (!WriteProjectFile(kSparkFile, BmpFileBytes(spark, palette)) || !WriteProjectFile(kSignFile, BmpFileBytes(sign, palette)))
+        return false;
     return WriteProjectFile("bmp\\hbt\\hbt00.dat", BlendTableBytes(palette));
 }
 
