@@ -77,6 +77,9 @@ public:
     void Draw();
     // One displayed frame; 1 when the text has ended and must go.
     int32_t Step(DDSURFACEDATA* dst, int32_t frozen);
+    // Screen position by the position mode, stored on the first call where the
+    // mode keeps it; false when the owner is gone.
+    bool Position(int32_t& x, int32_t& y);
 
     DDSURFACEDATA* m_pSD = nullptr;    // in Off_Msg (texts only)
     cPictureDef* m_pSDInfo = nullptr;  // its entry in Off_MsgInfo
@@ -115,7 +118,5 @@ private:
     // The text's place in Off_Msg; -1 without a surface.
     int32_t SurfacePos() const;
     void Refresh();
-    // Screen position by the position mode; false when the owner is gone.
-    bool Position(int32_t& x, int32_t& y);
     void DrawText(DDSURFACEDATA* dst, int32_t x, int32_t y);
 };
