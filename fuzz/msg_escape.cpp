@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The first 16 bytes seed the variables, so values of every size and sign occur.
     uint32_t seed[4] = {};
     const size_t head = size < sizeof seed ? size : sizeof seed;
-    std::memcpy(seed, data, head);
+    if (head) std::memcpy(seed, data, head);
     cVecChk<int32_t> common(1001), stage(1000);
     for (size_t i = 0; i < common.size(); ++i) common[i] = static_cast<int32_t>(seed[i % 4] * (i + 1) ^ seed[(i + 1) % 4]);
     for (size_t i = 0; i < stage.size(); ++i) stage[i] = static_cast<int32_t>(seed[(i + 2) % 4] * (i + 7) ^ seed[i % 4]);

@@ -69,8 +69,10 @@ void cMsgText::Init(const cMsgTextParams& p, int32_t keepSurface)
         m_nW = m_nH = kIconSize;
     }
     m_bOpening = m_nTimeMode == 0 && p.continuation == 0;
+    // A text set up afresh gives back the surface it had.
+    if (!keepSurface || m_nKind != kMsgText) ReleaseSurface();
     if (m_nKind != kMsgText) return;
-    if (!keepSurface || !m_pSD) CreateSurface();
+    if (!m_pSD) CreateSurface();
     Draw();
 }
 
