@@ -24,6 +24,7 @@
 #include "project/world_map.h"
 #include "screens/dlg_name.h"
 #include "screens/start_from_file.h"
+#include "sound/bgm.h"
 #include "sound/ds.h"
 #include "shell/boot_window_data.h"
 #include "shell/ini.h"
@@ -197,7 +198,10 @@ cShellServices DefaultShellServices()
     s.ReadKeyConfig = [](const char* path) { return ReadKeyConfig(path, KeyConfig) != 0; };
     s.DefaultKeyConfig = [] { DefaultKeyConfig(KeyConfig); };
     s.LoadHbtPalette = &LoadHbtPalette;
-    s.BgmInit = [] { Trace("BgmInit"); return 1; };
+    s.BgmInit = [] {
+        Trace("BgmInit");
+        return static_cast<int>(Bgm.Init());
+    };
     s.SoundRecordCount = [] { return Database.m_vecSound.Count(); };
     s.BuildSoundSlots = [](int32_t slotCount) {
         Trace("BuildSoundSlots");
@@ -241,7 +245,10 @@ cShellServices DefaultShellServices()
         Trace("DS_Release");
         DS_Release();
     };
-    s.BgmRelease = [] { Trace("BgmRelease"); };
+    s.BgmRelease = [] {
+        Trace("BgmRelease");
+        Bgm.Release();
+    };
     s.DestroyAllScenes = [] {
         Trace("DestroyAllScenes");
         SceneManager.DestroyAll();
@@ -285,11 +292,16 @@ cShellServices DefaultShellServices()
         *loop = SysData.m_vScreenBgmLoop.At(pos);
     };
     s.BgmFileName = [](int32_t n) { return Database.m_vecBgm.At(n).m_strFile; };
-    s.BgmSetFile = [](int32_t, const std::string&) {};
-    s.BgmPlay = [](int32_t, int32_t, int32_t, int32_t, int32_t) {};
-    s.BgmStop = [] { Trace("BgmStop"); };
-    s.SetStageBgm = [](int32_t) {};
-    s.StageBgmLoop = [] { return int32_t{1}; };
+    s.BgmSetFile = [](int32_t slot, const std::string& path) { Bgm.SetFile(slot, path); };
+    s.BgmPlay = [](int32_t channel, int32_t slot, int32_t loop, int32_t pause, int32_t force) {
+        Bgm.Play(channel, slot, loop, pause, force);
+    };
+    s.BgmStop = [] {
+        Trace("BgmStop");
+        Bgm.Stop();
+    };
+    s.SetStageBgm = [](int32_t record) { SaveData.m_nBgm = record; };
+    s.StageBgmLoop = [] { return SaveData.m_bBgmLoop; };
     s.DDRestoreSurface = [] { Trace("DDRestoreSurface"); };
     s.IsDirect3DFullScreen = [] { return DDIsD3D() && DDInitParams.nWindowMode == 0; };
     s.SetGameQuitRequest = [] {};

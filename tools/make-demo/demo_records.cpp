@@ -56,7 +56,7 @@ void FillSysData()
 {
     SysData.m_strTitle = "Demo Quest";
     for (int i = 0; i < kSysSoundCount; ++i) SysData.m_vSysSounds.At(i) = kSysSoundFiles[i];
-    SysData.m_vScreenBgm.assign({1, 3, 2, 1});  // title, world map, challenge, options
+    SysData.m_vScreenBgm.assign({1, 3, 5, 4});  // title, world map, stage select, options
     // Free play ranks all five kinds, so the stage's tables can be shown.
     cSysRankMode& free = SysData.m_vRankModes.At(kPlayFree);
     free.m_bRanking = 1;
