@@ -85,6 +85,7 @@ TEST(OggPlayer, DecodesTheLayoutsOfOtherEncoders)
         a.nChannels = c.channels;
         a.nCommentBytes = c.comment;
         a.nPageSegments = c.segments;
+        if (c.segments) a.fQuality = 1.0f;  // packets of more than one segment
         const size_t frames = static_cast<size_t>(c.rate) / 5;
         const std::string ogg = test::OggTone(frames, a);
         ASSERT_FALSE(ogg.empty());
