@@ -168,7 +168,7 @@ TEST(OggPlayer, ACutFilePlaysWhatItHoldsAndStops)
     a.nRate = 44100;
     a.nChannels = 2;
     a.fQuality = 1.0f;  // several audio pages
-    const size_t frames = 4 * 44100;
+    const size_t frames = 44100;
     const std::string ogg = test::OggTone(frames, a);
     ASSERT_GT(ogg.size(), 20000u);
     // Cuts inside the last audio pages, well past the headers.

@@ -9,15 +9,19 @@
 
 namespace test {
 
-// frames of a tone per channel (a different pitch on each), loud enough that
-// every frame after the first differs from silence.
+// frames of a tone per channel (a different pitch on each) over a little
+// noise, which keeps the encoder's packets from being tiny.
 inline std::vector<float> ToneSamples(size_t frames, int32_t channels, int32_t rate)
 {
     std::vector<float> v(frames * static_cast<size_t>(channels));
+    uint32_t seed = 12345;
     for (size_t i = 0; i < frames; ++i)
-        for (int32_t c = 0; c < channels; ++c)
-            v[i * static_cast<size_t>(channels) + static_cast<size_t>(c)] =
-                static_cast<float>(0.4 * std::sin(2 * 3.14159265358979 * (330.0 + 110.0 * c) * i / rate));
+        for (int32_t c = 0; c < channels; ++c) {
+            seed = seed * 1103515245u + 12345u;
+            const double noise = ((seed >> 16) & 0x7FFF) / 32768.0 - 0.5;
+            v[i * static_cast<size_t>(channels) + static_cast<size_t>(c)] = static_cast<float>(
+                0.4 * std::sin(2 * 3.14159265358979 * (330.0 + 110.0 * c) * i / rate) + 0.1 * noise);
+        }
     return v;
 }
 
