@@ -217,3 +217,9 @@ std::string cBgm::MidiEntry(int32_t slot) const
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_lpMidiTable && SlotOk(slot) ? m_lpMidiTable[slot] : "";
 }
+
+cMidiStream* cBgm::MidiPlayer(int32_t channel) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_Midi.Player(channel);
+}

@@ -55,6 +55,8 @@ public:
     int32_t PlayingKind(int32_t channel) const;  // -1 outside the channels
     std::string OggEntry(int32_t slot) const;
     std::string MidiEntry(int32_t slot) const;
+    // The MIDI player at the channel, null when there is none.
+    cMidiStream* MidiPlayer(int32_t channel) const;
 
 private:
     int32_t SetChannelsLocked(int32_t n);
