@@ -10,10 +10,6 @@
 
 int32_t bStageFromList = 0;
 
-namespace {
-constexpr int32_t kTitleItemFreePlay = 3;
-}  // namespace
-
 int StartFromFile(const std::string& path, int32_t bLatestVersion)
 {
     SaveData.Reset();

@@ -9,6 +9,18 @@
 
 class cInputState;
 
+// The title menu's items, which the scene manager remembers as the last one
+// chosen (m_nTitleItem).
+enum : int32_t {
+    kTitleItemNewGame = 0,
+    kTitleItemContinue = 1,
+    kTitleItemChallenge = 2,
+    kTitleItemFreePlay = 3,
+    kTitleItemReplay = 4,
+    kTitleItemOption = 5,
+    kTitleItemQuit = 6,
+};
+
 class cSceneManager {
 public:
     // One frame; 0 when the DirectDraw surfaces cannot be restored.

@@ -246,6 +246,7 @@ TEST(StartupRun, SurplusCountsInOutsideFilesNeverCloseTheRuntime)
     for (int32_t v : {0, 1, 7, 0, 9, 1}) option.append(reinterpret_cast<const char*>(&v), 4);
     test::WriteFile(dir.Path() / "user_data" / "Option.dat", option);
     test::WriteHeroStage(dir.Path() / "data" / "stg4" / "good.stg4_000", "mini");
+    test::WriteFixedGamePictures(dir.Path());
     const std::string good = test::ReadFile(dir.Path() / "data" / "stg4" / "good.stg4_000");
 
     auto r = RunRuntime(dir.Path(), "", "data/stg4/good.stg4_000", 600);
