@@ -76,7 +76,9 @@ TEST(OggPlayer, DecodesTheLayoutsOfOtherEncoders)
         {"a comment header over several pages", 32000, 1, 150000, 0},
         {"packets across pages", 44100, 2, 0, 2},
         {"one segment a page", 22050, 1, 0, 1},
-        {"six channels fold to stereo", 48000, 6, 0, 0},
+        // (libvorbisenc's 5.1 set-up leaks above 22 050 Hz, hence these rates)
+        {"six channels fold to stereo", 22050, 6, 0, 0},
+        {"eight channels fold to stereo", 44100, 8, 0, 0},
     };
     for (const cCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -119,8 +119,8 @@ std::vector<Seed> OggSeeds()
     a.nCommentBytes = 3000;
     seeds.push_back({"ogg-segment-pages", plat::EncodeOggVorbis(tone(44100, 1, 2205), a)});
     a = plat::cOggEncodeArgs{};
-    a.nChannels = 6;
-    seeds.push_back({"ogg-6ch", plat::EncodeOggVorbis(tone(44100, 6, 2205), a)});
+    a.nChannels = 4;
+    seeds.push_back({"ogg-4ch", plat::EncodeOggVorbis(tone(44100, 4, 2205), a)});
     for (size_t cut : {27u, 58u, 200u, 3000u}) seeds.push_back({"ogg-cut-" + std::to_string(cut), good.substr(0, cut)});
     seeds.push_back({"ogg-cut-end", good.substr(0, good.size() - 9)});
     std::string rate = good;
