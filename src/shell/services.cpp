@@ -8,6 +8,7 @@
 #include "base/box.h"
 #include "base/log.h"
 #include "base/path.h"
+#include "base/sysreport.h"
 #include "globals.h"
 #include "graphics/dd_context.h"
 #include "graphics/dd_font.h"
@@ -20,9 +21,11 @@
 #include "project/database.h"
 #include "project/default_data.h"
 #include "project/paths.h"
+#include "project/save_data.h"
 #include "project/sysdata.h"
 #include "project/world_map.h"
 #include "screens/dlg_name.h"
+#include "screens/scene_option.h"
 #include "screens/start_from_file.h"
 #include "sound/bgm.h"
 #include "sound/ds.h"
@@ -30,6 +33,7 @@
 #include "shell/ini.h"
 #include "shell/input.h"
 #include "shell/key_config.h"
+#include "shell/main_wnd.h"
 #include "shell/palette_anim.h"
 #include "shell/scene_manager.h"
 #include "shell/shell_state.h"
@@ -150,15 +154,17 @@ cShellServices DefaultShellServices()
     s.InitSceneSettings = [] {
         SceneManager.m_nTargetFps = 60;
         SceneManager.m_nFadeSpeed = 10;
+        RegisterOptionScreen();
     };
     s.InitInputRepeat = [] {
         for (cInputState& st : InputStates) st.SetRepeat(18, 6);
     };
     s.SelectScreenMode = [] {
         Trace("SelectScreenMode");
-        // The resizable frame waits for the window class library's styles.
         bool resizable = false;
-        return SelectScreenMode(IniValues, SysData, &resizable);
+        if (!SelectScreenMode(IniValues, SysData, &resizable)) return false;
+        if (resizable) MainWnd.AddThickFrame();
+        return true;
     };
     s.FixedPictures = [] { return cFixedPictures{SysBitmapSDs, BitmapFileTable, kSysPictureCount}; };
     s.DDInit = &StartDD;
@@ -172,6 +178,7 @@ cShellServices DefaultShellServices()
         if (lpDTCon) lpDTCon->strTextureErr = text;
     };
     s.LinkSharedSurfaces = &LinkSharedSurfaces;
+    s.SysReportDisplay = [](int detail) { return SysReportDisplay(detail); };
     s.HasPaletteToKeep = [] { return DDIsD3D() || lpDDPalette != nullptr; };
     s.DDLoadPaletteFromFile = &LoadFilePalette;
     s.SysTransmitColour = [](uint8_t rgb[3]) {
@@ -202,6 +209,7 @@ cShellServices DefaultShellServices()
         Trace("BgmInit");
         return static_cast<int>(Bgm.Init());
     };
+    s.BgmIsInit = [] { return Bgm.IsInitialised(); };
     s.SoundRecordCount = [] { return Database.m_vecSound.Count(); };
     s.BuildSoundSlots = [](int32_t slotCount) {
         Trace("BuildSoundSlots");
