@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     nCurVersion = 786;
     auto f = cRecordFile::FromBytes(std::string(reinterpret_cast<const char*>(data), size), "Option.dat");
+    f->SetSource(eRecordSource::Outside);
     int32_t version = 0;
     if (!f->ReadValue(version) || static_cast<uint32_t>(version) > 786u) return 0;
     nFileVersion = version;

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)ready;
-    RecordFilePtr f = OpenRecordBytes(std::string(reinterpret_cast<const char*>(data), size), "Story01.dat");
+    RecordFilePtr f =
+        OpenRecordBytes(std::string(reinterpret_cast<const char*>(data), size), "Story01.dat", eRecordSource::Outside);
     if (!f) return 0;
     cSaveData s;
     s.Read(*f);

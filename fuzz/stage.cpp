@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     nCurVersion = 786;
     bStripCR = 1;
-    RecordFilePtr f = OpenRecordBytes(std::string(reinterpret_cast<const char*>(data), size), "fuzz");
+    RecordFilePtr f =
+        OpenRecordBytes(std::string(reinterpret_cast<const char*>(data), size), "fuzz", eRecordSource::Outside);
     if (!f) return 0;
 
     // A small common palette to link to, and small database lists.
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     cStage s;
     s.Read(*f, ctx);
-    if (int64_t{s.m_nWidth} * s.m_nHeight > kMaxStageCells || s.m_nSubSteps < 1 || s.m_nSubSteps > 19) std::abort();
+    if (int64_t{s.m_nWidth} * s.m_nHeight > kMaxStageCells || s.m_nSubSteps < 1 || s.m_nSubSteps > kMaxSubSteps)
+        std::abort();
 
     cDefContext now = ctx;
     now.nFileVersion = 786;

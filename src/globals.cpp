@@ -55,7 +55,10 @@ constinit cSaveData& SaveDataAtStart = Globals.SaveDataAtStart;
 constinit cSaveData& SaveDataPrev = Globals.SaveDataPrev;
 constinit cOptionData& OptionData = Globals.OptionData;
 constinit cVecChk<cSaveSlotInfo>& SaveSlots = Globals.SaveSlots;
+constinit cVecChk<cSoundDef>& SoundNames = Globals.SoundNames;
+constinit cVecChk<cSoundEntry>& SoundSlots = Globals.SoundSlots;
 constinit cCursorStack& MenuCursor = Globals.MenuCursor;
+constinit cRankSet& RankSet = Globals.RankSet;
 
 namespace {
 

@@ -26,7 +26,9 @@
 #include "project/sysdata.h"
 #include "project/world_map.h"
 #include "screens/cursor.h"
+#include "screens/rank_set.h"
 #include "shell/main_wnd.h"
+#include "sound/ds.h"
 #include "stage/block_map.h"
 #include "stage/common_palette.h"
 #include "stage/stage.h"
@@ -98,8 +100,12 @@ struct cGlobals {
     cSaveData SaveDataPrev;
     cOptionData OptionData;
     cVecChk<cSaveSlotInfo> SaveSlots = cVecChk<cSaveSlotInfo>(kStorySlotCount);
+    // Sound effects: the slots' definitions and their loaded entries.
+    cVecChk<cSoundDef> SoundNames;
+    cVecChk<cSoundEntry> SoundSlots;
     // The screens:
     cCursorStack MenuCursor;
+    cRankSet RankSet;
 };
 
 extern cGlobals Globals;

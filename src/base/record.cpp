@@ -19,11 +19,16 @@ static_assert(std::endian::native == std::endian::little);
 
 size_t RunBytes(const cFieldDesc& d) { return d.count > 0 ? static_cast<size_t>(d.count) * d.elemSize : 0; }
 
-// A count in the file beyond the registered entries: one checked-access failure
-// (logged, close requested), and the rest of the file counts as missing.
+// A count in the file beyond the registered entries. In a project file it is
+// one checked-access failure (logged, close requested); an outside file is only
+// marked damaged. Either way the rest of the file counts as missing.
 template <class D>
 void SurplusEntry(cRecordFile& f, cVecChk<D>& table, int32_t index)
 {
+    if (f.Source() == eRecordSource::Outside) {
+        f.MarkSurplus();
+        return;
+    }
     table.At(index);
     f.MarkEnded();
 }
@@ -150,11 +155,11 @@ void cRecord::WriteStrings(cRecordFile& f)
     }
 }
 
-int cRecord::LoadFile(const std::string& path, bool* damaged)
+int cRecord::LoadFile(const std::string& path, bool* damaged, eDamaged onDamage)
 {
-    RecordFilePtr f = OpenRecordFile(path);
+    RecordFilePtr f = OpenRecordFile(path, FileSource());
     if (!f) return 0;
-    bool bad = ReportRecordFileDamage(*f, Read(*f));
+    bool bad = ReportRecordFileDamage(*f, Read(*f), onDamage);
     if (damaged) *damaged = bad;
     CloseRecordFile(f);
     return 1;
@@ -208,10 +213,12 @@ void cRecord::StripCR()
     }
 }
 
-bool ReportRecordFileDamage(const cRecordFile& f, bool readOk)
+bool ReportRecordFileDamage(const cRecordFile& f, bool readOk, eDamaged onDamage)
 {
     if (readOk && !f.Ended()) return false;
-    RunLog("%s : the file ends early or is damaged; what it lacks keeps its previous values", f.Name().c_str());
+    const char* what = f.HadSurplus() ? "holds more entries than its version stores" : "ends early or is damaged";
+    const char* then = onDamage == eDamaged::Kept ? "what it lacks keeps its previous values" : "it is not used";
+    RunLog("%s : the file %s; %s", f.Name().c_str(), what, then);
     return true;
 }
 

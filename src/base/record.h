@@ -15,6 +15,10 @@
 #include "base/checked.h"
 #include "base/record_file.h"
 
+// What a reader does with a damaged file, for the wording of its run-log line:
+// it keeps what was read (the rest keeps its previous values) or refuses it.
+enum class eDamaged { Kept, Refused };
+
 struct cFieldDesc {
     ptrdiff_t offset = 0;  // from the record's base
     int32_t count = 0;     // elements in the run
@@ -49,12 +53,17 @@ public:
     bool ReadStrings(cRecordFile& f);
     void WriteStrings(cRecordFile& f);
 
-    // 1 when the file was opened and read (also when it ended early: then
-    // *damaged is set and a run-log line names the file), 0 when it is missing
-    // or newer than the current version.
-    int LoadFile(const std::string& path, bool* damaged = nullptr);
+    // 1 when the file was opened and read (also when it ended early or held a
+    // surplus count: then *damaged is set and a run-log line names the file,
+    // worded by what the caller does with it), 0 when it is missing or newer
+    // than the current version.
+    int LoadFile(const std::string& path, bool* damaged = nullptr, eDamaged onDamage = eDamaged::Kept);
     // 1 when written; the old file stays whole when the save fails.
     int SaveFile(const std::string& path);
+
+    // Where the files of this class come from (see eRecordSource); LoadFile
+    // opens with it. The player's and shared files override it.
+    virtual eRecordSource FileSource() const { return eRecordSource::Project; }
 
     void Clear();
     void CopyFrom(const cRecord& src);
@@ -121,7 +130,9 @@ private:
 // Appended parts ---------------------------------------------------------------
 
 // A vector of plain numbers: count, then the elements raw. The reader keeps the
-// elements present up to the count and appends zeros.
+// elements present up to the count and appends zeros. A count the bytes left
+// cannot hold leaves the vector as it was: a cut list and a damaged count look
+// the same, and the bytes after a damaged count are no list at all.
 template <class T>
 void WritePodVector(cRecordFile& f, const std::vector<T>& v)
 {
@@ -153,7 +164,7 @@ void WriteRecordVector(cRecordFile& f, std::vector<T>& v)
 
 // For readers that open a record file themselves: true when the read failed or
 // ran into the end of the file, after a run-log line naming the file.
-bool ReportRecordFileDamage(const cRecordFile& f, bool readOk);
+bool ReportRecordFileDamage(const cRecordFile& f, bool readOk, eDamaged onDamage = eDamaged::Kept);
 
 // Every record image takes at least its two counts.
 constexpr size_t kMinRecordImage = 8;

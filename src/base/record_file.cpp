@@ -56,9 +56,10 @@ std::string RecordRealPath(const std::string& name)
     return absolute ? plat::ResolvePath(name) : plat::ResolveProjectPath(name);
 }
 
-RecordFilePtr OpenRecordBytes(std::string bytes, const std::string& name)
+RecordFilePtr OpenRecordBytes(std::string bytes, const std::string& name, eRecordSource source)
 {
     auto f = cRecordFile::FromBytes(std::move(bytes), name);
+    f->SetSource(source);
     int32_t version = 0;
     // Without a whole version word the file reads as version 0 with nothing in
     // it: it counts as ended, so the reader reports it as damaged.
@@ -72,7 +73,7 @@ RecordFilePtr OpenRecordBytes(std::string bytes, const std::string& name)
     return f;
 }
 
-RecordFilePtr OpenRecordFile(const std::string& nameIn)
+RecordFilePtr OpenRecordFile(const std::string& nameIn, eRecordSource source)
 {
     std::string name = nameIn.empty() ? std::string("err") : nameIn;
     std::string real = RecordRealPath(name);
@@ -82,7 +83,7 @@ RecordFilePtr OpenRecordFile(const std::string& nameIn)
     if (!in) return nullptr;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return nullptr;
-    return OpenRecordBytes(std::move(bytes), name);
+    return OpenRecordBytes(std::move(bytes), name, source);
 }
 
 RecordFilePtr CreateRecordFile(const std::string& name)

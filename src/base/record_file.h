@@ -8,6 +8,14 @@
 #include <string>
 #include <type_traits>
 
+// Who a file comes from decides what a count beyond the entries its version
+// registers means. The project's own files (System.dat, the databases) are the
+// author's: such a count is a checked-access failure, which closes the program.
+// The player's files and files passed around (options, saves, rankings, stages,
+// replays) are outside input: the count marks the file damaged and its reader
+// refuses it or keeps its defaults, so one bad word never ends the game.
+enum class eRecordSource { Project, Outside };
+
 class cRecordFile {
 public:
     // A reader over bytes (the version word already consumed by the caller or not).
@@ -34,6 +42,16 @@ public:
     // True once a read hit the end of the file or a damaged count.
     bool Ended() const { return m_bEnded; }
 
+    void SetSource(eRecordSource source) { m_Source = source; }
+    eRecordSource Source() const { return m_Source; }
+    // A count beyond the registered entries in an outside file: the file ends here.
+    void MarkSurplus()
+    {
+        m_bSurplus = true;
+        m_bEnded = true;
+    }
+    bool HadSurplus() const { return m_bSurplus; }
+
     void Write(const void* src, size_t n);
     template <class T>
     void WriteValue(const T& v)
@@ -49,6 +67,8 @@ private:
     size_t m_nPos = 0;
     bool m_bWriter = false;
     bool m_bEnded = false;
+    bool m_bSurplus = false;
+    eRecordSource m_Source = eRecordSource::Project;
 };
 
 using RecordFilePtr = std::unique_ptr<cRecordFile>;
@@ -56,9 +76,10 @@ using RecordFilePtr = std::unique_ptr<cRecordFile>;
 // Opens for reading and consumes the version word into nFileVersion; null when
 // missing or newer than nCurVersion (then nFileVersionFlag = 1). An empty name
 // opens "err". name is a Windows-form path of the project (or an absolute path).
-RecordFilePtr OpenRecordFile(const std::string& name);
+RecordFilePtr OpenRecordFile(const std::string& name, eRecordSource source = eRecordSource::Project);
 // The same over a file's bytes already in memory (the version word first).
-RecordFilePtr OpenRecordBytes(std::string bytes, const std::string& name);
+RecordFilePtr OpenRecordBytes(std::string bytes, const std::string& name,
+                              eRecordSource source = eRecordSource::Project);
 // Starts a file and writes nCurVersion; null when the name is empty or no file
 // can be created there (missing or read-only folder).
 RecordFilePtr CreateRecordFile(const std::string& name);

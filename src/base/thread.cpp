@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "platform/clock.h"
 #include "platform/msgqueue.h"
+#include "platform/thread_exit.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ int cThread::Start(THREADPROC proc, void* arg)
             plat::EnsureQueue();
             idPromise.set_value(GetCurrentThreadId());
             proc(arg);
+            plat::ThreadExitCleanup();
             tState = nullptr;
             state->ended.store(true, std::memory_order_release);
         });

@@ -44,12 +44,17 @@ bool DDClip(DDSURFACEDATA* dst, int32_t& x, int32_t& y, int32_t& w, int32_t& h, 
             int32_t& sy, int32_t& sw, int32_t& sh)
 {
     if (!dst || !src || w <= 0 || h <= 0 || sw == 0 || sh == 0) return false;
-    const int32_t sw0 = sw, sh0 = sh;
+    // Every sum is taken in 64 bits: positions and sizes may lie anywhere in
+    // 32 bits, and a far edge that wrapped would clip nothing. The results
+    // written back lie within the surfaces (or, for a Direct3D stretch, are
+    // the caller's destination), so they fit again.
+    const int64_t sw0 = sw, sh0 = sh;
+    int64_t X = x, Y = y, W = w, H = h, SX = sx, SY = sy, SW = sw, SH = sh;
     if (sw == w && sh == h) {
         // Unscaled: a negative sx or sy only trims the source. The far edge is
         // clipped also after a negative position has been taken off.
-        auto axis = [](int32_t& pos, int32_t& s, int32_t& span, int32_t srcSize, int32_t dstSize) {
-            int32_t lo = std::max(s, 0), hi = std::min(s + span, srcSize);
+        auto axis = [](int64_t& pos, int64_t& s, int64_t& span, int64_t srcSize, int64_t dstSize) {
+            int64_t lo = std::max<int64_t>(s, 0), hi = std::min(s + span, srcSize);
             if (pos < 0) {
                 lo -= pos;
                 pos = 0;
@@ -58,17 +63,17 @@ bool DDClip(DDSURFACEDATA* dst, int32_t& x, int32_t& y, int32_t& w, int32_t& h, 
             s = lo;
             span = hi - lo;
         };
-        axis(x, sx, sw, src->nWidth, dst->nWidth);
-        axis(y, sy, sh, src->nHeight, dst->nHeight);
-        w = sw;
-        h = sh;
+        axis(X, SX, SW, src->nWidth, dst->nWidth);
+        axis(Y, SY, SH, src->nHeight, dst->nHeight);
+        W = SW;
+        H = SH;
     } else {
         bool d3d = lpDTCon != nullptr;
-        auto span = [d3d](int32_t& s, int32_t& len, int32_t srcSize) {
+        auto span = [d3d](int64_t& s, int64_t& len, int64_t srcSize) {
             bool rev = d3d && len < 0;
-            int32_t lo = rev ? s + len : s, n = rev ? -len : len;
-            int32_t a = std::clamp(lo, 0, srcSize), b = std::clamp(lo + n, 0, srcSize);
-            double ratio = static_cast<double>(b - a) / n;
+            int64_t lo = rev ? s + len : s, n = rev ? -len : len;
+            int64_t a = std::clamp<int64_t>(lo, 0, srcSize), b = std::clamp<int64_t>(lo + n, 0, srcSize);
+            double ratio = static_cast<double>(b - a) / static_cast<double>(n);
             if (rev) {
                 s = b;
                 len = -(b - a);
@@ -78,15 +83,16 @@ bool DDClip(DDSURFACEDATA* dst, int32_t& x, int32_t& y, int32_t& w, int32_t& h, 
             }
             return ratio;
         };
-        double rx = span(sx, sw, src->nWidth), ry = span(sy, sh, src->nHeight);
-        w = static_cast<int32_t>(w * rx);
-        h = static_cast<int32_t>(h * ry);
+        double rx = span(SX, SW, src->nWidth), ry = span(SY, SH, src->nHeight);
+        W = static_cast<int64_t>(static_cast<double>(W) * rx);
+        H = static_cast<int64_t>(static_cast<double>(H) * ry);
         if (!d3d) {
             // DirectDraw clips the destination and moves the source in proportion.
-            auto axis = [](int32_t& pos, int32_t& len, int32_t& s, int32_t& slen, int32_t size) {
+            auto axis = [](int64_t& pos, int64_t& len, int64_t& s, int64_t& slen, int64_t size) {
                 if (pos < 0) {
                     if (pos + len < 0 || len == 0) return false;
-                    int32_t d = static_cast<int32_t>(static_cast<double>(-pos) / len * slen);
+                    auto d = static_cast<int64_t>(static_cast<double>(-pos) / static_cast<double>(len) *
+                                                  static_cast<double>(slen));
                     s += d;
                     slen -= d;
                     len += pos;
@@ -94,17 +100,27 @@ bool DDClip(DDSURFACEDATA* dst, int32_t& x, int32_t& y, int32_t& w, int32_t& h, 
                 }
                 if (pos + len > size) {
                     if (pos >= size || len == 0) return false;
-                    slen = static_cast<int32_t>(static_cast<double>(size - pos) / len * slen);
+                    slen = static_cast<int64_t>(static_cast<double>(size - pos) / static_cast<double>(len) *
+                                                static_cast<double>(slen));
                     len = size - pos;
                 }
                 return true;
             };
-            if (!axis(x, w, sx, sw, dst->nWidth) || !axis(y, h, sy, sh, dst->nHeight)) return false;
+            if (!axis(X, W, SX, SW, dst->nWidth) || !axis(Y, H, SY, SH, dst->nHeight)) return false;
         }
     }
-    bool swOk = sw0 > 0 ? sw > 0 : sw < 0;
-    bool shOk = sh0 > 0 ? sh > 0 : sh < 0;
-    return swOk && shOk && w > 0 && h > 0;
+    bool swOk = sw0 > 0 ? SW > 0 : SW < 0;
+    bool shOk = sh0 > 0 ? SH > 0 : SH < 0;
+    if (!swOk || !shOk || W <= 0 || H <= 0) return false;
+    x = static_cast<int32_t>(X);
+    y = static_cast<int32_t>(Y);
+    w = static_cast<int32_t>(W);
+    h = static_cast<int32_t>(H);
+    sx = static_cast<int32_t>(SX);
+    sy = static_cast<int32_t>(SY);
+    sw = static_cast<int32_t>(SW);
+    sh = static_cast<int32_t>(SH);
+    return true;
 }
 
 namespace {

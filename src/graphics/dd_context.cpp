@@ -73,7 +73,8 @@ bool InitD3D()
     c.fmtTexture = D3DFMT_A8R8G8B8;
     ChannelMasks = CHANNELMASKS{{16, 8, 0, 24}, {255, 255, 255, 255}};
     lpDevice = new cSoftDevice();
-    lpDevice->backBuffer = cPixelBuffer(p.nWidth, p.nHeight, 0);
+    // X8R8G8B8: the screen is opaque black until something is drawn on it.
+    lpDevice->backBuffer = cPixelBuffer(p.nWidth, p.nHeight, 0xFF000000);
     RunLog("Device HAL-HARD");
     RunLog("X8R8G8B8");
     DDSetRenderStates();

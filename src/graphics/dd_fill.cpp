@@ -1,9 +1,13 @@
 #include "graphics/dd_fill.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "graphics/dd_batch.h"
 #include "graphics/dd_blit.h"
+#include "graphics/dd_clip.h"
 #include "graphics/dd_colour.h"
 #include "graphics/dd_context.h"
 #include "graphics/dd_raster.h"
@@ -14,12 +18,13 @@ namespace {
 // Clips a rectangle to the surface on all four sides; false when empty.
 bool ClipToSurface(const DDSURFACEDATA* sd, int32_t& x, int32_t& y, int32_t& w, int32_t& h)
 {
-    int32_t x1 = std::min(x + w, sd->nWidth), y1 = std::min(y + h, sd->nHeight);
-    x = std::max(x, 0);
-    y = std::max(y, 0);
-    w = x1 - x;
-    h = y1 - y;
-    return w > 0 && h > 0;
+    cRect r;
+    if (!DDCoverRect(x, y, w, h, sd->nWidth, sd->nHeight, r)) return false;
+    x = r.left;
+    y = r.top;
+    w = r.right - r.left;
+    h = r.bottom - r.top;
+    return true;
 }
 
 void FillDD(DDSURFACEDATA* sd, int32_t x, int32_t y, int32_t w, int32_t h, DWORD pixel)
@@ -99,30 +104,78 @@ void DDWindow(DDSURFACEDATA* sd, int32_t x, int32_t y, int32_t w, int32_t h, DDS
     DDBox(sd, x - t, y - t, w + 2 * t, h + 2 * t, t, palNum);
 }
 
+namespace {
+
+// The y of the midpoint walk below at step k, found without walking there:
+// the walk keeps y as the largest value with y^2 + (y - 1)^2 < 2r^2 - 2k^2.
+int64_t CircleY(int64_t r, int64_t k)
+{
+    using i128 = __int128;
+    const i128 limit = i128{2} * r * r - i128{2} * k * k;
+    if (limit <= 1) return 0;  // past the end of the walk
+    auto below = [&](int64_t y) { return i128{2} * y * y - i128{2} * y + 1 < limit; };
+    auto y = static_cast<int64_t>((1.0L + std::sqrt(static_cast<long double>(2 * limit - 1))) / 2.0L);
+    while (y > 0 && !below(y)) --y;
+    while (below(y + 1)) ++y;
+    return y;
+}
+
+}  // namespace
+
 void DDCircle(DDSURFACEDATA* sd, int32_t cx, int32_t cy, int32_t r, DWORD palNum)
 {
     if (r < 1 || !sd) return;
-    auto plot = [&](int32_t px, int32_t py) {
-        if (lpDTCon) DDFillRect(sd, px, py, 1, 1, palNum);
-        else if (px >= 0 && py >= 0 && px < sd->nWidth && py < sd->nHeight) FillDD(sd, px, py, 1, 1, PalNumToRGB(palNum));
+    // The surface the points land on (a shared or redirected one under Direct3D).
+    DDSURFACEDATA* bounds = sd;
+    if (lpDTCon) {
+        DDRedirectShared(bounds);
+        DDRedirectBackBuffer(bounds);
+    }
+    const int64_t width = bounds->nWidth, height = bounds->nHeight;
+    if (width <= 0 || height <= 0) return;
+    auto plot = [&](int64_t px, int64_t py) {
+        if (px < 0 || py < 0 || px >= width || py >= height) return;
+        auto x = static_cast<int32_t>(px), y = static_cast<int32_t>(py);
+        if (lpDTCon) DDFillRect(sd, x, y, 1, 1, palNum);
+        else FillDD(sd, x, y, 1, 1, PalNumToRGB(palNum));
     };
-    int32_t k = 0, y = r, d = 3 - 2 * r;
-    while (y >= k) {
-        plot(cx + k, cy + y);
-        plot(cx - k, cy + y);
-        plot(cx + k, cy - y);
-        plot(cx - k, cy - y);
-        plot(cx + y, cy + k);
-        plot(cx - y, cy + k);
-        plot(cx + y, cy - k);
-        plot(cx - y, cy - k);
-        if (d < 0) {
-            d += 4 * k + 6;
-        } else {
-            d += 4 * (k - y) + 10;
-            y -= 1;
+    // The midpoint walk in 64 bits, over the steps k whose points can land on
+    // the surface only: x = cx +- k or y = cy +- k must lie on it, so a radius
+    // of any size costs at most a few walks of the surface's sides.
+    std::vector<std::pair<int64_t, int64_t>> steps;
+    auto reach = [&](int64_t c, int64_t size) {
+        steps.emplace_back(-c, size - 1 - c);  // c + k on the surface
+        steps.emplace_back(c - size + 1, c);   // c - k on the surface
+    };
+    reach(cx, width);
+    reach(cy, height);
+    std::sort(steps.begin(), steps.end());
+    int64_t next = 0;  // the first step not walked yet
+    for (auto [lo, hi] : steps) {
+        lo = std::max(lo, next);
+        if (hi < lo) continue;
+        next = hi + 1;
+        int64_t k = lo, y = CircleY(r, k);
+        // The walk's decision value at (k, y).
+        auto d = static_cast<int64_t>(__int128{2} * (k + 1) * (k + 1) + __int128{y} * y + __int128{y - 1} * (y - 1) -
+                                      __int128{2} * r * r);
+        for (; y >= k && k <= hi; ++k) {
+            plot(cx + k, cy + y);
+            plot(cx - k, cy + y);
+            plot(cx + k, cy - y);
+            plot(cx - k, cy - y);
+            plot(cx + y, cy + k);
+            plot(cx - y, cy + k);
+            plot(cx + y, cy - k);
+            plot(cx - y, cy - k);
+            if (d < 0) {
+                d += 4 * k + 6;
+            } else {
+                d += 4 * (k - y) + 10;
+                y -= 1;
+            }
         }
-        k += 1;
+        if (y < k) break;
     }
 }
 

@@ -1,38 +1,104 @@
 #include "graphics/dd_raster.h"
 
+#include "graphics/dd_clip.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace dd {
 
 namespace {
 
-int32_t Wrap(int32_t v, int32_t n) { return n > 0 ? ((v % n) + n) % n : 0; }
+int32_t Wrap(int64_t v, int32_t n) { return n > 0 ? static_cast<int32_t>(((v % n) + n) % n) : 0; }
 
 // Texel index of each covered pixel along one axis: the pixel centre p + 0.5
 // of a quad edge placed at pos - 0.5 maps to s + (p - pos + 0.5) * span / len.
-void SampleTable(std::vector<int32_t>& out, int32_t first, int32_t count, int32_t pos, int32_t len, int32_t s, int32_t span,
+// In 64 bits: a quad may start anywhere in 32 bits.
+void SampleTable(std::vector<int32_t>& out, int32_t first, int32_t count, int64_t pos, int64_t len, int64_t s, int64_t span,
                  int32_t texSize)
 {
     out.resize(static_cast<size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
-        int32_t i = first + k - pos;
-        int32_t t;
+        int64_t i = first + k - pos;
+        int64_t t;
         if (span == len) t = s + i;
         else if (span == -len) t = s - i - 1;
-        else t = static_cast<int32_t>(std::floor(s + (i + 0.5) * static_cast<double>(span) / len));
+        else
+            t = static_cast<int64_t>(std::floor(static_cast<double>(s) + (static_cast<double>(i) + 0.5) *
+                                                                             static_cast<double>(span) /
+                                                                             static_cast<double>(len)));
         out[static_cast<size_t>(k)] = Wrap(t, texSize);
     }
 }
 
-// The covered pixel range [lo, hi) of a quad side, clipped to [0, limit).
-bool Cover(int32_t pos, int32_t len, int32_t limit, int32_t& lo, int32_t& hi)
+// Four pixels at a time, through the compilers' vector extension.
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+constexpr int32_t kLanes = 4;
+
+Pixels4 Load4(const uint32_t* p)
 {
-    if (len <= 0) return false;
-    lo = std::max(pos, 0);
-    hi = std::min(pos + len, limit);
-    return lo < hi;
+    Pixels4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The AND of the texels of a row: its alpha is 255 exactly when all are opaque.
+uint32_t AndAll(const uint32_t* t, int32_t n)
+{
+    Pixels4 a = ~Pixels4{}, b = ~Pixels4{};
+    int32_t i = 0;
+    for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
+        a &= Load4(t + i);
+        b &= Load4(t + i + kLanes);
+    }
+    a &= b;
+    uint32_t all = a[0] & a[1] & a[2] & a[3];
+    for (; i < n; ++i) all &= t[i];
+    return all;
+}
+
+// Bit k set where bits k and k - 1 of some texel differ: bits 25..31 stay
+// clear exactly when every alpha is 0 or 255.
+uint32_t AlphaMixed(const uint32_t* t, int32_t n)
+{
+    Pixels4 m = Pixels4{};
+    int32_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        Pixels4 v = Load4(t + i);
+        m |= v ^ (v << 1);
+    }
+    uint32_t mixed = m[0] | m[1] | m[2] | m[3];
+    for (; i < n; ++i) mixed |= t[i] ^ (t[i] << 1);
+    return mixed;
+}
+
+// Lays a row of texels that need no stage operation over dst with the device's
+// blend. Rows of opaque texels (pictures, backgrounds) are copied, rows of
+// opaque and fully transparent ones (keyed sprites) are selected, and only
+// rows with partial alpha take the blend per pixel: the same results as
+// Blend on every pixel, without its cost where it changes nothing.
+void BlendRow(uint32_t* d, const uint32_t* t, int32_t n)
+{
+    int32_t i = 0;
+    if ((AndAll(t, n) >> 24) == 255) {
+        std::memcpy(d, t, static_cast<size_t>(n) * sizeof *d);
+    } else if ((AlphaMixed(t, n) & 0xFE000000u) == 0) {
+        // Opaque texels replace the pixel, transparent ones keep it.
+        for (i = 0; i + kLanes <= n; i += kLanes) {
+            Pixels4 v = Load4(t + i), old = Load4(d + i);
+            Pixels4 keep = (v >> 31) - 1;
+            Pixels4 out = (v & ~keep) | (old & keep);
+            std::memcpy(d + i, &out, sizeof out);
+        }
+        for (; i < n; ++i) {
+            uint32_t keep = (t[i] >> 31) - 1;
+            d[i] = (t[i] & ~keep) | (d[i] & keep);
+        }
+    } else {
+        for (i = 0; i < n; ++i) d[i] = Blend(t[i], d[i]);
+    }
 }
 
 }  // namespace
@@ -59,34 +125,54 @@ void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
                 int32_t sy, int32_t sw, int32_t sh, DWORD diffuse, int32_t colorOp, int32_t alphaOp)
 {
     int32_t x0, x1, y0, y1;
-    if (tex.vPixels.empty() || !Cover(x, w, dst.nWidth, x0, x1) || !Cover(y, h, dst.nHeight, y0, y1)) return;
+    if (tex.vPixels.empty() || !DDCoverSpan(x, w, dst.nWidth, x0, x1) || !DDCoverSpan(y, h, dst.nHeight, y0, y1)) return;
+    const int32_t n = x1 - x0;
     thread_local std::vector<int32_t> cols, rows;
-    SampleTable(cols, x0, x1 - x0, x, w, sx, sw, tex.nWidth);
-    SampleTable(rows, y0, y1 - y0, y, h, sy, sh, tex.nHeight);
-    // The usual draw passes the texel through unchanged before blending.
-    bool plain = diffuse == 0xFFFFFFFF && (colorOp == 4 || colorOp == 2) && (alphaOp == 2 || alphaOp == 4);
+    thread_local std::vector<uint32_t> texels;
+    // An unscaled, unmirrored quad whose columns lie inside the texture reads
+    // each row in one piece; any other reads through the sample table.
+    const int64_t first = static_cast<int64_t>(sx) + (x0 - static_cast<int64_t>(x));
+    const bool straight = sw == w && first >= 0 && first + n <= tex.nWidth;
+    const int64_t top = static_cast<int64_t>(sy) + (y0 - static_cast<int64_t>(y));
+    const bool straightRows = sh == h && top >= 0 && top + (y1 - y0) <= tex.nHeight;
+    if (!straight) SampleTable(cols, x0, n, x, w, sx, sw, tex.nWidth);
+    if (!straightRows) SampleTable(rows, y0, y1 - y0, y, h, sy, sh, tex.nHeight);
+    texels.resize(static_cast<size_t>(n));
+    // Diffuse white with the default operations passes each texel through
+    // unchanged; without alpha (the opaque copy) it only sets alpha.
+    const bool whiteColour = diffuse == 0xFFFFFFFF && (colorOp == 4 || colorOp == 2);
+    const bool plain = whiteColour && (alphaOp == 2 || alphaOp == 4);
+    const bool opaque = whiteColour && alphaOp == 1;
     int32_t dA = diffuse >> 24, dR = (diffuse >> 16) & 0xFF, dG = (diffuse >> 8) & 0xFF, dB = diffuse & 0xFF;
     for (int32_t py = y0; py < y1; ++py) {
-        const uint32_t* srow = tex.Row(rows[static_cast<size_t>(py - y0)]);
-        uint32_t* drow = dst.Row(py);
-        for (int32_t px = x0; px < x1; ++px) {
-            DWORD t = srow[cols[static_cast<size_t>(px - x0)]];
-            if (!plain) {
-                int32_t r = StageOp(colorOp, (t >> 16) & 0xFF, dR);
-                int32_t g = StageOp(colorOp, (t >> 8) & 0xFF, dG);
-                int32_t b = StageOp(colorOp, t & 0xFF, dB);
-                int32_t a = StageOp(alphaOp, t >> 24, dA);
-                t = ARGB(static_cast<DWORD>(a), static_cast<DWORD>(r), static_cast<DWORD>(g), static_cast<DWORD>(b));
+        const uint32_t* srow =
+            tex.Row(straightRows ? static_cast<int32_t>(top + (py - y0)) : rows[static_cast<size_t>(py - y0)]);
+        const uint32_t* t = srow + first;
+        if (!straight || !plain) {
+            uint32_t* out = texels.data();
+            for (int32_t k = 0; k < n; ++k) out[k] = straight ? t[k] : srow[cols[static_cast<size_t>(k)]];
+            if (opaque) {
+                for (int32_t k = 0; k < n; ++k) out[k] |= 0xFF000000u;
+            } else if (!plain) {
+                for (int32_t k = 0; k < n; ++k) {
+                    DWORD v = out[k];
+                    int32_t r = StageOp(colorOp, (v >> 16) & 0xFF, dR);
+                    int32_t g = StageOp(colorOp, (v >> 8) & 0xFF, dG);
+                    int32_t b = StageOp(colorOp, v & 0xFF, dB);
+                    int32_t a = StageOp(alphaOp, v >> 24, dA);
+                    out[k] = ARGB(static_cast<DWORD>(a), static_cast<DWORD>(r), static_cast<DWORD>(g), static_cast<DWORD>(b));
+                }
             }
-            drow[px] = Blend(t, drow[px]);
+            t = out;
         }
+        BlendRow(dst.Row(py) + x0, t, n);
     }
 }
 
 void RasterFill(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, DWORD colour)
 {
     int32_t x0, x1, y0, y1;
-    if ((colour >> 24) == 0 || !Cover(x, w, dst.nWidth, x0, x1) || !Cover(y, h, dst.nHeight, y0, y1)) return;
+    if ((colour >> 24) == 0 || !DDCoverSpan(x, w, dst.nWidth, x0, x1) || !DDCoverSpan(y, h, dst.nHeight, y0, y1)) return;
     for (int32_t py = y0; py < y1; ++py) {
         uint32_t* row = dst.Row(py);
         if ((colour >> 24) == 255) std::fill(row + x0, row + x1, colour);
@@ -98,7 +184,7 @@ void RasterFill(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, D
 void RasterClear(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, DWORD colour)
 {
     int32_t x0, x1, y0, y1;
-    if (!Cover(x, w, dst.nWidth, x0, x1) || !Cover(y, h, dst.nHeight, y0, y1)) return;
+    if (!DDCoverSpan(x, w, dst.nWidth, x0, x1) || !DDCoverSpan(y, h, dst.nHeight, y0, y1)) return;
     for (int32_t py = y0; py < y1; ++py) std::fill(dst.Row(py) + x0, dst.Row(py) + x1, colour);
 }
 
@@ -110,45 +196,42 @@ void SoftCopy32(cPixelBuffer& dst, int32_t dstW, int32_t dstH, int32_t x, int32_
     dstH = std::min(dstH, dst.nHeight);
     srcW = std::min(srcW, src.nWidth);
     srcH = std::min(srcH, src.nHeight);
-    if (w <= 0 || h <= 0) return;
-    bool unscaled = sw == w && sh == h;
-    double rx = static_cast<double>(sw) / w, ry = static_cast<double>(sh) / h;
-    for (int32_t j = 0; j < h; ++j) {
-        int32_t dy = y + j;
-        if (dy < 0 || dy >= dstH) continue;
-        int32_t ty;
+    // Only the rows and columns that land inside the destination are walked,
+    // so the cost is bounded by the pixels the copy can write.
+    int32_t x0, x1, y0, y1;
+    if (!DDCoverSpan(x, w, dstW, x0, x1) || !DDCoverSpan(y, h, dstH, y0, y1)) return;
+    const bool unscaled = sw == w && sh == h;
+    const double rx = static_cast<double>(sw) / w, ry = static_cast<double>(sh) / h;
+    // The source index of destination offset i of a side of len, or -1 when
+    // the offset falls outside the source span or the source.
+    auto source = [unscaled](int64_t i, double ratio, int32_t s, int32_t span, int32_t size) -> int64_t {
+        int64_t t;
         if (unscaled) {
-            ty = sy + j;
+            t = s + i;
         } else {
-            int32_t o = static_cast<int32_t>(j * ry);
-            if (sh > 0) {
-                if (o < 0 || o >= sh) continue;
-                ty = sy + o;
+            auto o = static_cast<int64_t>(static_cast<double>(i) * ratio);
+            if (span > 0) {
+                if (o < 0 || o >= span) return -1;
+                t = s + o;
             } else {
-                if (o <= sh || o > 0) continue;
-                ty = sy + o - 1;
+                if (o <= span || o > 0) return -1;
+                t = s + o - 1;
             }
         }
-        if (ty < 0 || ty >= srcH) continue;
-        const uint32_t* srow = src.Row(ty);
+        return t >= 0 && t < size ? t : -1;
+    };
+    thread_local std::vector<int32_t> cols;
+    cols.resize(static_cast<size_t>(x1 - x0));
+    for (int32_t dx = x0; dx < x1; ++dx)
+        cols[static_cast<size_t>(dx - x0)] = static_cast<int32_t>(source(static_cast<int64_t>(dx) - x, rx, sx, sw, srcW));
+    for (int32_t dy = y0; dy < y1; ++dy) {
+        int64_t ty = source(static_cast<int64_t>(dy) - y, ry, sy, sh, srcH);
+        if (ty < 0) continue;
+        const uint32_t* srow = src.Row(static_cast<int32_t>(ty));
         uint32_t* drow = dst.Row(dy);
-        for (int32_t i = 0; i < w; ++i) {
-            int32_t dx = x + i;
-            if (dx < 0 || dx >= dstW) continue;
-            int32_t tx;
-            if (unscaled) {
-                tx = sx + i;
-            } else {
-                int32_t o = static_cast<int32_t>(i * rx);
-                if (sw > 0) {
-                    if (o < 0 || o >= sw) continue;
-                    tx = sx + o;
-                } else {
-                    if (o <= sw || o > 0) continue;
-                    tx = sx + o - 1;
-                }
-            }
-            if (tx < 0 || tx >= srcW) continue;
+        for (int32_t dx = x0; dx < x1; ++dx) {
+            int32_t tx = cols[static_cast<size_t>(dx - x0)];
+            if (tx < 0) continue;
             DWORD t = srow[tx];
             if (keyed && (t >> 24) == 0) continue;
             drow[dx] = t;
@@ -160,8 +243,9 @@ void BltRect(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, cons
              int32_t sy, int32_t sw, int32_t sh, bool keyed, DWORD key)
 {
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
-    if (x < 0 || y < 0 || x + w > dst.nWidth || y + h > dst.nHeight) return;
-    if (sx < 0 || sy < 0 || sx + sw > src.nWidth || sy + sh > src.nHeight) return;
+    // The far edges in 64 bits, where they cannot wrap.
+    if (x < 0 || y < 0 || int64_t{x} + w > dst.nWidth || int64_t{y} + h > dst.nHeight) return;
+    if (sx < 0 || sy < 0 || int64_t{sx} + sw > src.nWidth || int64_t{sy} + sh > src.nHeight) return;
     if (sw == w && sh == h) {
         for (int32_t j = 0; j < h; ++j) {
             const uint32_t* s = src.Row(sy + j) + sx;

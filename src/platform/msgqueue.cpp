@@ -31,11 +31,32 @@ struct SentMsg {
     std::shared_ptr<Queue> sender;
 };
 
+// Set once the receiving thread has handled a posted message: it asked for its
+// next message, or it ended.
+struct HandledTicket {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;
+    void Release()
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+        cv.notify_all();
+    }
+};
+
+struct PostedMsg {
+    MSG msg;
+    std::shared_ptr<HandledTicket> ticket;
+};
+
 struct Queue {
     DWORD threadId = 0;
     std::mutex mutex;
     std::condition_variable cv;
-    std::deque<MSG> posted;
+    std::deque<PostedMsg> posted;
+    // Tickets of messages taken by the thread and not yet known to be handled.
+    std::vector<std::shared_ptr<HandledTicket>> taken;
     std::deque<std::shared_ptr<SentMsg>> sent;
     bool quitPending = false;
     int quitCode = 0;
@@ -72,12 +93,19 @@ struct QueueOwner {
             gQueues.erase(queue->threadId);
         }
         std::deque<std::shared_ptr<SentMsg>> pending;
+        std::deque<PostedMsg> posted;
+        std::vector<std::shared_ptr<HandledTicket>> taken;
         {
             std::lock_guard lock(queue->mutex);
             queue->closed = true;
             pending.swap(queue->sent);
+            posted.swap(queue->posted);
+            taken.swap(queue->taken);
         }
         for (auto& s : pending) CompleteSent(s, 0);
+        for (auto& p : posted)
+            if (p.ticket) p.ticket->Release();
+        for (auto& t : taken) t->Release();
     }
 };
 thread_local QueueOwner tQueue;
@@ -151,9 +179,12 @@ bool TakePosted(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove)
 {
     std::lock_guard lock(q.mutex);
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
-        if (!InFilter(*it, hwnd, lo, hi)) continue;
-        *out = *it;
-        if (remove) q.posted.erase(it);
+        if (!InFilter(it->msg, hwnd, lo, hi)) continue;
+        *out = it->msg;
+        if (remove) {
+            if (it->ticket) q.taken.push_back(it->ticket);
+            q.posted.erase(it);
+        }
         return true;
     }
     if (q.quitPending) {
@@ -164,15 +195,27 @@ bool TakePosted(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove)
     return false;
 }
 
-BOOL PostTo(DWORD threadId, const MSG& m)
+BOOL PostTo(DWORD threadId, const MSG& m, std::shared_ptr<HandledTicket> ticket = nullptr)
 {
     auto q = FindQueue(threadId);
     if (!q) return 0;
     std::lock_guard lock(q->mutex);
     if (q->closed) return 0;
-    q->posted.push_back(m);
+    q->posted.push_back(PostedMsg{m, std::move(ticket)});
     q->cv.notify_all();
     return 1;
+}
+
+// The thread asks for its next message: what it took before has been handled.
+void ReleaseTaken(Queue& q)
+{
+    std::vector<std::shared_ptr<HandledTicket>> taken;
+    {
+        std::lock_guard lock(q.mutex);
+        if (q.taken.empty()) return;
+        taken.swap(q.taken);
+    }
+    for (auto& t : taken) t->Release();
 }
 
 }  // namespace
@@ -259,6 +302,19 @@ BOOL PostThreadMessageA(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam)
     return PostTo(threadId, MSG{nullptr, msg, wParam, lParam});
 }
 
+namespace plat {
+
+BOOL PostThreadMessageWait(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto ticket = std::make_shared<HandledTicket>();
+    if (!PostTo(threadId, MSG{nullptr, msg, wParam, lParam}, ticket)) return 0;
+    std::unique_lock lock(ticket->mutex);
+    ticket->cv.wait(lock, [&] { return ticket->done; });
+    return 1;
+}
+
+}  // namespace plat
+
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!WindowAlive(hwnd)) return 0;
@@ -302,6 +358,7 @@ void PostQuitMessage(int exitCode)
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg)
 {
     auto q = OwnQueue();
+    ReleaseTaken(*q);
     ServeSent(*q);
     return TakePosted(*q, msg, hwnd, filterMin, filterMax, removeMsg & PM_REMOVE) ? 1 : 0;
 }
@@ -309,6 +366,7 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax)
 {
     auto q = OwnQueue();
+    ReleaseTaken(*q);
     for (;;) {
         ServeSent(*q);
         if (TakePosted(*q, msg, hwnd, filterMin, filterMax, true)) return msg->message == WM_QUIT ? 0 : 1;

@@ -39,6 +39,10 @@ BOOL WaitMessage();
 namespace plat {
 
 void EnsureQueue();
+// Posts to a thread and waits until the thread has handled the message: it has
+// asked for its next message or it has ended. 0 when the post failed. Never
+// call it for the calling thread's own queue.
+BOOL PostThreadMessageWait(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
 bool HasQueue(DWORD threadId);
 // Waits up to ms for a posted or sent message (or a stop request).
 bool WaitMessageFor(DWORD ms);

@@ -43,6 +43,8 @@ Options ParseOptions(int argc, const char* const* argv)
                 o.shots.push_back(Shot{static_cast<uint32_t>(std::strtoul(v.substr(0, colon).c_str(), nullptr, 10)),
                                        v.substr(colon + 1)});
             }
+        } else if (a == "--audio-out") {
+            if (!TakeValue(argc, argv, i, o.audioOutFile)) o.errors.push_back("--audio-out needs a file");
         } else if (a == "--answer") {
             size_t eq;
             if (!TakeValue(argc, argv, i, v) || (eq = v.rfind('=')) == std::string::npos)

@@ -19,6 +19,7 @@ struct Options {
     int64_t nFrames = -1;      // end cleanly after this many frames; -1 never
     std::string inputFile;     // key timeline: "frame key down|up" per line
     std::vector<Shot> shots;
+    std::string audioOutFile;  // headless: what the null sound device mixed, as WAV
     std::map<std::string, std::string> answers;  // box or dialog text (UTF-8) -> button
     std::string commandLine;   // what is left, joined with spaces (Shift-JIS)
     std::vector<std::string> errors;

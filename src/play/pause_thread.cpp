@@ -1,17 +1,17 @@
 // The pause thread: while a blocking command (or the extra-life display)
 // holds the game logic, the game thread waits and this thread presents frames
 // of the frozen scene, reading the input itself, until the wait ends.
+#include "base/box.h"
 #include "base/thread.h"
 #include "platform/clock.h"
 #include "platform/msgqueue.h"
 #include "play/scene_game.h"
-#include "base/box.h"
-#include "stage/stage_load.h"
 #include "shell/input.h"
 #include "shell/main_wnd.h"
 #include "shell/scene_manager.h"
 #include "shell/shell_state.h"
 #include "shell/threads.h"
+#include "stage/stage_load.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 // The game thread's requests to the user-interface thread: sounds and music
 // are played there.
-#include "play/scene_game.h"
 #include "base/box.h"
-#include "stage/stage_load.h"
 #include "platform/msgqueue.h"
+#include "play/scene_game.h"
 #include "project/save_data.h"
 #include "shell/main_wnd.h"
 

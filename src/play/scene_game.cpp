@@ -1,9 +1,8 @@
 #include "play/scene_game.h"
-#include "base/box.h"
-#include "stage/stage_load.h"
 
 #include <cstring>
 
+#include "base/box.h"
 #include "base/log.h"
 #include "globals.h"
 #include "graphics/dd.h"
@@ -11,12 +10,14 @@
 #include "objects/player.h"
 #include "platform/msgqueue.h"
 #include "screens/cursor.h"
+#include "screens/dlg_name.h"
 #include "screens/start_from_file.h"
 #include "shell/input.h"
 #include "shell/main_wnd.h"
 #include "shell/scene_manager.h"
 #include "shell/services.h"
 #include "shell/shell_state.h"
+#include "stage/stage_load.h"
 
 namespace {
 
@@ -48,10 +49,13 @@ cSceneGame::cSceneGame() : cScene(kSceneGame, kGamePictures)
     m_vGroupWork.resize(kObjectGroups);
     m_scrColor.Clear();
     SaveData.m_nBgm = 0;
+    // The name entry of a ranking edits the player's name while a stage runs.
+    pRankNameTarget = &SaveData.m_strRankName;
 }
 
 cSceneGame::~cSceneGame()
 {
+    pRankNameTarget = nullptr;
     // The per-stage surfaces; the fixed pictures and the shared work
     // surfaces go with the screen base.
     DDReleaseSurfaceVec(CharaSDs);

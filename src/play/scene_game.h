@@ -155,7 +155,6 @@ private:
     // 1 once, when the dying hero's display has ended.
     int32_t DrawDyingHero(cPlayer& hero, int32_t frozen);
     void ClearReplayRecords();
-    void LoadRankSet();
 };
 
 // Requests of the game thread to the user-interface thread.

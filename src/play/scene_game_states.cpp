@@ -1,19 +1,20 @@
 // The states of a stage run other than play and the clear screen, the hero's
 // death sequence and the play totals.
+#include "base/box.h"
 #include "globals.h"
 #include "graphics/dd.h"
 #include "objects/player.h"
 #include "platform/keys.h"
 #include "platform/msgqueue.h"
 #include "play/scene_game.h"
-#include "base/box.h"
-#include "stage/stage_load.h"
 #include "project/systext.h"
 #include "screens/cursor.h"
+#include "screens/rank_set.h"
 #include "shell/input.h"
 #include "shell/main_wnd.h"
 #include "shell/scene_manager.h"
 #include "shell/shell_state.h"
+#include "stage/stage_load.h"
 
 namespace {
 
@@ -318,5 +319,7 @@ void cSceneGame::ResetPlayTotals()
     m_lstMsgText.clear();
     if (!replay) ClearReplayRecords();
     if (bFreeStage) SaveData.m_nPart = 1;
-    if (SceneManager.m_bRankingOn) LoadRankSet();
+    if (SceneManager.m_bRankingOn)
+        LoadRankSet(RankSet, SceneManager.m_nPlayMode, SaveData.m_strStage, SaveData.m_bSetVar, SaveData.m_nSetVarNo,
+                    SaveData.m_nSetVarValue);
 }

@@ -2,14 +2,14 @@
 // keeps the states working: the stage set-up makes the hero alone, play only
 // watches the quit request and the pause key, and the frame is drawn as an
 // empty screen.
+#include "base/box.h"
 #include "globals.h"
 #include "graphics/dd.h"
 #include "objects/player.h"
 #include "platform/msgqueue.h"
 #include "play/scene_game.h"
-#include "base/box.h"
-#include "stage/stage_load.h"
 #include "shell/main_wnd.h"
+#include "stage/stage_load.h"
 
 namespace {
 constexpr DWORD kEmptyColour = 16;
@@ -92,5 +92,3 @@ int32_t cSceneGame::DrawDyingHero(cPlayer& hero, int32_t)
 }
 
 void cSceneGame::ClearReplayRecords() {}
-
-void cSceneGame::LoadRankSet() {}

@@ -26,8 +26,16 @@ template <class T>
 int LoadRecordVector(cVecChk<T>& list, cRecordFile& f, uint32_t minCount = 0)
 {
     uint32_t count = 0;
-    if (!ReadElementCount(f, count) || count < minCount) {
-        RunLog("%s : the record count does not fit the file", f.Name().c_str());
+    const size_t at = f.Position();
+    if (!ReadElementCount(f, count)) {
+        const bool bCountRead = f.Position() > at;
+        RunLog(bCountRead ? "%s : the record count does not fit the file"
+                          : "%s : the file ends before its record count",
+               f.Name().c_str());
+        return 0;
+    }
+    if (count < minCount) {
+        RunLog("%s : the list is empty; its entry 0 is required", f.Name().c_str());
         return 0;
     }
     list.resize(count, MakeDefaultRecord<T>());

@@ -21,6 +21,7 @@ public:
     // The base reader, then every value taken into its range, so a damaged
     // file can never index a table out of bounds.
     bool Read(cRecordFile& f) override;
+    eRecordSource FileSource() const override { return eRecordSource::Outside; }
     void Clamp();
 
     int32_t m_nColorSet = 0;        // 0 .. 23

@@ -125,9 +125,16 @@ void cSaveData::Init(int32_t version)
 
 bool cSaveData::Read(cRecordFile& f)
 {
+    bool baseWhole = false;
+    return ReadParts(f, baseWhole);
+}
+
+bool cSaveData::ReadParts(cRecordFile& f, bool& baseWhole)
+{
     bool ok = cRecord::Read(f);
     auto took = [&ok](bool read) { ok = read && ok; };
     took(f.ReadValue(m_stSaveTime));
+    baseWhole = ok;
     if (VersionAtLeast(nFileVersion, 501)) took(ReadPodVector(f, m_vCarryMark));
     took(ReadRecordVector(f, m_vCarry, cCarryRec()));
     took(ReadRecordVector(f, m_vStageScore, cStageScore()));

@@ -71,6 +71,12 @@ public:
     // older file and Normalize.
     bool Read(cRecordFile& f) override;
     bool Write(cRecordFile& f) override;
+    eRecordSource FileSource() const override { return eRecordSource::Outside; }
+    // Reads a save file in place: -1 when missing or newer; 0 when refused (its
+    // base block is cut or it holds a surplus count; the record then holds a
+    // part of it); 1 when taken, also when it is cut inside its lists, which
+    // then keep what they had where the file ends. Damage is named in the run log.
+    int ReadSaveFile(const std::string& path);
 
     // Consistent with the world map and System.dat: the map position inside the
     // map, one challenge entry per challenge stage, auto-save only to a slot.
@@ -78,8 +84,8 @@ public:
     // A new game.
     void Reset();
 
-    // Slots (save_slots.cpp). The loads take a file only when it was read whole:
-    // 1 then, 0 (the progress unchanged) when missing, newer or damaged.
+    // Slots (save_slots.cpp). The loads take what ReadSaveFile takes: 1 then,
+    // 0 (the progress unchanged) when the file is missing, newer or refused.
     int SaveSlot(int32_t slot);
     int LoadSlot(int32_t slot);
     int LoadChallenge();
@@ -163,7 +169,9 @@ public:
 
 private:
     void Upgrade();
-    // Reads into a copy and takes it only when the file was read whole.
+    // baseWhole: the base image and the save time were read whole.
+    bool ReadParts(cRecordFile& f, bool& baseWhole);
+    // Reads into a copy and takes it when ReadSaveFile does.
     int LoadWhole(const std::string& path);
 };
 

@@ -43,15 +43,13 @@ void ScanStorySlots(cVecChk<cSaveSlotInfo>& slots)
         cSaveSlotInfo& entry = slots.At(i);
         entry.m_bUsed = 0;
         entry.m_bDamaged = 0;
-        RecordFilePtr f = OpenRecordFile(MakeStorySlotPath(i));
-        if (!f) continue;
-        // A cut or damaged file shows as unused: its date, if it has one, may be
-        // a value left over from the slot scanned before.
-        if (ReportRecordFileDamage(*f, temp.Read(*f)))
-            entry.m_bDamaged = 1;
-        else
-            entry.SetFrom(temp);
-        CloseRecordFile(f);
+        // A refused file shows as unused: its date, if it has one, may be a
+        // value left over from the slot scanned before.
+        switch (temp.ReadSaveFile(MakeStorySlotPath(i))) {
+        case 0: entry.m_bDamaged = 1; break;
+        case 1: entry.SetFrom(temp); break;
+        default: break;
+        }
     }
 }
 
@@ -74,12 +72,25 @@ int cSaveData::SaveSlot(int32_t slot)
     return 1;
 }
 
+int cSaveData::ReadSaveFile(const std::string& path)
+{
+    RecordFilePtr f = OpenRecordFile(path, FileSource());
+    if (!f) return -1;
+    bool baseWhole = false;
+    bool ok = ReadParts(*f, baseWhole);
+    // A file cut inside its lists still holds the player's cleared stages and
+    // scores; refusing it would let the next save overwrite them.
+    const bool refused = !baseWhole || f->HadSurplus();
+    ReportRecordFileDamage(*f, ok, refused ? eDamaged::Refused : eDamaged::Kept);
+    CloseRecordFile(f);
+    return refused ? 0 : 1;
+}
+
 int cSaveData::LoadWhole(const std::string& path)
 {
     // Fields an older file lacks keep the live values, as a read in place would.
     cSaveData temp = *this;
-    bool damaged = false;
-    if (!temp.LoadFile(path, &damaged) || damaged) return 0;
+    if (temp.ReadSaveFile(path) != 1) return 0;
     *this = temp;
     return 1;
 }

@@ -22,7 +22,9 @@
 #include "project/paths.h"
 #include "project/sysdata.h"
 #include "project/world_map.h"
+#include "screens/dlg_name.h"
 #include "screens/start_from_file.h"
+#include "sound/ds.h"
 #include "shell/boot_window_data.h"
 #include "shell/ini.h"
 #include "shell/input.h"
@@ -30,6 +32,7 @@
 #include "shell/palette_anim.h"
 #include "shell/scene_manager.h"
 #include "shell/shell_state.h"
+#include "shell/sound_slots.h"
 #include "shell/ui/boot_dlg.h"
 #include "shell/ui/file_dlg.h"
 #include "shell/ui/hook.h"
@@ -196,13 +199,19 @@ cShellServices DefaultShellServices()
     s.LoadHbtPalette = &LoadHbtPalette;
     s.BgmInit = [] { Trace("BgmInit"); return 1; };
     s.SoundRecordCount = [] { return Database.m_vecSound.Count(); };
-    s.BuildSoundSlots = [](int32_t) { Trace("BuildSoundSlots"); };
-    s.DS_Init = [](HWND, int32_t, int32_t, int32_t) {
-        Trace("DS_Init");
-        return true;
+    s.BuildSoundSlots = [](int32_t slotCount) {
+        Trace("BuildSoundSlots");
+        BuildSoundSlots(slotCount);
     };
-    s.DS_InitSilent = [] { Trace("DS_InitSilent"); return true; };
-    s.DSCreate = [](int32_t) { Trace("DSCreate"); return true; };
+    s.DS_Init = [](HWND hWnd, int32_t rate, int32_t bits, int32_t channels) {
+        Trace("DS_Init");
+        return DS_Init(hWnd, rate, bits, channels);
+    };
+    s.DS_InitSilent = [] {
+        Trace("DS_InitSilent");
+        return DS_InitSilent();
+    };
+    s.DSCreate = [](int32_t volume) { return DSCreate(SoundSlots, SoundNames, volume) != 0; };
     s.LoadWorldMap = [](const char* path) {
         Trace("LoadWorldMap");
         return WorldMapData.LoadFile(path) == 1;
@@ -228,7 +237,10 @@ cShellServices DefaultShellServices()
         if (const cGlyphCache* c = Fonts[0].m_lpFastFont_FullAdd.get()) RunLog("Font10 : %d", c->m_nCount);
         if (const cGlyphCache* c = Fonts[1].m_lpFastFont_FullAdd.get()) RunLog("Font16 : %d", c->m_nCount);
     };
-    s.DS_Release = [] { Trace("DS_Release"); };
+    s.DS_Release = [] {
+        Trace("DS_Release");
+        DS_Release();
+    };
     s.BgmRelease = [] { Trace("BgmRelease"); };
     s.DestroyAllScenes = [] {
         Trace("DestroyAllScenes");
@@ -251,7 +263,10 @@ cShellServices DefaultShellServices()
     s.ReleaseKeys = &plat::KeysReleaseAll;
 
     s.DDSetDialogMode = [](int32_t on) { DDSetDialogMode(on); };
-    s.RunNameEntry = [] { Trace("RunNameEntry"); };
+    s.RunNameEntry = [] {
+        Trace("RunNameEntry");
+        ::RunNameEntry();
+    };
     s.OpenFileDlg = [](HWND owner, const char* title, const char* folder, const char* filter, const char* pattern,
                        const char* defExt, std::string* name) {
         Trace("OpenFileDlg");
@@ -262,7 +277,9 @@ cShellServices DefaultShellServices()
     s.SetStageFileName = [](const std::string&) {};
     s.AskReplayFileName = [](std::string*) { return false; };
     s.SaveReplay = [](int32_t, const std::string&) { return true; };
-    s.DSPlay = [](int32_t) {};
+    // A slot outside the vector is reported by its checked access, which
+    // gives slot 0.
+    s.DSPlay = [](int32_t slot) { DSPlay(SoundSlots.At(slot), 0); };
     s.ScreenBgm = [](int32_t pos, int32_t* record, int32_t* loop) {
         *record = SysData.m_vScreenBgm.At(pos);
         *loop = SysData.m_vScreenBgmLoop.At(pos);

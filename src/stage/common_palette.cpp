@@ -70,5 +70,5 @@ bool cCommonPalette::Write(cRecordFile& f) { return Write(f, ProjectDefContext()
 bool LoadCommonPalette(const std::string& path)
 {
     bool damaged = false;
-    return CommonPalette.LoadFile(path, &damaged) == 1 && !damaged;
+    return CommonPalette.LoadFile(path, &damaged, eDamaged::Refused) == 1 && !damaged;
 }

@@ -215,8 +215,9 @@ void cStage::SetSpeedLevel(int32_t level)
     bool bFixedLimit = level >= 11 && level <= 19;
     int32_t n = bFixedLimit ? level - 10 : level;
     // Below level 1 the data model has no meaning; one sub-step keeps the
-    // physics finite.
-    if (n < 1) n = 1;
+    // physics finite. Far above what any stage needs, a frame would take
+    // unbounded time.
+    n = std::clamp(n, 1, kMaxSubSteps);
     m_nSubSteps = n;
     m_dSubSteps = n;
     m_nTenthSteps = 6 * n;

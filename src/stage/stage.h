@@ -20,10 +20,12 @@ constexpr int kResultKindCount = 5;  // score, time left, play time, HP, SP
 constexpr size_t kStageVarNames = 1000;
 
 // Bounds of the values a hostile file could use to make set-up or a frame
-// unbounded: the speed levels the editor offers, a frame rate, and a block map
-// of at most 2^22 cells (each side within the int16 cell positions).
+// unbounded: the speed level (levels from 20 on give that many sub-steps, up to
+// 100 of them), a frame rate, and a block map of at most 2^22 cells (each side
+// within the int16 cell positions).
 constexpr int32_t kMinSpeedLevel = 1;
-constexpr int32_t kMaxSpeedLevel = 19;
+constexpr int32_t kMaxSpeedLevel = 100;
+constexpr int32_t kMaxSubSteps = 100;
 constexpr int32_t kMinFrameRate = 1;
 constexpr int32_t kMaxFrameRate = 1000;
 constexpr int32_t kMaxStageSide = 32767;
@@ -172,6 +174,8 @@ public:
     bool Read(cRecordFile& f) override;
     bool Write(cRecordFile& f) override;
     bool WriteForReplay(cRecordFile& f, cStage& start);
+    // Stages are passed around between players: outside input.
+    eRecordSource FileSource() const override { return eRecordSource::Outside; }
 
     void Validate(const cDefContext& ctx);
     void Validate();

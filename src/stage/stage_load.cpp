@@ -20,13 +20,13 @@ void CancelStageLoad() { bCancelLoad = true; }
 
 unsigned LoadStageProc(void*)
 {
-    RecordFilePtr f = OpenRecordFile(Stage.m_strFile);
+    RecordFilePtr f = OpenRecordFile(Stage.m_strFile, Stage.FileSource());
     if (!f) return 0;
     cDefContext ctx = ProjectDefContext();
     ctx.nFileVersion = nFileVersion;
     ctx.pCancel = &bCancelLoad;
     bool ok = Stage.Read(*f, ctx);
-    if (!bCancelLoad) ok = !ReportRecordFileDamage(*f, ok);
+    if (!bCancelLoad) ok = !ReportRecordFileDamage(*f, ok, eDamaged::Refused);
     CloseRecordFile(f);
     if (ok && !bCancelLoad) Stage.m_bLoaded = 1;
     return ok ? 1 : 0;

@@ -703,6 +703,49 @@ TEST_P(RecordDamageTest, StopsAndReports)
 INSTANTIATE_TEST_SUITE_P(Cases, RecordDamageTest, ::testing::ValuesIn(kDamage),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The player's and shared files: a surplus count anywhere in the file (the
+// root's fields or strings, an element of a list) marks it damaged and never
+// fails a checked access, which would close the program.
+struct cOutsideHolder : cHolder {
+    eRecordSource FileSource() const override { return eRecordSource::Outside; }
+};
+
+TEST_F(RecordTest, SurplusCountsInOutsideFilesAreDamageNotAClose)
+{
+    test::LogAndWindow env;
+    const std::string cases[] = {
+        HolderBase(9).b + std::string(64, '\0'),
+        HolderBase(2, 3).Str("x").Str("y").b + std::string(64, '\0'),
+        HolderBase().I16(1).I16(2).I32(0).I32(1).I32(5).I32(1).I32(2).I32(3).I32(4).I32(5).b + std::string(64, '\0'),
+    };
+    for (const std::string& image : cases) {
+        SCOPED_TRACE(image.size());
+        test::WriteFile("o.dat", Img().I32(786).b + image);
+        cOutsideHolder h;
+        static_cast<cHolder&>(h) = SentinelHolder();
+        bool damaged = false;
+        EXPECT_EQ(h.LoadFile("o.dat", &damaged, eDamaged::Refused), 1);
+        EXPECT_TRUE(damaged);
+        EXPECT_EQ(h.m_aRun[0], 2);  // what comes before the surplus entry is read
+        EXPECT_EQ(h.m_Embedded.m_nX, -1);  // nothing after it
+        RecordFilePtr f = OpenRecordFile("o.dat", eRecordSource::Outside);
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(cOutsideHolder().Read(*f));
+        EXPECT_TRUE(f->HadSurplus() && f->Ended());
+    }
+    EXPECT_EQ(env.Closes(), 0);
+    const std::string log = env.Log();
+    EXPECT_EQ(log.find("err V["), std::string::npos) << log;
+    EXPECT_NE(log.find("o.dat : the file holds more entries than its version stores; it is not used"),
+              std::string::npos)
+        << log;
+    // The same bytes as a project file are the author's fault: a checked failure.
+    test::WriteFile("p.dat", Img().I32(786).b + cases[0]);
+    cHolder p;
+    p.LoadFile("p.dat");
+    EXPECT_EQ(env.Closes(), 1);
+}
+
 TEST_F(RecordTest, NonPositiveFieldCountReadsNoFields)
 {
     cHolder h = SentinelHolder();

@@ -150,6 +150,9 @@ TEST(GlobalsBeforeStartup, ObjectsHoldTheirInitialState)
     EXPECT_EQ(OptionData.m_nSeVolume, 7);
     EXPECT_EQ(OptionData.m_nColorSet, 0);
     EXPECT_EQ(OptionData.m_strRankName, "aaa");
+    // No stage picked: five empty ranking tables.
+    ASSERT_EQ(RankSet.m_vTables.Count(), 5);
+    for (const cRankTable& t : RankSet.m_vTables) EXPECT_EQ(t.m_vEntries.Count(), 20);
 }
 
 TEST(GlobalsBeforeStartup, FontsStageMapAndTheProgressAreNew)
@@ -220,7 +223,7 @@ TEST(GlobalsBeforeStartup, NamesAreTheBlocksMembersInConstructionOrder)
                            &SysData,        &Database,     &AnimePatterns,   &EffectPatterns, &CharaEffectRt0,
                            &ScrEffectRt0,   &CharaEffectRt1, &ScrEffectRt1,  &Stage,          &StageLoaded,
                            &WorldMapData,   &SaveData,     &SaveDataAtStart, &SaveDataPrev,   &OptionData,
-                           &SaveSlots};
+                           &SaveSlots,      &MenuCursor,  &RankSet};
     auto inBlock = [](const void* p) {
         auto* b = reinterpret_cast<const char*>(&Globals);
         return p >= b && p < b + sizeof Globals;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "gfx_fixture.h"
 
 using namespace gfxtest;
@@ -28,7 +30,24 @@ const ClipCase kCases[] = {
     {"stretch: the device clips the destination", Mode::kD3D32, -64, 0, 128, 16, 0, 0, 64, 16, true, -64, 0, 128, 16, 0, 0, 64, 16},
     {"stretch past the source end", Mode::kD3D32, 0, 0, 128, 16, 224, 0, 64, 16, true, 0, 0, 64, 16, 224, 0, 32, 16},
     {"reversed span clamped", Mode::kD3D32, 0, 0, 64, 16, 16, 0, -32, 16, true, 0, 0, 32, 16, 16, 0, -16, 16},
+    // At the limits of 32 bits the far edge must not wrap round to the near side.
+    {"x near INT32_MAX", Mode::kDD8, INT_MAX - 10, 0, 32, 16, 0, 0, 32, 16, false, 0, 0, 0, 0, 0, 0, 0, 0},
+    {"y near INT32_MAX", Mode::kD3D32, 0, INT_MAX - 10, 32, 16, 0, 0, 32, 16, false, 0, 0, 0, 0, 0, 0, 0, 0},
+    {"x at INT32_MIN", Mode::kDD32, INT_MIN, 0, 32, 16, 0, 0, 32, 16, false, 0, 0, 0, 0, 0, 0, 0, 0},
+    {"INT32_MAX wide runs to the edge", Mode::kDD8, 100, 0, INT_MAX, 16, 0, 0, INT_MAX, 16, true, 100, 0, 60, 16, 0, 0, 60, 16},
+    {"INT32_MAX tall from above", Mode::kD3D32, 0, -3, 16, INT_MAX, 0, 0, 16, INT_MAX, true, 0, 0, 16, 13, 0, 3, 16, 13},
+    {"source offset near INT32_MAX", Mode::kD3D32, 0, -3, 120, INT_MAX, 0, INT_MAX - 14, 120, INT_MAX, false, 0, 0, 0, 0, 0, 0, 0, 0},
+    {"source offset INT32_MIN", Mode::kDD8, 10, 10, INT_MAX, 16, INT_MIN, 0, INT_MAX, 16, false, 0, 0, 0, 0, 0, 0, 0, 0},
+    {"stretch near INT32_MAX", Mode::kDD8, INT_MAX - 10, 0, 64, 16, 0, 0, 32, 16, false, 0, 0, 0, 0, 0, 0, 0, 0},
+    {"stretch from INT32_MIN", Mode::kDD32, INT_MIN, 0, 64, 16, 0, 0, 32, 16, false, 0, 0, 0, 0, 0, 0, 0, 0},
+    {"stretch INT32_MAX wide off the right", Mode::kDD8, 100, 0, INT_MAX, 16, 0, 0, 64, 16, false, 0, 0, 0, 0, 0, 0, 0, 0},
+    {"stretch INT32_MAX tall: the device keeps the quad", Mode::kD3D32, 0, 100, 32, INT_MAX, 0, 0, 32, 16, true, 0, 100, 32, INT_MAX, 0, 0, 32, 16},
+    {"stretch span of INT32_MIN", Mode::kD3D32, 10, 10, 32, 16, 40, 0, INT_MIN, 16, false, 0, 0, 0, 0, 0, 0, 0, 0},
+    {"stretch span of INT32_MAX", Mode::kD3D32, 0, 0, 64, 16, 0, 0, INT_MAX, 16, false, 0, 0, 0, 0, 0, 0, 0, 0},
+    {"stretch source near INT32_MAX", Mode::kDD8, 0, 0, 64, 16, INT_MAX - 4, 0, 32, 16, false, 0, 0, 0, 0, 0, 0, 0, 0},
 };
+
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.what; }
 
 class ClipTest : public ::testing::TestWithParam<ClipCase> {};
 

@@ -43,4 +43,46 @@ TEST_P(TextGolden, ThreeFontsMatch)
 INSTANTIATE_TEST_SUITE_P(Scenes, TextGolden, ::testing::Values(gfxtest::Mode::kD3D32, gfxtest::Mode::kDD8, gfxtest::Mode::kDD32),
                          [](const auto& info) { return std::string(gfxtest::ModeName(info.param)); });
 
+// The screen starts black and opaque: smoothed glyph edges blend into it as
+// into any opaque picture, whether or not anything was drawn there first.
+TEST(TextGoldenBack, UntouchedDirect3DBackBufferBlendsGlyphEdges)
+{
+    std::vector<uint32_t> untouched, overBlack;
+    for (bool fillFirst : {false, true}) {
+        auto defs = RuntimeFontDefs(1, 1, 1);
+        auto plain = RuntimeFontDefs(0, 0, 0);
+        // The cached fonts draw the upper half, fonts of the same sizes
+        // without caches the lower half.
+        TextScene s(gfxtest::Mode::kD3D32, 200, 128, {defs.begin(), defs.end()});
+        ASSERT_TRUE(s.Ok()) << s.Log();
+        if (fillFirst) DDFillSurfaceColor(&BackBuffer, 0xFF000000);
+        Font direct[3];
+        for (int32_t i = 0; i < 3; ++i) {
+            const cFontDef& d = plain[static_cast<size_t>(i)];
+            ASSERT_TRUE(direct[i].Create(d.szFace, d.nWidth, d.nHeight, d.nPitch, d.nLineHeight, d.nColorNum, nullptr,
+                                         d.nFrameWidth, d.nFrameColorNum, nullptr, 0));
+        }
+        for (int32_t i = 0; i < 3; ++i) {
+            int32_t y[3] = {4, 18, 34};
+            s.Fonts(i).bBitmapLetters = 0;
+            s.Fonts(i).DrawText(&BackBuffer, 4, y[i], SJ("漢字かな Text 12"), 0);
+            direct[i].DrawText(&BackBuffer, 4, y[i] + 60, SJ("漢字かな Text 12"), 0);
+        }
+        (fillFirst ? overBlack : untouched) = s.Frame();
+        for (Font& f : direct) f.Release();
+    }
+    ASSERT_EQ(untouched.size(), 200u * 128u);
+    EXPECT_TRUE(untouched == overBlack);
+    // The upper half is drawn from the caches, the lower by the font engine:
+    // both have edge dots between the black and the white of the text.
+    int32_t blended[2] = {};
+    for (size_t i = 0; i < untouched.size(); ++i) {
+        uint32_t c = untouched[i] & 0xFFFFFF;
+        if (c != 0 && c != 0xFFFFFF) ++blended[i / 200u < 60u ? 0 : 1];
+    }
+    EXPECT_GT(blended[0], 300);
+    EXPECT_GT(blended[1], 300);
+    EXPECT_EQ(gfxtest::CheckGolden("text_untouched_d3d32", untouched, 200, 128), "");
+}
+
 }  // namespace

@@ -180,6 +180,9 @@ TEST_F(DatabaseTest, EmptyEffectListsAreRefused)
         test::WriteFile(dbtest::DbPath(file), dbtest::FileBytes(786, cVecChk<cCharaEffectRec>{}));
         EXPECT_EQ(Database.Load(), 0) << file;
         EXPECT_NE(Log().find(FailureText(DatabaseFilePaths[file])), std::string::npos) << file;
+        EXPECT_NE(Log().find(std::string(DatabaseFilePaths[file]) + " : the list is empty; its entry 0 is required"),
+                  std::string::npos)
+            << Log();
         EXPECT_EQ(Database.m_vecCharaEffect.size(), file == 5 ? 2u : 3u);
         EXPECT_EQ(Database.m_vecScrEffect.size(), 2u);
     }
@@ -211,6 +214,7 @@ TEST_F(DatabaseTest, FileWithoutACountIsAReadError)
     test::WriteFile(dbtest::DbPath(0), std::string("\x12\x03\0\0", 4));
     EXPECT_EQ(Database.Load(), 0);
     EXPECT_NE(Log().find(FailureText("data\\database\\AnimeSet.dat")), std::string::npos);
+    EXPECT_NE(Log().find("data\\database\\AnimeSet.dat : the file ends before its record count"), std::string::npos);
 }
 
 TEST_F(DatabaseTest, FileCutInsideItsRecordsLoadsLeniently)

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 class OptionDataTest : public ::testing::Test {
 protected:
     void SetUp() override { nCurVersion = 786; }
@@ -102,6 +104,37 @@ TEST_F(OptionDataTest, AFileThatEndsEarlyIsClampedToo)
     EXPECT_EQ(o.m_nColorSet, 23);
     EXPECT_EQ(o.m_nSeVolume, 7);
     EXPECT_EQ(o.m_strRankName, "aaa");
+}
+
+// The player's own file: one damaged count must never close the game.
+TEST_F(OptionDataTest, SurplusCountsMarkTheFileDamagedWithoutAClose)
+{
+    test::LogAndWindow env;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int32_t wantVolume;
+    } cases[] = {
+        {"five numbers",
+         I32(786) + I32(5) + I32(1) + I32(0) + I32(3) + I32(2) + I32(9) + I32(1) + I32(4) + "xyz"s + '\0', 3},
+        {"two strings", Image(1, 0, 4, 2, "abc").substr(0, 24) + I32(2) + I32(4) + "abc"s + '\0' + I32(1), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WriteFile("user_data/Option.dat", c.bytes);
+        cOptionData o;
+        bool damaged = false;
+        EXPECT_EQ(o.LoadFile(PathTable[PATH_OPTION], &damaged), 1);
+        EXPECT_TRUE(damaged);
+        EXPECT_EQ(o.m_nColorSet, 1);  // what comes before the surplus entry is taken
+        EXPECT_EQ(o.m_nSeVolume, c.wantVolume);
+    }
+    EXPECT_EQ(env.Closes(), 0);
+    const std::string log = env.Log();
+    EXPECT_EQ(log.find("err V["), std::string::npos) << log;
+    EXPECT_NE(log.find("user_data\\Option.dat : the file holds more entries than its version stores"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(OptionDataTest, ANewerFileLeavesTheDefaults)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "project/paths.h"
@@ -43,19 +44,20 @@ TEST_F(SaveSlotsTest, ScanTellsUsedUnusedAndDamagedSlotsApart)
     WriteSlot(3, s, 500);                                              // older, whole
     test::WriteFile(SlotFile(4), BytesAt(s, 787));                     // newer
     std::string cutLate = BytesAt(s);
-    test::WriteFile(SlotFile(5), cutLate.substr(0, cutLate.size() - 2));  // the date is there, the rest is not
+    test::WriteFile(SlotFile(5), cutLate.substr(0, cutLate.size() - 2));  // cut inside its last list
     std::filesystem::create_directory(SlotFile(6));                    // a folder of that name
 
     ScanStorySlots(SaveSlots);
     struct Want {
         int32_t used, damaged;
-    } want[] = {{1, 0}, {0, 1}, {0, 1}, {1, 0}, {0, 0}, {0, 1}, {0, 0}, {0, 0}};
+    } want[] = {{1, 0}, {0, 1}, {0, 1}, {1, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 0}};
     for (int32_t i = 0; i < 8; ++i) {
         EXPECT_EQ(SaveSlots.At(i).m_bUsed, want[i].used) << i;
         EXPECT_EQ(SaveSlots.At(i).m_bDamaged, want[i].damaged) << i;
     }
     EXPECT_TRUE(test::SameTime(SaveSlots.At(0).m_stTime, Time(2023, 1, 2, 3, 4)));
     EXPECT_TRUE(test::SameTime(SaveSlots.At(3).m_stTime, Time(2021, 6, 7, 8, 9)));
+    EXPECT_TRUE(test::SameTime(SaveSlots.At(5).m_stTime, Time(2021, 6, 7, 8, 9)));
     for (int32_t i = 8; i < 99; ++i) EXPECT_EQ(SaveSlots.At(i).m_bUsed, 0) << i;
     // Each damaged slot is named in the run log.
     const std::string log = env_.Log();
@@ -162,7 +164,7 @@ TEST_F(SaveSlotsTest, LoadingFixesTheLivesForThePlayMode)
     }
 }
 
-TEST_F(SaveSlotsTest, LoadsTakeOnlyWholeFiles)
+TEST_F(SaveSlotsTest, LoadsRefuseFilesWhoseBaseBlockIsCut)
 {
     cSaveData live;
     live.m_nTotalScore = 55;
@@ -176,7 +178,9 @@ TEST_F(SaveSlotsTest, LoadsTakeOnlyWholeFiles)
     other.m_nTotalScore = 99;
     other.m_strRankName = "file";
     const std::string bytes = BytesAt(other);
-    for (const std::string& damaged : {std::string(), bytes.substr(0, 60), bytes.substr(0, bytes.size() - 1)}) {
+    // Empty, cut inside the image, cut inside the save time.
+    const size_t timeAt = other.ImageSize() + 4;
+    for (const std::string& damaged : {std::string(), bytes.substr(0, 60), bytes.substr(0, timeAt + 10)}) {
         test::WriteFile(SlotFile(3), damaged);
         test::WriteFile("user_data/challenge/Challenge.dat", damaged);
         EXPECT_EQ(live.LoadSlot(3), 0);
@@ -184,6 +188,7 @@ TEST_F(SaveSlotsTest, LoadsTakeOnlyWholeFiles)
         EXPECT_EQ(live.m_nTotalScore, 55);
         EXPECT_EQ(live.m_strRankName, "live");
     }
+    EXPECT_NE(env_.Log().find("Story04.dat : the file ends early or is damaged; it is not used"), std::string::npos);
     // An older whole file keeps the live values where it stores none.
     live.m_nMapMenuX = 1;
     test::WriteFile(SlotFile(3), BytesAt(other, 190));
@@ -191,6 +196,95 @@ TEST_F(SaveSlotsTest, LoadsTakeOnlyWholeFiles)
     EXPECT_EQ(live.m_nTotalScore, 99);
     EXPECT_EQ(live.m_nMapMenuX, 0);  // the upgrade's value
     EXPECT_EQ(live.m_strRankName, "file");
+}
+
+// A save cut inside its trailing lists still holds the player's progress: it
+// loads what it holds, so the next save does not overwrite the rest.
+TEST_F(SaveSlotsTest, AFileCutInsideItsListsLoadsWhatItHolds)
+{
+    SysData.m_nChallengeStages = 3;
+    for (int32_t mode : {kPlayStory, kPlayChallenge}) SysData.m_vLivesInfinite.At(mode) = 0;
+    SysData.m_vLives.At(kPlayStory) = 4;
+    SysData.m_vLives.At(kPlayChallenge) = 6;
+    cSaveData saved;
+    saved.m_nTotalScore = 4321;
+    saved.m_nLives = kLivesInfinite;  // the fix-up runs on a taken file
+    saved.RecordStageScore("data\\stg4\\a.stg4", "a.stg4", 0, 0, 0, 900);
+    saved.m_vChallenge.resize(3);
+    saved.m_vChallenge.At(0).m_bCleared = 1;
+    saved.m_vChallenge.At(0).m_nBest = 700;
+    saved.m_vChallenge.At(2).m_bCleared = 1;
+    saved.m_nChallengeOpen = 3;
+    for (int32_t i = 0; i < kCommonVarCount; ++i) saved.m_vCommonVar.At(i) = i + 1;
+    const std::string bytes = BytesAt(saved);
+    const std::string cut = bytes.substr(0, bytes.size() - 8);  // cut inside the common variables, the last list
+    test::WriteFile("user_data/challenge/Challenge.dat", cut);
+    WriteSlot(6, saved);
+    test::WriteFile(SlotFile(6), cut);
+
+    for (int32_t mode : {kPlayStory, kPlayChallenge}) {
+        SCOPED_TRACE(mode);
+        cSaveData live;  // as the title has it before a load
+        ASSERT_EQ(mode == kPlayStory ? live.LoadSlot(6) : live.LoadChallenge(), 1);
+        EXPECT_EQ(live.m_nTotalScore, 4321);
+        EXPECT_EQ(live.m_nLives, mode == kPlayStory ? 4 : 6);
+        EXPECT_EQ(live.GetStageScore("a.stg4"), 900);
+        ASSERT_EQ(live.m_vChallenge.size(), 3u);
+        EXPECT_EQ(live.m_vChallenge.At(0).m_bCleared, 1);
+        EXPECT_EQ(live.m_vChallenge.At(0).m_nBest, 700);
+        EXPECT_EQ(live.m_vChallenge.At(1).m_bCleared, 0);
+        EXPECT_EQ(live.m_vChallenge.At(2).m_bCleared, 1);
+        EXPECT_EQ(live.m_nChallengeOpen, 3);
+        // A list whose count the rest of the file cannot hold keeps the live values.
+        ASSERT_EQ(live.m_vCommonVar.size(), size_t{kCommonVarCount});
+        EXPECT_EQ(live.m_vCommonVar.At(5), 0);
+    }
+    ScanStorySlots(SaveSlots);
+    EXPECT_EQ(SaveSlots.At(6).m_bUsed, 1);
+    const std::string log = env_.Log();
+    EXPECT_NE(log.find("Challenge.dat : the file ends early or is damaged; what it lacks keeps its previous values"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Story07.dat : the file ends early"), std::string::npos);
+    EXPECT_EQ(env_.Closes(), 0);
+}
+
+// A count beyond what the file's version stores, in the base block or in an
+// element of a list: the save is refused, and the game goes on.
+TEST_F(SaveSlotsTest, SurplusCountsRefuseTheSaveWithoutAClose)
+{
+    cSaveData other;
+    other.m_nTotalScore = 99;
+    other.m_vCarry.clear();
+    other.RecordStageScore("s.stg4", "s.stg4", 1, 2, 3, 10);
+    std::string baseSurplus = BytesAt(other);
+    ++baseSurplus[4];
+    std::string elementSurplus = BytesAt(other);
+    // Version 758 stores one field of a stage score where the file has four.
+    const int32_t v758 = 758;
+    std::memcpy(elementSurplus.data(), &v758, 4);
+
+    for (const std::string* bytes : {&baseSurplus, &elementSurplus}) {
+        SCOPED_TRACE(bytes == &baseSurplus ? "base" : "element");
+        test::WriteFile(SlotFile(3), *bytes);
+        test::WriteFile("user_data/challenge/Challenge.dat", *bytes);
+        ScanStorySlots(SaveSlots);
+        EXPECT_EQ(SaveSlots.At(3).m_bUsed, 0);
+        EXPECT_EQ(SaveSlots.At(3).m_bDamaged, 1);
+        cSaveData live;
+        live.m_nTotalScore = 55;
+        EXPECT_EQ(live.LoadSlot(3), 0);
+        EXPECT_EQ(live.LoadChallenge(), 0);
+        EXPECT_EQ(live.m_nTotalScore, 55);
+        EXPECT_TRUE(live.m_vStageScore.empty());
+    }
+    const std::string log = env_.Log();
+    EXPECT_EQ(log.find("err V["), std::string::npos) << log;
+    EXPECT_NE(log.find("Story04.dat : the file holds more entries than its version stores; it is not used"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Challenge.dat : the file holds more entries"), std::string::npos);
+    EXPECT_EQ(env_.Closes(), 0);
 }
 
 // The list drawing, recorded.

@@ -1,11 +1,18 @@
 // The menu cursor: grid and list movement, its level stack and its sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
+#include "../support/test_support.h"
+#include "globals.h"
+#include "platform/audio.h"
+#include "platform/wav_image.h"
 #include "screens/cursor.h"
 #include "shell/input.h"
 #include "shell/services.h"
+#include "sound/ds.h"
 
 namespace {
 
@@ -161,6 +168,39 @@ TEST(CursorSoundTest, PlaysOncePerAxisTheMaskAllows)
         EXPECT_EQ(gPlayed, std::vector<int32_t>(c.plays, 0));
     }
     s = saved;
+}
+
+// Through the real services: the cursor sound reaches the mixer only for the
+// axes its mask allows.
+TEST(CursorSoundTest, TheMaskedAxisIsHeardInTheMixedOutput)
+{
+    test::TempDir dir;
+    // 128 frames of a constant 16-bit mono level at the mixer's rate.
+    test::WriteFile("cursor.wav", plat::PcmWavImage(1, 48000, 16, std::string(256, '\x10')));
+    plat::cNullAudioArgs args;
+    args.bCapture = true;
+    args.bClocked = false;
+    ASSERT_TRUE(plat::AudioOpenNull(args));
+    ASSERT_TRUE(DS_InitSilent());
+    SoundSlots = cVecChk<cSoundEntry>(1);
+    ASSERT_TRUE(DSCreateSound(SoundSlots.At(0), "cursor.wav", 1, 0));
+
+    struct Case {
+        int32_t keys, mask;
+        bool heard;
+    };
+    for (const Case& c : {Case{0, 3, false}, Case{L, 2, false}, Case{U, 2, true}, Case{L, 3, true}}) {
+        SCOPED_TRACE(testing::Message() << "keys " << c.keys << " mask " << c.mask);
+        const size_t before = plat::AudioCapture().size();
+        PlayCursorSound(c.keys, c.mask, 0);
+        plat::AudioAdvance(256);
+        const std::vector<int16_t> out = plat::AudioCapture();
+        const bool heard = std::any_of(out.begin() + before, out.end(), [](int16_t v) { return v != 0; });
+        EXPECT_EQ(heard, c.heard);
+    }
+    DSReleaseSound(SoundSlots.At(0));
+    SoundSlots = cVecChk<cSoundEntry>();
+    DS_Release();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "project/world_map.h"
 #include "stage/common_palette.h"
 #include "stage/stage.h"
+#include "sys_pictures.h"
 #include "../support/test_support.h"
 
 namespace test {
@@ -47,6 +48,26 @@ inline void WriteFixedStartPictures(const std::filesystem::path& dir)
     plat::SaveBmp((dir / "bmp" / "Debug.bmp").string(), 32, 32, idx.data(), pal.data());
     std::filesystem::create_directories(dir / "bmp" / "hbt");
     std::ofstream((dir / "bmp" / "hbt" / "hbt00.dat").string(), std::ios::binary) << std::string(65536, '\0');
+}
+
+// A small picture for every required fixed picture with a file, so that a
+// stage played from the command line enters its game-play scene.
+inline void WriteFixedGamePictures(const std::filesystem::path& dir)
+{
+    std::vector<uint32_t> pal(256);
+    for (uint32_t i = 0; i < 256; ++i) pal[i] = (i << 16) | (i << 8) | i;
+    std::vector<uint32_t> idx(32 * 32, 1);
+    for (int32_t i = 2; i < kSysPictureCount; ++i) {
+        const cSysPictureRow& row = SysPictureRows()[i];
+        if (row.bOptional || std::string(row.szFile) == "E") continue;
+        std::string rel = row.szFile;
+        for (char& c : rel)
+            if (c == '\\') c = '/';
+        const std::filesystem::path path = dir / rel;
+        if (std::filesystem::exists(path)) continue;
+        std::filesystem::create_directories(path.parent_path());
+        plat::SaveBmp(path.string(), 32, 32, idx.data(), pal.data());
+    }
 }
 
 // data\System.dat, the ten databases, the common palette and the world map

@@ -12,6 +12,7 @@ namespace {
 
 using test::LineIndex;
 using test::RunRuntime;
+using namespace std::string_literals;
 
 struct Failure {
     const char* name;
@@ -232,6 +233,42 @@ TEST(StartupRun, StartFileThatFailsToLoadEndsTheProgram)
     EXPECT_EQ(r.code, 0);
     EXPECT_LT(LineIndex(r, "GameLoop WM_QUIT!"), 0);
     EXPECT_GE(LineIndex(r, "[DDRelease]"), 0);
+}
+
+// The player's options and a stage passed around are outside input: a count
+// beyond what their version stores is damage, never the close of a bad index.
+TEST(StartupRun, SurplusCountsInOutsideFilesNeverCloseTheRuntime)
+{
+    test::TempDir dir;
+    test::MakeProject(dir.Path());
+    test::WriteFile(dir.Path() / "System.ini", "Exit\n");
+    std::string option = "\x12\x03\0\0"s + "\x05\0\0\0"s;  // five numbers instead of four
+    for (int32_t v : {0, 1, 7, 0, 9, 1}) option.append(reinterpret_cast<const char*>(&v), 4);
+    test::WriteFile(dir.Path() / "user_data" / "Option.dat", option);
+    test::WriteHeroStage(dir.Path() / "data" / "stg4" / "good.stg4_000", "mini");
+    test::WriteFixedGamePictures(dir.Path());
+    const std::string good = test::ReadFile(dir.Path() / "data" / "stg4" / "good.stg4_000");
+
+    auto r = RunRuntime(dir.Path(), "", "data/stg4/good.stg4_000", 600);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.log.find("Frames : 600 "), std::string::npos) << r.log;
+    EXPECT_GE(LineIndex(r, "[EnterFreePlay]"), 0) << r.errLog;
+    EXPECT_NE(r.log.find("Option.dat : the file holds more entries than its version stores"), std::string::npos)
+        << r.log;
+    EXPECT_EQ(r.log.find("err V["), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("の読み込みに失敗しました"), std::string::npos) << r.log;
+
+    // The stage's settings claim one number more than they hold.
+    std::string bad = good;
+    ++bad[4];
+    test::WriteFile(dir.Path() / "data" / "stg4" / "bad.stg4_000", bad);
+    r = RunRuntime(dir.Path(), "", "data/stg4/bad.stg4_000", 600);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.log.find("bad.stg4_000 の読み込みに失敗しました！"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("bad.stg4_000 : the file holds more entries than its version stores; it is not used"),
+              std::string::npos)
+        << r.log;
+    EXPECT_EQ(r.log.find("err V["), std::string::npos) << r.log;
 }
 
 int32_t I32(const std::string& b, size_t i)

@@ -91,6 +91,11 @@ TEST_F(CommonPaletteTest, LoadRefusesMissingNewerAndDamagedFiles)
     EXPECT_EQ(CommonPalette.m_vecChara.size(), 3u);
     test::WriteFile("data/CommonPalette.cplt4", good.substr(0, good.size() - 3));
     EXPECT_FALSE(LoadCommonPalette("data\\CommonPalette.cplt4"));
+    // Start-up stops on it, so nothing of it is kept.
+    EXPECT_NE(env.Log().find("data\\CommonPalette.cplt4 : the file ends early or is damaged; it is not used"),
+              std::string::npos)
+        << env.Log();
+    EXPECT_EQ(env.Log().find("previous values"), std::string::npos);
     std::string newer = good;
     newer[0] = 0x13;
     test::WriteFile("data/CommonPalette.cplt4", newer);

@@ -81,6 +81,61 @@ TEST_F(StageLoadTest, MissingOrUnreadableFileShowsTheReadFailure)
     EXPECT_EQ(env_.Closes(), 0);
 }
 
+// A stage is outside input: a count beyond what its version stores, in the
+// settings or in a record inside them, fails the load with its box and never
+// closes the game through a bad index.
+TEST_F(StageLoadTest, ASurplusCountFailsTheLoadWithoutAClose)
+{
+    cStage s = Playable(30);
+    const std::string good = StageFile(s);
+    std::string inSettings = good;
+    ++inSettings[4];
+    // The first removal rule follows the settings and the five result kinds.
+    std::string inRule = good;
+    ++inRule[4 + s.ImageSize() + 4 + 4 * kResultKindCount];
+    for (const std::string* bytes : {&inSettings, &inRule}) {
+        SCOPED_TRACE(bytes == &inSettings ? "settings" : "rule");
+        test::WriteFile("data/stg4/Surplus.stg4_000", *bytes);
+        EXPECT_EQ(LoadStageFile("data\\stg4\\Surplus.stg4_000", 0, &StageLoaded), 0);
+        EXPECT_EQ(Stage.m_bLoaded, 0);
+    }
+    EXPECT_TRUE(Logged("ステージファイル data\\stg4\\Surplus.stg4_000 の読み込みに失敗しました！"));
+    EXPECT_TRUE(Logged("data\\stg4\\Surplus.stg4_000 : the file holds more entries than its version stores; it is "
+                       "not used"));
+    EXPECT_FALSE(Logged("err V["));
+    EXPECT_FALSE(Logged("keeps its previous values"));
+    EXPECT_EQ(env_.Closes(), 0);
+    // The same file whole still loads.
+    test::WriteFile("data/stg4/Surplus.stg4_000", good);
+    EXPECT_EQ(LoadStageFile("data\\stg4\\Surplus.stg4_000", 0, &StageLoaded), 1);
+}
+
+// Levels from 20 on give that many sub-steps; only absurd ones are bounded.
+TEST_F(StageLoadTest, SpeedLevelsOfTwentyAndMorePlayThatManySubSteps)
+{
+    struct Case {
+        int32_t level, wantLevel, wantSteps;
+        double wantMaxSpeed;
+    } cases[] = {{25, 25, 25, 150}, {19, 19, 9, 60}, {100, 100, 100, 600}, {5000, 100, 100, 600}, {-3, 1, 1, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        cStage s = Playable(30);
+        s.m_nSpeedLevel = c.level;
+        test::WriteFile("data/stg4/Fast.stg4_000", StageFileAt(s, kStageVersion));
+        ASSERT_EQ(LoadStageFile("data\\stg4\\Fast.stg4_000", 0, &StageLoaded), 1);
+        EXPECT_EQ(Stage.m_nSpeedLevel, c.wantLevel);
+        EXPECT_EQ(Stage.m_nSubSteps, c.wantSteps);
+        EXPECT_EQ(Stage.m_nTenthSteps, 6 * c.wantSteps);
+        EXPECT_DOUBLE_EQ(Stage.m_dMaxSpeed, c.wantMaxSpeed);
+        EXPECT_EQ(StageLoaded.m_nSpeedLevel, c.wantLevel);
+        // Written back with the level it plays at.
+        cStage back;
+        ASSERT_TRUE(stagetest::ReadStageBytes(back, StageFile(Stage)));
+        EXPECT_EQ(back.m_nSpeedLevel, c.wantLevel);
+        EXPECT_EQ(back.m_nSubSteps, c.wantSteps);
+    }
+}
+
 TEST_F(StageLoadTest, TrailerIsCheckedFromVersion174On)
 {
     cStage s = stagetest::WithoutFlows(Playable(30));

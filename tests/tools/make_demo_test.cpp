@@ -14,6 +14,7 @@
 #include "platform/bmp.h"
 #include "platform/fs.h"
 #include "platform/options.h"
+#include "platform/sound_buffer.h"
 #include "base/path.h"
 #include "platform/text.h"
 #include "project/database.h"
@@ -21,6 +22,9 @@
 #include "project/save_data.h"
 #include "project/sysdata.h"
 #include "project/world_map.h"
+#include "sound/wave.h"
+#include "screens/rank_set.h"
+#include "sound/midi_file.h"
 #include "stage/common_palette.h"
 #include "stage/flow.h"
 #include "stage/flow_cmd.h"
@@ -45,6 +49,7 @@ TEST_F(MakeDemoTest, RecordsReadBackThroughTheRuntimesReaders)
     EXPECT_FALSE(SysData.m_strTitle.empty());
     EXPECT_EQ(SysData.m_vIniSettings.Count(), 10);
     EXPECT_EQ(SysData.m_nFontName, 60);
+    EXPECT_EQ(SysData.CountRankKinds(kPlayFree), 5);
     // Every sound and tune the records name exists.
     for (int32_t i = 0; i < SysData.m_vSysSounds.Count(); ++i) {
         const std::string& f = SysData.m_vSysSounds.At(i);
@@ -156,40 +161,61 @@ uint32_t U32(const std::string& s, size_t at)
     std::memcpy(&v, s.data() + at, 4);
     return v;
 }
-uint16_t U16(const std::string& s, size_t at)
-{
-    uint16_t v = 0;
-    std::memcpy(&v, s.data() + at, 2);
-    return v;
-}
 
 TEST_F(MakeDemoTest, SoundsAreShortPcmWavesAndTunesAreMidiFiles)
 {
     ASSERT_EQ(Database.Load(), 1);
-    for (int32_t k = 1; k < Database.m_vecSound.Count(); ++k) {
-        std::string w = test::ReadFile(plat::ResolveProjectPath(Database.m_vecSound.At(k).m_strFile));
-        SCOPED_TRACE(k);
-        ASSERT_GE(w.size(), 44u);
-        EXPECT_EQ(w.substr(0, 4), "RIFF");
-        EXPECT_EQ(U32(w, 4), w.size() - 8);
-        EXPECT_EQ(w.substr(8, 8), "WAVEfmt ");
-        EXPECT_EQ(U16(w, 20), 1);      // PCM
-        EXPECT_EQ(U16(w, 22), 1);      // mono
-        EXPECT_EQ(U32(w, 24), 22050u);
-        EXPECT_EQ(U16(w, 34), 8);
-        EXPECT_EQ(U32(w, 40), w.size() - 44);
-        EXPECT_LT(w.size(), 22050u * 2);  // under two seconds
+    ASSERT_EQ(SysData.Load(PathTable[PATH_SYSTEM], Database.m_vecBgm.Count()), 1);
+    std::vector<std::string> files(SysData.m_vSysSounds.begin(), SysData.m_vSysSounds.end());
+    for (int32_t k = 1; k < Database.m_vecSound.Count(); ++k) files.push_back(Database.m_vecSound.At(k).m_strFile);
+    ASSERT_EQ(files.size(), 17u + 4u);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        Wave w;
+        ASSERT_TRUE(LoadWave(file.c_str(), w));
+        plat::cPcmFormat f{w.wfx.wFormatTag, w.wfx.nChannels, w.wfx.nSamplesPerSec, w.wfx.nAvgBytesPerSec,
+                           w.wfx.nBlockAlign, w.wfx.wBitsPerSample};
+        EXPECT_EQ(plat::PcmFormatProblem(f), "");
+        EXPECT_LT(w.dwSize, 2 * w.wfx.nAvgBytesPerSec);  // under two seconds
+        const std::string bytes = test::ReadFile(plat::ResolveProjectPath(file));
+        EXPECT_EQ(U32(bytes, 4), bytes.size() - 8);
+    }
+    // The formats and layouts besides the plain 8-bit mono 22 050 Hz ones.
+    struct Variant {
+        const char* file;
+        uint16_t channels;
+        uint32_t rate;
+        uint16_t bits;
+        const char* chunkAt36;  // after a 16-byte "fmt "
+    };
+    const Variant variants[] = {
+        {"wave\\sys00.wav", 1, 22050, 8, "data"},
+        {"wave\\sys01.wav", 2, 44100, 16, "data"},
+        {"wave\\Jump.wav", 1, 48000, 16, "LIST"},
+        {"wave\\Coin.wav", 1, 11025, 8, "\0\0da"},  // an 18-byte "fmt "
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.file);
+        Wave w;
+        ASSERT_TRUE(LoadWave(v.file, w));
+        EXPECT_EQ(w.wfx.nChannels, v.channels);
+        EXPECT_EQ(w.wfx.nSamplesPerSec, v.rate);
+        EXPECT_EQ(w.wfx.wBitsPerSample, v.bits);
+        EXPECT_EQ(test::ReadFile(plat::ResolveProjectPath(v.file)).substr(36, 4), std::string(v.chunkAt36, 4));
     }
     for (const char* tune : {"bgm\\Title.mid", "bgm\\WorldMap.mid", "bgm\\Challenge.mid", "bgm\\Option.mid", "bgm\\Stage.mid"}) {
-        std::string m = test::ReadFile(plat::ResolveProjectPath(tune));
         SCOPED_TRACE(tune);
-        ASSERT_GE(m.size(), 22u);
-        EXPECT_EQ(m.substr(0, 4), "MThd");
-        EXPECT_EQ(m.substr(14, 4), "MTrk");
-        uint32_t len = (uint8_t(m[18]) << 24) | (uint8_t(m[19]) << 16) | (uint8_t(m[20]) << 8) | uint8_t(m[21]);
-        EXPECT_EQ(len, m.size() - 22);
-        EXPECT_EQ(m.substr(m.size() - 3), std::string("\xFF\x2F\x00", 3));
+        cMidiFile m(tune);
+        ASSERT_TRUE(m.HasImage()) << env_->Log();
+        EXPECT_GT(m.Length(), 5.0);
+        EXPECT_LT(m.Length(), 30.0);
     }
+    // The world map plays the format-1 piece of several tracks.
+    std::string worldMap = test::ReadFile(plat::ResolveProjectPath("bgm\\WorldMap.mid"));
+    ASSERT_GE(worldMap.size(), 14u);
+    EXPECT_EQ(worldMap.substr(8, 4), std::string("\0\1\0\4", 4));
+    ASSERT_EQ(SysData.Load("data\\System.dat", Database.m_vecBgm.Count()), 1) << env_->Log();
+    EXPECT_EQ(Database.m_vecBgm.At(SysData.m_vScreenBgm.At(1)).m_strFile, "bgm\\WorldMap.mid");
 }
 
 // Every command is one of the table's kinds with the table's parameter count.
@@ -215,6 +241,15 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
     EXPECT_EQ(Stage.m_nHeight, 15);
     EXPECT_TRUE(IndexInList(Stage.m_nBgm, static_cast<uint32_t>(Database.m_vecBgm.Count())));
     EXPECT_NE(Stage.m_nBgm, 0);
+    EXPECT_EQ(Stage.m_vecResultKinds, std::vector<int32_t>(kResultKindCount, 1));
+    // The stage has no ranking file yet: the player's files are not the demo's.
+    SaveData.SetCurrentStage(Stage.m_strFile, 0, 0, 0);
+    std::string rankFile;
+    ASSERT_EQ(MakeRankPath(rankFile, kPlayFree, SaveData.m_strStage, 0, 0, 0), 1);
+    EXPECT_EQ(rankFile, "user_data\\free\\demo.rkg");
+    RankSet.m_vTables.At(0).Insert("old", 1);
+    EXPECT_EQ(LoadRankSet(RankSet, kPlayFree, SaveData.m_strStage, 0, 0, 0), 0);
+    EXPECT_EQ(RankSet.m_vTables.At(0).m_vEntries.At(0).m_bUsed, 0);
 
     // A block map of solid ground under the hero's start and platforms above
     // it, every placement a copy of its stage palette entry.

@@ -301,6 +301,20 @@ void WorldBack(cIndexImage& im)
     im.Disc(180, 180, 90, Cube(1, 4, 1));
 }
 
+// Frames of a spinning top in 64-dot cells: a disc and a bar that turns.
+void Spinner(cIndexImage& im)
+{
+    const int cell = 32 * kAnimeGraphicCell;
+    for (int frame = 0; frame < 16; ++frame) {
+        const int x = frame % 8 * cell, y = frame / 8 * cell;
+        im.Disc(x + cell / 2, y + cell / 2, cell / 2 - 4, Cube(5, 2, 0));
+        im.Disc(x + cell / 2, y + cell / 2, cell / 4, Cube(5, 5, 1));
+        const int step = frame % 4;
+        if (step % 2 == 0) im.Fill(x + 6, y + cell / 2 - 3, cell - 12, 6, kBlack);
+        else im.Fill(x + cell / 2 - 3, y + 6, 6, cell - 12, kBlack);
+    }
+}
+
 const std::map<std::string, cPictureSpec>& Specs()
 {
     static const std::map<std::string, cPictureSpec> specs = {
@@ -348,6 +362,9 @@ bool WritePictures()
         it->second.paint(im);
         if (!WriteProjectFile(row.szFile, BmpFileBytes(im, palette))) return false;
     }
+    cIndexImage spinner(512, 128, kKey);
+    Spinner(spinner);
+    if (!WriteProjectFile(kAnimeGraphicFile, BmpFileBytes(spinner, palette))) return false;
     return WriteProjectFile("bmp\\hbt\\hbt00.dat", BlendTableBytes(palette));
 }
 

@@ -40,6 +40,13 @@ std::string RealPath(std::string_view winPath)
 
 void FillDatabase()
 {
+    // One animation graphic in cells of two blocks.
+    if (Database.m_vecBmpCharaExc.Count() <= kAnimeGraphic) Database.m_vecBmpCharaExc.resize(kAnimeGraphic + 1);
+    cBmpCharaExcRec& spinner = Database.m_vecBmpCharaExc.At(kAnimeGraphic);
+    spinner.m_strName = "Spinner";
+    spinner.m_strFile = kAnimeGraphicFile;
+    spinner.m_bBigCell = 1;
+    spinner.m_nCellSize = kAnimeGraphicCell;
     Database.m_vecSound.resize(kSoundRecordCount);
     for (int k = 0; k < kSoundRecordCount; ++k) {
         Database.m_vecSound.At(k).m_strName = kSoundRecordNames[k];
@@ -56,8 +63,11 @@ void FillSysData()
 {
     SysData.m_strTitle = "Demo Quest";
     for (int i = 0; i < kSysSoundCount; ++i) SysData.m_vSysSounds.At(i) = kSysSoundFiles[i];
-    // Title music on the title, the stage tune on the other screens.
-    SysData.m_vScreenBgm.assign({1, 2, 2, 1});
+    SysData.m_vScreenBgm.assign({1, 3, 2, 1});  // title, world map, challenge, options
+    // Free play ranks all five kinds, so the stage's tables can be shown.
+    cSysRankMode& free = SysData.m_vRankModes.At(kPlayFree);
+    free.m_bRanking = 1;
+    free.m_vKinds.assign(kRankKindCount, 1);
 }
 
 }  // namespace

@@ -3,23 +3,18 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "platform/wav_image.h"
+
 namespace demo {
 
 namespace {
 
-constexpr int32_t kRate = 22050;
 constexpr double kTwoPi = 6.283185307179586;
 
 void Put16(std::string& s, uint32_t v)
 {
     s.push_back(static_cast<char>(v & 0xFF));
     s.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void Put32(std::string& s, uint32_t v)
-{
-    Put16(s, v & 0xFFFF);
-    Put16(s, v >> 16);
 }
 
 void Put32BE(std::string& s, uint32_t v)
@@ -48,31 +43,112 @@ void Event(std::string& t, uint32_t delta, std::initializer_list<int> bytes)
 
 std::string WaveFileBytes(const cToneSpec& tone)
 {
-    const uint32_t samples = static_cast<uint32_t>(kRate) * static_cast<uint32_t>(tone.nMillis) / 1000u;
+    const uint32_t rate = static_cast<uint32_t>(tone.nRate);
+    const uint32_t samples = rate * static_cast<uint32_t>(tone.nMillis) / 1000u;
     std::string data;
-    data.reserve(samples);
+    data.reserve(samples * static_cast<uint32_t>(tone.nChannels * tone.nBits / 8));
     double phase = 0;
     for (uint32_t i = 0; i < samples; ++i) {
         double t = static_cast<double>(i) / samples;
         double hz = tone.startHz + (tone.endHz - tone.startHz) * t;
-        phase += kTwoPi * hz / kRate;
+        phase += kTwoPi * hz / rate;
         double wave = tone.bSquare ? (std::sin(phase) >= 0 ? 1.0 : -1.0) : std::sin(phase);
         double level = wave * (1.0 - t) * (tone.bSquare ? 0.35 : 0.6);
-        data.push_back(static_cast<char>(static_cast<uint8_t>(std::lround(128 + 127 * level))));
+        for (int32_t c = 0; c < tone.nChannels; ++c) {
+            if (tone.nBits == 8) {
+                data.push_back(static_cast<char>(static_cast<uint8_t>(std::lround(128 + 127 * level))));
+            } else {
+                Put16(data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(32767 * level))));
+            }
+        }
     }
-    std::string s = "RIFF";
-    Put32(s, 36 + samples);
-    s += "WAVEfmt ";
-    Put32(s, 16);
-    Put16(s, 1);  // PCM
-    Put16(s, 1);  // mono
-    Put32(s, kRate);
-    Put32(s, kRate);  // bytes a second
-    Put16(s, 1);      // block align
-    Put16(s, 8);      // bits
-    s += "data";
-    Put32(s, samples);
-    return s + data;
+    const auto channels = static_cast<uint16_t>(tone.nChannels);
+    const auto bits = static_cast<uint16_t>(tone.nBits);
+    switch (tone.layout) {
+    case eWaveLayout::ListBeforeData:
+        return plat::RiffWave(plat::WavChunk("fmt ", plat::WavFmtBody(1, channels, rate, bits)) +
+                              plat::WavChunk("LIST", "INFOISFT" + std::string("\x05\0\0\0demo\0\0", 10)) +
+                              plat::WavChunk("data", data));
+    case eWaveLayout::Fmt18:
+        return plat::RiffWave(plat::WavChunk("fmt ", plat::WavFmtBody(1, channels, rate, bits, 18)) +
+                              plat::WavChunk("data", data));
+    case eWaveLayout::Plain:
+        break;
+    }
+    return plat::PcmWavImage(channels, rate, bits, data);
+}
+
+namespace {
+
+void PutTempo(std::string& t, uint32_t delta, int32_t bpm)
+{
+    const uint32_t micros = 60000000u / static_cast<uint32_t>(bpm);
+    Event(t, delta, {0xFF, 0x51, 0x03, int(micros >> 16) & 0xFF, int(micros >> 8) & 0xFF, int(micros) & 0xFF});
+}
+
+void PutMeta(std::string& t, uint32_t delta, int type, const std::string& text)
+{
+    PutVarLen(t, delta);
+    t.push_back(char(0xFF));
+    t.push_back(char(type));
+    PutVarLen(t, static_cast<uint32_t>(text.size()));
+    t += text;
+}
+
+std::string TrackChunk(std::string events)
+{
+    Event(events, 0, {0xFF, 0x2F, 0x00});
+    std::string s = "MTrk";
+    Put32BE(s, static_cast<uint32_t>(events.size()));
+    return s + events;
+}
+
+}  // namespace
+
+std::string MultiTrackMidiFileBytes(const std::vector<cNote>& melody, int32_t tempoBpm, int32_t transpose)
+{
+    uint32_t total = 0;
+    for (const cNote& n : melody) total += static_cast<uint32_t>(n.nTicks);
+    std::string conductor;
+    PutMeta(conductor, 0, 0x03, "World map");
+    PutTempo(conductor, 0, tempoBpm);
+    PutMeta(conductor, total / 2, 0x06, "B");
+    PutTempo(conductor, 0, tempoBpm + 12);
+
+    // The melody keeps one note-on status: note offs are note ons at velocity 0.
+    std::string lead;
+    Event(lead, 0, {0xC0, 73});  // flute
+    uint32_t rest = 0;
+    bool first = true;
+    for (const cNote& n : melody) {
+        if (n.nKey == 0) {
+            rest += static_cast<uint32_t>(n.nTicks);
+            continue;
+        }
+        int key = n.nKey + transpose;
+        if (first) Event(lead, rest, {0x90, key, 100});
+        else Event(lead, rest, {key, 100});
+        first = false;
+        Event(lead, static_cast<uint32_t>(n.nTicks), {key, 0});
+        rest = 0;
+    }
+
+    // A bass note on every half note, and a hi-hat with a bass drum on the beats.
+    std::string bass, drums;
+    Event(bass, 0, {0xC1, 32});
+    const int root = 48 + transpose - 12;
+    for (uint32_t t = 0; t + 960 <= total; t += 960) {
+        Event(bass, 0, {0x91, root + ((t / 960) % 2 ? 7 : 0), 90});
+        Event(bass, 960, {0x81, root + ((t / 960) % 2 ? 7 : 0), 0});
+    }
+    for (uint32_t t = 0; t + 480 <= total; t += 480) {
+        Event(drums, 0, {0x99, (t / 480) % 2 ? 42 : 36, 80});
+        Event(drums, 480, {0x89, (t / 480) % 2 ? 42 : 36, 0});
+    }
+    std::string s = "MThd";
+    Put32BE(s, 6);
+    s += std::string("\0\1\0\4\x01\xE0", 6);  // format 1, four tracks, 480 ticks a quarter
+    return s + TrackChunk(conductor) + TrackChunk(lead) + TrackChunk(bass) + TrackChunk(drums);
 }
 
 std::string MidiFileBytes(const std::vector<cNote>& melody, int32_t program, int32_t tempoBpm, int32_t transpose)

@@ -18,8 +18,8 @@ const char* const kSoundRecordNames[kSoundRecordCount] = {"", "jump", "coin", "s
 const char* const kSoundRecordFiles[kSoundRecordCount] = {"", "wave\\Jump.wav", "wave\\Coin.wav", "wave\\Shot.wav",
                                                           "wave\\Goal.wav"};
 
-const char* const kBgmRecordNames[kBgmRecordCount] = {"", "title", "stage"};
-const char* const kBgmRecordFiles[kBgmRecordCount] = {"", "bgm\\Title.mid", "bgm\\Stage.mid"};
+const char* const kBgmRecordNames[kBgmRecordCount] = {"", "title", "stage", "worldmap"};
+const char* const kBgmRecordFiles[kBgmRecordCount] = {"", "bgm\\Title.mid", "bgm\\Stage.mid", "bgm\\WorldMap.mid"};
 
 namespace {
 
@@ -41,11 +41,17 @@ bool WriteSounds()
         // A short blip a little higher for each system sound.
         double hz = 440.0 + 60.0 * i;
         cToneSpec tone{kSysSoundFiles[i], hz, hz * (i % 2 ? 1.5 : 0.75), 90 + 10 * (i % 4), i % 3 == 0};
+        // The confirm sound as CD-rate stereo, so the mixer's conversions show.
+        if (i == 1) {
+            tone.nRate = 44100;
+            tone.nChannels = 2;
+            tone.nBits = 16;
+        }
         if (!WriteProjectFile(tone.szFile, WaveFileBytes(tone))) return false;
     }
     const cToneSpec effects[] = {
-        {"wave\\Jump.wav", 300, 900, 180, true},
-        {"wave\\Coin.wav", 990, 1320, 120, true},
+        {"wave\\Jump.wav", 300, 900, 180, true, 48000, 1, 16, eWaveLayout::ListBeforeData},
+        {"wave\\Coin.wav", 990, 1320, 120, true, 11025, 1, 8, eWaveLayout::Fmt18},
         {"wave\\Shot.wav", 1200, 300, 110, false},
         {"wave\\Goal.wav", 523, 1046, 500, false},
     };
@@ -57,12 +63,15 @@ bool WriteSounds()
         int32_t nProgram, nTempo, nTranspose;
     };
     const cTuneFile tunes[] = {
-        {"bgm\\Title.mid", 80, 132, 0},   {"bgm\\WorldMap.mid", 11, 112, -3}, {"bgm\\Challenge.mid", 81, 150, 2},
-        {"bgm\\Option.mid", 4, 100, -5},  {"bgm\\Stage.mid", 80, 140, 5},
+        {"bgm\\Title.mid", 80, 132, 0},
+        {"bgm\\Challenge.mid", 81, 150, 2},
+        {"bgm\\Option.mid", 4, 100, -5},
+        {"bgm\\Stage.mid", 80, 140, 5},
     };
     for (const cTuneFile& t : tunes)
         if (!WriteProjectFile(t.szFile, MidiFileBytes(Tune(), t.nProgram, t.nTempo, t.nTranspose))) return false;
-    return true;
+    // The world map's music is a format-1 piece of several tracks.
+    return WriteProjectFile("bgm\\WorldMap.mid", MultiTrackMidiFileBytes(Tune(), 112, -3));
 }
 
 }  // namespace demo

@@ -1,5 +1,7 @@
 // Writes the seed corpora of the fuzz targets: make-fuzz-corpus DIR writes
-// DIR/record/... Sound images of several versions and damaged variants of them.
+// DIR/record/... (sound images of several versions and damaged variants of
+// them) and DIR/wave/... (WAV files in the layouts the reader takes and
+// refuses).
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "../corpus-common/seeds.h"
 
 #include "../../fuzz/record_fixture.h"
+#include "platform/wav_image.h"
 
 namespace {
 
@@ -58,6 +61,37 @@ std::vector<Seed> RecordSeeds()
     return seeds;
 }
 
+std::vector<Seed> WaveSeeds()
+{
+    using plat::RiffWave;
+    using plat::WavChunk;
+    using plat::WavFmtBody;
+    std::string ramp;
+    for (int i = 0; i < 96; ++i) ramp.push_back(static_cast<char>(i * 5));
+    std::vector<Seed> seeds;
+    for (uint16_t ch : {1, 2})
+        for (uint16_t bits : {8, 16})
+            for (uint32_t rate : {8000u, 22050u, 96000u})
+                seeds.push_back({"pcm-" + std::to_string(ch) + "ch-" + std::to_string(bits) + "-" + std::to_string(rate),
+                                 plat::PcmWavImage(ch, rate, bits, ramp)});
+    const std::string fmt = WavChunk("fmt ", WavFmtBody(1, 1, 11025, 8));
+    seeds.push_back({"fmt-18", RiffWave(WavChunk("fmt ", WavFmtBody(1, 2, 44100, 16, 18)) + WavChunk("data", ramp))});
+    seeds.push_back({"fmt-40", RiffWave(WavChunk("fmt ", WavFmtBody(0xFFFE, 2, 48000, 16, 40)) + WavChunk("data", ramp))});
+    seeds.push_back({"fmt-14", RiffWave(WavChunk("fmt ", WavFmtBody(1, 1, 8000, 8, 14)) + WavChunk("data", ramp))});
+    seeds.push_back({"float", RiffWave(WavChunk("fmt ", WavFmtBody(3, 1, 48000, 32)) + WavChunk("data", ramp))});
+    seeds.push_back({"24-bit", plat::PcmWavImage(2, 48000, 24, ramp)});
+    seeds.push_back({"list-and-odd-chunks", RiffWave(WavChunk("LIST", "INFOx") + fmt + WavChunk("fact", "abc") +
+                                                     WavChunk("data", ramp.substr(0, 33)) + WavChunk("JUNK", "z"))});
+    seeds.push_back({"no-data", RiffWave(fmt)});
+    seeds.push_back({"no-fmt", RiffWave(WavChunk("data", ramp))});
+    const std::string good = plat::PcmWavImage(1, 22050, 16, ramp);
+    for (size_t cut : {4u, 11u, 20u, 40u, 47u}) seeds.push_back({"cut-" + std::to_string(cut), good.substr(0, cut)});
+    seeds.push_back({"riff-size-huge", Put(good, 4, 0xFFFFFFFFu)});
+    seeds.push_back({"data-size-huge", Put(good, 40, 0x7FFFFFFFu)});
+    seeds.push_back({"fmt-size-huge", Put(good, 16, 0xFFFFFFF0u)});
+    return seeds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -70,6 +104,10 @@ int main(int argc, char** argv)
     std::filesystem::path dir(argv[1]);
     if (!WriteAll(dir / "record", RecordSeeds())) {
         std::fprintf(stderr, "cannot write %s\n", (dir / "record").c_str());
+        return 1;
+    }
+    if (!WriteAll(dir / "wave", WaveSeeds())) {
+        std::fprintf(stderr, "cannot write %s\n", (dir / "wave").c_str());
         return 1;
     }
     return 0;

@@ -1,0 +1,78 @@
+// The quads of the Direct3D personality against the device's rules applied
+// pixel by pixel: the shortcuts for opaque, keyed and unscaled draws must give
+// the same pixels as the general path.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "graphics/dd_raster.h"
+
+namespace {
+
+int64_t WrapTo(int64_t v, int64_t n) { return ((v % n) + n) % n; }
+
+// Each covered pixel centre sampled by point, the stage operations, then the
+// straight alpha blend.
+void ReferenceQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, const cPixelBuffer& tex, int32_t sx,
+                   int32_t sy, int32_t sw, int32_t sh, DWORD diffuse, int32_t colorOp, int32_t alphaOp)
+{
+    for (int32_t py = 0; py < dst.nHeight; ++py) {
+        for (int32_t px = 0; px < dst.nWidth; ++px) {
+            int64_t i = px - int64_t{x}, j = py - int64_t{y};
+            if (i < 0 || j < 0 || i >= w || j >= h) continue;
+            auto tx = static_cast<int64_t>(std::floor(sx + (static_cast<double>(i) + 0.5) * sw / w));
+            auto ty = static_cast<int64_t>(std::floor(sy + (static_cast<double>(j) + 0.5) * sh / h));
+            DWORD t = tex.vPixels[static_cast<size_t>(WrapTo(ty, tex.nHeight) * tex.nWidth + WrapTo(tx, tex.nWidth))];
+            auto channel = [](DWORD v, int sh) { return static_cast<int32_t>((v >> sh) & 0xFF); };
+            DWORD out = ARGB(static_cast<DWORD>(dd::StageOp(alphaOp, channel(t, 24), channel(diffuse, 24))),
+                             static_cast<DWORD>(dd::StageOp(colorOp, channel(t, 16), channel(diffuse, 16))),
+                             static_cast<DWORD>(dd::StageOp(colorOp, channel(t, 8), channel(diffuse, 8))),
+                             static_cast<DWORD>(dd::StageOp(colorOp, channel(t, 0), channel(diffuse, 0))));
+            uint32_t& d = dst.vPixels[static_cast<size_t>(py) * dst.nWidth + px];
+            d = dd::Blend(out, d);
+        }
+    }
+}
+
+TEST(RasterQuad, ShortcutsGiveTheDevicesPixels)
+{
+    std::mt19937 rng(5);
+    auto range = [&](int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(rng() % static_cast<uint32_t>(hi - lo + 1)); };
+    for (int32_t n = 0; n < 3000; ++n) {
+        // Texels all opaque, opaque or transparent (a keyed picture), or of any alpha.
+        int32_t kind = n % 3;
+        cPixelBuffer tex(range(1, 40), range(1, 24));
+        for (uint32_t& t : tex.vPixels) {
+            uint32_t rgb = rng() & 0xFFFFFF, a = rng() & 0xFF;
+            if (kind == 0) a = 255;
+            if (kind == 1) a = (rng() & 1) ? 255 : 0;
+            t = a << 24 | rgb;
+        }
+        cPixelBuffer fast(range(1, 50), range(1, 40));
+        for (uint32_t& d : fast.vPixels) d = rng();
+        cPixelBuffer slow = fast;
+        int32_t w = range(1, 70), h = range(1, 50);
+        int32_t x = range(-60, 60), y = range(-50, 50), sx = range(-50, 60), sy = range(-30, 40);
+        auto span = [&](int32_t len) {
+            switch (rng() % 4) {
+            case 0:
+            case 1: return len;
+            case 2: return -len;
+            default: return range(-80, 80) | 1;
+            }
+        };
+        int32_t sw = span(w), sh = span(h);
+        bool tinted = rng() % 4 == 0;
+        DWORD diffuse = tinted ? rng() : 0xFFFFFFFF;
+        const int32_t ops[] = {2, 4, 4, 1, range(1, 11)};
+        int32_t colorOp = ops[rng() % 5], alphaOp = ops[rng() % 5];
+        dd::RasterQuad(fast, x, y, w, h, tex, sx, sy, sw, sh, diffuse, colorOp, alphaOp);
+        ReferenceQuad(slow, x, y, w, h, tex, sx, sy, sw, sh, diffuse, colorOp, alphaOp);
+        ASSERT_TRUE(fast.vPixels == slow.vPixels)
+            << "case " << n << ": quad " << x << "," << y << " " << w << "x" << h << " from " << sx << "," << sy << " "
+            << sw << "x" << sh << " diffuse " << std::hex << diffuse << std::dec << " ops " << colorOp << "/" << alphaOp;
+    }
+}
+
+}  // namespace
