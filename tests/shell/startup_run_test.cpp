@@ -2,6 +2,7 @@
 // with exit code 0 after its report, and a clean run shuts down in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -176,16 +177,22 @@ struct StartFile {
     const char* name;
     std::vector<const char*> files;  // created under data\stg4, one byte each
     const char* stage;               // a stage with a hero written there too; null: none
-    const char* arg;
+    const char* arg;     // typed in Linux form
     const char* opened;  // the file StartFromFile gets; null: the title screen with the line
 };
 
 const StartFile kStartFiles[] = {
-    {"latest", {"foo.stg4_001"}, "foo.stg4_003", "data/stg4/foo.stg4", "data/stg4/foo.stg4_003"},
-    {"numbered name", {"bar.rpl4_002"}, nullptr, "data/stg4/bar.rpl4_002", "data/stg4/bar.rpl4_002"},
+    {"latest", {"foo.stg4_001"}, "foo.stg4_003", "data/stg4/foo.stg4", "data\\stg4\\foo.stg4_003"},
+    {"numbered name", {"bar.rpl4_002"}, nullptr, "data/stg4/bar.rpl4_002", "data\\stg4\\bar.rpl4_002"},
     {"missing", {}, nullptr, "data/stg4/none.stg4", nullptr},
     {"no numbered variant", {"plain.txt"}, nullptr, "data/stg4/plain.txt", nullptr},
 };
+
+std::string Backslashed(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
 
 void PrintTo(const StartFile& c, std::ostream* os) { *os << c.name; }
 
@@ -203,7 +210,7 @@ TEST_P(StartFileTest, OpensTheLatestOrGoesToTheTitle)
     EXPECT_EQ(r.code, 0);
     if (!c.opened) {
         EXPECT_GE(LineIndex(r, "GameLoop WM_QUIT!"), 0);
-        EXPECT_NE(r.log.find(std::string("「") + c.arg + "」の読み込みに失敗しました！"), std::string::npos) << r.log;
+        EXPECT_NE(r.log.find("「" + Backslashed(c.arg) + "」の読み込みに失敗しました！"), std::string::npos) << r.log;
         EXPECT_LT(LineIndex(r, "[EnterFreePlay]"), 0);
         return;
     }
@@ -222,6 +229,23 @@ INSTANTIATE_TEST_SUITE_P(Shell, StartFileTest, ::testing::ValuesIn(kStartFiles),
         if (ch == ' ') ch = '_';
     return n;
 });
+
+TEST(StartupRun, StartFileOutsideTheProjectOpensAndPlays)
+{
+    test::TempDir dir;
+    const std::filesystem::path project = dir.Path() / "proj";
+    test::MakeProject(project);
+    test::WriteFile(project / "System.ini", "Exit\n");
+    test::WriteHeroStage(dir.Path() / "elsewhere" / "Far.stg4_002", "far");
+    for (const std::string& arg : {(dir.Path() / "elsewhere" / "Far.stg4").string(), std::string("../elsewhere/Far.stg4")}) {
+        auto r = RunRuntime(project, "", "'" + arg + "'", 30);
+        EXPECT_EQ(r.code, 0) << arg;
+        EXPECT_NE(r.log.find("Stage : ..\\elsewhere\\Far.stg4_002 (far)"), std::string::npos) << arg << "\n" << r.log;
+        EXPECT_EQ(r.log.find("失敗"), std::string::npos) << r.log;
+        EXPECT_GE(LineIndex(r, "[EnterFreePlay]"), 0) << arg;
+        EXPECT_GE(LineIndex(r, "GameLoop WM_QUIT!"), 0) << arg;  // the frames ran to the end
+    }
+}
 
 TEST(StartupRun, StartFileThatFailsToLoadEndsTheProgram)
 {
