@@ -237,6 +237,7 @@ TEST(StartupRun, StartFileOutsideTheProjectOpensAndPlays)
     test::MakeProject(project);
     test::WriteFile(project / "System.ini", "Exit\n");
     test::WriteHeroStage(dir.Path() / "elsewhere" / "Far.stg4_002", "far");
+    test::WriteFixedGamePictures(project);
     for (const std::string& arg : {(dir.Path() / "elsewhere" / "Far.stg4").string(), std::string("../elsewhere/Far.stg4")}) {
         auto r = RunRuntime(project, "", "'" + arg + "'", 30);
         EXPECT_EQ(r.code, 0) << arg;
