@@ -13,6 +13,7 @@
 #include "globals.h"
 #include "platform/bmp.h"
 #include "platform/fs.h"
+#include "platform/ogg_player.h"
 #include "platform/options.h"
 #include "platform/sound_buffer.h"
 #include "base/path.h"
@@ -222,6 +223,21 @@ TEST_F(MakeDemoTest, SoundsAreShortPcmWavesAndTunesAreMidiFiles)
     EXPECT_EQ(worldMap.substr(8, 4), std::string("\0\1\0\4", 4));
     ASSERT_EQ(SysData.Load("data\\System.dat", Database.m_vecBgm.Count()), 1) << env_->Log();
     EXPECT_EQ(Database.m_vecBgm.At(SysData.m_vScreenBgm.At(1)).m_strFile, "bgm\\WorldMap.mid");
+    // The title plays an Ogg piece, the stage select one under an extension
+    // only the kind-0 path finds.
+    EXPECT_EQ(Database.m_vecBgm.At(SysData.m_vScreenBgm.At(0)).m_strFile, "bgm\\Title.ogg");
+    EXPECT_EQ(Database.m_vecBgm.At(SysData.m_vScreenBgm.At(2)).m_strFile, "bgm\\Select.oga");
+    struct cOgg {
+        const char* file;
+        int32_t rate, channels;
+    };
+    for (const cOgg& o : {cOgg{"bgm\\Title.ogg", 44100, 2}, cOgg{"bgm\\Select.oga", 22050, 1}}) {
+        plat::cOggPlayer p;
+        std::string why;
+        ASSERT_TRUE(p.Open(plat::ResolveProjectPath(o.file), &why)) << o.file << ": " << why;
+        EXPECT_EQ(p.Rate(), o.rate);
+        EXPECT_EQ(p.Channels(), o.channels);
+    }
 }
 
 // Every command is one of the table's kinds with the table's parameter count.

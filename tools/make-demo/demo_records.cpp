@@ -101,7 +101,7 @@ void FillSysData()
 {
     SysData.m_strTitle = "Demo Quest";
     for (int i = 0; i < kSysSoundCount; ++i) SysData.m_vSysSounds.At(i) = kSysSoundFiles[i];
-    SysData.m_vScreenBgm.assign({1, 3, 2, 4});  // title, world map, challenge, options
+    SysData.m_vScreenBgm.assign({1, 3, 5, 4});  // title, world map, stage select, options
     // Every option on the options screen, each labelled by what it edits.
     const char* const optionLabels[] = {SJ("カラー"), "BGM", "SE", SJ("ランキング登録"), SJ("ランキング登録名"),
                                         SJ("もどる")};
