@@ -228,8 +228,3 @@ int32_t cSceneStageSelect::StateList()
     DDBlt(&BackBuffer, c.m_nX, c.m_nY, 32, 32, &SysBitmapSDs[kPicAccessory], 0, 0, 1);
     return 0;
 }
-
-void RegisterStageSelectScreen()
-{
-    SetSceneMaker(kSceneStageSelect, [] { return static_cast<cScene*>(new cSceneStageSelect); });
-}

@@ -242,8 +242,3 @@ int32_t cSceneTitle::StateSlots()
     DDBlt(&BackBuffer, c.m_nX, c.m_nY, 16, 16, &Picture(kPicAccessory), 64, 0, 1);
     return 0;
 }
-
-void RegisterTitleScreen()
-{
-    SetSceneMaker(kSceneTitle, [] { return static_cast<cScene*>(new cSceneTitle); });
-}
