@@ -129,7 +129,7 @@ bool WriteSystemIni()
         "D3D_FontCache=0\n"
         "DD_FontCache=1\n"
         "DD_VideoStretch=0\n"
-        "ShowFps=1\n"  // the frame-rate box: something to see until the screens land
+        "ShowFps=0\n"
         "English=0\n"
         "Exit\n";
     return WriteProjectFile("System.ini", text);
