@@ -43,5 +43,3 @@ int RequestStageFileDialog()
 
 // Replays are not played yet: the chooser is not opened and nothing starts.
 int RequestLoadReplay() { return 0; }
-
-LRESULT RequestSe(int32_t n) { return SendMessageA(hWndMain, WM_USER_PLAY_SE, static_cast<WPARAM>(n), 0); }

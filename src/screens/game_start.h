@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/wintypes.h"
-
 class cSaveData;
 
 // Lives at a stage start in a play mode: where the mode gives unlimited lives
@@ -21,6 +19,3 @@ int RequestStageFileDialog();
 
 // The replay chooser; 1 when a replay was loaded.
 int RequestLoadReplay();
-
-// A system sound, played on the user-interface thread.
-LRESULT RequestSe(int32_t n);

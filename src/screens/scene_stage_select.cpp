@@ -8,6 +8,7 @@
 #include "globals.h"
 #include "graphics/dd.h"
 #include "platform/msgqueue.h"
+#include "play/scene_game.h"
 #include "platform/text.h"
 #include "project/save_data.h"
 #include "project/sysdata.h"

@@ -14,7 +14,9 @@ int32_t bStageFromList = 0;
 int StartFromFile(const std::string& path, int32_t bLatestVersion)
 {
     SaveData.Reset();
-    if (!LoadStageFile(path, bLatestVersion, &StageLoaded)) return 0;
+    // The file is one the player named (command line, FreeStage, the file
+    // dialog), or the stage of such a play again: it may lie anywhere.
+    if (!LoadStageFile(path, bLatestVersion, &StageLoaded, ePathScope::Anywhere)) return 0;
     SaveData.m_nStageNo = 1;
     SaveData.m_nPart = 1;
     // A test play from the editor never runs out of lives.

@@ -13,6 +13,7 @@
 #include "platform/msgqueue.h"
 #include "platform/options.h"
 #include "platform/text.h"
+#include "play/scene_game.h"
 #include "screens/scene_stage_select.h"
 #include "screens/scene_title.h"
 #include "screens/scene_world_map_stand_in.h"
@@ -104,6 +105,7 @@ int WinMain(int argc, const char* const* argv)
     RegisterTitleScreen();
     RegisterStageSelectScreen();
     RegisterWorldMapStandIn();
+    RegisterGameScene();
 
     ErrLogInit(0, "EC_Game.txt");
     if (!RunLogCreateAtStart()) return 0;

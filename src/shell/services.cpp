@@ -8,6 +8,7 @@
 #include "base/box.h"
 #include "base/log.h"
 #include "base/path.h"
+#include "base/sysreport.h"
 #include "globals.h"
 #include "graphics/dd_context.h"
 #include "graphics/dd_font.h"
@@ -20,6 +21,7 @@
 #include "project/database.h"
 #include "project/default_data.h"
 #include "project/paths.h"
+#include "project/save_data.h"
 #include "project/sysdata.h"
 #include "project/world_map.h"
 #include "screens/dlg_name.h"
@@ -29,6 +31,7 @@
 #include "shell/ini.h"
 #include "shell/input.h"
 #include "shell/key_config.h"
+#include "shell/main_wnd.h"
 #include "shell/palette_anim.h"
 #include "shell/scene_manager.h"
 #include "shell/shell_state.h"
@@ -155,9 +158,10 @@ cShellServices DefaultShellServices()
     };
     s.SelectScreenMode = [] {
         Trace("SelectScreenMode");
-        // The resizable frame waits for the window class library's styles.
         bool resizable = false;
-        return SelectScreenMode(IniValues, SysData, &resizable);
+        if (!SelectScreenMode(IniValues, SysData, &resizable)) return false;
+        if (resizable) MainWnd.AddThickFrame();
+        return true;
     };
     s.FixedPictures = [] { return cFixedPictures{SysBitmapSDs, BitmapFileTable, kSysPictureCount}; };
     s.DDInit = &StartDD;
@@ -171,6 +175,7 @@ cShellServices DefaultShellServices()
         if (lpDTCon) lpDTCon->strTextureErr = text;
     };
     s.LinkSharedSurfaces = &LinkSharedSurfaces;
+    s.SysReportDisplay = [](int detail) { return SysReportDisplay(detail); };
     s.HasPaletteToKeep = [] { return DDIsD3D() || lpDDPalette != nullptr; };
     s.DDLoadPaletteFromFile = &LoadFilePalette;
     s.SysTransmitColour = [](uint8_t rgb[3]) {
@@ -288,8 +293,8 @@ cShellServices DefaultShellServices()
     s.BgmSetFile = [](int32_t, const std::string&) {};
     s.BgmPlay = [](int32_t, int32_t, int32_t, int32_t, int32_t) {};
     s.BgmStop = [] { Trace("BgmStop"); };
-    s.SetStageBgm = [](int32_t) {};
-    s.StageBgmLoop = [] { return int32_t{1}; };
+    s.SetStageBgm = [](int32_t record) { SaveData.m_nBgm = record; };
+    s.StageBgmLoop = [] { return SaveData.m_bBgmLoop; };
     s.DDRestoreSurface = [] { Trace("DDRestoreSurface"); };
     s.IsDirect3DFullScreen = [] { return DDIsD3D() && DDInitParams.nWindowMode == 0; };
     s.SetGameQuitRequest = [] {};

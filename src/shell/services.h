@@ -57,6 +57,7 @@ struct cShellServices {
     void (*DDRelease)();
     void (*SetTextureFailText)(const char* text);
     void (*LinkSharedSurfaces)();
+    int (*SysReportDisplay)(int detail);          // the display part of the system report
     bool (*HasPaletteToKeep)();
     bool (*DDLoadPaletteFromFile)();              // also makes it the current palette
     bool (*SysTransmitColour)(uint8_t rgb[3]);    // SysData's explicit transparent colour

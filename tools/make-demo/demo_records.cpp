@@ -11,6 +11,8 @@
 #include "demo_sounds.h"
 #include "platform/fs.h"
 #include "platform/savefile.h"
+#include "platform/text.h"
+#include "project/chara_effect_records.h"
 #include "project/database.h"
 #include "project/sysdata.h"
 #include "stage/common_palette.h"
@@ -39,8 +41,51 @@ std::string RealPath(std::string_view winPath)
     return p;
 }
 
+// One record of each kind the raster and pixel effects serve: name, kind and
+// the five parameters (time in tenths, start, end, then per kind).
+struct cEffectDef {
+    const char* szName;
+    int32_t nKind;
+    int32_t nParam[5];
+};
+const cEffectDef kCharaEffects[] = {
+    {"破裂", kCharaEffBurst, {5, 0, 32, 0, 0}},          {"分割（横）", kCharaEffSplitH, {5, 0, 32, 4, 0}},
+    {"分割（縦）", kCharaEffSplitV, {5, 0, 32, 4, 0}},   {"波（横）", kCharaEffWaveH, {10, 0, 32, 2, 2}},
+    {"波（縦）", kCharaEffWaveV, {10, 0, 32, 2, 2}},     {"回転（奥）", kCharaEffRotateDepth, {10, 0, 256, 0, 0}},
+    {"モザイク", kCharaEffMosaic, {10, 1, 8, 0, 0}},      {"ぼかし", kCharaEffBlur, {10, 1, 4, 0, 0}},
+};
+const cEffectDef kScrEffects[] = {
+    {"分割（横）", kScrEffSplitH, {10, 0, 640, 15, 0}}, {"分割（縦）", kScrEffSplitV, {10, 0, 480, 20, 0}},
+    {"波（横）", kScrEffWaveH, {20, 0, 64, 4, 8}},       {"波（縦）", kScrEffWaveV, {20, 0, 48, 4, 10}},
+    {"モザイク", kScrEffMosaic, {10, 1, 60, 0, 0}},
+};
+
+// Index 0 stays the "no effect" entry; the demo's effects follow it.
+template <class Rec, size_t N>
+void FillEffects(cVecChk<Rec>& list, const cEffectDef (&defs)[N])
+{
+    list.resize(1);
+    for (const cEffectDef& d : defs) {
+        Rec r;
+        r.SetDefault();
+        r.m_strName = plat::Utf8ToSjis(d.szName);
+        r.m_nKind = d.nKind;
+        for (int i = 0; i < 5; ++i) r.m_nParam[i] = d.nParam[i];
+        list.push_back(r);
+    }
+}
+
 void FillDatabase()
 {
+    FillEffects(Database.m_vecCharaEffect, kCharaEffects);
+    FillEffects(Database.m_vecScrEffect, kScrEffects);
+    // One animation graphic in cells of two blocks.
+    if (Database.m_vecBmpCharaExc.Count() <= kAnimeGraphic) Database.m_vecBmpCharaExc.resize(kAnimeGraphic + 1);
+    cBmpCharaExcRec& spinner = Database.m_vecBmpCharaExc.At(kAnimeGraphic);
+    spinner.m_strName = "Spinner";
+    spinner.m_strFile = kAnimeGraphicFile;
+    spinner.m_bBigCell = 1;
+    spinner.m_nCellSize = kAnimeGraphicCell;
     Database.m_vecSound.resize(kSoundRecordCount);
     for (int k = 0; k < kSoundRecordCount; ++k) {
         Database.m_vecSound.At(k).m_strName = kSoundRecordNames[k];

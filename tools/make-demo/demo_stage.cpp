@@ -32,6 +32,9 @@ constexpr int kKeyRight = 2;
 constexpr int kKeyButton1 = 10 + 1;
 constexpr uint8_t kPressed = 1;
 
+// A distance condition measured as a circle around the centres.
+constexpr int8_t kCondDistance = 7;
+constexpr int8_t kAreaCircle = 6;
 // Flow trigger "every step".
 constexpr int8_t kTriggerAlways = 0;
 // Flow command kinds of the command table.
@@ -138,6 +141,31 @@ cCharaDef MakeEnemy(const char* name, int16_t chip, int8_t moveKind, int16_t spe
     return e;
 }
 
+// The walker jumps while the hero is within four half blocks; the editor
+// shows that circle (display mode 1) over it.
+void AddHopWhenNear(cCharaDef& e)
+{
+    cFlow hop = MakeFlow(kTriggerAlways);
+    cCond near;
+    near.Init(786);
+    near.Clear();
+    near.m_nKind = kCondDistance;
+    near.m_nObject = 0;  // the hero
+    near.m_nValue = 4;
+    near.m_nOp = 0;      // within
+    near.m_nShape = kAreaCircle;
+    near.m_nLeftKind = 1;     // display mode: shown
+    near.m_nLeftVarKind = 2;  // colour
+    near.m_nRightKind = 1;    // shown while inactive
+    near.m_nRightObject = 1;  // and while invisible
+    hop.m_vecCond.push_back(near);
+    cFlowCmd cmd;
+    cmd.m_nKind = kCmdJump;
+    cmd.m_vecParam = {0, 0, 3, 0, 3};
+    hop.m_vecCmd.push_back(cmd);
+    e.m_vecFlow.push_back(hop);
+}
+
 cItemDef MakeItem(const char* name, int16_t chip, int16_t sound)
 {
     cItemDef it;
@@ -175,6 +203,10 @@ void FillPalettes(cStage& s)
     s.m_vecCharaPal.resize(3);
     s.m_vecCharaPal[kCharaWalker] = MakeEnemy("Walker", 2, kCmdGroundMove, 10);
     s.m_vecCharaPal[kCharaHopper] = MakeEnemy("Hopper", 4, kCmdGroundMove, 20);
+    // The hopper is drawn from the animation graphic.
+    s.m_vecCharaPal[kCharaHopper].m_nSheet = kSheetDedicated;
+    s.m_vecCharaPal[kCharaHopper].m_nChip = kAnimeGraphic;
+    AddHopWhenNear(s.m_vecCharaPal[kCharaWalker]);
 
     s.m_vecItemPal.resize(3);
     s.m_vecItemPal[kItemCoin] = MakeItem("Coin", 5, kSoundCoin);
@@ -231,6 +263,8 @@ bool WriteStage()
     s.m_bTimeLimit = 1;
     s.m_nTimeLimit = 300;
     s.m_nBgm = kBgmStage;
+    s.m_bLivesCaption = 1;  // area caption with the part number
+    s.m_bStartCaption = 1;
     s.m_vecResultKinds.assign(kResultKindCount, 1);  // every result on the clear screen
     FillPalettes(s);
     PlaceBlocks(s);
