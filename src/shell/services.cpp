@@ -25,6 +25,7 @@
 #include "project/sysdata.h"
 #include "project/world_map.h"
 #include "screens/dlg_name.h"
+#include "screens/scene_option.h"
 #include "screens/start_from_file.h"
 #include "sound/ds.h"
 #include "shell/boot_window_data.h"
@@ -46,6 +47,10 @@ namespace {
 // Stand-ins name themselves in the error log, so a run with the log switched
 // on shows the order in which the shell called its services.
 void Trace(const char* name) { ErrLogF("[%s]", name); }
+
+// Until the music manager exists its stand-ins keep only its initialised flag,
+// which start-up and the options screen's music switch set and clear.
+bool bBgmStandInInit = false;
 
 // The boot dialog, over the main window; headless it is answered from
 // --answer, e.g. "描画モード=DirectDraw", or its defaults.
@@ -152,6 +157,7 @@ cShellServices DefaultShellServices()
     s.InitSceneSettings = [] {
         SceneManager.m_nTargetFps = 60;
         SceneManager.m_nFadeSpeed = 10;
+        RegisterOptionScreen();
     };
     s.InitInputRepeat = [] {
         for (cInputState& st : InputStates) st.SetRepeat(18, 6);
@@ -202,7 +208,12 @@ cShellServices DefaultShellServices()
     s.ReadKeyConfig = [](const char* path) { return ReadKeyConfig(path, KeyConfig) != 0; };
     s.DefaultKeyConfig = [] { DefaultKeyConfig(KeyConfig); };
     s.LoadHbtPalette = &LoadHbtPalette;
-    s.BgmInit = [] { Trace("BgmInit"); return 1; };
+    s.BgmInit = [] {
+        Trace("BgmInit");
+        bBgmStandInInit = true;
+        return 1;
+    };
+    s.BgmIsInit = [] { return bBgmStandInInit; };
     s.SoundRecordCount = [] { return Database.m_vecSound.Count(); };
     s.BuildSoundSlots = [](int32_t slotCount) {
         Trace("BuildSoundSlots");
@@ -246,7 +257,10 @@ cShellServices DefaultShellServices()
         Trace("DS_Release");
         DS_Release();
     };
-    s.BgmRelease = [] { Trace("BgmRelease"); };
+    s.BgmRelease = [] {
+        Trace("BgmRelease");
+        bBgmStandInInit = false;
+    };
     s.DestroyAllScenes = [] {
         Trace("DestroyAllScenes");
         SceneManager.DestroyAll();

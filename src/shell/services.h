@@ -74,6 +74,7 @@ struct cShellServices {
     void (*DefaultKeyConfig)();
     int (*LoadHbtPalette)(int32_t colourSet);
     int (*BgmInit)();                             // cBgm::Init with the five slots
+    bool (*BgmIsInit)();                          // the music manager's initialised flag
     int32_t (*SoundRecordCount)();                // records of the Sound database
     void (*BuildSoundSlots)(int32_t slotCount);
     bool (*DS_Init)(HWND hWnd, int32_t rate, int32_t bits, int32_t channels);

@@ -102,7 +102,15 @@ void FillSysData()
 {
     SysData.m_strTitle = "Demo Quest";
     for (int i = 0; i < kSysSoundCount; ++i) SysData.m_vSysSounds.At(i) = kSysSoundFiles[i];
-    SysData.m_vScreenBgm.assign({1, 3, 2, 1});  // title, world map, challenge, options
+    SysData.m_vScreenBgm.assign({1, 3, 2, 4});  // title, world map, challenge, options
+    // Every option on the options screen, each labelled by what it edits.
+    const char* const optionLabels[] = {SJ("カラー"), "BGM", "SE", SJ("ランキング登録"), SJ("ランキング登録名"),
+                                        SJ("もどる")};
+    SysData.m_cmdOption.assign(6, cCmdItem());
+    for (int32_t i = 0; i < 6; ++i) {
+        SysData.m_cmdOption.At(i).m_bEnabled = 1;
+        SysData.m_cmdOption.At(i).m_strLabel = optionLabels[i];
+    }
     // Free play ranks all five kinds, so the stage's tables can be shown.
     cSysRankMode& free = SysData.m_vRankModes.At(kPlayFree);
     free.m_bRanking = 1;

@@ -18,8 +18,9 @@ const char* const kSoundRecordNames[kSoundRecordCount] = {"", "jump", "coin", "s
 const char* const kSoundRecordFiles[kSoundRecordCount] = {"", "wave\\Jump.wav", "wave\\Coin.wav", "wave\\Shot.wav",
                                                           "wave\\Goal.wav"};
 
-const char* const kBgmRecordNames[kBgmRecordCount] = {"", "title", "stage", "worldmap"};
-const char* const kBgmRecordFiles[kBgmRecordCount] = {"", "bgm\\Title.mid", "bgm\\Stage.mid", "bgm\\WorldMap.mid"};
+const char* const kBgmRecordNames[kBgmRecordCount] = {"", "title", "stage", "worldmap", "option"};
+const char* const kBgmRecordFiles[kBgmRecordCount] = {"", "bgm\\Title.mid", "bgm\\Stage.mid", "bgm\\WorldMap.mid",
+                                                      "bgm\\Option.mid"};
 
 namespace {
 
