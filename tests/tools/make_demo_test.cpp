@@ -251,6 +251,22 @@ void ExpectTableCommands(const std::vector<cFlowCmd>& cmds)
     }
 }
 
+TEST_F(MakeDemoTest, ChallengeStagesAreListedRankedAndLoad)
+{
+    ASSERT_EQ(Database.Load(), 1) << env_->Log();
+    ASSERT_TRUE(LoadCommonPalette("data\\CommonPalette.cplt4"));
+    ASSERT_EQ(SysData.Load("data\\System.dat", Database.m_vecBgm.Count()), 1) << env_->Log();
+    EXPECT_EQ(SysData.m_nChallengeStages, 2);
+    EXPECT_EQ(SysData.m_bChallengeAllOpen, 0);
+    EXPECT_EQ(SysData.CountRankKinds(kPlayChallenge), 2);
+    EXPECT_EQ(cCmd::CountEnabled(SysData.m_cmdTitle), 7);
+    for (const char* name : {"data\\stg4\\c01-1.stg4", "data\\stg4\\c02-1.stg4"}) {
+        ASSERT_EQ(LoadStageFile(name, 1, &StageLoaded), 1) << name << env_->Log();
+        EXPECT_EQ(Stage.m_strFile, std::string(name) + "_000");
+        EXPECT_TRUE(Stage.HasHero());
+    }
+}
+
 TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
 {
     ASSERT_EQ(Database.Load(), 1) << env_->Log();
@@ -400,6 +416,33 @@ TEST_F(MakeDemoTest, RuntimeStartsOnTheDemoRunsItsFramesAndEndsCleanly)
     EXPECT_NE(trace.find("thGame.Exit()"), std::string::npos) << trace;
     // Start-up reached the game loop: the player's folders exist.
     EXPECT_TRUE(fs::is_directory(dir_ / "user_data" / "rpl4"));
+}
+
+TEST_F(MakeDemoTest, TitleStartsFreePlayThroughTheChooserAndQuits)
+{
+    struct Case {
+        const char* name;
+        const char* keys;  // after the title's fade-in
+        const char* answer;
+        const char* inLog;  // null: the run ends by the quit item, before its frame count
+    };
+    const Case cases[] = {
+        {"free play", "20 Down down\n22 Down up\n24 Down down\n26 Down up\n28 Down down\n30 Down up\n34 Z down\n36 Z up\n",
+         "--answer '\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe5\x90\x8d=demo.stg4_000'",
+         "Stage : .\\data\\stg4\\demo.stg4_000 (Demo Stage)"},
+        {"quit", "20 Up down\n22 Up up\n30 Z down\n32 Z up\n", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        test::WriteFile(dir_ / "keys.txt", c.keys);
+        std::string cmd = "cd '" + dir_.string() + "' && '" RT_RUNTIME_PATH
+                          "' --headless --fast --frames 200 --input keys.txt " + c.answer + " >/dev/null 2>&1";
+        EXPECT_EQ(RunShell(cmd), 0) << c.name;
+        const std::string log = test::ReadFile(dir_ / "Report_Game.txt");
+        EXPECT_EQ(log.find("Box ["), std::string::npos) << c.name << log;
+        EXPECT_EQ(log.find("err V["), std::string::npos) << c.name << log;
+        if (c.inLog) EXPECT_NE(log.find(c.inLog), std::string::npos) << c.name << log;
+        else EXPECT_EQ(log.find("Frames : "), std::string::npos) << c.name << log;
+    }
 }
 
 }  // namespace
