@@ -1,6 +1,7 @@
 // A shot or sword swing.
 #pragma once
 #include "objects/obj.h"
+#include "stage/edshot.h"
 
 class cCharaBase;
 
@@ -18,6 +19,8 @@ public:
     // Both are cleared by the character when it goes first.
     cCharaBase* m_pTarget = nullptr;
     cCharaBase* m_pOwner = nullptr;
+    int32_t m_bIsShot = 1;  // 0: a sword swing
+    cEdShot m_Def;
 };
 
 // The hero or character with this object id, heroes first; null when none has it.
