@@ -143,12 +143,12 @@ int32_t DDCircleCopy(DDSURFACEDATA* dst, int32_t cx, int32_t cy, int32_t halfW, 
     // Strip offsets whose rows exist both in the destination and in the source.
     const int64_t rowLo = std::max<int64_t>(-int64_t{cy}, -int64_t{scy});
     const int64_t rowHi = std::min<int64_t>(int64_t{target->nHeight} - cy, int64_t{src->nHeight} - scy);
-    // One strip of rows [t, t + S) with its chord at row m, cut to the rows and
-    // columns both surfaces have: the same pixels as the whole strip's copy,
-    // with every coordinate inside 32 bits.
+    // One strip of rows [t, t + S) with its chord at row m. The copy's own
+    // clip is applied here in 64 bits (a source row above the source only
+    // trims the strip, the destination row stays), then the strip is cut to
+    // the destination: the same pixels, with every value inside 32 bits.
     auto strip = [&](int64_t t) {
-        const int64_t ta = std::max(t, rowLo), tb = std::min(t + S, rowHi);
-        if (ta >= tb) return;
+        if (t + S <= rowLo || t >= rowHi) return;
         const int64_t m = t + (S >> 1);
         const int64_t rest = R * R - m * m;
         if (rest < 0) return;
@@ -163,10 +163,22 @@ int32_t DDCircleCopy(DDSURFACEDATA* dst, int32_t cx, int32_t cy, int32_t halfW, 
         if (start + width >= right) width = right - start;
         // A source centre outside the source leaves no width: nothing, never a mirror.
         if (width <= 0) return;
+        int64_t sy = scy + t, y = cy + t, n = S;
+        if (sy < 0) {
+            n += sy;
+            sy = 0;
+        }
+        n = std::min<int64_t>(n, src->nHeight - sy);
+        if (y < 0) {
+            sy -= y;
+            n += y;
+            y = 0;
+        }
+        n = std::min<int64_t>(n, target->nHeight - y);
         const int64_t a = std::max<int64_t>(0, -x), b = std::min<int64_t>(width, target->nWidth - x);
-        if (a >= b) return;
-        DDBlt(dst, static_cast<int32_t>(x + a), static_cast<int32_t>(cy + ta), static_cast<int32_t>(b - a),
-              static_cast<int32_t>(tb - ta), src, static_cast<int32_t>(start + a), static_cast<int32_t>(scy + ta), flags);
+        if (n <= 0 || a >= b) return;
+        DDBlt(dst, static_cast<int32_t>(x + a), static_cast<int32_t>(y), static_cast<int32_t>(b - a), static_cast<int32_t>(n),
+              src, static_cast<int32_t>(start + a), static_cast<int32_t>(sy), flags);
     };
     DDBeginBatch(0);
     // Strip tops from radius - S downward; those at or below halfH are skipped.
