@@ -75,4 +75,25 @@ TEST(RasterQuad, ShortcutsGiveTheDevicesPixels)
     }
 }
 
+// A quad sampling the surface it draws into reads every pixel as it was
+// before the quad, whether each pixel reads itself or another one.
+TEST(RasterQuad, SamplingItsOwnTargetReadsItAsItWas)
+{
+    std::mt19937 rng(8);
+    for (int32_t n = 0; n < 400; ++n) {
+        cPixelBuffer buf(40, 30);
+        for (uint32_t& p : buf.vPixels) p = rng();
+        const cPixelBuffer copy = buf;
+        cPixelBuffer want = buf;
+        const bool self = n % 2 == 0;
+        const int32_t x = self ? 0 : static_cast<int32_t>(rng() % 9) - 4, y = self ? 0 : static_cast<int32_t>(rng() % 9) - 4;
+        const int32_t sw = self ? 40 : (n % 4 == 1 ? -40 : 40);
+        const DWORD diffuse = n % 3 == 0 ? 0xFFFFFFFF : rng();
+        const int32_t op = n % 3 == 0 ? 4 : static_cast<int32_t>(rng() % 11) + 1;
+        dd::RasterQuad(buf, x, y, 40, 30, buf, 0, 0, sw, 30, diffuse, op, 4);
+        ReferenceQuad(want, x, y, 40, 30, copy, 0, 0, sw, 30, diffuse, op, 4);
+        ASSERT_TRUE(buf.vPixels == want.vPixels) << "case " << n << " at " << x << "," << y << " span " << sw;
+    }
+}
+
 }  // namespace
