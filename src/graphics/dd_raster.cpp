@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace dd {
@@ -134,6 +135,17 @@ DWORD StageTexel(DWORD v, DWORD diffuse, int32_t colorOp, int32_t alphaOp, DWORD
     return ARGB(static_cast<DWORD>(a), static_cast<DWORD>(r), static_cast<DWORD>(g), static_cast<DWORD>(b));
 }
 
+cStageTable::cStageTable(DWORD diffuse, int32_t colorOp, int32_t alphaOp, DWORD factor)
+{
+    for (DWORD v = 0; v < 256; ++v) {
+        const DWORD out = StageTexel(v * 0x01010101u, diffuse, colorOp, alphaOp, factor);
+        m_a[v] = static_cast<uint8_t>(out >> 24);
+        m_r[v] = static_cast<uint8_t>(out >> 16);
+        m_g[v] = static_cast<uint8_t>(out >> 8);
+        m_b[v] = static_cast<uint8_t>(out);
+    }
+}
+
 void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, const cPixelBuffer& texIn, int32_t sx,
                 int32_t sy, int32_t sw, int32_t sh, DWORD diffuse, int32_t colorOp, int32_t alphaOp, DWORD factor)
 {
@@ -163,6 +175,9 @@ void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
     const bool whiteColour = diffuse == 0xFFFFFFFF && (colorOp == 4 || colorOp == 2);
     const bool plain = whiteColour && (alphaOp == 2 || alphaOp == 4);
     const bool opaque = whiteColour && alphaOp == 1;
+    // Large quads look their stage results up; small ones compute them.
+    std::optional<cStageTable> stages;
+    if (!plain && !opaque && int64_t{n} * (y1 - y0) > 4096) stages.emplace(diffuse, colorOp, alphaOp, factor);
     for (int32_t py = y0; py < y1; ++py) {
         const uint32_t* srow =
             tex.Row(straightRows ? static_cast<int32_t>(top + (py - y0)) : rows[static_cast<size_t>(py - y0)]);
@@ -172,6 +187,8 @@ void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
             for (int32_t k = 0; k < n; ++k) out[k] = straight ? t[k] : srow[cols[static_cast<size_t>(k)]];
             if (opaque) {
                 for (int32_t k = 0; k < n; ++k) out[k] |= 0xFF000000u;
+            } else if (!plain && stages) {
+                for (int32_t k = 0; k < n; ++k) out[k] = (*stages)(out[k]);
             } else if (!plain) {
                 for (int32_t k = 0; k < n; ++k) out[k] = StageTexel(out[k], diffuse, colorOp, alphaOp, factor);
             }

@@ -44,6 +44,22 @@ int32_t StageOp(int32_t op, int32_t a1, int32_t a2, int32_t f = 0);
 // The stage operations on one texel: colour with arg2 the diffuse colour (the
 // texture factor for D3DTOP_BLENDFACTORALPHA), alpha with the diffuse alpha.
 DWORD StageTexel(DWORD texel, DWORD diffuse, int32_t colorOp, int32_t alphaOp, DWORD factor);
+// The stage operations of one quad as tables: the second argument is the same
+// for every texel, so each channel's result depends on the texel's channel
+// only. Gives StageTexel's results.
+class cStageTable {
+public:
+    cStageTable(DWORD diffuse, int32_t colorOp, int32_t alphaOp, DWORD factor);
+    DWORD operator()(DWORD t) const
+    {
+        return static_cast<DWORD>(m_a[t >> 24]) << 24 | static_cast<DWORD>(m_r[(t >> 16) & 0xFF]) << 16 |
+               static_cast<DWORD>(m_g[(t >> 8) & 0xFF]) << 8 | m_b[t & 0xFF];
+    }
+
+private:
+    uint8_t m_r[256], m_g[256], m_b[256], m_a[256];
+};
+
 // Straight alpha blend of src over dst, all four channels.
 inline DWORD Blend(DWORD src, DWORD dst)
 {

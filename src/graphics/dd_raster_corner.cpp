@@ -64,8 +64,7 @@ struct cTriangle {
 
 template <class I>
 void Draw(cPixelBuffer& dst, const int64_t (&cx)[4], const int64_t (&cy)[4], const double (&tu)[4], const double (&tv)[4],
-          const cPixelBuffer& tex, DWORD diffuse, int32_t colorOp, int32_t alphaOp, int32_t px0, int32_t px1, int32_t py0,
-          int32_t py1)
+          const cPixelBuffer& tex, const cStageTable& stages, int32_t px0, int32_t px1, int32_t py0, int32_t py1)
 {
     // The strip's triangles: (0, 1, 2) and (2, 1, 3).
     static constexpr int kTri[2][3] = {{0, 1, 2}, {2, 1, 3}};
@@ -97,7 +96,7 @@ void Draw(cPixelBuffer& dst, const int64_t (&cx)[4], const int64_t (&cy)[4], con
                     const double v = (w0 * T.v[0] + w1 * T.v[1] + w2 * T.v[2]) / a;
                     const DWORD texel = tex.Row(Wrap(static_cast<int64_t>(std::floor(v)), tex.nHeight))[Wrap(
                         static_cast<int64_t>(std::floor(u)), tex.nWidth)];
-                    row[px] = Blend(StageTexel(texel, diffuse, colorOp, alphaOp, 0), row[px]);
+                    row[px] = Blend(stages(texel), row[px]);
                 }
                 for (int k = 0; k < 3; ++k) e[k] += step[k];
             }
@@ -136,10 +135,11 @@ void RasterCornerQuad(cPixelBuffer& dst, const float (&corner)[4][2], const cPix
     // 64 bits hold them while every position stays within 2^29.
     const auto x0 = static_cast<int32_t>(px0), x1 = static_cast<int32_t>(px1);
     const auto y0 = static_cast<int32_t>(py0), y1 = static_cast<int32_t>(py1);
+    const cStageTable stages(diffuse, colorOp, alphaOp, 0);
     if (lo > -(int64_t{1} << 29) && hi < (int64_t{1} << 29))
-        Draw<int64_t>(dst, cx, cy, tu, tv, tex, diffuse, colorOp, alphaOp, x0, x1, y0, y1);
+        Draw<int64_t>(dst, cx, cy, tu, tv, tex, stages, x0, x1, y0, y1);
     else
-        Draw<__int128>(dst, cx, cy, tu, tv, tex, diffuse, colorOp, alphaOp, x0, x1, y0, y1);
+        Draw<__int128>(dst, cx, cy, tu, tv, tex, stages, x0, x1, y0, y1);
 }
 
 }  // namespace dd
