@@ -14,6 +14,9 @@
 #include "base/thread.h"
 #include "graphics/dd_font.h"
 #include "graphics/dd_surface.h"
+#include "objects/chara.h"
+#include "objects/item.h"
+#include "objects/player.h"
 #include "project/database.h"
 #include "project/effect_tables.h"
 #include "project/option_data.h"
@@ -25,7 +28,9 @@
 #include "screens/cursor.h"
 #include "screens/rank_set.h"
 #include "shell/main_wnd.h"
+#include "sound/bgm.h"
 #include "sound/ds.h"
+#include "stage/block_map.h"
 #include "stage/common_palette.h"
 #include "stage/stage.h"
 #include "sys_pictures.h"
@@ -83,6 +88,12 @@ struct cGlobals {
     // The stage of play and its settings as loaded:
     cStage Stage;
     cStage StageLoaded;
+    // The objects of the stage being played. Objects point at each other, so
+    // they are built in place in lists, which never move an element.
+    cListChk<cPlayer> Heroes;  // element 0 is the hero
+    cListChk<cChara> CharaList;
+    cListChk<cItem> ItemList;
+    cBlockMap BlockMap;
     cWorldMapData WorldMapData;
     // The player's data:
     cSaveData SaveData;
@@ -93,6 +104,8 @@ struct cGlobals {
     // Sound effects: the slots' definitions and their loaded entries.
     cVecChk<cSoundDef> SoundNames;
     cVecChk<cSoundEntry> SoundSlots;
+    // Music: released by shutdown before the process ends.
+    cBgm Bgm;
     // The screens:
     cCursorStack MenuCursor;
     cRankSet RankSet;
@@ -112,6 +125,10 @@ extern cListChk<DDSURFACEDATA>& PictureSDs;
 extern cListChk<cPictureDef>& PictureSDInfo;
 extern cListChk<DDSURFACEDATA>& Off_Msg;
 extern cListChk<cPictureDef>& Off_MsgInfo;
+extern cListChk<cPlayer>& Heroes;
+extern cListChk<cChara>& CharaList;
+extern cListChk<cItem>& ItemList;
+extern cBlockMap& BlockMap;
 // The 71 fixed surfaces and their definitions: surface i is made from
 // definition i. The three fonts from their definitions (font 1 is the common
 // text font), and their digit strips with the strips' definitions.

@@ -63,4 +63,9 @@ int32_t cAnimePattern::Tick()
     return Frame();
 }
 
-int32_t cAnimePattern::Frame() const { return m_vPatterns.At(m_nPattern).At(m_nStep).m_nFrame; }
+// No patterns show frame 0, as Tick gives.
+int32_t cAnimePattern::Frame() const
+{
+    if (m_vPatterns.empty()) return 0;
+    return m_vPatterns.At(m_nPattern).At(m_nStep).m_nFrame;
+}

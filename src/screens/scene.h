@@ -67,6 +67,9 @@ protected:
     // Resets the menu cursor and hands over to the next screen id.
     void FinishLeave();
 
+    // Runs the current state's handler (for a screen with its own frame step).
+    int32_t RunState() { return m_vHandlers.At(m_nState)(this); }
+
     // Releases the screen's pictures and empties the work surfaces (once).
     void ReleaseScreenSurfaces();
 

@@ -9,6 +9,18 @@
 
 class cInputState;
 
+// The title menu's items, which the scene manager remembers as the last one
+// chosen (m_nTitleItem).
+enum : int32_t {
+    kTitleItemNewGame = 0,
+    kTitleItemContinue = 1,
+    kTitleItemChallenge = 2,
+    kTitleItemFreePlay = 3,
+    kTitleItemReplay = 4,
+    kTitleItemOption = 5,
+    kTitleItemQuit = 6,
+};
+
 class cSceneManager {
 public:
     // One frame; 0 when the DirectDraw surfaces cannot be restored.
@@ -35,8 +47,9 @@ public:
     int32_t m_nTitleItem = 0;
     int32_t m_nPlayMode = 0;
     int32_t m_bKeepScenes = 0;
-    int32_t m_nSelectCursor = 0;
-    int32_t m_nSelectValue = 0;
+    // The stage select's row and first visible row of the last stage it started.
+    int32_t m_nStageSelRow = 0;
+    int32_t m_nStageSelTop = 0;
     int32_t m_bRankingOn = 0;
     int32_t m_nTargetFps = 0;
     int32_t m_nFadeSpeed = 0;

@@ -17,6 +17,7 @@
 #include "project/world_map.h"
 #include "stage/common_palette.h"
 #include "stage/stage.h"
+#include "sys_pictures.h"
 #include "../support/test_support.h"
 
 namespace test {
@@ -47,6 +48,26 @@ inline void WriteFixedStartPictures(const std::filesystem::path& dir)
     plat::SaveBmp((dir / "bmp" / "Debug.bmp").string(), 32, 32, idx.data(), pal.data());
     std::filesystem::create_directories(dir / "bmp" / "hbt");
     std::ofstream((dir / "bmp" / "hbt" / "hbt00.dat").string(), std::ios::binary) << std::string(65536, '\0');
+}
+
+// A small picture for every required fixed picture with a file, so that a
+// stage played from the command line enters its game-play scene.
+inline void WriteFixedGamePictures(const std::filesystem::path& dir)
+{
+    std::vector<uint32_t> pal(256);
+    for (uint32_t i = 0; i < 256; ++i) pal[i] = (i << 16) | (i << 8) | i;
+    std::vector<uint32_t> idx(32 * 32, 1);
+    for (int32_t i = 2; i < kSysPictureCount; ++i) {
+        const cSysPictureRow& row = SysPictureRows()[i];
+        if (row.bOptional || std::string(row.szFile) == "E") continue;
+        std::string rel = row.szFile;
+        for (char& c : rel)
+            if (c == '\\') c = '/';
+        const std::filesystem::path path = dir / rel;
+        if (std::filesystem::exists(path)) continue;
+        std::filesystem::create_directories(path.parent_path());
+        plat::SaveBmp(path.string(), 32, 32, idx.data(), pal.data());
+    }
 }
 
 // data\System.dat, the ten databases, the common palette and the world map
@@ -80,6 +101,8 @@ inline void MakeProject(const std::filesystem::path& dir, const std::string& tit
     map.SaveFile((dir / "data" / "WorldMap.dat").string());
     nCurVersion = keep;
     WriteFixedStartPictures(dir);
+    // The title screen opens on them.
+    WriteFixedGamePictures(dir);
 }
 
 // A stage with a hero on a small map, as the stage loader takes it.
@@ -102,6 +125,22 @@ inline void WriteHeroStage(const std::filesystem::path& file, const char* name)
     nCurVersion = keep;
 }
 
+// The start of a child's command line: a clean environment, so that nothing a
+// test of this process set (a video driver, a fault switch) reaches the child.
+// Only what the tools need and the sanitizers' options pass.
+inline std::string CleanEnv()
+{
+    std::string s = "env -i";
+    for (const char* name : {"PATH", "HOME", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
+        const char* v = std::getenv(name);
+        if (!v) continue;
+        s += std::string(" ") + name + "='";
+        for (const char* c = v; *c; ++c) s += *c == '\'' ? std::string("'\\''") : std::string(1, *c);
+        s += "'";
+    }
+    return s;
+}
+
 struct RunResult {
     int code = -1;
     std::string log;     // run log, UTF-8
@@ -114,7 +153,7 @@ struct RunResult {
 inline RunResult RunRuntime(const std::filesystem::path& dir, const std::string& env, const std::string& args,
                             int frames = 5)
 {
-    std::string cmd = "cd '" + dir.string() + "' && env RT_TEST_ERRLOG=1 " + env + " '" RT_RUNTIME_PATH
+    std::string cmd = "cd '" + dir.string() + "' && " + CleanEnv() + " RT_TEST_ERRLOG=1 " + env + " '" RT_RUNTIME_PATH
                       "' --headless --fast --frames " + std::to_string(frames) + " " + args + " >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
     RunResult r;
@@ -132,9 +171,9 @@ inline RunResult RunRuntime(const std::filesystem::path& dir, const std::string&
 }
 
 // Index of the first error-log line equal to text; -1 when absent.
-inline int LineIndex(const RunResult& r, const std::string& text)
+inline int LineIndex(const RunResult& r, const std::string& text, size_t from = 0)
 {
-    for (size_t i = 0; i < r.errLines.size(); ++i)
+    for (size_t i = from; i < r.errLines.size(); ++i)
         if (r.errLines[i] == text) return static_cast<int>(i);
     return -1;
 }

@@ -11,12 +11,18 @@ bool WriteProjectFile(std::string_view winPath, std::string_view bytes);
 // Creates the folders a project path in Windows form lies in.
 bool MakeProjectFolders(std::string_view winPath);
 
-bool WritePictures();      // the fixed pictures and the blend table
+bool WritePictures();      // the fixed pictures, the animation graphic and the blend table
 bool WriteSounds();        // the wave files and the MIDI tunes
 bool WriteRecords();       // System.dat, the ten databases, the common palette, the map and the stage
 bool WriteWorldMap();      // data\WorldMap.dat (demo_stage.cpp)
 bool WriteStage();         // the demo stage, after the databases and the common palette
+bool WriteChallengeStages();
 bool WriteSystemIni();
 bool CopyDefaultFolder();  // the folder "default" as a copy of "data"
+
+// Animation graphic 1 (Bmp_CharaExc.dat): 64-dot cells, eight a row.
+inline constexpr const char* kAnimeGraphicFile = "bmp\\Spinner.bmp";
+inline constexpr int kAnimeGraphic = 1;
+inline constexpr int kAnimeGraphicCell = 2;  // blocks a cell
 
 }  // namespace demo

@@ -251,8 +251,21 @@ void Symbol(cIndexImage& im)
 
 void Word(cIndexImage& im)
 {
-    const char* const words[] = {"READY", "STAGE CLEAR", "GAME OVER", "PAUSE", "TIME UP", "RANKING", "WORLD", "1UP"};
-    for (int k = 0; k < 8; ++k) im.Text(4, 32 * k + 6, words[k], kTextCol, 3, 3);
+    // The captions of a stage run, each in its strip, centred; then the two
+    // digit strips of 32 x 32 cells (area number, time left).
+    struct Caption {
+        int32_t x, y, w;
+        const char* text;
+    } const captions[] = {
+        {0, 0, 128, "AREA"},    {160, 0, 80, "START"},      {0, 32, 128, "REPLAY"},
+        {0, 64, 128, "CLEAR!"}, {0, 96, 144, "GAME OVER"},
+    };
+    for (const Caption& c : captions) {
+        const int32_t w = cIndexImage::TextWidth(c.text, 2);
+        im.Text(c.x + (c.w - w) / 2, c.y + 8, c.text, kTextCol, 2, 2);
+    }
+    for (int32_t strip : {128, 160})
+        for (int32_t d = 0; d < 10; ++d) im.Text(32 * d + 8, strip + 4, std::to_string(d), kTextCol, 2, 3);
 }
 
 void WorldMapChip(cIndexImage& im)
@@ -288,6 +301,20 @@ void WorldBack(cIndexImage& im)
     im.Disc(180, 180, 90, Cube(1, 4, 1));
 }
 
+// Frames of a spinning top in 64-dot cells: a disc and a bar that turns.
+void Spinner(cIndexImage& im)
+{
+    const int cell = 32 * kAnimeGraphicCell;
+    for (int frame = 0; frame < 16; ++frame) {
+        const int x = frame % 8 * cell, y = frame / 8 * cell;
+        im.Disc(x + cell / 2, y + cell / 2, cell / 2 - 4, Cube(5, 2, 0));
+        im.Disc(x + cell / 2, y + cell / 2, cell / 4, Cube(5, 5, 1));
+        const int step = frame % 4;
+        if (step % 2 == 0) im.Fill(x + 6, y + cell / 2 - 3, cell - 12, 6, kBlack);
+        else im.Fill(x + cell / 2 - 3, y + 6, 6, cell - 12, kBlack);
+    }
+}
+
 const std::map<std::string, cPictureSpec>& Specs()
 {
     static const std::map<std::string, cPictureSpec> specs = {
@@ -305,7 +332,7 @@ const std::map<std::string, cPictureSpec>& Specs()
         {"bmp\\GameMode.bmp", {256, 224, GameMode}},
         {"bmp\\Accessory.bmp", {256, 256, Accessory}},
         {"bmp\\Symbol.bmp", {512, 32, Symbol}},
-        {"bmp\\Word.bmp", {256, 256, Word}},
+        {"bmp\\Word.bmp", {320, 192, Word}},
         {"bmp\\WorldMapChip.bmp", {512, 512, WorldMapChip}},
         {"bmp\\WorldEvent.bmp", {64, 256, WorldEvent}},
         {"bmp\\WorldBack.bmp", {640, 480, WorldBack}},
@@ -335,6 +362,9 @@ bool WritePictures()
         it->second.paint(im);
         if (!WriteProjectFile(row.szFile, BmpFileBytes(im, palette))) return false;
     }
+    cIndexImage spinner(512, 128, kKey);
+    Spinner(spinner);
+    if (!WriteProjectFile(kAnimeGraphicFile, BmpFileBytes(spinner, palette))) return false;
     return WriteProjectFile("bmp\\hbt\\hbt00.dat", BlendTableBytes(palette));
 }
 

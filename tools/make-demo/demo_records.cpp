@@ -7,6 +7,7 @@
 
 #include "base/record.h"
 #include "demo_files.h"
+#include "demo_stage.h"
 #include "demo_sounds.h"
 #include "platform/fs.h"
 #include "platform/savefile.h"
@@ -82,6 +83,13 @@ void FillDatabase()
 {
     FillEffects(Database.m_vecCharaEffect, kCharaEffects);
     FillEffects(Database.m_vecScrEffect, kScrEffects);
+    // One animation graphic in cells of two blocks.
+    if (Database.m_vecBmpCharaExc.Count() <= kAnimeGraphic) Database.m_vecBmpCharaExc.resize(kAnimeGraphic + 1);
+    cBmpCharaExcRec& spinner = Database.m_vecBmpCharaExc.At(kAnimeGraphic);
+    spinner.m_strName = "Spinner";
+    spinner.m_strFile = kAnimeGraphicFile;
+    spinner.m_bBigCell = 1;
+    spinner.m_nCellSize = kAnimeGraphicCell;
     Database.m_vecSound.resize(kSoundRecordCount);
     for (int k = 0; k < kSoundRecordCount; ++k) {
         Database.m_vecSound.At(k).m_strName = kSoundRecordNames[k];
@@ -98,11 +106,28 @@ void FillSysData()
 {
     SysData.m_strTitle = "Demo Quest";
     for (int i = 0; i < kSysSoundCount; ++i) SysData.m_vSysSounds.At(i) = kSysSoundFiles[i];
-    SysData.m_vScreenBgm.assign({1, 3, 2, 1});  // title, world map, challenge, options
+    SysData.m_vScreenBgm.assign({1, 3, 5, 4});  // title, world map, stage select, options
+    // Every option on the options screen, each labelled by what it edits.
+    const char* const optionLabels[] = {SJ("カラー"), "BGM", "SE", SJ("ランキング登録"), SJ("ランキング登録名"),
+                                        SJ("もどる")};
+    SysData.m_cmdOption.assign(6, cCmdItem());
+    for (int32_t i = 0; i < 6; ++i) {
+        SysData.m_cmdOption.At(i).m_bEnabled = 1;
+        SysData.m_cmdOption.At(i).m_strLabel = optionLabels[i];
+    }
     // Free play ranks all five kinds, so the stage's tables can be shown.
     cSysRankMode& free = SysData.m_vRankModes.At(kPlayFree);
     free.m_bRanking = 1;
     free.m_vKinds.assign(kRankKindCount, 1);
+    // Two challenge stages, the second opened by clearing the first; ranked by
+    // score and time left, so the stage select's panel can switch kinds.
+    SysData.m_nChallengeStages = kChallengeStages;
+    SysData.m_bChallengeAllOpen = 0;
+    cSysRankMode& challenge = SysData.m_vRankModes.At(kPlayChallenge);
+    challenge.m_bRanking = 1;
+    challenge.m_vKinds.assign({1, 1, 0, 0, 0});
+    // Every title item is offered.
+    for (cCmdItem& item : SysData.m_cmdTitle) item.m_bEnabled = 1;
 }
 
 }  // namespace
@@ -147,7 +172,7 @@ bool WriteRecords()
         std::fprintf(stderr, "make-demo: cannot write data\\CommonPalette.cplt4\n");
         return false;
     }
-    return WriteWorldMap() && WriteStage();
+    return WriteWorldMap() && WriteStage() && WriteChallengeStages();
 }
 
 bool WriteSystemIni()
@@ -161,7 +186,7 @@ bool WriteSystemIni()
         "D3D_FontCache=0\n"
         "DD_FontCache=1\n"
         "DD_VideoStretch=0\n"
-        "ShowFps=1\n"  // the frame-rate box: something to see until the screens land
+        "ShowFps=0\n"
         "English=0\n"
         "Exit\n";
     return WriteProjectFile("System.ini", text);

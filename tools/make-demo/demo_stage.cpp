@@ -3,6 +3,7 @@
 #include "demo_stage.h"
 
 #include <cstdio>
+#include <string>
 
 #include "demo_files.h"
 #include "project/world_map.h"
@@ -31,6 +32,9 @@ constexpr int kKeyRight = 2;
 constexpr int kKeyButton1 = 10 + 1;
 constexpr uint8_t kPressed = 1;
 
+// A distance condition measured as a circle around the centres.
+constexpr int8_t kCondDistance = 7;
+constexpr int8_t kAreaCircle = 6;
 // Flow trigger "every step".
 constexpr int8_t kTriggerAlways = 0;
 // Flow command kinds of the command table.
@@ -137,6 +141,31 @@ cCharaDef MakeEnemy(const char* name, int16_t chip, int8_t moveKind, int16_t spe
     return e;
 }
 
+// The walker jumps while the hero is within four half blocks; the editor
+// shows that circle (display mode 1) over it.
+void AddHopWhenNear(cCharaDef& e)
+{
+    cFlow hop = MakeFlow(kTriggerAlways);
+    cCond near;
+    near.Init(786);
+    near.Clear();
+    near.m_nKind = kCondDistance;
+    near.m_nObject = 0;  // the hero
+    near.m_nValue = 4;
+    near.m_nOp = 0;      // within
+    near.m_nShape = kAreaCircle;
+    near.m_nLeftKind = 1;     // display mode: shown
+    near.m_nLeftVarKind = 2;  // colour
+    near.m_nRightKind = 1;    // shown while inactive
+    near.m_nRightObject = 1;  // and while invisible
+    hop.m_vecCond.push_back(near);
+    cFlowCmd cmd;
+    cmd.m_nKind = kCmdJump;
+    cmd.m_vecParam = {0, 0, 3, 0, 3};
+    hop.m_vecCmd.push_back(cmd);
+    e.m_vecFlow.push_back(hop);
+}
+
 cItemDef MakeItem(const char* name, int16_t chip, int16_t sound)
 {
     cItemDef it;
@@ -174,6 +203,10 @@ void FillPalettes(cStage& s)
     s.m_vecCharaPal.resize(3);
     s.m_vecCharaPal[kCharaWalker] = MakeEnemy("Walker", 2, kCmdGroundMove, 10);
     s.m_vecCharaPal[kCharaHopper] = MakeEnemy("Hopper", 4, kCmdGroundMove, 20);
+    // The hopper is drawn from the animation graphic.
+    s.m_vecCharaPal[kCharaHopper].m_nSheet = kSheetDedicated;
+    s.m_vecCharaPal[kCharaHopper].m_nChip = kAnimeGraphic;
+    AddHopWhenNear(s.m_vecCharaPal[kCharaWalker]);
 
     s.m_vecItemPal.resize(3);
     s.m_vecItemPal[kItemCoin] = MakeItem("Coin", 5, kSoundCoin);
@@ -230,6 +263,8 @@ bool WriteStage()
     s.m_bTimeLimit = 1;
     s.m_nTimeLimit = 300;
     s.m_nBgm = kBgmStage;
+    s.m_bLivesCaption = 1;  // area caption with the part number
+    s.m_bStartCaption = 1;
     s.m_vecResultKinds.assign(kResultKindCount, 1);  // every result on the clear screen
     FillPalettes(s);
     PlaceBlocks(s);
@@ -238,6 +273,47 @@ bool WriteStage()
     if (!MakeProjectFolders(kStageFile) || !s.SaveFile(kStageFile)) {
         std::fprintf(stderr, "make-demo: cannot write %s\n", kStageFile);
         return false;
+    }
+    return true;
+}
+
+bool WriteChallengeStages()
+{
+    for (int n = 1; n <= kChallengeStages; ++n) {
+        cStage& s = Stage;
+        s.SetDefault();
+        s.m_strName = "Challenge " + std::to_string(n);
+        s.m_nWidth = kChallengeWidth;
+        s.m_nHeight = kStageHeight;
+        s.m_bTimeLimit = 1;
+        s.m_nTimeLimit = 120;
+        s.m_nBgm = kBgmStage;
+        s.m_vecResultKinds.assign(kResultKindCount, 1);
+        FillPalettes(s);
+        auto put = [&](int16_t block, int x, int y) { s.m_vecBlockPlace.push_back(Placed(s.m_vecBlockPal, block, x, y)); };
+        // Flat ground; the second stage has a gap to jump on the way to the goal.
+        for (int x = 0; x < kChallengeWidth; ++x) {
+            if (n == 2 && x >= 9 && x < 11) continue;
+            put(kBlockGround, x, kStageHeight - 2);
+            put(kBlockEarth, x, kStageHeight - 1);
+        }
+        for (int y = 0; y < kStageHeight - 2; ++y) {
+            put(kBlockBrick, 0, y);
+            put(kBlockBrick, kChallengeWidth - 1, y);
+        }
+        cCharaDef hero = MakeHero();
+        hero.m_nX = 3;
+        hero.m_nY = kStageHeight - 3;
+        s.m_vecCharaPlace.push_back(hero);
+        s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, 7, kStageHeight - 3));
+        s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kChallengeWidth - 4, kStageHeight - 3));
+        s.Validate();
+        char file[64];
+        std::snprintf(file, sizeof file, "data\\stg4\\c%02d-1.stg4_000", n);
+        if (!MakeProjectFolders(file) || !s.SaveFile(file)) {
+            std::fprintf(stderr, "make-demo: cannot write %s\n", file);
+            return false;
+        }
     }
     return true;
 }

@@ -1,0 +1,78 @@
+// Run-time instances of a character's flows and of their commands. They point
+// into the character's own copy of its definitions.
+#pragma once
+#include <cstdint>
+#include <list>
+#include <vector>
+
+class cFlow;
+class cFlowCmd;
+class cKeyCond;
+
+// A timed animation that a command of the flow asked for.
+struct cFlowAnimeEntry {
+    int32_t m_nStartFrame = 0;  // compared with the flow's frame
+    int16_t m_nAnime = 0;       // Anime.dat record
+    int16_t m_nSkip = 0;        // frames already elapsed when it starts
+    int16_t m_nLength = 0;
+    int16_t m_nHoldTime = 0;
+    int32_t m_bHold = 0;
+};
+
+// The parameters of an arrange command, waiting for the next command.
+struct cArrangeBinding {
+    int32_t m_nParam[5] = {};
+};
+
+// The state of one command of a running flow.
+class cCmdRun {
+public:
+    cFlowCmd* m_pCmd = nullptr;
+    int32_t m_bDone = 0;
+    int32_t m_nDuration = 0;   // logic steps
+    int32_t m_nRemaining = 0;  // 0: not started, or finished
+    int8_t m_nDir = 0;
+    double m_dSpeed = 0;       // dots (circle: angle units) per step
+    // A homing move's velocity and side; zeroed when it arrives.
+    double m_dHomeSpeedX = 0;
+    double m_dHomeSpeedY = 0;
+    int32_t m_nHomeSide = 0;
+    // Offsets from the target's centre that aiming adds.
+    int32_t m_nAimOfsX = 0;
+    int32_t m_nAimOfsY = 0;
+    double m_dMaxSpeed = 0;
+    // The jump command: m_dSpeed is its initial speed, m_nDuration how long
+    // the key may hold it up.
+    int32_t m_nStepCt = 0;  // steps the command has run
+    int32_t m_bJumpStarted = 0;
+
+    // Parameter i of the command; 0 when the command has no such parameter.
+    int32_t Param(int32_t i) const;
+    // The command's sound record; 0 is none.
+    int16_t Sound() const;
+};
+
+// One flow of a character, in the order of its definitions.
+class cFlowRun {
+public:
+    int32_t m_nIndex = 0;
+    int32_t m_nRunId = 0;  // unique within the character; keys its animations
+    cFlow* m_pFlow = nullptr;
+    std::vector<cKeyCond*> m_vKeyConds;
+    int32_t m_bKeyMatched = 0;
+    int32_t m_bKeyHeld = 0;
+    std::vector<cCmdRun> m_vCmds;
+    std::vector<cFlowAnimeEntry> m_vAnimes;
+    int32_t m_bActive = 0;
+    int32_t m_bPaused = 0;
+    int32_t m_bStopped = 0;
+    int32_t m_bRemove = 0;
+    int32_t m_nCursor = 0;
+    int32_t m_nFrame = 0;
+    int32_t m_nKeySnapshot = 0;
+    int32_t m_bTriggered = 0;
+    int32_t m_bStarted = 0;
+    int32_t m_bMsgDone = 0;
+    int32_t m_bBreak = 0;
+    std::list<cArrangeBinding> m_lArrange;
+};

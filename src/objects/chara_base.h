@@ -1,0 +1,197 @@
+// The common part of the heroes and the other characters: a live copy of the
+// definition with its statuses, target slots and the links that keep them
+// consistent, flows, HP and SP with their gauges, variables, contact, jump and
+// riding state, and the body and attack boxes.
+#pragma once
+#include <list>
+
+#include "base/checked.h"
+#include "flow/flow_run.h"
+#include "objects/chara_effect_obj.h"
+#include "objects/chara_parts.h"
+#include "objects/obj.h"
+#include "stage/chara_def.h"
+
+class cBlockCell;
+class cCond;
+class cItem;
+class cShot;
+class cCharaBase;
+struct DDSURFACEDATA;
+
+using cBackRef = cBackRefTo<cCharaBase>;
+using cShotRef = cBackRefTo<cShot>;
+
+// Invincibility against one attacker.
+struct cInvincibleFrom {
+    cObj* pAttacker = nullptr;
+    int32_t nSteps = 0;
+};
+
+class cCharaBase : public cObj {
+public:
+    cCharaBase();
+    // Unlinks everything unless this is a temporary copy.
+    ~cCharaBase() override;
+
+    // The character rows follow the object rows of the slot order.
+    // The feet stay where they were; the clamp code of AfterMoveY.
+    int32_t AdjustYForScale(int32_t nNew, int32_t nOld) override;
+    void SetScreenCenter(int32_t x, int32_t y) override;
+    void SetScreenCenterStop(int32_t x, int32_t y, cCmdRun* run) override;
+    void SetScreenCenterX(int32_t x) override;
+    void SetScreenCenterXStop(int32_t x, cCmdRun* run) override;
+    void SetScreenCenterY(int32_t y) override;
+    void SetScreenCenterYStop(int32_t y, cCmdRun* run) override;
+
+    // Every object and character field of another character.
+    virtual void AssignChara(const cCharaBase& src);
+    virtual cItem* GetHeldItem() { return nullptr; }
+    // Clamp codes of the move.
+    virtual int32_t AfterMoveX() { return 0; }
+    virtual int32_t AfterMoveY() { return 0; }
+    // 4: left the stage sideways; 7: fell out walking, 8: left it flying.
+    virtual int32_t StepSpeedX() { return 0; }
+    virtual int32_t StepSpeedY() { return 0; }
+    // Non-zero when the character must die.
+    virtual int32_t StepFlows(int32_t) { return 0; }
+    virtual void StepJump(cCmdRun&) {}
+
+    // Physics of a logic step (chara_physics.cpp).
+    void ApplyGravity();
+    void ClearContacts();
+    // A floor cell that holds the character's group, or a solid character.
+    bool IsOnGround();
+    // Onto the floor below, or under the ceiling above, with their triggers.
+    void Land();
+    void HitHead();
+    void StopRiding(int32_t leftRide);
+    void SavePrevRect() { m_rcPrev = m_rcPos; }
+    void RestorePrevRect() { m_rcPos = m_rcPrev; }
+    // Knock-back of strength v along (dx, dy), less the impact defence.
+    void ApplyImpact(int8_t v, double dx, double dy);
+    void ApplyBodyImpact(const cCharaBase& attacker);
+    void ApplyAttackImpact(const cShot& attack);
+    void StepImpactY();
+    void DecayImpactX();
+    void DecayImpactY();
+
+    // Starts this character's flows of the trigger kind (flow runtime).
+    void TriggerFlowsByKey(int32_t trigger);
+
+    // Set-up for a stage; def may be null (the definition copy is kept).
+    void ResetForStage(const cCharaDef* def, double homeX, double homeY, int16_t clone);
+    void SetAnimeSet(int16_t index, int32_t force);
+    // The flow instances re-linked to this character's own definitions.
+    void CopyFlowRuns(const cCharaBase& src);
+    // Target 1 is the hero; parent the summoner (or none).
+    void InitTargets(cCharaBase* parent);
+    // Clears every link to and from this character.
+    void Detach();
+    void SetBoxOffsets(int32_t bottomAligned, int32_t w, int32_t h);
+
+    // Placement at a block of the stage (counted without the margin).
+    void PlaceAtBlockX(int32_t bx);
+    void PlaceAtBlockY(int32_t by);
+    void PlaceAtBlock(int32_t bx, int32_t by);
+    void PlaceAtBlockXY(int32_t bx, int32_t by);
+
+    // 1 when the character has no HP left.
+    int32_t AddHp(int32_t d, int32_t force, int32_t animate);
+    // 1 when the character has no SP gauge (a maximum of 0 or less).
+    int32_t AddSp(int32_t d, int32_t animate);
+    void StartHpGaugeAnim(int32_t d);
+    void StartSpGaugeAnim(int32_t d);
+
+    void RemoveAnimsByKey(int32_t key);
+    void StopAnimsByKey(int32_t key);
+    void ResumeAnimsByKey(int32_t key);
+
+    int32_t FacingSign() const { return m_bRight ? 1 : -1; }
+    // 1 when a corner cell holds a block for this character's group.
+    int32_t BlockAtCorners();
+    int32_t BlockAtSides() { return BlockAtCorners(); }
+
+    // Homing and aiming (homing.cpp).
+    static int32_t HomingAxisX(double& v, double& other, int32_t& side, const cObj* target, double fromX, double toX,
+                               double speed, int32_t moverSync, int32_t stop);
+    static int32_t HomingAxisY(double& v, double& other, int32_t& side, const cObj* target, double fromY, double toY,
+                               double speed, int32_t moverSync, int32_t stop);
+    void StepHomingXY(cCmdRun& run, cObj* target, double toX, double toY, int32_t moverSync, int32_t stop);
+    void StepHomingX(cCmdRun& run, cObj* target, double toX, int32_t moverSync, int32_t stop);
+    void StepHomingY(cCmdRun& run, cObj* target, double toY, int32_t moverSync, int32_t stop);
+    // The point of target to aim at, with the command's offsets.
+    static void AimPoint(int32_t& x, int32_t& y, const cObj& target, const cCmdRun& run);
+
+    // The overlay of one distance condition; 1 when drawn.
+    int32_t DrawDistanceArea(DDSURFACEDATA* dst, const cCond& cond, int32_t cycle);
+
+    int32_t m_bTempCopy = 0;
+    cVecChk<cCharaBase*> m_vTarget;
+    cCharaBase* m_pParent = nullptr;
+    cVecChk<cBackRef> m_vRefBy;
+    cVecChk<cShotRef> m_vShotRefBy;
+    int32_t m_bHitToParent = 0;
+    int8_t m_nParentFlowGroup = 0;
+    cCharaDef m_Def;
+    int32_t m_nRunIdCounter = 0;
+    cVecChk<cFlowRun> m_vFlowRun;
+    cVecChk<uint8_t> m_vRunningIds;
+    cVecChk<uint8_t> m_vEndedIds;
+    cVecChk<uint8_t> m_vFrameIds;
+    int32_t m_bFlowEnded = 0;
+    int32_t m_bRemovePending = 0;
+    double m_dHomeX = 0;
+    double m_dHomeY = 0;
+    int32_t m_bAnimByFlow = 0;
+    double m_dImpactX = 0;
+    double m_dImpactY = 0;
+    int32_t m_bImpact = 0;
+    double m_dPrevImpactY = 0;
+    int32_t m_bMoveHold = 0;
+    int32_t m_nWallSide = -1;
+    int32_t m_bInAir = 0;
+    int32_t m_bJumpCut = 0;
+    int32_t m_bJumping = 0;
+    int32_t m_bHeadBlocked = 0;
+    int32_t m_nNoFloorSteps = 0;
+    cBlockCell* m_pFloorCell = nullptr;
+    cBlockCell* m_nFloorCell = nullptr;
+    cBlockCell* m_nPrevFloorCell = nullptr;
+    int32_t m_nFlightSwitchSteps = 0;
+    int32_t m_bPinX = 0;
+    int32_t m_bPinY = 0;
+    int32_t m_nPinX = 0;
+    int32_t m_nPinY = 0;
+    int32_t m_bDying = 0;
+    int32_t m_nDyingState = 0;
+    int32_t m_bContactL = 0;
+    int32_t m_bContactR = 0;
+    int32_t m_bContactU = 0;
+    int32_t m_bContactD = 0;
+    int32_t m_bLeftRide = 0;
+    int32_t m_bRiding = 0;
+    int32_t m_nRideId = 0;
+    cRectD m_rcRide;
+    cRectD m_rcPrev;
+    int32_t m_nHp = 0;
+    cGaugeAnim m_gaugeHp;
+    int32_t m_nSp = 0;
+    cGaugeAnim m_gaugeSp;
+    cVecChk<int32_t> m_vVar;
+    int32_t m_nInvincible = 0;
+    std::list<cInvincibleFrom> m_lstInvincibleFrom;
+    std::list<cKeyedAnim> m_lstKeyedAnim;
+    cCharaEffectObj m_CharaEffect;
+    int32_t m_bForceDeath = 0;
+    int32_t m_nSightDots = 0;
+    cHitBox m_boxBody;
+    cHitBox m_boxAttack;
+
+protected:
+    cCharaBase(const cCharaBase&) = default;
+    cCharaBase& operator=(const cCharaBase&) = default;
+};
+
+// Entries of the character variables (v1..v8 and the index-only entry 0).
+constexpr int32_t kCharaVarCount = 9;

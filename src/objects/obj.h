@@ -1,0 +1,129 @@
+// The base of every game object: heroes, characters, items and shots.
+// Objects live in containers that keep their addresses and are linked by
+// pointer, so none is copyable by accident: every copy is an explicit Assign
+// (or a leaf class's CopyFrom), and containers build them in place.
+#pragma once
+#include <cstdint>
+#include <list>
+
+#include "base/anime.h"
+#include "base/rect.h"
+
+class cCharaBase;
+class cCmdRun;
+class cObjRule;
+
+// Move modes: walking, flying through blocks, flying with blocks as
+// obstacles, flying and killed by the first block touched.
+constexpr int32_t kMoveWalk = 0;
+constexpr int32_t kMoveFlyThrough = 1;
+constexpr int32_t kMoveFlyBlocked = 2;
+constexpr int32_t kMoveFlyFragile = 3;
+
+// m_cBlockMode values.
+constexpr int8_t kBlockNone = 0;
+constexpr int8_t kBlockObstacle = 1;
+constexpr int8_t kBlockFatal = 2;
+
+constexpr int32_t kEndlessLife = 2147483647;
+
+class cObj {
+public:
+    cObj() = default;
+    virtual ~cObj() = default;
+
+    // The virtual operations, in their fixed slot order.
+    // Copies every cObj field of the source (the animation by value); the
+    // object keeps its own class.
+    virtual void Assign(const cObj& src);
+    virtual void SetScale(int32_t nNew, int32_t nOld);
+    virtual void ScaleBoxes(int32_t) {}
+    // Returns the clamp code of the move it makes.
+    virtual int32_t AdjustYForScale(int32_t, int32_t) { return 0; }
+    virtual void UpdateBoxesX() {}
+    virtual void UpdateBoxesY() {}
+    virtual void SetScreenCenter(int32_t, int32_t) {}
+    virtual void SetScreenCenterStop(int32_t, int32_t, cCmdRun*) {}
+    virtual void SetScreenCenterX(int32_t) {}
+    virtual void SetScreenCenterXStop(int32_t, cCmdRun*) {}
+    virtual void SetScreenCenterY(int32_t) {}
+    virtual void SetScreenCenterYStop(int32_t, cCmdRun*) {}
+
+    // patterns: a pattern table for the animation, or null to leave it empty.
+    void Setup(int32_t id, int32_t side, int32_t player, int32_t group, int32_t chip, const int32_t* const* patterns,
+               int32_t startPattern, int32_t ofsX, int32_t ofsY, int32_t w, int32_t h, int32_t sprW, int32_t sprH,
+               int32_t right, int32_t moveMode, int16_t clone);
+    // An unknown mode changes nothing.
+    void SetMoveMode(int32_t mode);
+    void KeepPosOnScale(int32_t nNew, int32_t nOld);
+    void MoveKeepCentreX(int32_t nNew, int32_t nOld);
+    // Keep the position inside the camera's limits or the stage; the code
+    // says which limit was met. Both recompute the far edge and the cells.
+    // Mode 0 holds the object in the view, 1 in the stage, 2 in the map.
+    int32_t ClampX(int32_t mode);
+    int32_t ClampY(int32_t mode);
+    // The speed, held to the stage's limit, then the clamp of the mode.
+    int32_t MoveX(int32_t mode);
+    int32_t MoveY(int32_t mode);
+    void UpdateScreenRect();
+    bool IsOnScreen() const;
+    // The halves of IsOnScreen, each skipped when its axis is free.
+    bool InViewArea(int32_t freeX, int32_t freeY) const;
+    // wholeMap: inside the map with its margins, else inside the stage.
+    bool IsInsideStage(int32_t wholeMap) const;
+    // Beyond the rule's distances from the view, or at the map's edge.
+    bool IsOutOfRange(const cObjRule& rule) const;
+    // Brings the acceleration a toward 0 by m_dDecel.
+    void Decelerate(double& a, int32_t enabled) const;
+    // The nearest character to the centre of this object's screen rectangle.
+    cCharaBase* NearestCharaToCenter(const std::list<cCharaBase*>& list) const;
+    int32_t ScreenCenterX() const { return m_rcScreen.left + m_nSprW / 2; }
+    int32_t ScreenCenterY() const { return m_rcScreen.top + m_nSprH / 2; }
+
+    int32_t m_nId = 0;
+    int32_t m_nLife = 0;
+    int32_t m_bRight = 0;
+    int16_t m_sClone = 0;
+    int32_t m_nChip = 0;
+    cAnimePattern m_anime;
+    cRect m_rcScreen;
+    int32_t m_nOfsX = 0;
+    int32_t m_nOfsY = 0;
+    int32_t m_nSprW = 0;
+    int32_t m_nSprH = 0;
+    int32_t m_nBaseOfsX = 0;
+    int32_t m_nBaseOfsY = 0;
+    int32_t m_nBaseSprW = 0;
+    int32_t m_nBaseSprH = 0;
+    int32_t m_nSide = 0;
+    int32_t m_nPlayer = 0;
+    int32_t m_nGroup = 0;
+    cRectD m_rcPos;
+    int32_t m_nCellL = 0;
+    int32_t m_nCellT = 0;
+    int32_t m_nCellR = 0;
+    int32_t m_nCellB = 0;
+    double m_dSpeedX = 0;
+    double m_dSpeedY = 0;
+    double m_dAccelX = 0;
+    double m_dAccelY = 0;
+    double m_dDecel = 0;
+    int32_t m_bDecelX = 0;
+    int32_t m_bDecelY = 0;
+    int32_t m_bScrollSync = 0;
+    int32_t m_nW = 0;
+    int32_t m_nH = 0;
+    int32_t m_nBaseW = 0;
+    int32_t m_nBaseH = 0;
+    int32_t m_bFlying = 0;
+    int8_t m_cBlockMode = 0;
+    int32_t m_bActive = 0;
+    int32_t m_bOnScreen = 0;
+    int8_t m_cAppearLatched = 0;
+
+protected:
+    // Only the explicit copies use these; every class below declares its own
+    // (protected in the bases, deleted in the leaves).
+    cObj(const cObj&) = default;
+    cObj& operator=(const cObj&) = default;
+};

@@ -1,0 +1,38 @@
+// The explicit copies of the leaf classes.
+#include "objects/chara.h"
+#include "objects/item.h"
+#include "objects/player.h"
+
+void cItem::CopyFrom(const cItem& src)
+{
+    Assign(src);
+    m_Def = src.m_Def;
+}
+
+void cChara::CopyFrom(const cChara& src)
+{
+    if (this == &src) return;
+    AssignChara(src);
+    m_bInArea = src.m_bInArea;
+    m_bActing = src.m_bActing;
+    m_Held.CopyFrom(src.m_Held);
+    m_nBalloonFrames = src.m_nBalloonFrames;
+    m_bFreeAxisX = src.m_bFreeAxisX;
+    m_bFreeAxisY = src.m_bFreeAxisY;
+    m_bActLatched = src.m_bActLatched;
+}
+
+void cPlayer::Assign(const cPlayer& src)
+{
+    if (this == &src) return;
+    AssignChara(src);
+    m_pInput = src.m_pInput;
+    m_nJumpHold = src.m_nJumpHold;
+    m_bJumpReady = src.m_bJumpReady;
+    m_bNoJumpBlock = src.m_bNoJumpBlock;
+    m_dFloorAccelUnit = src.m_dFloorAccelUnit;
+    m_bJumpStepped = src.m_bJumpStepped;
+    m_nFloorEffect = src.m_nFloorEffect;
+    m_dFloorFactor = src.m_dFloorFactor;
+    m_nFloorEffectSteps = src.m_nFloorEffectSteps;
+}

@@ -1,0 +1,28 @@
+#include "objects/shot.h"
+
+#include <algorithm>
+
+#include "objects/chara_base.h"
+#include "stage/stage_load.h"
+
+namespace {
+
+void Unlink(cCharaBase* chara, const cShotRef& ref)
+{
+    if (!chara) return;
+    auto& refs = chara->m_vShotRefBy;
+    refs.erase(std::remove(refs.begin(), refs.end(), ref), refs.end());
+}
+
+}  // namespace
+
+cShot::~cShot()
+{
+    Unlink(m_pTarget, {this, kShotRefTarget});
+    Unlink(m_pOwner, {this, kShotRefOwner});
+}
+
+void cShot::ApplyGravity()
+{
+    if (!m_bFlying) m_dSpeedY += Stage.m_dGravityStep;
+}

@@ -1,0 +1,175 @@
+// The game-play scene (scene 4): one stage run from fade-in through the intro
+// captions, play, the pause, continue and game-over menus to the fade-out.
+// Objects, commands, the pause thread and the window reach it through
+// lpSceneGame.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "base/checked.h"
+#include "platform/wintypes.h"
+#include "objects/effect_obj.h"
+#include "objects/msg_text.h"
+#include "objects/shot.h"
+#include "play/game_wait.h"
+#include "play/scroll_axis.h"
+#include "play/screen_color.h"
+#include "project/sysdata.h"
+#include "screens/scene.h"
+
+class cCharaBase;
+class cChara;
+class cCmdRun;
+class cFlowRun;
+class cInputState;
+class cPlayer;
+class cSaveData;
+
+// The states of the handler table.
+enum : int32_t {
+    kGameFadeIn = 0,
+    kGameIntro = 1,
+    kGamePlay = 2,
+    kGamePause = 3,
+    kGameClear = 4,
+    kGameContinue = 5,
+    kGameOver = 6,
+    kGameLeave = 7,
+};
+
+// Pause menu entries.
+enum : int32_t { kPauseQuit = 0, kPauseResume = 1, kPauseRetry = 2, kPauseGiveUp = 3, kPauseEntries = 4 };
+
+constexpr int32_t kObjectGroups = 8;
+
+class cSceneGame : public cScene {
+public:
+    cSceneGame();
+    ~cSceneGame() override;
+
+    // Enter on the first call (a thrown text closes the program), then the
+    // current state's handler. Unlike the screens, no menu input step: the
+    // states filter the hero's input themselves.
+    int32_t Run() override;
+    void Enter() override;
+    void FadeIn() override;
+    void Leave() override;
+
+    int32_t StateIntro();
+    int32_t StatePlay();
+    int32_t StatePause();
+    int32_t StateClear();
+    int32_t StateContinue();
+    int32_t StateGameOver();
+
+    // The Space key, whatever the key configuration: requests the pause
+    // sound and saves the state to return to. The caller then opens the menu.
+    int32_t CheckPauseKey();
+    void DrawHeroLayer(int32_t frozen);
+    // 1 when the character's death display has ended and it must go.
+    int32_t DrawChara(cChara& chara, int32_t frozen);
+    void ResetPlayTotals();
+    // 0 when no life is left.
+    int32_t LoseLife(cSaveData& save);
+
+    void SetStage(int32_t bLoadStage, int32_t second);
+    void Draw(int32_t inPlay, int32_t frozen, int32_t playFrame, int32_t hint);
+    void BuildShotSheets();
+    void StageEnd();
+    // 1 when a hot key opened a dialog.
+    int32_t ReplayHotKeys();
+
+    // Holds the game logic: starts the pause thread on the wait block, which
+    // the caller has set, and waits for its end. 0 when it did nothing.
+    int32_t HaltGame();
+
+    int32_t m_nSavedState = 0;
+    int32_t m_nSavedSubState = 0;
+    int32_t m_nStageRequest = 0;  // 1 end as cleared, 2 kill the hero
+    cScrollAxis m_scrollX;
+    cScrollAxis m_scrollY;
+    std::list<cShot> m_lstShot;
+    cVecChk<std::list<cCharaBase*>> m_vGroupList;
+    cVecChk<std::list<cShot*>> m_vGroupWork;
+    std::list<cMsgText> m_lstMsgText;
+    std::list<cEffectObj> m_lstEffect;
+    std::list<cPictureObj> m_lstPicture;
+    cScrEffectObj m_scrEffect;
+    cScreenColor m_scrColor;
+    cGameWait m_wait;
+    // Set by the user-interface thread when the program must close while the
+    // pause thread runs; read by that thread and by the next play frame.
+    std::atomic<int32_t> m_bQuit{0};
+    cCharaBase* m_pCurChara = nullptr;
+    cFlowRun* m_pCurFlowRun = nullptr;
+    cCmdRun* m_pCurCmdRun = nullptr;
+    int32_t m_bItemMsgShown = 0;
+    int32_t m_nHeroCount = 0;
+    int32_t m_nSubStep = 0;
+    int32_t m_nSubStepTotal = 0;
+    cVecChk<int32_t> m_vGroupHitStep;
+    int32_t m_nTimeLeft = 0;
+    int32_t m_bTimeStop = 0;
+    int32_t m_nPlayFrames = 0;
+    int32_t m_nPlayTime = 0;
+    int32_t m_nCaptionCt = 0;
+    int32_t m_nStartCaptionCt = 0;
+    // A fresh thread's generator starts at 1; the stage set-up takes it.
+    int32_t m_nSeed = 1;
+    int32_t m_bHoldButtons = 0;
+    int32_t m_bDeathCheck = 0;
+    cVecChk<int32_t> m_vStageVar;
+    cVecChk<int8_t> m_vInArea;
+    int32_t m_nCharaIdCt = 0;
+    int32_t m_nItemIdCt = 0;
+    int32_t m_bRuleChara = 0;
+    int32_t m_bRuleSolid = 0;
+    int32_t m_bRuleItem = 0;
+    int32_t m_nFrameCt = 0;
+    int32_t m_nNextStageNo = 0;
+    std::string m_strNextStage;
+    int32_t m_bRankIn = 0;
+    cVecChk<int32_t> m_vRankPos;
+    cVecChk<int32_t> m_vResult;
+    int32_t m_bRankEntered = 0;
+    int32_t m_bShowStatus = 0;
+    cCmd m_cmdMenu;
+
+private:
+    void SetBackgroundFiles();
+    // The pause and continue menus: the cursor over the enabled rows of a
+    // box at x0, and the confirmed row, or -1.
+    int32_t MoveMenuCursor(int32_t x0, int32_t rows);
+    void DrawMenuCursor();
+    void BuildPauseMenu();
+    void RestoreSavedState();
+    // The end of the dying hero's display, and what follows it.
+    void HeroDied();
+
+    // Steps that later work fills in (scene_game_stubs.cpp).
+    void UpdateHeroScreenRect(cPlayer& hero);
+    void DrawHero(cPlayer& hero, int32_t frozen);
+    // 1 once, when the dying hero's display has ended.
+    int32_t DrawDyingHero(cPlayer& hero, int32_t frozen);
+    void ClearReplayRecords();
+};
+
+// Requests of the game thread to the user-interface thread.
+// Sound slot n: 0..16 the system sounds, 16 + k sound record k.
+LRESULT RequestSe(int32_t n);
+// A sound record chosen in a definition; 0 is none.
+void RequestSeOpt(int32_t n);
+void RequestBgm(int32_t n, int32_t loop);
+
+// The thread procedure of thPause (arg: the scene); 0 when it did nothing.
+unsigned PauseThreadProc(void* scene);
+
+// The game-play scene as the scene manager, the shell and the window see it.
+void RegisterGameScene();
+cSceneGame* GameScene();
+
+// The hero's input: the first player's input state until each hero reads its own.
+cInputState& HeroInput();

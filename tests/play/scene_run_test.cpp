@@ -1,0 +1,113 @@
+// The demo stage opened from the command line, run headless as a child
+// process: its captions, the pause menu and leaving it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "../shell/shell_fixture.h"
+#include "../tools/demo_fixture.h"
+#include "platform/audio.h"
+#include "platform/wav_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kStage = "data/stg4/demo.stg4_000";
+
+class SceneRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const fs::path tool = demotest::BuildDir() / "make-demo";
+        ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir_.Path().string() + "' >/dev/null"), 0);
+    }
+    test::RunResult Run(const std::string& input, const std::string& args, int frames)
+    {
+        test::WriteFile(dir_.Path() / "keys.txt", input);
+        return test::RunRuntime(dir_.Path(), "", "--input keys.txt " + args + " " + kStage, frames);
+    }
+    std::string Shot(const char* name) { return test::ReadFile(dir_.Path() / name); }
+
+    test::TempDir dir_;
+};
+
+// Fade-in, then 79 frames of the area caption and 79 of the start caption;
+// Space at frame 200 opens the pause menu with the cursor on "continue".
+TEST_F(SceneRunTest, CaptionsAndPauseMenuAreTheSameOnEveryRun)
+{
+    const std::string keys = "200 Space down\n203 Space up\n";
+    const std::string shots = "--shot 60:area.png --shot 120:start.png --shot 220:pause.png";
+    auto first = Run(keys, shots, 230);
+    ASSERT_EQ(first.code, 0) << first.log;
+    const std::string area = Shot("area.png"), start = Shot("start.png"), pause = Shot("pause.png");
+    ASSERT_FALSE(area.empty());
+    EXPECT_NE(area, start);
+    EXPECT_NE(start, pause);
+
+    auto second = Run(keys, shots, 230);
+    ASSERT_EQ(second.code, 0) << second.log;
+    EXPECT_EQ(Shot("area.png"), area);
+    EXPECT_EQ(Shot("start.png"), start);
+    EXPECT_EQ(Shot("pause.png"), pause);
+}
+
+// Up moves the cursor to "quit", Z confirms it: a stage played directly
+// closes the program before its frames run out.
+TEST_F(SceneRunTest, ConfirmingQuitInThePauseMenuEndsTheProgram)
+{
+    const std::string keys = "200 Space down\n203 Space up\n210 Up down\n212 Up up\n215 Z down\n218 Z up\n";
+    auto r = Run(keys, "", 600);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.log.find("Frames :"), std::string::npos) << r.log;
+    EXPECT_GE(test::LineIndex(r, "WM_CLOSE 成功！"), 0) << r.errLog;
+    EXPECT_GE(test::LineIndex(r, "GameLoop WM_QUIT!"), 0) << r.errLog;
+}
+
+// A sound of one level for 50 ms, 16-bit mono at 22 050 Hz.
+std::string Level(int16_t level)
+{
+    std::string d;
+    for (int i = 0; i < 1102; ++i) {
+        d.push_back(static_cast<char>(level & 0xFF));
+        d.push_back(static_cast<char>((level >> 8) & 0xFF));
+    }
+    return plat::PcmWavImage(1, 22050, 16, d);
+}
+
+// The time in ms of the first mixed frame (16-bit stereo after the header)
+// whose left sample has that sign; -1 when none has.
+double FirstMs(const std::string& wav, int sign)
+{
+    for (size_t at = 44; at + 4 <= wav.size(); at += 4) {
+        const int16_t v = static_cast<int16_t>(static_cast<uint8_t>(wav[at]) | (static_cast<uint8_t>(wav[at + 1]) << 8));
+        if (v * sign > 0) return static_cast<double>((at - 44) / 4) * 1000.0 / plat::kMixRate;
+    }
+    return -1;
+}
+
+// The pause sound starts with the Space frame and the confirm sound with the
+// frame of the confirm, 15 frames later.
+TEST_F(SceneRunTest, PauseAndConfirmSoundsStartOnTheirFrames)
+{
+    test::WriteFile(dir_.Path() / "wave" / "sys00.wav", Level(0));  // the cursor sound stays out of the way
+    test::WriteFile(dir_.Path() / "wave" / "sys04.wav", Level(8000));
+    test::WriteFile(dir_.Path() / "wave" / "sys01.wav", Level(-8000));
+    const std::string keys = "200 Space down\n203 Space up\n210 Up down\n212 Up up\n215 Z down\n218 Z up\n";
+    auto r = Run(keys, "--audio-out out.wav", 600);
+    ASSERT_EQ(r.code, 0) << r.log;
+    const std::string wav = test::ReadFile(dir_.Path() / "out.wav");
+    // The same run cut at frame 200 tells the clock time of its present; the
+    // frame's logic runs one frame time before it (Direct3D paces in the present).
+    auto cut = Run(keys, "", 200);
+    const size_t at = cut.log.find("Frames : 200 (");
+    ASSERT_NE(at, std::string::npos) << cut.log;
+    const double frame200 = std::stod(cut.log.substr(at + 14));
+    const double frameMs = 1000.0 / 60;
+    const double pause = FirstMs(wav, 1), confirm = FirstMs(wav, -1);
+    EXPECT_NEAR(pause, frame200 - frameMs, 2);
+    EXPECT_NEAR(confirm - pause, 15 * frameMs, 2);
+}
+
+}  // namespace
