@@ -45,12 +45,12 @@ TEST_F(MakeDemoTest, RecordsReadBackThroughTheRuntimesReaders)
     EXPECT_GE(Database.m_vecSound.Count(), 2);
     EXPECT_GE(Database.m_vecBgm.Count(), 2);
     EXPECT_EQ(Database.m_vecAnime.At(0).m_strName, Globals.Database.m_vecAnime.At(0).m_strName);
-    // One effect of each kind the raster and pixel effects draw, after the empty entry.
+    // One effect of each kind the drawing library's effects draw, after the empty entry.
     std::vector<int32_t> charaKinds, scrKinds;
     for (int32_t k = 0; k < Database.m_vecCharaEffect.Count(); ++k) charaKinds.push_back(Database.m_vecCharaEffect.At(k).m_nKind);
     for (int32_t k = 0; k < Database.m_vecScrEffect.Count(); ++k) scrKinds.push_back(Database.m_vecScrEffect.At(k).m_nKind);
-    EXPECT_EQ(charaKinds, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 9, 15, 16}));
-    EXPECT_EQ(scrKinds, (std::vector<int32_t>{0, 4, 5, 6, 7, 13, 1, 2, 8, 11}));
+    EXPECT_EQ(charaKinds, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 9, 15, 16, 7, 8, 10, 12, 13, 14}));
+    EXPECT_EQ(scrKinds, (std::vector<int32_t>{0, 4, 5, 6, 7, 13, 9, 10, 12, 1, 2, 8, 11}));
     // The spark effect and the sign picture name files that exist.
     ASSERT_EQ(Database.m_vecEffect.Count(), 2);
     const cEffectRec& spark = Database.m_vecEffect.At(1);
@@ -324,7 +324,8 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
     EXPECT_GT(platforms, 0);
 
     // The hero walks both ways while a direction is held, jumps on the first
-    // button, fires sparking shots on the second and greets at the start.
+    // button (higher after down and right), fires sparking shots on the
+    // second and greets at the start.
     int walks = 0, jumps = 0, shots = 0, greetings = 0;
     for (const cFlow& fl : hero.m_vecFlow) {
         ExpectTableCommands(fl.m_vecCmd);
@@ -338,8 +339,8 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
             EXPECT_EQ(c.m_vecParam[9], 1);  // expanded
             continue;
         }
-        ASSERT_EQ(fl.m_vecKeyCond.size(), 1u);
-        ASSERT_EQ(fl.m_vecKeyCond[0].m_vecKey.size(), 19u);
+        ASSERT_FALSE(fl.m_vecKeyCond.empty());
+        for (const cKeyCond& k : fl.m_vecKeyCond) ASSERT_EQ(k.m_vecKey.size(), 19u);
         if (c.m_nKind == 2) {
             ++walks;
             EXPECT_NE(c.m_spMove->m_nSpeed, 0);
@@ -347,16 +348,16 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
         } else if (c.m_nKind == 10) {
             ++jumps;
             EXPECT_NE(c.m_vecParam[2], 0);
-            EXPECT_EQ(fl.m_vecKeyCond[0].m_vecKey[11], 1);
+            EXPECT_EQ(fl.m_vecKeyCond.back().m_vecKey[11], 1);
         } else if (c.m_nKind == kCmdShot) {
             ++shots;
             ASSERT_TRUE(c.m_spShot);
             EXPECT_EQ(c.m_spShot->m_nEffect, 1);
-            EXPECT_EQ(fl.m_vecKeyCond[0].m_vecKey[12], 1);
+            EXPECT_EQ(fl.m_vecKeyCond.back().m_vecKey[12], 1);
         }
     }
     EXPECT_EQ(walks, 2);
-    EXPECT_EQ(jumps, 1);
+    EXPECT_EQ(jumps, 2);
     EXPECT_EQ(shots, 1);
     EXPECT_EQ(greetings, 1);
 
