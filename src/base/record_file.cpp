@@ -50,10 +50,10 @@ void cRecordFile::MarkEnded() { m_bEnded = true; }
 
 void cRecordFile::Write(const void* src, size_t n) { m_sBytes.append(static_cast<const char*>(src), n); }
 
-std::string RecordRealPath(const std::string& name)
+std::string RecordRealPath(const std::string& name, ePathScope scope)
 {
     bool absolute = !name.empty() && (name[0] == '\\' || name[0] == '/' || (name.size() > 1 && name[1] == ':'));
-    return absolute ? plat::ResolvePath(name) : plat::ResolveProjectPath(name);
+    return absolute || scope == ePathScope::Anywhere ? plat::ResolvePath(name) : plat::ResolveProjectPath(name);
 }
 
 RecordFilePtr OpenRecordBytes(std::string bytes, const std::string& name, eRecordSource source)
@@ -76,7 +76,11 @@ RecordFilePtr OpenRecordBytes(std::string bytes, const std::string& name, eRecor
 RecordFilePtr OpenRecordFile(const std::string& nameIn, eRecordSource source)
 {
     std::string name = nameIn.empty() ? std::string("err") : nameIn;
-    std::string real = RecordRealPath(name);
+    return OpenRecordFileAt(RecordRealPath(name), name, source);
+}
+
+RecordFilePtr OpenRecordFileAt(const std::string& real, const std::string& name, eRecordSource source)
+{
     // A missing or unreadable file leaves nFileVersion and nFileVersionFlag alone.
     if (real.empty() || !plat::IsFile(real)) return nullptr;
     std::ifstream in(real, std::ios::binary);

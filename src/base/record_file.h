@@ -73,10 +73,18 @@ private:
 
 using RecordFilePtr = std::unique_ptr<cRecordFile>;
 
+// Where a record file's name may lead. A path named inside the project's own
+// files stays in the project; a file the player names (command line, FreeStage,
+// a file dialog) may lie anywhere, "..\elsewhere\x" included.
+enum class ePathScope { Project, Anywhere };
+
 // Opens for reading and consumes the version word into nFileVersion; null when
 // missing or newer than nCurVersion (then nFileVersionFlag = 1). An empty name
 // opens "err". name is a Windows-form path of the project (or an absolute path).
 RecordFilePtr OpenRecordFile(const std::string& name, eRecordSource source = eRecordSource::Project);
+// The same for a name already resolved to realPath (name is what messages show).
+RecordFilePtr OpenRecordFileAt(const std::string& realPath, const std::string& name,
+                               eRecordSource source = eRecordSource::Project);
 // The same over a file's bytes already in memory (the version word first).
 RecordFilePtr OpenRecordBytes(std::string bytes, const std::string& name,
                               eRecordSource source = eRecordSource::Project);
@@ -88,8 +96,9 @@ RecordFilePtr CreateRecordFile(const std::string& name);
 bool CloseRecordFile(RecordFilePtr& file);
 
 // Real path of a record file's name: inside the project for relative names,
-// as given for absolute ones (the player's own files given on the command line).
-std::string RecordRealPath(const std::string& name);
+// as given for absolute ones (the player's own files given on the command line);
+// with ePathScope::Anywhere, relative names may climb out of the project too.
+std::string RecordRealPath(const std::string& name, ePathScope scope = ePathScope::Project);
 
 // Process-wide record state (one file is read at a time).
 extern int32_t nCurVersion;

@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int kExitPolls = 200;
+// After the stop request, how long (real time) a thread may take to reach its
+// next wait point and end before it is abandoned.
+constexpr auto kStopWait = std::chrono::milliseconds(1000);
 
 // What the thread itself and its object share; it outlives either side.
 struct ThreadState {
@@ -128,16 +131,30 @@ bool cThread::Exit()
     ErrLog("Exit B");
     ErrLog("Exit C");
 
-    bool ended = true;
-    for (int polls = 0; !h->state->ended.load(std::memory_order_acquire);) {
-        // Real milliseconds: this is a grace period for the thread, not game time.
+    auto hasEnded = [&h] { return h->state->ended.load(std::memory_order_acquire); };
+    // Real milliseconds: this is a grace period for the thread, not game time.
+    // A thread blocked in a send to this one is answered, so it gets back to
+    // its queue and sees the WM_QUIT.
+    auto poll = [] {
+        plat::ServeSentMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    bool ended = true;
+    for (int polls = 0; !hasEnded();) {
+        poll();
         PostThreadMessageA(id, WM_QUIT, 0, 0);
         if (++polls >= kExitPolls) {
-            plat::RequestThreadStop(id);
             ended = false;
             break;
         }
+    }
+    if (!ended) {
+        // Whatever the thread draws with is released once this returns, so it
+        // must really have ended by then: wait for it after the stop request.
+        plat::RequestThreadStop(id);
+        const auto until = std::chrono::steady_clock::now() + kStopWait;
+        while (!hasEnded() && std::chrono::steady_clock::now() < until) poll();
+        if (!hasEnded()) ErrLog("Exit abandoned");
     }
 
     ErrLog("Exit D");

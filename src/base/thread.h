@@ -6,10 +6,12 @@
 //   frame loop does, once per turn). Around the name entry the game thread is
 //   blocked in a send to the user-interface thread for the whole suspension,
 //   so there the suspension holds without it.
-// - Exit posts WM_QUIT; a thread that has not ended after 200 polls of 1 ms is
-//   asked to stop (plat::RequestThreadStop) and abandoned: the object lets go
-//   of it and the thread ends at its next wait point. The waits that honour a
-//   stop request: SendMessageA (returns 0), WaitMessage, plat::WaitMessageFor,
+// - Exit posts WM_QUIT and, while it polls, answers what the thread sends to
+//   the calling thread, so a sender blocked there gets back to its queue. A
+//   thread that has not ended after 200 polls of 1 ms is asked to stop
+//   (plat::RequestThreadStop) and waited for until it ends at its next wait
+//   point; only one that does not end within a second is abandoned (the
+//   object lets go of it). The waits that honour a stop request: SendMessageA (returns 0), WaitMessage, plat::WaitMessageFor,
 //   plat::PumpUntil, cThread::SuspendPoint and the frame pacing loops
 //   (PaceFrameDD, PaceFrameD3D). GetMessageA ends on the WM_QUIT that Exit posts.
 //   Sleep and cThread::Wait do not: Wait ends when the thread ends or when
@@ -40,9 +42,11 @@ public:
     // Cooperative: true when no thread is held or the request was recorded.
     bool Suspend();
     bool Resume();
-    // Resumes, posts WM_QUIT and polls 200 times 1 ms (real time); then asks the
-    // thread to stop and abandons it. True when the thread ended within the
-    // polls (or none was held), false when it had to be asked to stop.
+    // Resumes, posts WM_QUIT and polls 200 times 1 ms (real time), serving the
+    // messages sent to the calling thread; then asks the thread to stop and
+    // waits up to a second more for its end before abandoning it. True when
+    // the thread ended within the polls (or none was held), false when it had
+    // to be asked to stop.
     bool Exit();
 
     // The starters' handshake: posts msg (no parameters) to the thread until

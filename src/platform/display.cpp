@@ -106,7 +106,7 @@ bool DisplayCreate(const std::string& titleSjis, int32_t width, int32_t height, 
         std::fprintf(stderr, "runtime: no video device: %s\n", SDL_GetError());
         return false;
     }
-    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (bFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags = SDL_WINDOW_HIDDEN | (bFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     gWin.lpWindow = SDL_CreateWindow(SjisToUtf8(titleSjis).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                      height, flags);
     if (!gWin.lpWindow) return false;
@@ -174,6 +174,18 @@ void DisplaySetWindowSize(int32_t width, int32_t height)
 void DisplaySetWindowPosition(int32_t x, int32_t y)
 {
     if (gWin.lpWindow) SDL_SetWindowPosition(gWin.lpWindow, x, y);
+}
+
+void DisplaySetResizable(bool bOn)
+{
+    if (gWin.lpWindow) SDL_SetWindowResizable(gWin.lpWindow, bOn ? SDL_TRUE : SDL_FALSE);
+}
+
+void DisplaySetSizeLimits(int32_t minW, int32_t minH, int32_t maxW, int32_t maxH)
+{
+    if (!gWin.lpWindow || minW <= 0 || minH <= 0 || maxW < minW || maxH < minH) return;
+    SDL_SetWindowMinimumSize(gWin.lpWindow, minW, minH);
+    SDL_SetWindowMaximumSize(gWin.lpWindow, maxW, maxH);
 }
 
 bool DisplayDesktopSize(int32_t& width, int32_t& height)

@@ -25,8 +25,8 @@ struct DisplayEvent {
 using DisplayEventFn = std::function<void(const DisplayEvent&)>;
 
 // --- user-interface thread -------------------------------------------------
-// Opens the (hidden) window for frames of width x height. Headless runs open
-// nothing and return true.
+// Opens the (hidden) window for frames of width x height, of a fixed size until
+// made resizable. Headless runs open nothing and return true.
 bool DisplayCreate(const std::string& titleSjis, int32_t width, int32_t height, bool bFullScreen);
 void DisplayDestroy();
 bool DisplayHasWindow();
@@ -37,6 +37,10 @@ void DisplaySetTitle(const std::string& titleSjis);
 void DisplaySetWindowSize(int32_t width, int32_t height);
 // The window's position on the desktop (of its client area, as SDL places it).
 void DisplaySetWindowPosition(int32_t x, int32_t y);
+// Whether the player may resize the window by its frame.
+void DisplaySetResizable(bool bOn);
+// The smallest and largest size the window may take (resized or maximised).
+void DisplaySetSizeLimits(int32_t minW, int32_t minH, int32_t maxW, int32_t maxH);
 // The usable desktop of the window's screen; false without a window.
 bool DisplayDesktopSize(int32_t& width, int32_t& height);
 // The window's icon: width x height pixels of 0xAARRGGBB.

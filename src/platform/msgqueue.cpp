@@ -426,6 +426,13 @@ bool PumpUntil(const std::function<bool()>& done, int* quitCode)
     return true;
 }
 
+bool ServeSentMessages()
+{
+    // A thread without a queue has nothing sent to it.
+    auto q = tQueue.queue;
+    return q && ServeSent(*q);
+}
+
 void RequestThreadStop(DWORD threadId)
 {
     auto q = FindQueue(threadId);

@@ -52,6 +52,10 @@ bool WaitMessageFor(DWORD ms);
 // lost. Returns false when the loop ended because of WM_QUIT.
 bool PumpUntil(const std::function<bool()>& done, int* quitCode = nullptr);
 
+// Handles the messages other threads have sent to the calling thread, so that
+// their senders go on; posted messages stay queued. True when any was handled.
+bool ServeSentMessages();
+
 // Cooperative stop: asks a thread to end at its next wait point. A send that the
 // thread is blocked in returns 0 at once, and later sends fail immediately.
 void RequestThreadStop(DWORD threadId);

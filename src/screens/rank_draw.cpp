@@ -9,6 +9,7 @@
 #include "graphics/dd.h"
 #include "platform/text.h"
 #include "project/systext.h"
+#include "screens/plain_text.h"
 #include "screens/rank_set.h"
 #include "screens/result_panel.h"
 #include "shell/ini_values.h"
@@ -24,17 +25,6 @@ constexpr int32_t kSwitchHintText = 25;
 constexpr int32_t kMarkerPicture = 49;
 
 Font& CommonFont() { return Fonts[1]; }
-
-// Names and Latin headings are drawn without the bitmap letters, which would
-// replace their lower-case letters.
-void DrawPlainText(DDSURFACEDATA* dst, int32_t x, int32_t y, const std::string& text)
-{
-    Font& font = CommonFont();
-    const bool letters = SysData.m_bTextBitmapFont != 0;
-    if (letters) font.bBitmapLetters = 0;
-    font.DrawText(dst, x, y, text.c_str(), 0);
-    if (letters) font.bBitmapLetters = 1;
-}
 
 void DrawMarker(DDSURFACEDATA* dst, int32_t x, int32_t y)
 {

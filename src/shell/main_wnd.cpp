@@ -21,6 +21,8 @@ namespace {
 
 constexpr WPARAM VK_ESCAPE = 27;
 constexpr int32_t kBgmStageSlot = 4;
+constexpr int32_t kTrackMinW = 100;
+constexpr int32_t kTrackMinH = 100;
 
 int32_t LoWordSigned(LPARAM v) { return static_cast<int16_t>(v & 0xFFFF); }
 int32_t HiWordSigned(LPARAM v) { return static_cast<int16_t>((v >> 16) & 0xFFFF); }
@@ -39,6 +41,7 @@ bool cMainWnd::Create()
     m_nClientW = kClientW;
     m_nClientH = kClientH;
     m_bMinimised = m_bMaximised = false;
+    m_bThickFrame = m_bTrackingLimits = false;
     m_bCreated = m_bAttached = false;
     m_hWnd = CreateWindowPlat(kMainWndClass, "", &MainWndThunk);
     if (!m_hWnd) return false;
@@ -115,9 +118,21 @@ void cMainWnd::SetTitle(const std::string& title)
     plat::DisplaySetTitle(title);
 }
 
+void cMainWnd::AddThickFrame()
+{
+    m_bThickFrame = true;
+    plat::DisplaySetResizable(true);
+}
+
 void cMainWnd::Show(int showCmd)
 {
     if (showCmd == SW_SHOWMAXIMIZED) m_bMaximised = true;
+    // The tracking limits of WM_GETMINMAXINFO, which only DirectDraw applies;
+    // the back end is settled by now (after a fallback from Direct3D too).
+    if (!m_bTrackingLimits && IniValues.Direct3D == 0 && bWindowed) {
+        m_bTrackingLimits = true;
+        plat::DisplaySetSizeLimits(kTrackMinW, kTrackMinH, kClientW, kClientH);
+    }
     plat::DisplaySetFullScreen(bWindowed == 0);
     plat::DisplayShow(true);
     if (m_bMaximised && bWindowed) plat::DisplayMaximize();
@@ -204,7 +219,11 @@ LRESULT cMainWnd::OnOpenFile(bool bReplayOnly)
         if (!s.LoadReplay(name)) PostMessageA(hWndMain, WM_CLOSE, 0, 0);
         s.SetStageFileName(name);
     } else if (!s.StartFromFile(name, 0)) {
-        PostMessageA(hWndMain, WM_CLOSE, 0, 0);
+        // The loader has said why; a file the player picked ends no game, so
+        // the title stays on its menu as after a cancel.
+        nFileDlgResult = 0;
+        bFileDlgDone = 1;
+        return 0;
     }
     nFileDlgResult = 1;
     bFileDlgDone = 1;

@@ -55,8 +55,12 @@ public:
     void MoveTo(int32_t x, int32_t y);
     void SetClientSize(int32_t w, int32_t h);
     void SetTitle(const std::string& title);  // Shift-JIS
+    // The thick frame: the player may resize the window (a Direct3D window of
+    // WindowMode 2). Created without it.
+    void AddThickFrame();
     // showCmd as the system's show commands (SW_SHOW..., 3 = maximised). Full
-    // screen (bWindowed 0) fills the desktop without a mode switch.
+    // screen (bWindowed 0) fills the desktop without a mode switch. A window
+    // under DirectDraw keeps to the tracking limits, 100 x 100 to 640 x 480.
     void Show(int showCmd);
 
     HWND m_hWnd = nullptr;
@@ -69,6 +73,8 @@ public:
     int32_t m_nClientH = kClientH;
     bool m_bMinimised = false;
     bool m_bMaximised = false;
+    bool m_bThickFrame = false;
+    bool m_bTrackingLimits = false;  // the DirectDraw limits are applied
 
 private:
     LRESULT OnClose();

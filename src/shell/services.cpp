@@ -8,6 +8,7 @@
 #include "base/box.h"
 #include "base/log.h"
 #include "base/path.h"
+#include "base/sysreport.h"
 #include "globals.h"
 #include "graphics/dd_context.h"
 #include "graphics/dd_font.h"
@@ -20,15 +21,19 @@
 #include "project/database.h"
 #include "project/default_data.h"
 #include "project/paths.h"
+#include "project/save_data.h"
 #include "project/sysdata.h"
 #include "project/world_map.h"
 #include "screens/dlg_name.h"
+#include "screens/scene_option.h"
 #include "screens/start_from_file.h"
+#include "sound/bgm.h"
 #include "sound/ds.h"
 #include "shell/boot_window_data.h"
 #include "shell/ini.h"
 #include "shell/input.h"
 #include "shell/key_config.h"
+#include "shell/main_wnd.h"
 #include "shell/palette_anim.h"
 #include "shell/scene_manager.h"
 #include "shell/shell_state.h"
@@ -149,15 +154,17 @@ cShellServices DefaultShellServices()
     s.InitSceneSettings = [] {
         SceneManager.m_nTargetFps = 60;
         SceneManager.m_nFadeSpeed = 10;
+        RegisterOptionScreen();
     };
     s.InitInputRepeat = [] {
         for (cInputState& st : InputStates) st.SetRepeat(18, 6);
     };
     s.SelectScreenMode = [] {
         Trace("SelectScreenMode");
-        // The resizable frame waits for the window class library's styles.
         bool resizable = false;
-        return SelectScreenMode(IniValues, SysData, &resizable);
+        if (!SelectScreenMode(IniValues, SysData, &resizable)) return false;
+        if (resizable) MainWnd.AddThickFrame();
+        return true;
     };
     s.FixedPictures = [] { return cFixedPictures{SysBitmapSDs, BitmapFileTable, kSysPictureCount}; };
     s.DDInit = &StartDD;
@@ -171,6 +178,7 @@ cShellServices DefaultShellServices()
         if (lpDTCon) lpDTCon->strTextureErr = text;
     };
     s.LinkSharedSurfaces = &LinkSharedSurfaces;
+    s.SysReportDisplay = [](int detail) { return SysReportDisplay(detail); };
     s.HasPaletteToKeep = [] { return DDIsD3D() || lpDDPalette != nullptr; };
     s.DDLoadPaletteFromFile = &LoadFilePalette;
     s.SysTransmitColour = [](uint8_t rgb[3]) {
@@ -197,7 +205,11 @@ cShellServices DefaultShellServices()
     s.ReadKeyConfig = [](const char* path) { return ReadKeyConfig(path, KeyConfig) != 0; };
     s.DefaultKeyConfig = [] { DefaultKeyConfig(KeyConfig); };
     s.LoadHbtPalette = &LoadHbtPalette;
-    s.BgmInit = [] { Trace("BgmInit"); return 1; };
+    s.BgmInit = [] {
+        Trace("BgmInit");
+        return static_cast<int>(Bgm.Init());
+    };
+    s.BgmIsInit = [] { return Bgm.IsInitialised(); };
     s.SoundRecordCount = [] { return Database.m_vecSound.Count(); };
     s.BuildSoundSlots = [](int32_t slotCount) {
         Trace("BuildSoundSlots");
@@ -241,7 +253,10 @@ cShellServices DefaultShellServices()
         Trace("DS_Release");
         DS_Release();
     };
-    s.BgmRelease = [] { Trace("BgmRelease"); };
+    s.BgmRelease = [] {
+        Trace("BgmRelease");
+        Bgm.Release();
+    };
     s.DestroyAllScenes = [] {
         Trace("DestroyAllScenes");
         SceneManager.DestroyAll();
@@ -285,11 +300,16 @@ cShellServices DefaultShellServices()
         *loop = SysData.m_vScreenBgmLoop.At(pos);
     };
     s.BgmFileName = [](int32_t n) { return Database.m_vecBgm.At(n).m_strFile; };
-    s.BgmSetFile = [](int32_t, const std::string&) {};
-    s.BgmPlay = [](int32_t, int32_t, int32_t, int32_t, int32_t) {};
-    s.BgmStop = [] { Trace("BgmStop"); };
-    s.SetStageBgm = [](int32_t) {};
-    s.StageBgmLoop = [] { return int32_t{1}; };
+    s.BgmSetFile = [](int32_t slot, const std::string& path) { Bgm.SetFile(slot, path); };
+    s.BgmPlay = [](int32_t channel, int32_t slot, int32_t loop, int32_t pause, int32_t force) {
+        Bgm.Play(channel, slot, loop, pause, force);
+    };
+    s.BgmStop = [] {
+        Trace("BgmStop");
+        Bgm.Stop();
+    };
+    s.SetStageBgm = [](int32_t record) { SaveData.m_nBgm = record; };
+    s.StageBgmLoop = [] { return SaveData.m_bBgmLoop; };
     s.DDRestoreSurface = [] { Trace("DDRestoreSurface"); };
     s.IsDirect3DFullScreen = [] { return DDIsD3D() && DDInitParams.nWindowMode == 0; };
     s.SetGameQuitRequest = [] {};

@@ -57,6 +57,7 @@ struct cShellServices {
     void (*DDRelease)();
     void (*SetTextureFailText)(const char* text);
     void (*LinkSharedSurfaces)();
+    int (*SysReportDisplay)(int detail);          // the display part of the system report
     bool (*HasPaletteToKeep)();
     bool (*DDLoadPaletteFromFile)();              // also makes it the current palette
     bool (*SysTransmitColour)(uint8_t rgb[3]);    // SysData's explicit transparent colour
@@ -73,6 +74,7 @@ struct cShellServices {
     void (*DefaultKeyConfig)();
     int (*LoadHbtPalette)(int32_t colourSet);
     int (*BgmInit)();                             // cBgm::Init with the five slots
+    bool (*BgmIsInit)();                          // the music manager's initialised flag
     int32_t (*SoundRecordCount)();                // records of the Sound database
     void (*BuildSoundSlots)(int32_t slotCount);
     bool (*DS_Init)(HWND hWnd, int32_t rate, int32_t bits, int32_t channels);

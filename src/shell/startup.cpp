@@ -9,7 +9,6 @@
 #include "base/log.h"
 #include "base/random.h"
 #include "base/record_file.h"
-#include "base/sysreport.h"
 #include "graphics/dd_colour.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -108,7 +107,7 @@ bool StartGraphics(cShellServices& s, int& showCmd)
         if (WindowData.m_bMaximised) showCmd = SW_SHOWMAXIMIZED;
     }
     MainWnd.Show(IniValues.Direct3D || bWindowed ? showCmd : SW_SHOWMAXIMIZED);
-    SysReportDisplay(0);
+    s.SysReportDisplay(1);
     ErrLog(SJ("DDInit成功"));
     return true;
 }
@@ -178,6 +177,9 @@ bool OpenStartFile(cShellServices& s)
 {
     std::string& file = IniValues.FreeStage;
     if (file.empty()) return true;
+    // Typed in Linux form it is the same stage, with the same stage key, as in
+    // Windows form; '/' is never the trail byte of a Shift-JIS character.
+    std::replace(file.begin(), file.end(), '/', '\\');
     std::string latest = s.FindLatestNumbered(file, ExtTable[EXT_STAGE]);
     bool bNumbered = latest != file || IsNumberedName(file);
     file = latest;

@@ -13,28 +13,15 @@
 #include "stage/project_context.h"
 
 namespace {
+
 std::atomic<bool> bCancelLoad{false};
-}  // namespace
+// The real file behind Stage.m_strFile; set before the loader thread starts.
+std::string LoadRealPath;
 
-void CancelStageLoad() { bCancelLoad = true; }
-
-unsigned LoadStageProc(void*)
+// The trailer check of the file at real; messages name it as shown.
+int CheckTrailerAt(const std::string& real, const std::string& shown)
 {
-    RecordFilePtr f = OpenRecordFile(Stage.m_strFile, Stage.FileSource());
-    if (!f) return 0;
-    cDefContext ctx = ProjectDefContext();
-    ctx.nFileVersion = nFileVersion;
-    ctx.pCancel = &bCancelLoad;
-    bool ok = Stage.Read(*f, ctx);
-    if (!bCancelLoad) ok = !ReportRecordFileDamage(*f, ok, eDamaged::Refused);
-    CloseRecordFile(f);
-    if (ok && !bCancelLoad) Stage.m_bLoaded = 1;
-    return ok ? 1 : 0;
-}
-
-int CheckStageTrailer(const std::string& path)
-{
-    RecordFilePtr f = OpenRecordFile(path);
+    RecordFilePtr f = OpenRecordFileAt(real, shown);
     if (!f) return 1;
     if (VersionBelow(nFileVersion, 174)) {
         CloseRecordFile(f);
@@ -47,12 +34,32 @@ int CheckStageTrailer(const std::string& path)
     if (bHasTrailer) std::memcpy(&last, bytes.data() + bytes.size() - 4, 4);
     CloseRecordFile(f);
     if (bHasTrailer && last == kStageTrailer) return 1;
-    ErrBoxF(SJ("ステージファイル %s が破損しています！"), path.c_str());
+    ErrBoxF(SJ("ステージファイル %s が破損しています！"), shown.c_str());
     PostMessageA(hWndMain, WM_CLOSE, 0, 0);
     return 0;
 }
 
-int LoadStageFile(const std::string& name, int32_t bLatestVersion, cStage* out)
+}  // namespace
+
+void CancelStageLoad() { bCancelLoad = true; }
+
+unsigned LoadStageProc(void*)
+{
+    RecordFilePtr f = OpenRecordFileAt(LoadRealPath, Stage.m_strFile, Stage.FileSource());
+    if (!f) return 0;
+    cDefContext ctx = ProjectDefContext();
+    ctx.nFileVersion = nFileVersion;
+    ctx.pCancel = &bCancelLoad;
+    bool ok = Stage.Read(*f, ctx);
+    if (!bCancelLoad) ok = !ReportRecordFileDamage(*f, ok, eDamaged::Refused);
+    CloseRecordFile(f);
+    if (ok && !bCancelLoad) Stage.m_bLoaded = 1;
+    return ok ? 1 : 0;
+}
+
+int CheckStageTrailer(const std::string& path) { return CheckTrailerAt(RecordRealPath(path), path); }
+
+int LoadStageFile(const std::string& name, int32_t bLatestVersion, cStage* out, ePathScope scope)
 {
     Stage.m_bLatestVersion = bLatestVersion;
     if (bLatestVersion) {
@@ -62,8 +69,12 @@ int LoadStageFile(const std::string& name, int32_t bLatestVersion, cStage* out)
     } else {
         Stage.m_strFile = name;
     }
+    // Opened as named: the relative form of a file outside the project climbs
+    // out of it, which only a name the player gave may do.
+    const std::string given = Stage.m_strFile;
     PathToRelativeStr(Stage.m_strFile);
-    if (!CheckStageTrailer(Stage.m_strFile)) return 0;
+    LoadRealPath = scope == ePathScope::Anywhere ? RecordRealPath(given, scope) : RecordRealPath(Stage.m_strFile);
+    if (!CheckTrailerAt(LoadRealPath, Stage.m_strFile)) return 0;
 
     Stage.m_bLoaded = 0;
     bCancelLoad = false;

@@ -99,18 +99,46 @@ unsigned DeafProc(void* p)
     return 0;
 }
 
-TEST(Thread, ThreadIgnoringQuitIsAskedToStopAndAbandonedAfterItsPolls)
+TEST(Thread, ThreadIgnoringQuitIsAskedToStopAndHasEndedWhenExitReturns)
 {
     DeafArgs args;
     cThread th;
     ASSERT_EQ(th.Start(DeafProc, &args), 1);
     EXPECT_FALSE(th.Exit());
     EXPECT_FALSE(th.IsHeld());
-    // The abandoned thread was not killed: it sees the stop request and ends itself.
-    WaitFor(args.done);
-    WaitGone(th.ThreadId());
+    // Not killed: it saw the stop request and ended itself, all of it (its
+    // queue too) before Exit returned, so nothing it uses is released under it.
+    EXPECT_TRUE(args.done);
+    EXPECT_FALSE(plat::HasQueue(th.ThreadId()));
     // One WM_QUIT before the polls and one per poll.
     EXPECT_EQ(args.quitsQueued, 201);
+}
+
+struct StuckArgs {
+    std::atomic<bool> release{false};
+    std::atomic<bool> done{false};
+};
+
+// Honours neither WM_QUIT nor the stop request until the test lets it go.
+unsigned StuckProc(void* p)
+{
+    auto* a = static_cast<StuckArgs*>(p);
+    WaitFor(a->release);
+    a->done = true;
+    return 0;
+}
+
+TEST(Thread, ThreadThatNeverEndsIsAbandonedAfterTheBoundedWait)
+{
+    StuckArgs args;
+    cThread th;
+    ASSERT_EQ(th.Start(StuckProc, &args), 1);
+    EXPECT_FALSE(th.Exit());  // returns: a stuck thread cannot hang the close
+    EXPECT_FALSE(th.IsHeld());
+    EXPECT_FALSE(args.done);
+    args.release = true;
+    WaitFor(args.done);
+    WaitGone(th.ThreadId());
 }
 
 std::atomic<bool> gOwnerProcCalled{false};
@@ -136,21 +164,20 @@ unsigned SendingProc(void* p)
     return 0;
 }
 
-TEST(Thread, ThreadBlockedInCrossThreadSendIsReleasedByTheStop)
+TEST(Thread, ThreadBlockedInASendToTheExitingThreadIsAnsweredAndEndsPolitely)
 {
     gOwnerProcCalled = false;
-    // Owned by this thread, which does not pump while the other one sends.
+    // Owned by this thread, which pumps no messages of its own meanwhile.
     HWND wnd = CreateWindowPlat("ThreadTestOwner", "", OwnerProc);
     SendArgs args;
     args.target = wnd;
     cThread th;
     ASSERT_EQ(th.Start(SendingProc, &args), 1);
     WaitFor(args.sending);
-    EXPECT_FALSE(th.Exit());
-    WaitFor(args.done);
-    WaitGone(th.ThreadId());
-    EXPECT_EQ(args.result, 0);
-    EXPECT_FALSE(gOwnerProcCalled);
+    EXPECT_TRUE(th.Exit());
+    EXPECT_TRUE(args.done);
+    EXPECT_EQ(args.result, 7);
+    EXPECT_TRUE(gOwnerProcCalled);
     DestroyWindow(wnd);
 }
 

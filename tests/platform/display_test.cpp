@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "../support/test_support.h"
 #include "platform/display.h"
 #include "platform/options.h"
 
@@ -10,7 +11,7 @@ namespace {
 // The window path on SDL's off-screen video driver: no display is needed.
 TEST(Display, WindowShowsTheFrameScaledWithBars)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    test::ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
     plat::SetRunOptions(plat::Options{});
     plat::DisplayResetFrames();
     if (!plat::DisplayCreate("test", 4, 2, false)) GTEST_SKIP() << "no off-screen video driver";

@@ -339,12 +339,12 @@ TEST_F(PauseThreadTest, ACloseDuringAWaitEndsItAndThePlayFrameClosesAgain)
     for (const Case& c : cases) {
         game.m_bQuit = 0;
         game.m_wait.Set(kWaitGame, 0, 1000000, 0);
-        const uint64_t target = FramesPresented() + 5;
         bool closed = false;
         const DWORD start = timeGetTime();
-        // The window's close handling, once the wait has shown a few frames.
+        // The window's close handling, once the wait has shown a few frames
+        // (by the clock: the frame count is the presenting thread's own).
         Halt(game, [&] {
-            if (closed || FramesPresented() < target) return;
+            if (closed || timeGetTime() - start < 100) return;
             closed = true;
             ShellServices().SetGameQuitRequest();
             if (c.postQuit) PostThreadMessageA(thPause.ThreadId(), WM_QUIT, 0, 0);

@@ -2,19 +2,25 @@
 // recorded.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/test_support.h"
 #include "base/record_file.h"
 #include "platform/msgqueue.h"
 #include "platform/options.h"
+#include "project/save_data.h"
 #include "shell/boot_window_data.h"
 #include "shell/ini_values.h"
 #include "shell/main_wnd.h"
 #include "shell/services.h"
 #include "shell/shell_state.h"
 #include "shell/threads.h"
+#include "shell_fixture.h"
+#include "stage/stage_load.h"
 
 namespace {
 
@@ -73,8 +79,7 @@ protected:
                              std::to_string(pause) + std::to_string(force));
         };
         s.BgmStop = [] { gCalls.push_back("stop"); };
-        s.SetStageBgm = [](int32_t n) { gCalls.push_back("stage bgm " + std::to_string(n)); };
-        s.StageBgmLoop = [] { return int32_t{0}; };
+        s.DSPlay = [](int32_t slot) { gCalls.push_back("se " + std::to_string(slot)); };
         s.DDRestoreSurface = [] { gCalls.push_back("restore"); };
         s.SetGameQuitRequest = [] { gCalls.push_back("quit request"); };
         ASSERT_TRUE(MainWnd.Create());
@@ -122,14 +127,41 @@ TEST_F(MainWndTest, CancelledFileDialogReturnsResultZero)
     EXPECT_EQ(PostedCloses(), 0);
 }
 
-TEST_F(MainWndTest, StageThatFailsToStartClosesTheProgram)
+TEST_F(MainWndTest, StageThatFailsToStartIsReportedAsCancelledAndKeepsTheProgram)
 {
     gStartOk = false;
+    nFileDlgResult = 7;
     Send(WM_USER_OPEN_FILE);
     EXPECT_EQ(bFileDlgDone, 1);
-    EXPECT_EQ(nFileDlgResult, 1);
+    EXPECT_EQ(nFileDlgResult, 0);
     EXPECT_EQ(gCalls.back(), "start chosen 0");
-    EXPECT_EQ(PostedCloses(), 1);
+    EXPECT_EQ(PostedCloses(), 0);
+}
+
+TEST_F(MainWndTest, StageChosenOutsideTheProjectInTheFileDialogOpens)
+{
+    namespace fs = std::filesystem;
+    const fs::path top = fs::current_path();
+    test::WriteHeroStage(top / "elsewhere" / "Far.stg4_002", "far");
+    fs::create_directories(top / "proj" / "data" / "stg4");  // the dialog's first folder
+    test::ScopedCwd project(top / "proj");
+    // The real dialog, answered with the file's full path, and the real start.
+    plat::Options o = plat::RunOptions();
+    o.answers["ステージファイルの読み込み"] = (top / "elsewhere" / "Far.stg4_002").string();
+    plat::SetRunOptions(o);
+    auto& s = ShellServices();
+    s.OpenFileDlg = DefaultShellServices().OpenFileDlg;
+    s.StartFromFile = DefaultShellServices().StartFromFile;
+
+    Send(WM_USER_OPEN_FILE);
+    EXPECT_EQ(nFileDlgResult, 1);
+    EXPECT_EQ(PostedCloses(), 0);
+    EXPECT_EQ(Stage.m_bLoaded, 1);
+    EXPECT_EQ(Stage.m_strFile, "..\\elsewhere\\Far.stg4_002");
+    EXPECT_EQ(Stage.m_strName, "far");
+    SaveData.Reset();
+    Stage.SetDefault();
+    StageLoaded.SetDefault();
 }
 
 TEST_F(MainWndTest, ReplayRequestsLoadAndSave)
@@ -158,23 +190,32 @@ TEST_F(MainWndTest, NameEntrySetsItsFlag)
 
 TEST_F(MainWndTest, MusicRequests)
 {
+    // The stage music goes through the real save data: the request stores its
+    // record there and plays with the loop switch the requester left there.
     struct Case {
         WPARAM slot;
         LPARAM record;
+        int32_t loop;  // SaveData.m_bBgmLoop before the request
         std::vector<std::string> calls;
+        int32_t bgm;  // SaveData.m_nBgm after it
     };
     const Case cases[] = {
-        {1, 0, {"set 1 bgm5", "play 01101"}},
-        {2, 0, {"stop"}},  // no screen music at that position
-        {4, 7, {"stage bgm 7", "set 4 bgm7", "play 04001"}},
-        {4, 0, {"stage bgm 0", "set 4 bgm0", "stop"}},
-        {9, 3, {}},
+        {1, 0, 0, {"set 1 bgm5", "play 01101"}, 9},
+        {2, 0, 0, {"stop"}, 9},  // no screen music at that position
+        {4, 7, 0, {"set 4 bgm7", "play 04001"}, 7},
+        {4, 6, 1, {"set 4 bgm6", "play 04101"}, 6},
+        {4, 0, 1, {"set 4 bgm0", "stop"}, 0},
+        {9, 3, 1, {}, 9},
     };
     for (const auto& c : cases) {
         gCalls.clear();
+        SaveData.m_nBgm = 9;
+        SaveData.m_bBgmLoop = c.loop;
         Send(WM_USER_BGM, c.slot, c.record);
-        EXPECT_EQ(gCalls, c.calls) << c.slot;
+        EXPECT_EQ(gCalls, c.calls) << c.slot << " " << c.record;
+        EXPECT_EQ(SaveData.m_nBgm, c.bgm) << c.slot << " " << c.record;
     }
+    SaveData.Reset();
 }
 
 TEST_F(MainWndTest, ActivationRestoresAFullScreenDirect3DDeviceOnce)
@@ -216,6 +257,44 @@ TEST_F(MainWndTest, CloseWhilePauseRunsOnlyStopsThePause)
     EXPECT_EQ(MainWnd.m_hWnd, nullptr);
     EXPECT_EQ(hWndMain, nullptr);
     EXPECT_TRUE(QuitPosted());
+}
+
+struct BlockedGame {
+    std::atomic<bool> sending{false};
+    std::atomic<LRESULT> answer{-1};
+    std::atomic<bool> ended{false};
+};
+
+// A game thread that asks for a sound effect just as the window closes, then
+// draws its frame (which takes a while) and only then looks at its queue.
+unsigned SendingGame(void* p)
+{
+    auto* g = static_cast<BlockedGame*>(p);
+    g->sending = true;
+    g->answer = SendMessageA(hWndMain, WM_USER_PLAY_SE, 3, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0)) {
+    }
+    g->ended = true;
+    return 0;
+}
+
+TEST_F(MainWndTest, GameBlockedInASendAtCloseIsAnsweredAndEndsBeforeTheWindowGoes)
+{
+    BlockedGame game;
+    ASSERT_EQ(thGame.Start(&SendingGame, &game), 1);
+    while (!game.sending) std::this_thread::yield();
+    // The close handling runs on this thread, which is not pumping: the game
+    // thread's send waits for it.
+    Send(WM_CLOSE);
+    // Shutdown frees what the game thread draws with right after this: it
+    // must have ended, its request served rather than cut off.
+    EXPECT_TRUE(game.ended);
+    EXPECT_FALSE(thGame.IsHeld());
+    EXPECT_EQ(game.answer, 0);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"stop", "se 3"}));
+    EXPECT_EQ(MainWnd.m_hWnd, nullptr);
 }
 
 TEST_F(MainWndTest, CloseSavesThePlacementOnlyInAWindowAfterStartAndNotMinimised)

@@ -101,6 +101,8 @@ inline void MakeProject(const std::filesystem::path& dir, const std::string& tit
     map.SaveFile((dir / "data" / "WorldMap.dat").string());
     nCurVersion = keep;
     WriteFixedStartPictures(dir);
+    // The title screen opens on them.
+    WriteFixedGamePictures(dir);
 }
 
 // A stage with a hero on a small map, as the stage loader takes it.
@@ -123,6 +125,22 @@ inline void WriteHeroStage(const std::filesystem::path& file, const char* name)
     nCurVersion = keep;
 }
 
+// The start of a child's command line: a clean environment, so that nothing a
+// test of this process set (a video driver, a fault switch) reaches the child.
+// Only what the tools need and the sanitizers' options pass.
+inline std::string CleanEnv()
+{
+    std::string s = "env -i";
+    for (const char* name : {"PATH", "HOME", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
+        const char* v = std::getenv(name);
+        if (!v) continue;
+        s += std::string(" ") + name + "='";
+        for (const char* c = v; *c; ++c) s += *c == '\'' ? std::string("'\\''") : std::string(1, *c);
+        s += "'";
+    }
+    return s;
+}
+
 struct RunResult {
     int code = -1;
     std::string log;     // run log, UTF-8
@@ -135,7 +153,7 @@ struct RunResult {
 inline RunResult RunRuntime(const std::filesystem::path& dir, const std::string& env, const std::string& args,
                             int frames = 5)
 {
-    std::string cmd = "cd '" + dir.string() + "' && env RT_TEST_ERRLOG=1 " + env + " '" RT_RUNTIME_PATH
+    std::string cmd = "cd '" + dir.string() + "' && " + CleanEnv() + " RT_TEST_ERRLOG=1 " + env + " '" RT_RUNTIME_PATH
                       "' --headless --fast --frames " + std::to_string(frames) + " " + args + " >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
     RunResult r;
@@ -153,9 +171,9 @@ inline RunResult RunRuntime(const std::filesystem::path& dir, const std::string&
 }
 
 // Index of the first error-log line equal to text; -1 when absent.
-inline int LineIndex(const RunResult& r, const std::string& text)
+inline int LineIndex(const RunResult& r, const std::string& text, size_t from = 0)
 {
-    for (size_t i = 0; i < r.errLines.size(); ++i)
+    for (size_t i = from; i < r.errLines.size(); ++i)
         if (r.errLines[i] == text) return static_cast<int>(i);
     return -1;
 }

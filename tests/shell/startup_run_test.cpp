@@ -2,6 +2,7 @@
 // with exit code 0 after its report, and a clean run shuts down in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -107,11 +108,13 @@ TEST(StartupRun, CleanStartAndCloseShutDownInOrder)
                            "WM_CLOSE 成功！", "[BgmStop]", "thPause.Exit()", "GameLoop WM_QUIT!",
                            "thGame.Exit()", "WM_DESTROY", "[DS_Release]", "[BgmRelease]", "[DestroyAllScenes]",
                            "[ReleaseFonts]", "[ReleaseDigitSurfaces]", "[DDRelease]", "[UnHook]"};
+    // In this order; a line may also come earlier (the title's music request
+    // stops the music before the close does).
     int last = -1;
     for (const char* line : order) {
-        int at = LineIndex(r, line);
+        int at = LineIndex(r, line, static_cast<size_t>(last + 1));
         EXPECT_GT(at, last) << line << "\n" << r.errLog;
-        last = at;
+        if (at >= 0) last = at;
     }
     EXPECT_NE(r.log.find("Device HAL-HARD"), std::string::npos) << r.log;  // Direct3D came up
     // A new project's System.ini reads fine: no box.
@@ -176,16 +179,22 @@ struct StartFile {
     const char* name;
     std::vector<const char*> files;  // created under data\stg4, one byte each
     const char* stage;               // a stage with a hero written there too; null: none
-    const char* arg;
+    const char* arg;     // typed in Linux form
     const char* opened;  // the file StartFromFile gets; null: the title screen with the line
 };
 
 const StartFile kStartFiles[] = {
-    {"latest", {"foo.stg4_001"}, "foo.stg4_003", "data/stg4/foo.stg4", "data/stg4/foo.stg4_003"},
-    {"numbered name", {"bar.rpl4_002"}, nullptr, "data/stg4/bar.rpl4_002", "data/stg4/bar.rpl4_002"},
+    {"latest", {"foo.stg4_001"}, "foo.stg4_003", "data/stg4/foo.stg4", "data\\stg4\\foo.stg4_003"},
+    {"numbered name", {"bar.rpl4_002"}, nullptr, "data/stg4/bar.rpl4_002", "data\\stg4\\bar.rpl4_002"},
     {"missing", {}, nullptr, "data/stg4/none.stg4", nullptr},
     {"no numbered variant", {"plain.txt"}, nullptr, "data/stg4/plain.txt", nullptr},
 };
+
+std::string Backslashed(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
 
 void PrintTo(const StartFile& c, std::ostream* os) { *os << c.name; }
 
@@ -203,7 +212,7 @@ TEST_P(StartFileTest, OpensTheLatestOrGoesToTheTitle)
     EXPECT_EQ(r.code, 0);
     if (!c.opened) {
         EXPECT_GE(LineIndex(r, "GameLoop WM_QUIT!"), 0);
-        EXPECT_NE(r.log.find(std::string("「") + c.arg + "」の読み込みに失敗しました！"), std::string::npos) << r.log;
+        EXPECT_NE(r.log.find("「" + Backslashed(c.arg) + "」の読み込みに失敗しました！"), std::string::npos) << r.log;
         EXPECT_LT(LineIndex(r, "[EnterFreePlay]"), 0);
         return;
     }
@@ -222,6 +231,24 @@ INSTANTIATE_TEST_SUITE_P(Shell, StartFileTest, ::testing::ValuesIn(kStartFiles),
         if (ch == ' ') ch = '_';
     return n;
 });
+
+TEST(StartupRun, StartFileOutsideTheProjectOpensAndPlays)
+{
+    test::TempDir dir;
+    const std::filesystem::path project = dir.Path() / "proj";
+    test::MakeProject(project);
+    test::WriteFile(project / "System.ini", "Exit\n");
+    test::WriteHeroStage(dir.Path() / "elsewhere" / "Far.stg4_002", "far");
+    test::WriteFixedGamePictures(project);
+    for (const std::string& arg : {(dir.Path() / "elsewhere" / "Far.stg4").string(), std::string("../elsewhere/Far.stg4")}) {
+        auto r = RunRuntime(project, "", "'" + arg + "'", 30);
+        EXPECT_EQ(r.code, 0) << arg;
+        EXPECT_NE(r.log.find("Stage : ..\\elsewhere\\Far.stg4_002 (far)"), std::string::npos) << arg << "\n" << r.log;
+        EXPECT_EQ(r.log.find("失敗"), std::string::npos) << r.log;
+        EXPECT_GE(LineIndex(r, "[EnterFreePlay]"), 0) << arg;
+        EXPECT_GE(LineIndex(r, "GameLoop WM_QUIT!"), 0) << arg;  // the frames ran to the end
+    }
+}
 
 TEST(StartupRun, StartFileThatFailsToLoadEndsTheProgram)
 {

@@ -212,6 +212,8 @@ TEST(MsgName, NamesAndNumbers)
     EXPECT_STREQ(MsgName(32768), "WM_APP");
     EXPECT_STREQ(MsgName(1025), "1025");
     EXPECT_STREQ(MsgName(2), "WM_DESTROY");
+    // The trace's table of 192 names, the two-name numbers counted twice.
+    EXPECT_EQ(MsgNameCount(), 192u);
 }
 
 TEST(Wnd, PlaceWindowKeepsItInsideTheScreen)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/display.h"
 #include "platform/png.h"
@@ -28,7 +29,8 @@ protected:
 TEST_F(UiWindow, BootDialogIsDrawnOverTheLastFrame)
 {
     const char* shot = std::getenv("RT_UI_SHOT");
-    if (!shot) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::optional<test::ScopedEnv> driver;
+    if (!shot) driver.emplace("SDL_VIDEODRIVER", "dummy");
     if (!plat::DisplayCreate(SJ("テストゲーム"), 640, 480, false)) GTEST_SKIP() << "no video driver";
     plat::DisplayShow(true);
     std::vector<uint32_t> frame(640 * 480, 0x204060);

@@ -36,6 +36,7 @@ id=$(timeout 20 xdotool search --sync --onlyvisible --class runtime | head -1)
 if [ -z "$id" ]; then kill -9 $pid; echo "no window" > window.txt; exit 0; fi
 xdotool getwindowname "$id" > title.txt
 xdotool getwindowgeometry --shell "$id" > window.txt
+xprop -id "$id" WM_NORMAL_HINTS > hints.txt 2>&1
 xdotool windowfocus --sync "$id" key Escape
 i=0
 while kill -0 $pid 2>/dev/null && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done
@@ -64,7 +65,7 @@ bool RunOnVirtualDisplay(const test::TempDir& dir, const char* iniText)
     test::WriteFile(dir.Path() / "run.sh", kScript);
     // The display's system libraries (D-Bus, the GL driver) keep blocks past
     // exit that the leak checker of a sanitised build would take for ours.
-    std::string cmd = "cd '" + dir.Path().string() + "' && RT_TEST_ERRLOG=1 RT='" RT_RUNTIME_PATH
+    std::string cmd = "cd '" + dir.Path().string() + "' && " + test::CleanEnv() + " RT_TEST_ERRLOG=1 RT='" RT_RUNTIME_PATH
                       "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\""
                       " xvfb-run -a -s '-screen 0 1280x1024x24' sh run.sh >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
@@ -75,7 +76,8 @@ class WindowRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!Installed("xvfb-run") || !Installed("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+        if (!Installed("xvfb-run") || !Installed("xdotool") || !Installed("xprop"))
+            GTEST_SKIP() << "needs xvfb-run, xdotool and xprop";
     }
     // The window opened with the game's title, and Escape ended the runtime
     // through the window procedure, in the shutdown's order.
@@ -113,6 +115,21 @@ TEST_F(WindowRun, WindowModeOpens640x480AndEscapeSavesThePlacement)
     EXPECT_EQ(I32(w, 4), 640);
     EXPECT_EQ(I32(w, 5), 480);
     EXPECT_EQ(I32(w, 6), 0);
+
+    // No thick frame: the window keeps its size.
+    std::string hints = test::ReadFile(dir_.Path() / "hints.txt");
+    EXPECT_NE(hints.find("program specified minimum size: 640 by 480"), std::string::npos) << hints;
+    EXPECT_NE(hints.find("program specified maximum size: 640 by 480"), std::string::npos) << hints;
+}
+
+TEST_F(WindowRun, ResizableWindowModeHasAThickFrame)
+{
+    if (!RunOnVirtualDisplay(dir_, "Direct3D=1\nWindowMode=2\nExit\n"))
+        GTEST_SKIP() << "the virtual display could not be started";
+    ExpectOpenedAndClosedByEscape(test::ReadFile(dir_.Path() / "window.txt"));
+    std::string hints = test::ReadFile(dir_.Path() / "hints.txt");
+    EXPECT_NE(hints.find("WM_NORMAL_HINTS"), std::string::npos) << hints;
+    EXPECT_EQ(hints.find("maximum size: 640 by 480"), std::string::npos) << hints;  // not held at its size
 }
 
 }  // namespace

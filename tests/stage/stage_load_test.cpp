@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "../support/test_support.h"
 #include "base/path.h"
+#include "platform/fs.h"
 #include "platform/options.h"
 #include "platform/text.h"
 #include "shell/threads.h"
@@ -79,6 +81,30 @@ TEST_F(StageLoadTest, MissingOrUnreadableFileShowsTheReadFailure)
     EXPECT_TRUE(Logged("Cut.stg4_000 の読み込みに失敗しました！"));
     EXPECT_EQ(Stage.m_bLoaded, 0);
     EXPECT_EQ(env_.Closes(), 0);
+}
+
+TEST_F(StageLoadTest, AFileThePlayerNamesMayLieOutsideTheProject)
+{
+    // The project is a folder of its own here; the stage lies beside it.
+    namespace fs = std::filesystem;
+    const fs::path top = fs::current_path();
+    cStage far = Playable(44);
+    test::WriteFile(top / "elsewhere" / "Far.stg4_002", StageFile(far));
+    test::ScopedCwd project(top / "proj");
+
+    const std::string absolute = plat::ToWinPath((top / "elsewhere" / "Far.stg4").string());
+    for (const std::string& name : {absolute, std::string("..\\elsewhere\\Far.stg4")}) {
+        Stage.SetDefault();
+        ASSERT_EQ(LoadStageFile(name, 1, &StageLoaded, ePathScope::Anywhere), 1) << name;
+        EXPECT_EQ(Stage.m_nWidth, 44);
+        // Kept in the relative form, from which the stage opens again.
+        EXPECT_EQ(Stage.m_strFile.substr(0, 13), "..\\elsewhere\\") << Stage.m_strFile;
+        EXPECT_EQ(LoadStageFile(Stage.m_strFile, 0, nullptr, ePathScope::Anywhere), 1);
+    }
+    // A path a project file names stays inside the project.
+    Stage.SetDefault();
+    EXPECT_EQ(LoadStageFile("..\\elsewhere\\Far.stg4_002", 0, nullptr), 0);
+    EXPECT_EQ(Stage.m_bLoaded, 0);
 }
 
 // A stage is outside input: a count beyond what its version stores, in the

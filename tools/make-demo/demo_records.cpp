@@ -7,9 +7,12 @@
 
 #include "base/record.h"
 #include "demo_files.h"
+#include "demo_stage.h"
 #include "demo_sounds.h"
 #include "platform/fs.h"
 #include "platform/savefile.h"
+#include "platform/text.h"
+#include "project/chara_effect_records.h"
 #include "project/database.h"
 #include "project/sysdata.h"
 #include "stage/common_palette.h"
@@ -38,8 +41,44 @@ std::string RealPath(std::string_view winPath)
     return p;
 }
 
+// One record of each kind the raster and pixel effects serve: name, kind and
+// the five parameters (time in tenths, start, end, then per kind).
+struct cEffectDef {
+    const char* szName;
+    int32_t nKind;
+    int32_t nParam[5];
+};
+const cEffectDef kCharaEffects[] = {
+    {"破裂", kCharaEffBurst, {5, 0, 32, 0, 0}},          {"分割（横）", kCharaEffSplitH, {5, 0, 32, 4, 0}},
+    {"分割（縦）", kCharaEffSplitV, {5, 0, 32, 4, 0}},   {"波（横）", kCharaEffWaveH, {10, 0, 32, 2, 2}},
+    {"波（縦）", kCharaEffWaveV, {10, 0, 32, 2, 2}},     {"回転（奥）", kCharaEffRotateDepth, {10, 0, 256, 0, 0}},
+    {"モザイク", kCharaEffMosaic, {10, 1, 8, 0, 0}},      {"ぼかし", kCharaEffBlur, {10, 1, 4, 0, 0}},
+};
+const cEffectDef kScrEffects[] = {
+    {"分割（横）", kScrEffSplitH, {10, 0, 640, 15, 0}}, {"分割（縦）", kScrEffSplitV, {10, 0, 480, 20, 0}},
+    {"波（横）", kScrEffWaveH, {20, 0, 64, 4, 8}},       {"波（縦）", kScrEffWaveV, {20, 0, 48, 4, 10}},
+    {"モザイク", kScrEffMosaic, {10, 1, 60, 0, 0}},
+};
+
+// Index 0 stays the "no effect" entry; the demo's effects follow it.
+template <class Rec, size_t N>
+void FillEffects(cVecChk<Rec>& list, const cEffectDef (&defs)[N])
+{
+    list.resize(1);
+    for (const cEffectDef& d : defs) {
+        Rec r;
+        r.SetDefault();
+        r.m_strName = plat::Utf8ToSjis(d.szName);
+        r.m_nKind = d.nKind;
+        for (int i = 0; i < 5; ++i) r.m_nParam[i] = d.nParam[i];
+        list.push_back(r);
+    }
+}
+
 void FillDatabase()
 {
+    FillEffects(Database.m_vecCharaEffect, kCharaEffects);
+    FillEffects(Database.m_vecScrEffect, kScrEffects);
     // One animation graphic in cells of two blocks.
     if (Database.m_vecBmpCharaExc.Count() <= kAnimeGraphic) Database.m_vecBmpCharaExc.resize(kAnimeGraphic + 1);
     cBmpCharaExcRec& spinner = Database.m_vecBmpCharaExc.At(kAnimeGraphic);
@@ -63,11 +102,28 @@ void FillSysData()
 {
     SysData.m_strTitle = "Demo Quest";
     for (int i = 0; i < kSysSoundCount; ++i) SysData.m_vSysSounds.At(i) = kSysSoundFiles[i];
-    SysData.m_vScreenBgm.assign({1, 3, 2, 1});  // title, world map, challenge, options
+    SysData.m_vScreenBgm.assign({1, 3, 5, 4});  // title, world map, stage select, options
+    // Every option on the options screen, each labelled by what it edits.
+    const char* const optionLabels[] = {SJ("カラー"), "BGM", "SE", SJ("ランキング登録"), SJ("ランキング登録名"),
+                                        SJ("もどる")};
+    SysData.m_cmdOption.assign(6, cCmdItem());
+    for (int32_t i = 0; i < 6; ++i) {
+        SysData.m_cmdOption.At(i).m_bEnabled = 1;
+        SysData.m_cmdOption.At(i).m_strLabel = optionLabels[i];
+    }
     // Free play ranks all five kinds, so the stage's tables can be shown.
     cSysRankMode& free = SysData.m_vRankModes.At(kPlayFree);
     free.m_bRanking = 1;
     free.m_vKinds.assign(kRankKindCount, 1);
+    // Two challenge stages, the second opened by clearing the first; ranked by
+    // score and time left, so the stage select's panel can switch kinds.
+    SysData.m_nChallengeStages = kChallengeStages;
+    SysData.m_bChallengeAllOpen = 0;
+    cSysRankMode& challenge = SysData.m_vRankModes.At(kPlayChallenge);
+    challenge.m_bRanking = 1;
+    challenge.m_vKinds.assign({1, 1, 0, 0, 0});
+    // Every title item is offered.
+    for (cCmdItem& item : SysData.m_cmdTitle) item.m_bEnabled = 1;
 }
 
 }  // namespace
@@ -112,7 +168,7 @@ bool WriteRecords()
         std::fprintf(stderr, "make-demo: cannot write data\\CommonPalette.cplt4\n");
         return false;
     }
-    return WriteWorldMap() && WriteStage();
+    return WriteWorldMap() && WriteStage() && WriteChallengeStages();
 }
 
 bool WriteSystemIni()
@@ -126,7 +182,7 @@ bool WriteSystemIni()
         "D3D_FontCache=0\n"
         "DD_FontCache=1\n"
         "DD_VideoStretch=0\n"
-        "ShowFps=1\n"  // the frame-rate box: something to see until the screens land
+        "ShowFps=0\n"
         "English=0\n"
         "Exit\n";
     return WriteProjectFile("System.ini", text);

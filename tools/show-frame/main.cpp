@@ -1,6 +1,8 @@
 // Shows moving frames of the drawing library in a real window, for a look at
-// the display path: show-frame [d3d32|dd8|dd32] [--fullscreen] [--seconds N]
-// [--window WxH] [--dump FILE.png] (FILE gets what the window showed at the end).
+// the display path: show-frame [d3d32|dd8|dd32] [--effects] [--fullscreen]
+// [--seconds N] [--window WxH] [--dump FILE.png] (FILE gets what the window
+// showed at the end). --effects shows the frame waved, split, turned, burst,
+// blurred and made a mosaic, in six panels that move frame by frame.
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,15 +16,39 @@
 #include "platform/display.h"
 #include "platform/png.h"
 
+namespace {
+
+// The typical frame, drawn into a work picture, then through each effect into
+// one panel of the screen.
+void DrawEffects(DDSURFACEDATA* sds, DDSURFACEDATA* work, uint32_t n)
+{
+    scene::Draw(sds, n);
+    DDBlt(work, 0, 0, 640, 480, &BackBuffer, 0, 0, 0);
+    DDFillRect(&BackBuffer, 0, 0, 640, 480, 1);
+    const int32_t pw = 208, ph = 232, t = static_cast<int32_t>(n);
+    auto px = [&](int32_t k) { return 4 + (k % 3) * (pw + 6); };
+    auto py = [&](int32_t k) { return 4 + (k / 3) * (ph + 8); };
+    DDWave(&BackBuffer, px(0), py(0), pw, ph, 2, 10.0, t % 360 * 4, 1, work, px(0), py(0), 0, 0);
+    DDSplit(&BackBuffer, px(1), py(1), pw, ph, 16, t % 24, work, px(1), py(1), 0, t / 60 % 2);
+    DDRotateDepth(&BackBuffer, px(2), py(2), pw, ph, work, px(2), py(2), &sds[scene::kPicBack], px(2), py(2), pw, ph, 0, t * 2,
+                  0);
+    DDBurst(&BackBuffer, px(3), py(3), pw, ph, work, px(3), py(3), t % 30, 0);
+    DDBlur(&BackBuffer, px(4), py(4), pw, ph, 1 + t / 20 % 6, 1 + t / 20 % 6, work, px(4), py(4), 0);
+    DDMosaic(&BackBuffer, px(5), py(5), pw, ph, 1 + t / 10 % 16, work, px(5), py(5), 0);
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     std::string mode = "d3d32", dump;
-    bool fullScreen = false;
+    bool fullScreen = false, effects = false;
     int winW = 0, winH = 0;
     double seconds = 3;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--fullscreen") fullScreen = true;
+        else if (a == "--effects") effects = true;
         else if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (a == "--dump" && i + 1 < argc) dump = argv[++i];
         else if (a == "--window" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &winW, &winH);
@@ -45,10 +71,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "show-frame: start-up failed\n");
         return 1;
     }
+    DDSURFACEDATA work;
+    if (effects && !DDCreateSurface(&work, 640, 480, 0, 1, 0, nullptr, 0)) {
+        std::fprintf(stderr, "show-frame: no work picture\n");
+        return 1;
+    }
     bool quit = false;
     DWORD start = timeGetTime();
     for (uint32_t n = 0; !quit && timeGetTime() - start < seconds * 1000; ++n) {
-        scene::Draw(sds, n);
+        if (effects) DrawEffects(sds, &work, n);
+        else scene::Draw(sds, n);
         scene::Present();
         plat::DisplayPump([&](const plat::DisplayEvent& e) {
             if (e.kind == plat::DisplayEvent::kQuit) quit = true;
@@ -62,6 +94,7 @@ int main(int argc, char** argv)
         if (!plat::DisplayReadWindow(rgb, w, h) || !plat::WritePng(dump, w, h, rgb.data(), w)) rc = 1;
         else std::printf("show-frame: window %dx%d written to %s\n", w, h, dump.c_str());
     }
+    if (effects) DDReleaseSurface(&work);
     DDRelease();
     plat::DisplayDestroy();
     std::error_code ec;

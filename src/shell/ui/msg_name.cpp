@@ -1,6 +1,7 @@
 #include "shell/ui/msg_name.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -9,7 +10,9 @@ struct MsgNameEntry {
     const char* pName;
 };
 
-// Ascending, WM_USER last; where a number has two names the first one is found.
+// The 192 names of the classic message set (the later object, paint-sync and
+// menu-drag messages are not among them): ascending, WM_USER last; where a
+// number has two names the first one is found.
 const MsgNameEntry kMsgNames[] = {
     {0, "WM_NULL"}, {1, "WM_CREATE"}, {2, "WM_DESTROY"}, {3, "WM_MOVE"}, {5, "WM_SIZE"}, {6, "WM_ACTIVATE"},
     {7, "WM_SETFOCUS"}, {8, "WM_KILLFOCUS"}, {10, "WM_ENABLE"}, {11, "WM_SETREDRAW"}, {12, "WM_SETTEXT"},
@@ -21,13 +24,13 @@ const MsgNameEntry kMsgNames[] = {
     {38, "WM_PAINTICON"}, {39, "WM_ICONERASEBKGND"}, {40, "WM_NEXTDLGCTL"}, {42, "WM_SPOOLERSTATUS"},
     {43, "WM_DRAWITEM"}, {44, "WM_MEASUREITEM"}, {45, "WM_DELETEITEM"}, {46, "WM_VKEYTOITEM"}, {47, "WM_CHARTOITEM"},
     {48, "WM_SETFONT"}, {49, "WM_GETFONT"}, {50, "WM_SETHOTKEY"}, {51, "WM_GETHOTKEY"}, {55, "WM_QUERYDRAGICON"},
-    {57, "WM_COMPAREITEM"}, {61, "WM_GETOBJECT"}, {65, "WM_COMPACTING"}, {68, "WM_COMMNOTIFY"},
+    {57, "WM_COMPAREITEM"}, {65, "WM_COMPACTING"}, {68, "WM_COMMNOTIFY"},
     {70, "WM_WINDOWPOSCHANGING"}, {71, "WM_WINDOWPOSCHANGED"}, {72, "WM_POWER"}, {74, "WM_COPYDATA"},
     {75, "WM_CANCELJOURNAL"}, {78, "WM_NOTIFY"}, {80, "WM_INPUTLANGCHANGEREQUEST"}, {81, "WM_INPUTLANGCHANGE"},
     {82, "WM_TCARD"}, {83, "WM_HELP"}, {84, "WM_USERCHANGED"}, {85, "WM_NOTIFYFORMAT"}, {123, "WM_CONTEXTMENU"},
     {124, "WM_STYLECHANGING"}, {125, "WM_STYLECHANGED"}, {126, "WM_DISPLAYCHANGE"}, {127, "WM_GETICON"},
     {128, "WM_SETICON"}, {129, "WM_NCCREATE"}, {130, "WM_NCDESTROY"}, {131, "WM_NCCALCSIZE"}, {132, "WM_NCHITTEST"},
-    {133, "WM_NCPAINT"}, {134, "WM_NCACTIVATE"}, {135, "WM_GETDLGCODE"}, {136, "WM_SYNCPAINT"},
+    {133, "WM_NCPAINT"}, {134, "WM_NCACTIVATE"}, {135, "WM_GETDLGCODE"},
     {160, "WM_NCMOUSEMOVE"}, {161, "WM_NCLBUTTONDOWN"}, {162, "WM_NCLBUTTONUP"}, {163, "WM_NCLBUTTONDBLCLK"},
     {164, "WM_NCRBUTTONDOWN"}, {165, "WM_NCRBUTTONUP"}, {166, "WM_NCRBUTTONDBLCLK"}, {167, "WM_NCMBUTTONDOWN"},
     {168, "WM_NCMBUTTONUP"}, {169, "WM_NCMBUTTONDBLCLK"}, {256, "WM_KEYFIRST"}, {256, "WM_KEYDOWN"},
@@ -36,8 +39,8 @@ const MsgNameEntry kMsgNames[] = {
     {270, "WM_IME_ENDCOMPOSITION"}, {271, "WM_IME_COMPOSITION"}, {271, "WM_IME_KEYLAST"}, {272, "WM_INITDIALOG"},
     {273, "WM_COMMAND"}, {274, "WM_SYSCOMMAND"}, {275, "WM_TIMER"}, {276, "WM_HSCROLL"}, {277, "WM_VSCROLL"},
     {278, "WM_INITMENU"}, {279, "WM_INITMENUPOPUP"}, {287, "WM_MENUSELECT"}, {288, "WM_MENUCHAR"},
-    {289, "WM_ENTERIDLE"}, {290, "WM_MENURBUTTONUP"}, {291, "WM_MENUDRAG"}, {292, "WM_MENUGETOBJECT"},
-    {293, "WM_UNINITMENUPOPUP"}, {294, "WM_MENUCOMMAND"}, {306, "WM_CTLCOLORMSGBOX"}, {307, "WM_CTLCOLOREDIT"},
+    {289, "WM_ENTERIDLE"},
+    {306, "WM_CTLCOLORMSGBOX"}, {307, "WM_CTLCOLOREDIT"},
     {308, "WM_CTLCOLORLISTBOX"}, {309, "WM_CTLCOLORBTN"}, {310, "WM_CTLCOLORDLG"}, {311, "WM_CTLCOLORSCROLLBAR"},
     {312, "WM_CTLCOLORSTATIC"}, {512, "WM_MOUSEFIRST"}, {512, "WM_MOUSEMOVE"}, {513, "WM_LBUTTONDOWN"},
     {514, "WM_LBUTTONUP"}, {515, "WM_LBUTTONDBLCLK"}, {516, "WM_RBUTTONDOWN"}, {517, "WM_RBUTTONUP"},
@@ -49,7 +52,7 @@ const MsgNameEntry kMsgNames[] = {
     {550, "WM_MDITILE"}, {551, "WM_MDICASCADE"}, {552, "WM_MDIICONARRANGE"}, {553, "WM_MDIGETACTIVE"},
     {560, "WM_MDISETMENU"}, {561, "WM_ENTERSIZEMOVE"}, {562, "WM_EXITSIZEMOVE"}, {563, "WM_DROPFILES"},
     {564, "WM_MDIREFRESHMENU"}, {641, "WM_IME_SETCONTEXT"}, {642, "WM_IME_NOTIFY"}, {643, "WM_IME_CONTROL"},
-    {644, "WM_IME_COMPOSITIONFULL"}, {645, "WM_IME_SELECT"}, {646, "WM_IME_CHAR"}, {648, "WM_IME_REQUEST"},
+    {644, "WM_IME_COMPOSITIONFULL"}, {645, "WM_IME_SELECT"}, {646, "WM_IME_CHAR"},
     {656, "WM_IME_KEYDOWN"}, {657, "WM_IME_KEYUP"}, {673, "WM_MOUSEHOVER"}, {675, "WM_MOUSELEAVE"}, {768, "WM_CUT"},
     {769, "WM_COPY"}, {770, "WM_PASTE"}, {771, "WM_CLEAR"}, {772, "WM_UNDO"}, {773, "WM_RENDERFORMAT"},
     {774, "WM_RENDERALLFORMATS"}, {775, "WM_DESTROYCLIPBOARD"}, {776, "WM_DRAWCLIPBOARD"},
@@ -61,6 +64,8 @@ const MsgNameEntry kMsgNames[] = {
 };
 
 }  // namespace
+
+size_t MsgNameCount() { return std::size(kMsgNames); }
 
 const char* MsgName(uint32_t msg)
 {

@@ -1,0 +1,123 @@
+// What every pixel effect shares: the surfaces it really works on (shared and
+// virtual back buffers redirected), their locks taken destination first, the
+// encoding of each personality with its transparency test, and the clip of the
+// effect's rectangle against both surfaces, computed once in 64 bits so that
+// the loops touch only pixels that exist.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "graphics/dd_scene.h"
+#include "graphics/dd_surface.h"
+
+// True exactly when sd is BackBuffer itself and the display is full screen.
+bool DDIsFullScreenBack(DDSURFACEDATA* sd);
+
+namespace dd {
+
+// Channels of a decoded pixel, each at the width of its encoding.
+struct cRGB {
+    uint32_t r = 0, g = 0, b = 0;
+};
+
+// Direct3D at 32 bits: 0xAARRGGBB; transparent when alpha is 0; written opaque.
+struct cFmtD3D32 {
+    static constexpr bool kChannels = true;
+    static constexpr uint32_t kMax = 255;
+    bool Transparent(uint32_t p) const { return (p >> 24) == 0; }
+    static cRGB Decode(uint32_t p) { return cRGB{(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}; }
+    static uint32_t Pack(const cRGB& c) { return c.r << 16 | c.g << 8 | c.b; }
+    static uint32_t Encode(const cRGB& c, uint32_t /*old*/) { return 0xFF000000u | Pack(c); }
+    // A source pixel written as it is (made opaque).
+    static uint32_t Copy(uint32_t p, uint32_t /*old*/) { return p | 0xFF000000u; }
+};
+
+// DirectDraw at 32 bits: 0x00RRGGBB; transparent when the whole pixel is the
+// transmit colour; byte 3 of the destination is left as it was.
+struct cFmtDD32 {
+    static constexpr bool kChannels = true;
+    static constexpr uint32_t kMax = 255;
+    uint32_t dwTransmit = 0;
+    bool Transparent(uint32_t p) const { return p == dwTransmit; }
+    static cRGB Decode(uint32_t p) { return cFmtD3D32::Decode(p); }
+    static uint32_t Pack(const cRGB& c) { return cFmtD3D32::Pack(c); }
+    static uint32_t Encode(const cRGB& c, uint32_t old) { return (old & 0xFF000000u) | Pack(c); }
+    static uint32_t Copy(uint32_t p, uint32_t old) { return (old & 0xFF000000u) | (p & 0x00FFFFFFu); }
+};
+
+// DirectDraw at 8 bits: a palette index with no channels to mix.
+struct cFmtDD8 {
+    static constexpr bool kChannels = false;
+    uint32_t dwTransmit = 0;
+    bool Transparent(uint32_t p) const { return p == dwTransmit; }
+    static uint32_t Copy(uint32_t p, uint32_t /*old*/) { return p; }
+};
+
+enum class ePixelFormat { kNone, kD3D32, kDD8, kDD32 };
+
+// A rectangle in the effect's own coordinates (column, row from the caller's
+// corner), [c0, c1) x [r0, r1).
+struct cSpan {
+    int32_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    bool Empty() const { return c0 >= c1 || r0 >= r1; }
+    int32_t Cols() const { return c1 - c0; }
+    int32_t Rows() const { return r1 - r0; }
+    cSpan Meet(const cSpan& o) const;
+};
+
+// The destination and source of one pixel effect, locked for its length.
+class cPixelPair {
+public:
+    // Redirects both surfaces (Direct3D), then locks the destination and the
+    // source; false when a lock failed.
+    bool Lock(DDSURFACEDATA* dst, DDSURFACEDATA* src);
+    ePixelFormat Format() const { return m_eFormat; }
+    // The destination after redirection, for the full-screen back-buffer rule.
+    DDSURFACEDATA* Dst() const { return m_dst.m_lpSD; }
+    DDSURFACEDATA* Src() const { return m_src.m_lpSD; }
+
+    // Computes, once per call, the parts of the caller's w x h rectangle whose
+    // destination pixel (x + col, y + row) and whose source pixel (sx + col,
+    // sy + row) lie inside their surfaces (nWidth x nHeight, within the lock).
+    // When both are one surface, the source is kept as it was before the call.
+    void Clip(int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy);
+    const cSpan& Writable() const { return m_write; }
+    const cSpan& Readable() const { return m_read; }
+
+    // The destination pixel (x + col, y + row), for (col, row) in Writable.
+    uint32_t* DstAt(int32_t col, int32_t row)
+    {
+        return m_dst.m_pBits + static_cast<ptrdiff_t>(m_nY + row) * m_dst.m_nPitch + (m_nX + col);
+    }
+    // The source pixel (sx + col, sy + row), for (col, row) in Readable.
+    const uint32_t* SrcAt(int32_t col, int32_t row) const
+    {
+        if (!m_vSnapshot.empty())
+            return m_vSnapshot.data() + static_cast<ptrdiff_t>(row - m_read.r0) * m_read.Cols() + (col - m_read.c0);
+        return m_src.m_pBits + static_cast<ptrdiff_t>(m_nSY + row) * m_src.m_nPitch + (m_nSX + col);
+    }
+
+    // Calls fn with the encoding of the locked surfaces; false without one.
+    template <class Fn>
+    bool WithFormat(Fn&& fn) const
+    {
+        switch (m_eFormat) {
+        case ePixelFormat::kD3D32: fn(cFmtD3D32{}); return true;
+        case ePixelFormat::kDD32: fn(cFmtDD32{m_dwTransmit}); return true;
+        case ePixelFormat::kDD8: fn(cFmtDD8{m_dwTransmit}); return true;
+        default: return false;
+        }
+    }
+
+private:
+    cSurfaceLock m_dst, m_src;  // declared in lock order; released source first
+    ePixelFormat m_eFormat = ePixelFormat::kNone;
+    uint32_t m_dwTransmit = 0;
+    cSpan m_write, m_read;
+    // Offsets that turn effect coordinates into surface coordinates; they are
+    // only used for pixels inside the spans, where the sums fit.
+    int64_t m_nX = 0, m_nY = 0, m_nSX = 0, m_nSY = 0;
+    std::vector<uint32_t> m_vSnapshot;
+};
+
+}  // namespace dd
