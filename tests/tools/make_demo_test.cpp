@@ -45,12 +45,12 @@ TEST_F(MakeDemoTest, RecordsReadBackThroughTheRuntimesReaders)
     EXPECT_GE(Database.m_vecSound.Count(), 2);
     EXPECT_GE(Database.m_vecBgm.Count(), 2);
     EXPECT_EQ(Database.m_vecAnime.At(0).m_strName, Globals.Database.m_vecAnime.At(0).m_strName);
-    // One effect of each kind the raster and pixel effects draw, after the empty entry.
+    // One effect of each kind the drawing library's effects draw, after the empty entry.
     std::vector<int32_t> charaKinds, scrKinds;
     for (int32_t k = 0; k < Database.m_vecCharaEffect.Count(); ++k) charaKinds.push_back(Database.m_vecCharaEffect.At(k).m_nKind);
     for (int32_t k = 0; k < Database.m_vecScrEffect.Count(); ++k) scrKinds.push_back(Database.m_vecScrEffect.At(k).m_nKind);
-    EXPECT_EQ(charaKinds, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 9, 15, 16}));
-    EXPECT_EQ(scrKinds, (std::vector<int32_t>{0, 4, 5, 6, 7, 13}));
+    EXPECT_EQ(charaKinds, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 9, 15, 16, 7, 8, 10, 12, 13, 14}));
+    EXPECT_EQ(scrKinds, (std::vector<int32_t>{0, 4, 5, 6, 7, 13, 9, 10, 12}));
     ASSERT_EQ(SysData.Load("data\\System.dat", Database.m_vecBgm.Count()), 1) << env_->Log();
     EXPECT_EQ(nFileVersion, 786);
     EXPECT_FALSE(SysData.m_strTitle.empty());
