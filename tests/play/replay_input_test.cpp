@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -348,6 +349,34 @@ TEST_F(ReplayFileTest, DamagedFilesAreRefusedWithTheBoxAndChangeNothing)
         ASSERT_EQ(ReplayRec.LoadFile("cut.rpl4_786", Stage, StageLoaded, SaveData), 0) << n;
     }
     ExpectUntouched();
+}
+
+// The fuzz target's seeds (RT_WRITE_REPLAY_CORPUS=an absolute folder): a sound
+// replay and its cut, unequal, zero-run and huge-count forms.
+TEST_F(ReplayFileTest, WritesTheFuzzSeedsWhenAsked)
+{
+    const char* out = std::getenv("RT_WRITE_REPLAY_CORPUS");
+    if (!out) GTEST_SKIP();
+    cSaveData progress;
+    progress.Reset();
+    const std::filesystem::path dir(out);
+    std::filesystem::create_directories(dir);
+    auto seed = [&](const char* name, const std::function<void(ReplayParts&)>& edit, size_t cut = 0) {
+        ReplayParts p;
+        edit(p);
+        std::string bytes = BuildReplay(p, progress);
+        if (cut) bytes.resize(cut);
+        WriteBytes((dir / name).string(), bytes);
+    };
+    seed("sound", [](ReplayParts&) {});
+    seed("cut", [](ReplayParts&) {}, 1540);
+    seed("unequal", [](ReplayParts& p) { p.runs0 = {5}; });
+    seed("zero-run", [](ReplayParts& p) { p.runs1 = {0}; });
+    seed("huge-count", [](ReplayParts& p) { p.count0 = 0x7FFFFFFFu; });
+    seed("v172", [](ReplayParts& p) {
+        p.version = 172;
+        p.progress = false;
+    });
 }
 
 TEST_F(ReplayFileTest, AFailedSaveShowsItsBoxAndLeavesTheOldFile)
