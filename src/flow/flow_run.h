@@ -41,6 +41,15 @@ public:
     int32_t m_nAimOfsX = 0;
     int32_t m_nAimOfsY = 0;
     double m_dMaxSpeed = 0;
+    // The jump command: m_dSpeed is its initial speed, m_nDuration how long
+    // the key may hold it up.
+    int32_t m_nStepCt = 0;  // steps the command has run
+    int32_t m_bJumpStarted = 0;
+
+    // Parameter i of the command; 0 when the command has no such parameter.
+    int32_t Param(int32_t i) const;
+    // The command's sound record; 0 is none.
+    int16_t Sound() const;
 };
 
 // One flow of a character, in the order of its definitions.

@@ -14,6 +14,9 @@ public:
     cItem* GetHeldItem() override { return &m_Held; }
     int32_t AfterMoveX() override { return ClampX(2); }
     int32_t AfterMoveY() override { return ClampY(2); }
+    int32_t StepSpeedX() override;
+    int32_t StepSpeedY() override;
+    void StepJump(cCmdRun& jump) override;
 
     // The character part, then its own fields and the held item by value.
     void CopyFrom(const cChara& src);

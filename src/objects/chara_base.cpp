@@ -6,6 +6,7 @@
 #include "base/truncate.h"
 #include "globals.h"
 #include "objects/camera.h"
+#include "objects/physics.h"
 #include "objects/shot.h"
 #include "project/sysdata.h"
 #include "stage/block_map.h"
@@ -156,7 +157,7 @@ void cCharaBase::ResetForStage(const cCharaDef* def, double homeX, double homeY,
     m_bForceDeath = 0;
     m_bScrollSync = m_Def.m_bScrollSync;
     m_nSightDots = m_Def.m_nSight * 16;
-    m_dDecel = m_Def.m_nStop * 0.01 / Stage.m_dSubStepsSq;
+    m_dDecel = StopToDecel(m_Def.m_nStop);
 
     m_CharaEffect.Clear();
     if (m_Def.m_nAppearEffect != 0)

@@ -55,7 +55,29 @@ public:
     virtual int32_t StepSpeedY() { return 0; }
     // Non-zero when the character must die.
     virtual int32_t StepFlows(int32_t) { return 0; }
-    virtual void StepJump(int32_t) {}
+    virtual void StepJump(cCmdRun&) {}
+
+    // Physics of a logic step (chara_physics.cpp).
+    void ApplyGravity();
+    void ClearContacts();
+    // A floor cell that holds the character's group, or a solid character.
+    bool IsOnGround();
+    // Onto the floor below, or under the ceiling above, with their triggers.
+    void Land();
+    void HitHead();
+    void StopRiding(int32_t leftRide);
+    void SavePrevRect() { m_rcPrev = m_rcPos; }
+    void RestorePrevRect() { m_rcPos = m_rcPrev; }
+    // Knock-back of strength v along (dx, dy), less the impact defence.
+    void ApplyImpact(int8_t v, double dx, double dy);
+    void ApplyBodyImpact(const cCharaBase& attacker);
+    void ApplyAttackImpact(const cShot& attack);
+    void StepImpactY();
+    void DecayImpactX();
+    void DecayImpactY();
+
+    // Starts this character's flows of the trigger kind (flow runtime).
+    void TriggerFlowsByKey(int32_t trigger);
 
     // Set-up for a stage; def may be null (the definition copy is kept).
     void ResetForStage(const cCharaDef* def, double homeX, double homeY, int16_t clone);

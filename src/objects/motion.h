@@ -5,6 +5,9 @@
 
 class cObj;
 
+// Speeds beyond the stage's limit are held to it; a speed that is not a
+// number moves nothing, so no position can become one.
+double LimitSpeed(double& v);
 // A value per second as a value per logic step.
 double PerSecondToPerStep(double v);
 // The speeds an impact of the given strength gives along (dx, dy).

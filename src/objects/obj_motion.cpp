@@ -3,6 +3,7 @@
 
 #include "base/truncate.h"
 #include "objects/camera.h"
+#include "objects/motion.h"
 #include "objects/obj.h"
 #include "stage/stage_load.h"
 
@@ -54,8 +55,8 @@ int32_t ClampAxis(double& p, int32_t n, const cScrollAxis& a, int32_t mode, cons
     }
 }
 
-// Speeds beyond the stage's limit are held to it; a speed that is not a
-// number moves nothing, so no position can become one.
+}  // namespace
+
 double LimitSpeed(double& v)
 {
     const double lim = Stage.m_dMaxSpeedStep;
@@ -64,8 +65,6 @@ double LimitSpeed(double& v)
     else if (v < -lim) v = -lim;
     return v;
 }
-
-}  // namespace
 
 int32_t cObj::ClampX(int32_t mode)
 {

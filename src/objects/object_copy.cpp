@@ -22,4 +22,17 @@ void cChara::CopyFrom(const cChara& src)
     m_bActLatched = src.m_bActLatched;
 }
 
-void cPlayer::Assign(const cPlayer& src) { AssignChara(src); }
+void cPlayer::Assign(const cPlayer& src)
+{
+    if (this == &src) return;
+    AssignChara(src);
+    m_pInput = src.m_pInput;
+    m_nJumpHold = src.m_nJumpHold;
+    m_bJumpReady = src.m_bJumpReady;
+    m_bNoJumpBlock = src.m_bNoJumpBlock;
+    m_dFloorAccelUnit = src.m_dFloorAccelUnit;
+    m_bJumpStepped = src.m_bJumpStepped;
+    m_nFloorEffect = src.m_nFloorEffect;
+    m_dFloorFactor = src.m_dFloorFactor;
+    m_nFloorEffectSteps = src.m_nFloorEffectSteps;
+}

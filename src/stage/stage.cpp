@@ -1,7 +1,10 @@
 #include "stage/stage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+
+#include "base/log.h"
 
 void cObjRule::Init(int32_t v)
 {
@@ -164,7 +167,7 @@ void cStage::SetDefault()
     m_nTimeLimit = 200;
     m_bTimeLimit = 0;
     m_nTimeWarning = 20;
-    m_dGravity = 0.4;
+    m_dGravity = kDefaultGravity;
     m_nFrameRate = 60;
     m_nSpeedLevel = 10;
     m_nHitLevel = 0;
@@ -221,6 +224,11 @@ void cStage::SetSpeedLevel(int32_t level)
     m_dSubStepsSq = static_cast<double>(n) * n;
     m_dMaxSpeed = bFixedLimit ? 60.0 : 6.0 * n;
     m_nFallDelay = 8 * n;
+    // A gravity that is no number would make every fall and jump one.
+    if (!std::isfinite(m_dGravity)) {
+        RunLog("Stage gravity is not a number; the default %.1f is used", kDefaultGravity);
+        m_dGravity = kDefaultGravity;
+    }
     m_dMaxSpeedStep = m_dMaxSpeed / n;
     m_dGravityStep = m_dGravity / (static_cast<double>(n) * n);
 }

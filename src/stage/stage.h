@@ -65,6 +65,9 @@ private:
     int32_t m_nDiscard[2] = {};  // two words older files store and nobody reads
 };
 
+// Gravity per frame of a new stage, and of one whose value is no number.
+constexpr double kDefaultGravity = 0.4;
+
 class cStageVarName : public cRecord {
 public:
     std::string m_strName;

@@ -13,6 +13,7 @@
 #include "globals.h"
 #include "platform/bmp.h"
 #include "platform/fs.h"
+#include "platform/ogg_player.h"
 #include "platform/options.h"
 #include "platform/sound_buffer.h"
 #include "base/path.h"
@@ -222,6 +223,21 @@ TEST_F(MakeDemoTest, SoundsAreShortPcmWavesAndTunesAreMidiFiles)
     EXPECT_EQ(worldMap.substr(8, 4), std::string("\0\1\0\4", 4));
     ASSERT_EQ(SysData.Load("data\\System.dat", Database.m_vecBgm.Count()), 1) << env_->Log();
     EXPECT_EQ(Database.m_vecBgm.At(SysData.m_vScreenBgm.At(1)).m_strFile, "bgm\\WorldMap.mid");
+    // The title plays an Ogg piece, the stage select one under an extension
+    // only the kind-0 path finds.
+    EXPECT_EQ(Database.m_vecBgm.At(SysData.m_vScreenBgm.At(0)).m_strFile, "bgm\\Title.ogg");
+    EXPECT_EQ(Database.m_vecBgm.At(SysData.m_vScreenBgm.At(2)).m_strFile, "bgm\\Select.oga");
+    struct cOgg {
+        const char* file;
+        int32_t rate, channels;
+    };
+    for (const cOgg& o : {cOgg{"bgm\\Title.ogg", 44100, 2}, cOgg{"bgm\\Select.oga", 22050, 1}}) {
+        plat::cOggPlayer p;
+        std::string why;
+        ASSERT_TRUE(p.Open(plat::ResolveProjectPath(o.file), &why)) << o.file << ": " << why;
+        EXPECT_EQ(p.Rate(), o.rate);
+        EXPECT_EQ(p.Channels(), o.channels);
+    }
 }
 
 // Every command is one of the table's kinds with the table's parameter count.
@@ -232,6 +248,22 @@ void ExpectTableCommands(const std::vector<cFlowCmd>& cmds)
         ASSERT_NE(entry, nullptr) << int(c.m_nList) << "/" << int(c.m_nKind);
         EXPECT_EQ(c.m_vecParam.size(), static_cast<size_t>(entry->nParams)) << entry->pszName;
         EXPECT_TRUE(c.IsRunnable()) << int(c.m_nKind);
+    }
+}
+
+TEST_F(MakeDemoTest, ChallengeStagesAreListedRankedAndLoad)
+{
+    ASSERT_EQ(Database.Load(), 1) << env_->Log();
+    ASSERT_TRUE(LoadCommonPalette("data\\CommonPalette.cplt4"));
+    ASSERT_EQ(SysData.Load("data\\System.dat", Database.m_vecBgm.Count()), 1) << env_->Log();
+    EXPECT_EQ(SysData.m_nChallengeStages, 2);
+    EXPECT_EQ(SysData.m_bChallengeAllOpen, 0);
+    EXPECT_EQ(SysData.CountRankKinds(kPlayChallenge), 2);
+    EXPECT_EQ(cCmd::CountEnabled(SysData.m_cmdTitle), 7);
+    for (const char* name : {"data\\stg4\\c01-1.stg4", "data\\stg4\\c02-1.stg4"}) {
+        ASSERT_EQ(LoadStageFile(name, 1, &StageLoaded), 1) << name << env_->Log();
+        EXPECT_EQ(Stage.m_strFile, std::string(name) + "_000");
+        EXPECT_TRUE(Stage.HasHero());
     }
 }
 
@@ -384,6 +416,33 @@ TEST_F(MakeDemoTest, RuntimeStartsOnTheDemoRunsItsFramesAndEndsCleanly)
     EXPECT_NE(trace.find("thGame.Exit()"), std::string::npos) << trace;
     // Start-up reached the game loop: the player's folders exist.
     EXPECT_TRUE(fs::is_directory(dir_ / "user_data" / "rpl4"));
+}
+
+TEST_F(MakeDemoTest, TitleStartsFreePlayThroughTheChooserAndQuits)
+{
+    struct Case {
+        const char* name;
+        const char* keys;  // after the title's fade-in
+        const char* answer;
+        const char* inLog;  // null: the run ends by the quit item, before its frame count
+    };
+    const Case cases[] = {
+        {"free play", "20 Down down\n22 Down up\n24 Down down\n26 Down up\n28 Down down\n30 Down up\n34 Z down\n36 Z up\n",
+         "--answer '\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe5\x90\x8d=demo.stg4_000'",
+         "Stage : .\\data\\stg4\\demo.stg4_000 (Demo Stage)"},
+        {"quit", "20 Up down\n22 Up up\n30 Z down\n32 Z up\n", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        test::WriteFile(dir_ / "keys.txt", c.keys);
+        std::string cmd = "cd '" + dir_.string() + "' && '" RT_RUNTIME_PATH
+                          "' --headless --fast --frames 200 --input keys.txt " + c.answer + " >/dev/null 2>&1";
+        EXPECT_EQ(RunShell(cmd), 0) << c.name;
+        const std::string log = test::ReadFile(dir_ / "Report_Game.txt");
+        EXPECT_EQ(log.find("Box ["), std::string::npos) << c.name << log;
+        EXPECT_EQ(log.find("err V["), std::string::npos) << c.name << log;
+        if (c.inLog) EXPECT_NE(log.find(c.inLog), std::string::npos) << c.name << log;
+        else EXPECT_EQ(log.find("Frames : "), std::string::npos) << c.name << log;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "demo_stage.h"
 
 #include <cstdio>
+#include <string>
 
 #include "demo_files.h"
 #include "project/world_map.h"
@@ -272,6 +273,47 @@ bool WriteStage()
     if (!MakeProjectFolders(kStageFile) || !s.SaveFile(kStageFile)) {
         std::fprintf(stderr, "make-demo: cannot write %s\n", kStageFile);
         return false;
+    }
+    return true;
+}
+
+bool WriteChallengeStages()
+{
+    for (int n = 1; n <= kChallengeStages; ++n) {
+        cStage& s = Stage;
+        s.SetDefault();
+        s.m_strName = "Challenge " + std::to_string(n);
+        s.m_nWidth = kChallengeWidth;
+        s.m_nHeight = kStageHeight;
+        s.m_bTimeLimit = 1;
+        s.m_nTimeLimit = 120;
+        s.m_nBgm = kBgmStage;
+        s.m_vecResultKinds.assign(kResultKindCount, 1);
+        FillPalettes(s);
+        auto put = [&](int16_t block, int x, int y) { s.m_vecBlockPlace.push_back(Placed(s.m_vecBlockPal, block, x, y)); };
+        // Flat ground; the second stage has a gap to jump on the way to the goal.
+        for (int x = 0; x < kChallengeWidth; ++x) {
+            if (n == 2 && x >= 9 && x < 11) continue;
+            put(kBlockGround, x, kStageHeight - 2);
+            put(kBlockEarth, x, kStageHeight - 1);
+        }
+        for (int y = 0; y < kStageHeight - 2; ++y) {
+            put(kBlockBrick, 0, y);
+            put(kBlockBrick, kChallengeWidth - 1, y);
+        }
+        cCharaDef hero = MakeHero();
+        hero.m_nX = 3;
+        hero.m_nY = kStageHeight - 3;
+        s.m_vecCharaPlace.push_back(hero);
+        s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, 7, kStageHeight - 3));
+        s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kChallengeWidth - 4, kStageHeight - 3));
+        s.Validate();
+        char file[64];
+        std::snprintf(file, sizeof file, "data\\stg4\\c%02d-1.stg4_000", n);
+        if (!MakeProjectFolders(file) || !s.SaveFile(file)) {
+            std::fprintf(stderr, "make-demo: cannot write %s\n", file);
+            return false;
+        }
     }
     return true;
 }
