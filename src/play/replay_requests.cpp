@@ -143,6 +143,12 @@ int32_t ReloadReplayForStart()
     return 0;
 }
 
+std::optional<int32_t> PlaybackReplayVersion()
+{
+    if (SceneManager.m_nTitleItem != kTitleItemReplay) return std::nullopt;
+    return ReplayRec.m_nFileVersion;
+}
+
 bool StartReplayFromFile(const std::string& path)
 {
     SaveData.Reset();

@@ -2,6 +2,7 @@
 // user-interface thread.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // F1 saves this play, F2 the previous one (game thread or thPause, once a
@@ -28,6 +29,11 @@ bool SaveReplayFile(int32_t bPrevious, const std::string& path);
 // A playback start reads the replay again (the stage set-up): 0 after the box
 // and a close request when it no longer can.
 int32_t ReloadReplayForStart();
+
+// In a playback, the version of the replay being played (the key rules of
+// older replays follow it, never nFileVersion, which any later read replaces);
+// nothing otherwise.
+std::optional<int32_t> PlaybackReplayVersion();
 
 // A replay named at start-up: loaded, then played as the title's replay item
 // plays it. False after the box when the file is refused.

@@ -1,21 +1,22 @@
 // The parts of a stage run that are not built yet, in the simplest form that
-// keeps the states working: the stage set-up makes the hero alone, play only
-// watches the quit request and the pause key, and the frame is drawn as an
-// empty screen.
+// keeps the states working: the stage set-up makes the hero alone (with the
+// replay's seed and records), play only watches the quit request, the pause
+// and replay keys and records or plays back the hero's words, and the frame is
+// drawn as an empty screen.
 #include "base/box.h"
+#include "base/random.h"
 #include "globals.h"
 #include "graphics/dd.h"
 #include "objects/player.h"
+#include "platform/clock.h"
 #include "platform/msgqueue.h"
 #include "play/replay_input.h"
 #include "play/replay_requests.h"
 #include "play/scene_game.h"
-#include "base/random.h"
-#include "platform/clock.h"
 #include "shell/input.h"
+#include "shell/main_wnd.h"
 #include "shell/scene_manager.h"
 #include "shell/shell_state.h"
-#include "shell/main_wnd.h"
 #include "stage/stage_load.h"
 
 namespace {

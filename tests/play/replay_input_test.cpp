@@ -18,6 +18,7 @@
 #include "platform/savefile.h"
 #include "platform/text.h"
 #include "play/replay_requests.h"
+#include "shell/scene_manager.h"
 #include "stage/stage_load.h"
 
 namespace {
@@ -302,6 +303,12 @@ TEST_F(ReplayFileTest, AVersion172FileEndsBeforeTheProgressAndLeavesIt)
     EXPECT_EQ(ReplayRec.m_nSeed, 3);
     EXPECT_EQ(SaveData.m_nLives, 7);
     EXPECT_EQ(SaveData.m_nScore, 4321);
+    // The playback's key rules follow the replay, whatever is read after it.
+    nFileVersion = 786;
+    EXPECT_EQ(PlaybackReplayVersion(), std::nullopt);
+    SceneManager.m_nTitleItem = kTitleItemReplay;
+    EXPECT_EQ(PlaybackReplayVersion(), 172);
+    SceneManager.m_nTitleItem = 0;
 }
 
 TEST_F(ReplayFileTest, DamagedFilesAreRefusedWithTheBoxAndChangeNothing)

@@ -100,7 +100,9 @@ TEST_F(ReplayRunTest, PlaybackRepeatsTheRecordedPlayFrameByFrame)
     size_t pauseFrames = 0;
     for (const LogLine& l : linesA) {
         if (l.frame >= 300) break;
-        if (!l.frozen) EXPECT_EQ(l.taken, 1) << l.frame;
+        if (!l.frozen) {
+            EXPECT_EQ(l.taken, 1) << l.frame;
+        }
         pauseFrames += l.state == 3;
     }
     EXPECT_GE(pauseFrames, 50u);
