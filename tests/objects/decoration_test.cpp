@@ -14,6 +14,7 @@
 #include "graphics/dd.h"
 #include "objects/chara_parts.h"
 #include "objects/effect_obj.h"
+#include "objects/item_cmds.h"
 #include "objects/msg_text.h"
 #include "objects/player.h"
 #include "objects/sprite_info.h"
@@ -282,6 +283,42 @@ TEST_F(DecorationSteps, AMissingOwnerEndsATextAndHidesAnIcon)
     int32_t frames = 1;
     while (!m_texts.empty() && frames < 100) StepAll(0), ++frames;
     EXPECT_EQ(frames, 31);
+}
+
+TEST_F(DecorationSteps, ATakenItemRisesAboveTheTakerForThirtyPlayFrames)
+{
+    cPlayer& hero = PlaceHero(m_scene->X().m_dCamPos + 100, m_scene->Y().m_dCamPos + 200);
+    ShowItemMessage(hero, 2, 5, 1);
+    std::list<cMsgText>& list = m_scene->m_scene.m_lstMsgText;
+    ASSERT_EQ(list.size(), 1u);
+    const cMsgText& t = list.front();
+    EXPECT_EQ(t.m_nKind, kMsgChip);
+    EXPECT_EQ(t.m_nChipKind, 2);
+    EXPECT_EQ(t.m_nChipIndex, 5);
+    EXPECT_EQ(t.m_nChipFrame, 1);
+    EXPECT_EQ(t.m_nOwnerId, hero.m_nId);
+    EXPECT_EQ(t.m_pSD, nullptr);
+    // Frozen frames leave it; then it is drawn on 30 play frames, one dot
+    // higher every 4, and goes on the 31st.
+    for (int32_t n = 0; n < 5; ++n) list.front().Step(&BackBuffer, 1);
+    EXPECT_EQ(list.front().m_nTimeLeft, 30);
+    int32_t frames = 0, lastTop = 0;
+    while (!list.empty() && frames < 40) {
+        Clear();
+        if (list.front().Step(&BackBuffer, 0)) {
+            list.clear();
+            break;
+        }
+        ++frames;
+        const std::vector<uint32_t> frame = m_gfx->Frame();
+        int32_t top = -1;
+        for (size_t i = 0; i < frame.size() && top < 0; ++i)
+            if ((frame[i] & 0xFFFFFF) != (frame[0] & 0xFFFFFF)) top = static_cast<int32_t>(i / 640);
+        EXPECT_EQ(top, 200 - 16 - frames / 4 + 3) << frames;  // the coin's disc starts 3 dots down
+        lastTop = top;
+    }
+    EXPECT_EQ(frames, 30);
+    EXPECT_EQ(lastTop, 200 - 16 - 7 + 3);
 }
 
 TEST_F(DecorationSteps, EffectsLoopEndAndFreeze)
