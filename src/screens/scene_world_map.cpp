@@ -98,6 +98,13 @@ void WorldMapCamera(int32_t& x, int32_t& y)
     y = gCamY;
 }
 
+void ResetWorldMapShared()
+{
+    gCamX = -1;
+    gCamY = -1;
+    gCursorAnim = 0;
+}
+
 cSceneWorldMap::cSceneWorldMap()
     : cScene(kSceneWorldMap, {kPicBack, kPicChips, kPicIcons, kPicAccessory, kPicWindow, kPicMap})
 {

@@ -67,6 +67,8 @@ cLivesBox LivesBox(int32_t lives);
 
 // The camera of the last built map surface (-1, -1 before the first build).
 void WorldMapCamera(int32_t& x, int32_t& y);
+// Back to the process start: no map built yet, the walker's first frame next.
+void ResetWorldMapShared();
 
 // Registers the world map's maker with the scene manager.
 void RegisterWorldMapScreen();

@@ -323,6 +323,8 @@ bool WriteWorldMap()
     cWorldMapData& m = WorldMapData;
     m.SetDefault();
     m.m_strName = "Demo World";
+    // Wider and higher than the view, so a step beside the start shows no edge.
+    m.SetSize(kMapWidth, kMapHeight);
     // A road from the start past the three nodes; the rest of the map is blocked.
     constexpr int32_t kRoad = 5;
     for (int x = m.m_nStartX; x <= kMapTwoPartX; ++x) m.m_vecCell.At(m.CellIndex(x, kMapNodeY)) = kRoad;

@@ -20,6 +20,8 @@ inline constexpr int kStageHeight = 15;
 // The node of the stage on the world map (the walker starts beside it), its
 // cleared flag, and further along the row a gate that opens once it is
 // cleared and the two-part stage behind the gate.
+inline constexpr int kMapWidth = 32;
+inline constexpr int kMapHeight = 20;
 inline constexpr int kMapNodeX = 10;
 inline constexpr int kMapNodeY = 7;
 inline constexpr int kStageClearFlag = 1;
