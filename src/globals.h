@@ -17,6 +17,7 @@
 #include "objects/chara.h"
 #include "objects/item.h"
 #include "objects/player.h"
+#include "play/replay_input.h"
 #include "project/database.h"
 #include "project/effect_tables.h"
 #include "project/option_data.h"
@@ -99,6 +100,8 @@ struct cGlobals {
     cSaveData SaveData;
     cSaveData SaveDataAtStart;
     cSaveData SaveDataPrev;
+    cReplayInput ReplayRec;
+    cReplayInput ReplayRecPrev;
     cOptionData OptionData;
     cVecChk<cSaveSlotInfo> SaveSlots = cVecChk<cSaveSlotInfo>(kStorySlotCount);
     // Sound effects: the slots' definitions and their loaded entries.
