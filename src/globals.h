@@ -86,6 +86,9 @@ struct cGlobals {
     cVecChk<cScrEffectRt> ScrEffectRt0;
     cVecChk<cCharaEffectRt> CharaEffectRt1;
     cVecChk<cScrEffectRt> ScrEffectRt1;
+    // The replay records of this play and of the one before it:
+    cReplayInput ReplayRec;
+    cReplayInput ReplayRecPrev;
     // The stage of play and its settings as loaded:
     cStage Stage;
     cStage StageLoaded;
@@ -100,8 +103,6 @@ struct cGlobals {
     cSaveData SaveData;
     cSaveData SaveDataAtStart;
     cSaveData SaveDataPrev;
-    cReplayInput ReplayRec;
-    cReplayInput ReplayRecPrev;
     cOptionData OptionData;
     cVecChk<cSaveSlotInfo> SaveSlots = cVecChk<cSaveSlotInfo>(kStorySlotCount);
     // Sound effects: the slots' definitions and their loaded entries.

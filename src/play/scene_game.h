@@ -87,8 +87,6 @@ public:
     void Draw(int32_t inPlay, int32_t frozen, int32_t playFrame, int32_t hint);
     void BuildShotSheets();
     void StageEnd();
-    // 1 when a hot key opened a dialog.
-    int32_t ReplayHotKeys();
 
     // Conditions (conditions.cpp): 1 when they hold. The subject's own
     // variables are the ones kind 3 reads; it may be null (no hero).
@@ -185,6 +183,9 @@ public:
     // Cells a summon has toggled once; lives as long as the scene, so a
     // restart keeps them toggled.
     std::vector<int64_t> m_vToggledCells;
+    // Whether this frame's hero words were recorded or came from the replay
+    // (for the state log).
+    int32_t m_bWordTaken = 0;
 
 private:
     void SetBackgroundFiles();
@@ -202,17 +203,17 @@ private:
     void DrawHero(cPlayer& hero, int32_t frozen);
     // 1 once, when the dying hero's display has ended.
     int32_t DrawDyingHero(cPlayer& hero, int32_t frozen);
-    void ClearReplayRecords();
     // Stage set-up parts that later work fills in (set_stage_stubs.cpp).
     void RebuildSightMask(cPlayer& hero);
     void ClearPictures();
     void ClearMessageWindows();
     void ResetScreenEffect();
-    // Into Stage from the replay file named there; false when it failed.
-    bool ReloadReplayStage();
     void SetStageHero();
     void SetStageObjects();
     void RunStartFlows();
+    // The hero's words of a play frame: recorded, or taken from the replay;
+    // 0 when the replay has ended and the stage started again.
+    int32_t TakeHeroWords();
 };
 
 // Requests of the game thread to the user-interface thread.

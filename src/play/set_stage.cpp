@@ -19,6 +19,7 @@
 #include "platform/msgqueue.h"
 #include "platform/text.h"
 #include "play/replay_input.h"
+#include "play/replay_requests.h"
 #include "play/scene_game.h"
 #include "play/stage_setup.h"
 #include "screens/cursor.h"
@@ -109,20 +110,20 @@ void cSceneGame::SetStage(int32_t bLoadStage, int32_t second)
 
     const bool playback = SceneManager.m_nTitleItem == kTitleItemReplay;
     if (bLoadStage == 1) {
-        if (playback && !ReloadReplayStage()) PostMessageA(hWndMain, WM_CLOSE, 0, 0);
+        if (playback) ReloadReplayForStart();
         RestoreStageSettings();
     }
 
     if (playback) {
-        m_nSeed = static_cast<int32_t>(ReplayRec.m_nSeed);
-        ReplayRec.ResetPlayback();
+        m_nSeed = ReplayRec.m_nSeed;
+        ReplayRec.m_nCursor0 = ReplayRec.m_nCursor1 = ReplayRec.m_nRunCt0 = ReplayRec.m_nRunCt1 = 0;
     } else if (SysData.m_bReplay) {
         SaveDataPrev = SaveDataAtStart;
         SaveDataAtStart = SaveData;
-        ReplayRecPrev = ReplayRec;
+        ReplayRecPrev.CopyFrom(ReplayRec);
         ReplayRec.Clear();
         m_nSeed = static_cast<int32_t>(NextStageSeed(static_cast<uint32_t>(m_nSeed), 1, timeGetTime()));
-        ReplayRec.m_nSeed = static_cast<uint32_t>(m_nSeed);
+        ReplayRec.m_nSeed = m_nSeed;
     }
     SRand(static_cast<uint32_t>(m_nSeed));
 

@@ -12,4 +12,3 @@ void cSceneGame::RebuildSightMask(cPlayer&) {}
 void cSceneGame::ClearPictures() { m_lstPicture.clear(); }
 void cSceneGame::ClearMessageWindows() {}
 void cSceneGame::ResetScreenEffect() { m_scrEffect = cScrEffectObj{}; }
-bool cSceneGame::ReloadReplayStage() { return true; }
