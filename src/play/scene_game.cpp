@@ -59,6 +59,8 @@ cSceneGame::cSceneGame() : cScene(kSceneGame, kGamePictures)
 cSceneGame::~cSceneGame()
 {
     pRankNameTarget = nullptr;
+    // The texts take their own surfaces out of Off_Msg.
+    m_lstMsgText.clear();
     // The per-stage surfaces; the fixed pictures and the shared work
     // surfaces go with the screen base.
     DDReleaseSurfaceVec(CharaSDs);

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "demo_files.h"
+#include "platform/text.h"
 #include "project/world_map.h"
 #include "stage/edmove.h"
+#include "stage/edshot.h"
 #include "stage/flow.h"
 #include "stage/flow_cmd.h"
 #include "stage/stage_load.h"
@@ -32,6 +34,7 @@ constexpr int kKeyLeft = 1;
 constexpr int kKeyRight = 2;
 constexpr int kKeyDown = 4;
 constexpr int kKeyButton1 = 10 + 1;
+constexpr int kKeyButton2 = 10 + 2;
 constexpr uint8_t kPressed = 1;
 
 // A stage-variable condition, and a distance condition measured as a circle
@@ -39,8 +42,9 @@ constexpr uint8_t kPressed = 1;
 constexpr int8_t kCondStageVar = 2;
 constexpr int8_t kCondDistance = 7;
 constexpr int8_t kAreaCircle = 6;
-// Flow trigger "every step".
+// Flow triggers: every step, and once when the stage is set up.
 constexpr int8_t kTriggerAlways = 0;
+constexpr int8_t kTriggerStageStart = 21;
 // Flow command kinds of the command table.
 constexpr int8_t kCmdStraightMove = 2;
 constexpr int8_t kCmdGroundMove = 3;
@@ -127,6 +131,38 @@ void AddHeroFlows(cCharaDef& hero)
     jump.m_vecKeyCond.push_back(KeyHeld(kKeyButton1));
     jump.m_vecCmd.push_back(JumpCmd(5));
     hero.m_vecFlow.push_back(jump);
+
+    // The second button fires a shot that sparks where it hits.
+    cFlow fire = MakeFlow(kTriggerAlways);
+    fire.m_vecKeyCond.push_back(KeyHeld(kKeyButton2));
+    cFlowCmd shot;
+    shot.m_nKind = kCmdShot;
+    ResetEdShot(shot.m_spShot);
+    shot.m_spShot->m_nSpeed = 60;
+    shot.m_spShot->m_nPower = 1;
+    shot.m_spShot->m_nEffect = kSparkEffect;
+    fire.m_vecCmd.push_back(shot);
+    hero.m_vecFlow.push_back(fire);
+
+    // A greeting in a window at the start, showing a common and a stage
+    // variable and refreshing them twice a second.
+    cFlow greet = MakeFlow(kTriggerStageStart);
+    cFlowCmd msg;
+    msg.m_nKind = kCmdMessage;
+    msg.m_strText = SJ("ようこそ！ C1=#C1_3Z. S1=#S1_2.");
+    msg.m_vecParam.assign(18, 0);
+    msg.m_vecParam[0] = 7;    // screen blocks
+    msg.m_vecParam[1] = 1;    // x
+    msg.m_vecParam[2] = 2;    // y
+    msg.m_vecParam[6] = 2;    // timed
+    msg.m_vecParam[7] = 50;   // five seconds
+    msg.m_vecParam[9] = 1;    // expand the variables
+    msg.m_vecParam[10] = 1;   // fixed on the screen
+    msg.m_vecParam[11] = 1;   // refresh them
+    msg.m_vecParam[14] = 1;   // window frame
+    msg.m_vecParam[16] = 30;  // every 30 frames
+    greet.m_vecCmd.push_back(msg);
+    hero.m_vecFlow.push_back(greet);
 }
 
 cCharaDef MakeHero()
@@ -155,6 +191,7 @@ cCharaDef MakeEnemy(const char* name, int16_t chip, int8_t moveKind, int16_t spe
     e.m_nMhp = 1;
     e.m_nPower = 1;
     e.m_nGetsc = 100;
+    e.m_nBodyHitEffect = kSparkEffect;
     e.m_nCarryItem = -1;
     cFlow walk = MakeFlow(kTriggerAlways);
     walk.m_vecCmd.push_back(MoveCmd(moveKind, kDirFront, speed));
