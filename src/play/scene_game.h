@@ -35,6 +35,7 @@ class cBlock;
 class cInputState;
 class cPlayer;
 class cSaveData;
+class cThread;
 
 // The states of the handler table.
 enum : int32_t {
@@ -86,7 +87,18 @@ public:
     void SetStage(int32_t bLoadStage, int32_t second);
     void Draw(int32_t inPlay, int32_t frozen, int32_t playFrame, int32_t hint);
     void BuildShotSheets();
+
+    // The end of a cleared run (stage_clear.cpp): the caller then sets the
+    // clear state. StageClearResults gives the next screen's id.
     void StageEnd();
+    void StageClearAccounting();
+    int32_t StageClearResults();
+    // Name, insertion, save and the ranking display; once per clear.
+    void RankingEntry();
+    // 1 with the newest saved file of part n of a numbered stage in out;
+    // 0 with out empty.
+    int32_t NextStageFileName(std::string& out, int32_t n);
+    int32_t NoNextStage(int32_t n);
 
     // Conditions (conditions.cpp): 1 when they hold. The subject's own
     // variables are the ones kind 3 reads; it may be null (no hero).
@@ -125,6 +137,10 @@ public:
     // Holds the game logic: starts the pause thread on the wait block, which
     // the caller has set, and waits for its end. 0 when it did nothing.
     int32_t HaltGame();
+    // Starts proc on th with the scene, lets its message loop start and waits
+    // for its end, so scene data are never touched by both threads. 0 when it
+    // could not start.
+    int32_t RunOnThread(cThread& th, unsigned (*proc)(void*));
 
     int32_t m_nSavedState = 0;
     int32_t m_nSavedSubState = 0;
@@ -175,6 +191,8 @@ public:
     cVecChk<int32_t> m_vRankPos;
     cVecChk<int32_t> m_vResult;
     int32_t m_bRankEntered = 0;
+    // The name of this clear's ranking entry; the name-entry dialog edits it.
+    std::string m_strRankName;
     int32_t m_bShowStatus = 0;
     // The block map could not be built: the program is closing and no play
     // frame runs on the half-built stage.
@@ -225,6 +243,9 @@ void RequestBgm(int32_t n, int32_t loop);
 
 // The thread procedure of thPause (arg: the scene); 0 when it did nothing.
 unsigned PauseThreadProc(void* scene);
+// The thread procedure of thRanking (arg: the scene): the ranking tables until
+// confirm; returns 1.
+unsigned RankingThreadProc(void* scene);
 
 // The game-play scene as the scene manager, the shell and the window see it.
 void RegisterGameScene();

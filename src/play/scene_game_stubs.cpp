@@ -29,6 +29,13 @@ int32_t cSceneGame::StatePlay()
         PostMessageA(hWndMain, WM_CLOSE, 0, 0);
         return 0;
     }
+    // The stage-clear command's request ends the run as cleared.
+    if (m_nStageRequest == 1) {
+        StageEnd();
+        m_nSubState = 0;
+        m_nState = kGameClear;
+        return 0;
+    }
     if (CheckPauseKey()) {
         m_nSubState = 0;
         m_nState = kGamePause;
@@ -63,14 +70,6 @@ int32_t cSceneGame::TakeHeroWords()
     }
     return 1;
 }
-
-int32_t cSceneGame::StateClear()
-{
-    Draw(0, 1, 0, 0);
-    return 0;
-}
-
-void cSceneGame::StageEnd() {}
 
 void cSceneGame::Draw(int32_t, int32_t frozen, int32_t, int32_t)
 {

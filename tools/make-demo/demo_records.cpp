@@ -153,6 +153,9 @@ void FillSysData()
     cSysRankMode& story = SysData.m_vRankModes.At(kPlayStory);
     story.m_bRanking = 1;
     story.m_vKinds.assign({1, 1, 0, 0, 0});
+    // An extra life every 1000 points.
+    SysData.m_bExtraLife = 1;
+    SysData.m_nExtraLifeScore = 1000;
     // Every title item is offered.
     for (cCmdItem& item : SysData.m_cmdTitle) item.m_bEnabled = 1;
 }
@@ -199,7 +202,7 @@ bool WriteRecords()
         std::fprintf(stderr, "make-demo: cannot write data\\CommonPalette.cplt4\n");
         return false;
     }
-    return WriteWorldMap() && WriteStage() && WriteChallengeStages();
+    return WriteWorldMap() && WriteStage() && WriteChallengeStages() && WriteTwoPartStage();
 }
 
 bool WriteSystemIni()

@@ -381,45 +381,72 @@ bool WriteStage()
     return true;
 }
 
+namespace {
+
+// A small stage of one screen: flat ground (with a gap to jump when asked),
+// a coin and the goal, whose stage-clear command asks for the given next
+// stage (mode and number as the command's first two parameters).
+bool WriteSmallStage(const char* file, const std::string& name, int32_t timeLimit, bool gap, int32_t nextMode,
+                     int32_t nextNo)
+{
+    cStage& s = Stage;
+    s.SetDefault();
+    s.m_strName = name;
+    s.m_nWidth = kChallengeWidth;
+    s.m_nHeight = kStageHeight;
+    s.m_bTimeLimit = 1;
+    s.m_nTimeLimit = timeLimit;
+    s.m_nBgm = kBgmStage;
+    s.m_vecResultKinds.assign(kResultKindCount, 1);
+    FillPalettes(s);
+    cFlowCmd& clear = s.m_vecItemPal[kItemGoal].m_vecCmd.back();
+    clear.m_vecParam[0] = nextMode;
+    clear.m_vecParam[1] = nextNo;
+    auto put = [&](int16_t block, int x, int y) { s.m_vecBlockPlace.push_back(Placed(s.m_vecBlockPal, block, x, y)); };
+    for (int x = 0; x < kChallengeWidth; ++x) {
+        if (gap && x >= 9 && x < 11) continue;
+        put(kBlockGround, x, kStageHeight - 2);
+        put(kBlockEarth, x, kStageHeight - 1);
+    }
+    for (int y = 0; y < kStageHeight - 2; ++y) {
+        put(kBlockBrick, 0, y);
+        put(kBlockBrick, kChallengeWidth - 1, y);
+    }
+    cCharaDef hero = MakeHero();
+    hero.m_nX = 3;
+    hero.m_nY = kStageHeight - 3;
+    s.m_vecCharaPlace.push_back(hero);
+    s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, 7, kStageHeight - 3));
+    s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kChallengeWidth - 4, kStageHeight - 3));
+    s.Validate();
+    if (!MakeProjectFolders(file) || !s.SaveFile(file)) {
+        std::fprintf(stderr, "make-demo: cannot write %s\n", file);
+        return false;
+    }
+    return true;
+}
+
+// Stage-clear command modes: the next stage number given, or none.
+constexpr int32_t kClearToNumber = 1;
+constexpr int32_t kClearToEnd = 3;
+
+}  // namespace
+
 bool WriteChallengeStages()
 {
     for (int n = 1; n <= kChallengeStages; ++n) {
-        cStage& s = Stage;
-        s.SetDefault();
-        s.m_strName = "Challenge " + std::to_string(n);
-        s.m_nWidth = kChallengeWidth;
-        s.m_nHeight = kStageHeight;
-        s.m_bTimeLimit = 1;
-        s.m_nTimeLimit = 120;
-        s.m_nBgm = kBgmStage;
-        s.m_vecResultKinds.assign(kResultKindCount, 1);
-        FillPalettes(s);
-        auto put = [&](int16_t block, int x, int y) { s.m_vecBlockPlace.push_back(Placed(s.m_vecBlockPal, block, x, y)); };
-        // Flat ground; the second stage has a gap to jump on the way to the goal.
-        for (int x = 0; x < kChallengeWidth; ++x) {
-            if (n == 2 && x >= 9 && x < 11) continue;
-            put(kBlockGround, x, kStageHeight - 2);
-            put(kBlockEarth, x, kStageHeight - 1);
-        }
-        for (int y = 0; y < kStageHeight - 2; ++y) {
-            put(kBlockBrick, 0, y);
-            put(kBlockBrick, kChallengeWidth - 1, y);
-        }
-        cCharaDef hero = MakeHero();
-        hero.m_nX = 3;
-        hero.m_nY = kStageHeight - 3;
-        s.m_vecCharaPlace.push_back(hero);
-        s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, 7, kStageHeight - 3));
-        s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kChallengeWidth - 4, kStageHeight - 3));
-        s.Validate();
         char file[64];
         std::snprintf(file, sizeof file, "data\\stg4\\c%02d-1.stg4_000", n);
-        if (!MakeProjectFolders(file) || !s.SaveFile(file)) {
-            std::fprintf(stderr, "make-demo: cannot write %s\n", file);
-            return false;
-        }
+        // The second stage has a gap to jump on the way to the goal.
+        if (!WriteSmallStage(file, "Challenge " + std::to_string(n), 120, n == 2, 0, 0)) return false;
     }
     return true;
+}
+
+bool WriteTwoPartStage()
+{
+    return WriteSmallStage(kTwoPartFile1, std::string(kTwoPartName) + " 1", 120, false, kClearToNumber, 2) &&
+           WriteSmallStage(kTwoPartFile2, std::string(kTwoPartName) + " 2", 120, true, kClearToEnd, 0);
 }
 
 bool WriteWorldMap()
