@@ -8,11 +8,11 @@ std::vector<cFlowTriggerNote>& FlowTriggerNotes()
     return notes;
 }
 
-void cCharaBase::TriggerFlowsByKey(int32_t trigger)
+void cCharaBase::TriggerFlows(int32_t trigger, cCharaBase* partner, int32_t group)
 {
     // A stage runs for hours; the notes are only read right after a rule.
     constexpr size_t kKeptNotes = 1024;
     std::vector<cFlowTriggerNote>& notes = FlowTriggerNotes();
     if (notes.size() >= kKeptNotes) notes.clear();
-    notes.push_back({this, trigger});
+    notes.push_back({this, trigger, partner, group});
 }

@@ -9,6 +9,8 @@ class cCharaBase;
 struct cFlowTriggerNote {
     const cCharaBase* pChara = nullptr;
     int32_t nTrigger = 0;
+    const cCharaBase* pPartner = nullptr;
+    int32_t nGroup = 0;
 };
 
 std::vector<cFlowTriggerNote>& FlowTriggerNotes();

@@ -6,9 +6,14 @@
 #include "base/anime.h"
 
 class cScrEffectRec;
+struct cHitBox;
 
 class cEffectObj {
 public:
+    // A hit effect centred on the overlap of two boxes, enlarged by the
+    // attacker's scale when the record allows it. Draws two random numbers.
+    void InitAtContact(int32_t effect, const cHitBox& a, const cHitBox& b, int32_t scale);
+
     int32_t m_nEffect = 0;  // Effect.dat record (low 16 bits)
     double m_dX = 0;        // top left, map dots
     double m_dY = 0;

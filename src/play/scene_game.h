@@ -25,6 +25,7 @@ class cChara;
 class cCmdRun;
 class cFlowRun;
 class cInputState;
+class cItem;
 class cPlayer;
 class cSaveData;
 
@@ -81,6 +82,8 @@ public:
     void StageEnd();
     // 1 when a hot key opened a dialog.
     int32_t ReplayHotKeys();
+    // The result of the item's commands, or 0 when the item is not taken.
+    int32_t TakeItem(cItem* item, cPlayer* taker);
 
     // Holds the game logic: starts the pause thread on the wait block, which
     // the caller has set, and waits for its end. 0 when it did nothing.
@@ -124,6 +127,7 @@ public:
     cVecChk<int32_t> m_vStageVar;
     cVecChk<int8_t> m_vInArea;
     int32_t m_nCharaIdCt = 0;
+    int32_t m_nShotIdCt = 0;  // the serial id of the next shot
     int32_t m_nItemIdCt = 0;
     int32_t m_bRuleChara = 0;
     int32_t m_bRuleSolid = 0;

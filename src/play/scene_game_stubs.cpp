@@ -80,6 +80,9 @@ int32_t cSceneGame::DrawChara(cChara&, int32_t) { return 0; }
 
 int32_t cSceneGame::ReplayHotKeys() { return 0; }
 
+// Nothing is taken until items run their commands.
+int32_t cSceneGame::TakeItem(cItem*, cPlayer*) { return 0; }
+
 void cSceneGame::UpdateHeroScreenRect(cPlayer&) {}
 
 void cSceneGame::DrawHero(cPlayer&, int32_t) {}
