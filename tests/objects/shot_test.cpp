@@ -497,6 +497,7 @@ protected:
     {
         Shots::SetUp();
         // Type 0: in front with offsets, then above; 1: no frames; 2: anchors.
+        Database.m_vecSwordType.clear();
         cSwordTypeRec& t0 = Database.m_vecSwordType.emplace_back();
         t0.m_vecFrame.push_back(Frame(0, 24, 8, 4, 2, 1, 1));
         t0.m_vecFrame.push_back(Frame(2, 8, 20, 0, 0, 0, 2));
