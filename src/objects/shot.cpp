@@ -33,29 +33,35 @@ int32_t SaturateToInt32(int64_t v)
 
 cShot::~cShot()
 {
-    // Swap-remove: the entry that fills the gap learns its new place, so a
-    // thousand shots of one owner leave in linear time.
-    auto drop = [this](cCharaBase*& chara, int32_t kind, int32_t& index) {
-        if (!chara) return;
+    Unlink(kShotRefTarget);
+    Unlink(kShotRefOwner);
+    m_lstHitObjs.clear();
+}
+
+void cShot::Unlink(int32_t kind)
+{
+    cCharaBase*& chara = kind == kShotRefTarget ? m_pTarget : m_pOwner;
+    int32_t& index = RefIndex(kind);
+    if (chara) {
+        // Swap-remove: the entry that fills the gap learns its new place, so
+        // a thousand shots of one owner leave in linear time.
         cVecChk<cShotRef>& refs = chara->m_vShotRefBy;
         const cShotRef ref{this, kind};
         size_t i = static_cast<size_t>(index);
         if (index < 0 || i >= refs.size() || !(refs[i] == ref)) {
             auto it = std::find(refs.begin(), refs.end(), ref);
-            if (it == refs.end()) return;
-            i = static_cast<size_t>(it - refs.begin());
+            i = it == refs.end() ? refs.size() : static_cast<size_t>(it - refs.begin());
         }
-        if (i + 1 != refs.size()) {
-            refs[i] = refs.back();
-            if (cShot* moved = refs[i].pObj) moved->RefIndex(refs[i].nKind) = static_cast<int32_t>(i);
+        if (i < refs.size()) {
+            if (i + 1 != refs.size()) {
+                refs[i] = refs.back();
+                if (cShot* moved = refs[i].pObj) moved->RefIndex(refs[i].nKind) = static_cast<int32_t>(i);
+            }
+            refs.pop_back();
         }
-        refs.pop_back();
-        index = -1;
-        chara = nullptr;
-    };
-    drop(m_pTarget, kShotRefTarget, m_nTargetRef);
-    drop(m_pOwner, kShotRefOwner, m_nOwnerRef);
-    m_lstHitObjs.clear();
+    }
+    chara = nullptr;
+    index = -1;
 }
 
 void LinkShotRef(cShot& shot, cCharaBase& chara, int32_t kind)
@@ -221,6 +227,10 @@ cShot& AddShot(cSceneGame& scene, int32_t id, cCharaBase* owner, int32_t cmdKind
     std::list<cShot*>& group = scene.m_vGroupWork.At(shot.m_nGroup);
     shot.m_pGroupList = &group;
     shot.m_itGroup = group.insert(group.end(), &shot);
+    // A stored shot's links are always known to the characters, so whichever
+    // of them goes first leaves nothing dangling.
+    if (shot.m_pTarget) LinkShotRef(shot, *shot.m_pTarget, kShotRefTarget);
+    if (shot.m_pOwner) LinkShotRef(shot, *shot.m_pOwner, kShotRefOwner);
     return shot;
 }
 
@@ -238,10 +248,9 @@ cShot& RegisterFiredShot(cSceneGame& scene, cCharaBase* owner, int32_t cmdKind, 
 {
     cShot& shot = AddShot(scene, scene.m_nShotIdCt, owner, cmdKind, def, el);
     ++scene.m_nShotIdCt;
+    // Only the kinds that follow their target keep it (a sword's kind is its type).
     const int32_t move = shot.m_Def.m_nMove;
-    if (shot.m_bIsShot && (move == 3 || move == 6) && shot.m_pTarget) LinkShotRef(shot, *shot.m_pTarget, kShotRefTarget);
-    else shot.m_pTarget = nullptr;
-    if (shot.m_pOwner) LinkShotRef(shot, *shot.m_pOwner, kShotRefOwner);
+    if (!shot.m_bIsShot || (move != 3 && move != 6)) shot.Unlink(kShotRefTarget);
     return shot;
 }
 

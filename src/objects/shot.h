@@ -56,6 +56,9 @@ public:
     void Draw(DDSURFACEDATA* dst, int32_t frozen);
     // Gravity per step unless it flies.
     void ApplyGravity();
+    // Leaves the target's (kind 0) or owner's (4) back-references and drops
+    // the pointer.
+    void Unlink(int32_t kind);
 
     // The movement kinds of ShotMoveTable.
     void MoveStraight() {}
@@ -122,15 +125,15 @@ private:
     int32_t m_nOwnerRef = -1;
 };
 
-// Builds a shot in a new node at the end of the scene's shot list and links
-// it into the list of its group (a bad group is reported and uses group 0).
+// Builds a shot in a new node at the end of the scene's shot list, links it
+// into the list of its group (a bad group is reported and uses group 0) and
+// into its target's and owner's back-references.
 cShot& AddShot(cSceneGame& scene, int32_t id, cCharaBase* owner, int32_t cmdKind, const cEdShot& def,
                const cShotElement& el);
 // Unlinks and destroys one shot; the position after it.
 std::list<cShot>::iterator EraseShot(cSceneGame& scene, std::list<cShot>::iterator it);
-// A fired shot: the next serial id, AddShot, and its links: {shot, 0} on the
-// target for the aiming-at-target and homing-on-target kinds (the others
-// drop the target), {shot, 4} on the owner.
+// A fired shot or swing: the next serial id and AddShot; only the shots
+// that aim at or home on their target keep it.
 cShot& RegisterFiredShot(cSceneGame& scene, cCharaBase* owner, int32_t cmdKind, const cEdShot& def,
                          const cShotElement& el);
 // Appends {shot, kind} to the character's shot back-references once.

@@ -56,6 +56,13 @@ void Place(T& c, int32_t id, double x, double y, int32_t right = 1)
     c.m_bOnScreen = c.m_bActive = 1;
 }
 
+// Target slot of c, with the back-reference a target link keeps.
+void SetTarget(cCharaBase& c, int32_t slot, cCharaBase& target)
+{
+    c.m_vTarget.At(slot) = &target;
+    target.m_vRefBy.push_back({&c, slot});
+}
+
 class Shots : public ::testing::Test {
 protected:
     void SetUp() override
@@ -148,7 +155,7 @@ TEST_F(Shots, SetupFacingBoxesGroupAndTarget)
     cChara& owner = Owner();
     cChara& aim = Owner(600, 400);
     owner.m_Def.m_nGroup = 5;
-    for (int32_t slot = 0; slot < kTargetSlots; ++slot) owner.m_vTarget.At(slot) = &aim;
+    for (int32_t slot = 0; slot < kTargetSlots; ++slot) SetTarget(owner, slot, aim);
     for (const int8_t slot : {0, 3, 4, -1, 9}) {
         cEdShot def = Def(3);
         def.m_bOwnerGroup = 1;
@@ -209,7 +216,7 @@ TEST_F(Shots, AimingKindsTurnOnceTowardTheirObject)
     const Case cases[] = {{1, false, 3, 4}, {2, false, 3, 4}, {3, false, 3, 4}, {3, true, -1, 0}};
     for (const Case& c : cases) {
         cChara& owner = Owner(1000, 400);
-        owner.m_vTarget.At(0) = &near;
+        SetTarget(owner, 0, near);
         near.m_bDying = c.dying;
         cEdShot def = Def(c.kind);
         def.m_nSpeed = 50;
@@ -615,7 +622,8 @@ TEST_F(Shots, ListsAndBackReferencesStayConsistent)
     cChara& a = Owner();
     cChara& b = Owner();
     cChara& target = Owner(900, 400);
-    a.m_vTarget.At(0) = b.m_vTarget.At(0) = &target;
+    SetTarget(a, 0, target);
+    SetTarget(b, 0, target);
     const int8_t kinds[] = {0, 3, 6, 1};
     std::vector<cShot*> fired;
     for (int32_t i = 0; i < 300; ++i) {
