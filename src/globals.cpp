@@ -57,6 +57,7 @@ constinit cOptionData& OptionData = Globals.OptionData;
 constinit cVecChk<cSaveSlotInfo>& SaveSlots = Globals.SaveSlots;
 constinit cVecChk<cSoundDef>& SoundNames = Globals.SoundNames;
 constinit cVecChk<cSoundEntry>& SoundSlots = Globals.SoundSlots;
+constinit cBgm& Bgm = Globals.Bgm;
 constinit cCursorStack& MenuCursor = Globals.MenuCursor;
 constinit cRankSet& RankSet = Globals.RankSet;
 

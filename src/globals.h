@@ -28,6 +28,7 @@
 #include "screens/cursor.h"
 #include "screens/rank_set.h"
 #include "shell/main_wnd.h"
+#include "sound/bgm.h"
 #include "sound/ds.h"
 #include "stage/block_map.h"
 #include "stage/common_palette.h"
@@ -103,6 +104,8 @@ struct cGlobals {
     // Sound effects: the slots' definitions and their loaded entries.
     cVecChk<cSoundDef> SoundNames;
     cVecChk<cSoundEntry> SoundSlots;
+    // Music: released by shutdown before the process ends.
+    cBgm Bgm;
     // The screens:
     cCursorStack MenuCursor;
     cRankSet RankSet;

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "base/box.h"
 #include "base/log.h"
@@ -18,6 +19,7 @@
 #include "platform/font.h"
 #include "platform/msgqueue.h"
 #include "platform/text.h"
+#include "project/save_slots.h"
 #include "project/systext.h"
 
 namespace {
@@ -63,6 +65,22 @@ Font* lpSysTextFont = nullptr;
 void DrawSysTextBox(int32_t x, int32_t y, int32_t w, int32_t h, const std::string& text)
 {
     if (lpSysTextFont) lpSysTextFont->DrawTextBox(&BackBuffer, x, y, w, h, text.c_str(), 0);
+}
+
+// The save-slot lists draw with the common text font.
+void BindSlotListDrawing()
+{
+    cSlotDrawHook hook;
+    hook.frame = [](DDSURFACEDATA* dst, int32_t x, int32_t y, int32_t w, int32_t h) {
+        if (lpSysTextFont) lpSysTextFont->DrawWindow(dst, x, y, w, h);
+    };
+    hook.fill = [](DDSURFACEDATA* dst, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t palNum) {
+        DDFillRect(dst, x, y, w, h, palNum);
+    };
+    hook.text = [](DDSURFACEDATA* dst, int32_t x, int32_t y, const std::string& text) {
+        if (lpSysTextFont) lpSysTextFont->DrawText(dst, x, y, text.c_str(), 0);
+    };
+    SetSlotDrawHook(std::move(hook));
 }
 
 }  // namespace
@@ -393,6 +411,7 @@ bool CreateFonts(Font* fonts, const cFontDef* defs, int32_t count)
     if (count > 1) {
         lpSysTextFont = &fonts[1];
         SetSysTextBoxDrawer(&DrawSysTextBox);
+        BindSlotListDrawing();
     }
     return true;
 }

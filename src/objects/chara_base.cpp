@@ -106,10 +106,6 @@ void cCharaBase::AssignChara(const cCharaBase& src)
     CopyFlowRuns(src);
 }
 
-// The flow runtime re-links copied instances to the copy's definitions; until
-// it exists a copy carries none, so none points into the source.
-void cCharaBase::CopyFlowRuns(const cCharaBase&) { m_vFlowRun.clear(); }
-
 void cCharaBase::ResetForStage(const cCharaDef* def, double homeX, double homeY, int16_t clone)
 {
     m_sClone = clone;
@@ -192,6 +188,14 @@ void cCharaBase::SetAnimeSet(int16_t index, int32_t force)
     m_anime.m_nTick = 0;
     // The current animation is kept where the new set has it.
     if (!lists.InRange(m_anime.m_nPattern)) m_anime.m_nPattern = 0;
+}
+
+void cCharaBase::StartAnimeList(int32_t n, bool onlyWhenDifferent)
+{
+    if (m_anime.m_vPatterns.empty()) return;
+    if (!m_anime.m_vPatterns.InRange(n)) n = 0;
+    if (onlyWhenDifferent) m_anime.Change(n, 1);
+    else m_anime.Start(n, 1);
 }
 
 void cCharaBase::InitTargets(cCharaBase* parent)

@@ -20,10 +20,13 @@
 #include "project/sysdata.h"
 #include "screens/scene.h"
 
+class cBlockCell;
 class cCharaBase;
 class cChara;
 class cCmdRun;
+class cCond;
 class cFlowRun;
+class cItem;
 class cInputState;
 class cItem;
 class cPlayer;
@@ -84,6 +87,16 @@ public:
     int32_t ReplayHotKeys();
     // The result of the item's commands, or 0 when the item is not taken.
     int32_t TakeItem(cItem* item, cPlayer* taker);
+
+    // Conditions (conditions.cpp): 1 when they hold. The subject's own
+    // variables are the ones kind 3 reads; it may be null (no hero).
+    int32_t EvalCond(const cCond& cond, cCharaBase* subject);
+    int32_t EvalCondList(const std::vector<cCond>& list, int32_t mode, cCharaBase* subject);
+    // Appearance and start checks; a list that held sets the owner's latch.
+    int32_t CheckAppearBlock(cBlockCell& cell);
+    int32_t CheckAppearChara(cCharaBase& chara);
+    int32_t CheckAppearItem(cItem& item);
+    int32_t CheckFlowStart(cFlowRun& run, cCharaBase& chara);
 
     // Holds the game logic: starts the pause thread on the wait block, which
     // the caller has set, and waits for its end. 0 when it did nothing.
@@ -174,6 +187,9 @@ unsigned PauseThreadProc(void* scene);
 // The game-play scene as the scene manager, the shell and the window see it.
 void RegisterGameScene();
 cSceneGame* GameScene();
+
+// Block cells test their conditions through the scene, against the hero.
+void InstallBlockCondTest();
 
 // The hero's input: the first player's input state until each hero reads its own.
 cInputState& HeroInput();

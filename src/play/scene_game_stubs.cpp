@@ -14,7 +14,6 @@
 namespace {
 constexpr DWORD kEmptyColour = 16;
 constexpr int32_t kStageVars = 1000;
-constexpr int32_t kActGroups = 60;
 constexpr int32_t kSprite = 32;
 }  // namespace
 

@@ -6,6 +6,10 @@
 
 class cScrollAxis {
 public:
+    // Holds the position in its bounds; the lower bound wins when they lie
+    // closer than the view. Sets m_bCamAtLimit when it moved the camera.
+    void Clamp();
+
     double m_dCamPos = 0;      // map dot at the left (top) screen edge
     int32_t m_bCamAtLimit = 0;
     int32_t m_nCamAxis = 0;    // 0 horizontal, 1 vertical

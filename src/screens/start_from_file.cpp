@@ -4,6 +4,7 @@
 #include "base/path.h"
 #include "project/save_data.h"
 #include "project/sysdata.h"
+#include "screens/game_start.h"
 #include "shell/scene_manager.h"
 #include "shell/shell_state.h"
 #include "stage/stage_load.h"
@@ -18,10 +19,8 @@ int StartFromFile(const std::string& path, int32_t bLatestVersion)
     if (!LoadStageFile(path, bLatestVersion, &StageLoaded, ePathScope::Anywhere)) return 0;
     SaveData.m_nStageNo = 1;
     SaveData.m_nPart = 1;
-    const bool bUnlimited = bFreeStage || SysData.m_vLivesInfinite.At(kPlayFree) != 0;
-    // The game-play scene starts every stage with m_nLivesStart.
-    SaveData.m_nLivesStart = bUnlimited ? kLivesInfinite : SysData.m_vLives.At(kPlayFree);
-    SaveData.m_nLives = SaveData.m_nLivesStart;
+    // A test play from the editor never runs out of lives.
+    SetStartLives(SaveData, kPlayFree, bFreeStage != 0);
     std::string relative = path;
     PathToRelativeStr(relative);
     SaveData.SetCurrentStage(relative, 0, 0, 0);

@@ -14,6 +14,9 @@
 #include "platform/options.h"
 #include "platform/text.h"
 #include "play/scene_game.h"
+#include "screens/scene_stage_select.h"
+#include "screens/scene_title.h"
+#include "screens/scene_world_map_stand_in.h"
 #include "shell/game_loop.h"
 #include "shell/main_wnd.h"
 #include "shell/services.h"
@@ -99,6 +102,9 @@ int WinMain(int argc, const char* const* argv)
     for (auto& e : options.errors) std::fprintf(stderr, "runtime: %s\n", e.c_str());
     plat::SetRunOptions(options);
     if (options.bFast) plat::UseVirtualClock();
+    RegisterTitleScreen();
+    RegisterStageSelectScreen();
+    RegisterWorldMapStandIn();
     RegisterGameScene();
 
     ErrLogInit(0, "EC_Game.txt");

@@ -219,7 +219,11 @@ LRESULT cMainWnd::OnOpenFile(bool bReplayOnly)
         if (!s.LoadReplay(name)) PostMessageA(hWndMain, WM_CLOSE, 0, 0);
         s.SetStageFileName(name);
     } else if (!s.StartFromFile(name, 0)) {
-        PostMessageA(hWndMain, WM_CLOSE, 0, 0);
+        // The loader has said why; a file the player picked ends no game, so
+        // the title stays on its menu as after a cancel.
+        nFileDlgResult = 0;
+        bFileDlgDone = 1;
+        return 0;
     }
     nFileDlgResult = 1;
     bFileDlgDone = 1;

@@ -47,8 +47,9 @@ public:
     int32_t m_nTitleItem = 0;
     int32_t m_nPlayMode = 0;
     int32_t m_bKeepScenes = 0;
-    int32_t m_nSelectCursor = 0;
-    int32_t m_nSelectValue = 0;
+    // The stage select's row and first visible row of the last stage it started.
+    int32_t m_nStageSelRow = 0;
+    int32_t m_nStageSelTop = 0;
     int32_t m_bRankingOn = 0;
     int32_t m_nTargetFps = 0;
     int32_t m_nFadeSpeed = 0;

@@ -27,6 +27,7 @@
 #include "screens/dlg_name.h"
 #include "screens/scene_option.h"
 #include "screens/start_from_file.h"
+#include "sound/bgm.h"
 #include "sound/ds.h"
 #include "shell/boot_window_data.h"
 #include "shell/ini.h"
@@ -47,10 +48,6 @@ namespace {
 // Stand-ins name themselves in the error log, so a run with the log switched
 // on shows the order in which the shell called its services.
 void Trace(const char* name) { ErrLogF("[%s]", name); }
-
-// Until the music manager exists its stand-ins keep only its initialised flag,
-// which start-up and the options screen's music switch set and clear.
-bool bBgmStandInInit = false;
 
 // The boot dialog, over the main window; headless it is answered from
 // --answer, e.g. "描画モード=DirectDraw", or its defaults.
@@ -210,10 +207,9 @@ cShellServices DefaultShellServices()
     s.LoadHbtPalette = &LoadHbtPalette;
     s.BgmInit = [] {
         Trace("BgmInit");
-        bBgmStandInInit = true;
-        return 1;
+        return static_cast<int>(Bgm.Init());
     };
-    s.BgmIsInit = [] { return bBgmStandInInit; };
+    s.BgmIsInit = [] { return Bgm.IsInitialised(); };
     s.SoundRecordCount = [] { return Database.m_vecSound.Count(); };
     s.BuildSoundSlots = [](int32_t slotCount) {
         Trace("BuildSoundSlots");
@@ -259,7 +255,7 @@ cShellServices DefaultShellServices()
     };
     s.BgmRelease = [] {
         Trace("BgmRelease");
-        bBgmStandInInit = false;
+        Bgm.Release();
     };
     s.DestroyAllScenes = [] {
         Trace("DestroyAllScenes");
@@ -304,9 +300,14 @@ cShellServices DefaultShellServices()
         *loop = SysData.m_vScreenBgmLoop.At(pos);
     };
     s.BgmFileName = [](int32_t n) { return Database.m_vecBgm.At(n).m_strFile; };
-    s.BgmSetFile = [](int32_t, const std::string&) {};
-    s.BgmPlay = [](int32_t, int32_t, int32_t, int32_t, int32_t) {};
-    s.BgmStop = [] { Trace("BgmStop"); };
+    s.BgmSetFile = [](int32_t slot, const std::string& path) { Bgm.SetFile(slot, path); };
+    s.BgmPlay = [](int32_t channel, int32_t slot, int32_t loop, int32_t pause, int32_t force) {
+        Bgm.Play(channel, slot, loop, pause, force);
+    };
+    s.BgmStop = [] {
+        Trace("BgmStop");
+        Bgm.Stop();
+    };
     s.SetStageBgm = [](int32_t record) { SaveData.m_nBgm = record; };
     s.StageBgmLoop = [] { return SaveData.m_bBgmLoop; };
     s.DDRestoreSurface = [] { Trace("DDRestoreSurface"); };

@@ -7,23 +7,49 @@
 #include <vector>
 
 #include "base/random.h"
-#include "flow/flow_trigger_stub.h"
 #include "globals.h"
 #include "objects/chara.h"
 #include "objects/shot.h"
 #include "scene_fixture.h"
+#include "stage/flow.h"
+#include "stage/flow_cmd.h"
 
 namespace {
 
-// The raised triggers as (character, kind, partner, group).
-using cNote = std::tuple<const cCharaBase*, int32_t, const cCharaBase*, int32_t>;
+// Flows of the triggers raised here, each in flow groups 5 and 6 and a wait
+// long; a partner goes into target slot 2.
+constexpr int32_t kPartnerSlot = 2;
 
-std::vector<cNote> Notes()
+void AddHitFlows(cCharaBase& c)
 {
-    std::vector<cNote> out;
-    for (const cFlowTriggerNote& n : FlowTriggerNotes()) out.emplace_back(n.pChara, n.nTrigger, n.pPartner, n.nGroup);
+    std::vector<cFlow> flows;
+    for (const int8_t trigger : {1, 2, 3, 18, 19})
+        for (const int8_t id : {5, 6}) {
+            cFlow& f = flows.emplace_back();
+            f.SetDefault();
+            f.m_nTrigger = trigger;
+            f.m_nFlowId = id;
+            f.m_bPartnerTarget = 1;
+            f.m_nPartnerSlot = kPartnerSlot;
+            cFlowCmd& wait = f.m_vecCmd.emplace_back();
+            wait.m_nKind = 1;
+            wait.m_nTime = 1;
+        }
+    c.AddFlows(flows, 0, 0);
+}
+
+// The started flows as (trigger, flow group), and the partner they were given.
+using cStarts = std::vector<std::pair<int32_t, int32_t>>;
+
+cStarts Started(const cCharaBase& c)
+{
+    cStarts out;
+    for (const cFlowRun& run : c.m_vFlowRun)
+        if (run.m_bStarted) out.emplace_back(run.Trigger(), run.m_pFlow->m_nFlowId);
     return out;
 }
+
+const cCharaBase* Partner(const cCharaBase& c) { return c.m_vTarget.At(kPartnerSlot); }
 
 // A character that records the flow steps it is given.
 class cProbe : public cChara {
@@ -31,9 +57,11 @@ public:
     int32_t StepFlows(int32_t deathOnly) override
     {
         m_vSteps.push_back(deathOnly);
-        return 0;
+        m_startsAtStep = Started(*this);
+        return cChara::StepFlows(deathOnly);
     }
     std::vector<int32_t> m_vSteps;
+    cStarts m_startsAtStep;
 };
 
 void MakeChara(cChara& c, int32_t id, int32_t side, int32_t hp)
@@ -49,11 +77,7 @@ void MakeChara(cChara& c, int32_t id, int32_t side, int32_t hp)
 
 class Damage : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        FlowTriggerNotes().clear();
-        SaveData.m_nScore = 0;
-    }
+    void SetUp() override { SaveData.m_nScore = 0; }
     void TearDown() override
     {
         Stage.m_nCharaInvincible = Stage.m_nHeroInvincible = 0;
@@ -142,66 +166,87 @@ TEST_F(Damage, AttackHitsUseTheShotsPowerAndBoxes)
 
 TEST_F(Damage, HitEventsNameTheirPartners)
 {
-    cChara victim, attacker, parent;
-    MakeChara(victim, 1, 0, 10);
-    MakeChara(attacker, 2, 1, 10);
-    MakeChara(parent, 3, 1, 10);
-    attacker.m_nParentFlowGroup = 6;
-
     struct Case {
         const char* what;
         int32_t power, imp;
         bool hasParent, forward;
-        std::vector<cNote> notes;
+        cStarts victim;
+        bool partnerIsParent;
+        cStarts parent;
     };
-    const cCharaBase *v = &victim, *a = &attacker, *p = &parent;
+    const cStarts both1 = {{1, 5}, {1, 6}}, both12 = {{1, 5}, {1, 6}, {2, 5}, {2, 6}};
     const Case cases[] = {
-        {"power only", 3, 0, false, false, {{v, 1, a, 0}}},
-        {"power and impact", 3, 2, false, false, {{v, 1, a, 0}, {v, 2, a, 0}}},
-        {"a power that the defence takes away still counts", 1, 0, false, false, {{v, 1, a, 0}}},
-        {"neither", 0, 0, true, true, {}},
-        {"a parent without the forward switch", 3, 2, true, false, {{v, 1, a, 0}, {v, 2, a, 0}}},
-        {"forwarded to the parent", 3, 2, true, true, {{v, 1, p, 0}, {p, 18, v, 6}, {v, 2, p, 0}, {p, 19, v, 6}}},
-        {"the forward switch without a parent", 0, 2, false, true, {{v, 2, a, 0}}},
+        {"power only", 3, 0, false, false, both1, false, {}},
+        {"power and impact", 3, 2, false, false, both12, false, {}},
+        {"a power that the defence takes away still counts", 1, 0, false, false, both1, false, {}},
+        {"neither", 0, 0, true, true, {}, false, {}},
+        {"a parent without the forward switch", 3, 2, true, false, both12, false, {}},
+        // The parent's flows of group 6 only: the attacker's parent flow group.
+        {"forwarded to the parent", 3, 2, true, true, both12, true, {{18, 6}, {19, 6}}},
+        {"the forward switch without a parent", 0, 2, false, true, {{2, 5}, {2, 6}}, false, {}},
     };
     for (const Case& c : cases) {
-        FlowTriggerNotes().clear();
+        cChara victim, attacker, parent;
+        MakeChara(victim, 1, 0, 10);
+        MakeChara(attacker, 2, 1, 10);
+        MakeChara(parent, 3, 1, 10);
+        for (cChara* ch : {&victim, &attacker, &parent}) AddHitFlows(*ch);
+        attacker.m_nParentFlowGroup = 6;
         attacker.m_Def.m_nPower = c.power;
         attacker.m_Def.m_nImp = static_cast<int8_t>(c.imp);
         attacker.m_pParent = c.hasParent ? &parent : nullptr;
         attacker.m_bHitToParent = c.forward;
         victim.m_Def.m_nDef = 50;
         victim.RaiseBodyHitEvents(attacker);
-        EXPECT_EQ(Notes(), c.notes) << c.what;
+        EXPECT_EQ(Started(victim), c.victim) << c.what;
+        if (!c.victim.empty()) {
+            EXPECT_EQ(Partner(victim), c.partnerIsParent ? &parent : &attacker) << c.what;
+        }
+        EXPECT_EQ(Started(parent), c.parent) << c.what;
+        if (!c.parent.empty()) {
+            EXPECT_EQ(Partner(parent), &victim) << c.what;
+        }
+        EXPECT_EQ(Started(attacker), cStarts{}) << c.what;
+        attacker.m_pParent = nullptr;
     }
-    attacker.m_pParent = nullptr;
 }
 
 TEST_F(Damage, AttackEventsReachTheOwnerOnlyWithItsSwitch)
 {
-    cChara victim, owner;
-    MakeChara(victim, 1, 1, 10);
-    MakeChara(owner, 2, 0, 10);
     cEdShot def;
     def.m_nPower = 2;
     def.m_nImpact = 1;
-    def.m_nAttackFlowId = 3;
-    const cCharaBase *v = &victim, *o = &owner;
+    def.m_nAttackFlowId = 5;
     for (const int8_t hitFlows : {0, 1}) {
-        FlowTriggerNotes().clear();
+        cChara victim, owner;
+        MakeChara(victim, 1, 1, 10);
+        MakeChara(owner, 2, 0, 10);
+        AddHitFlows(victim);
+        AddHitFlows(owner);
         def.m_bAttackTrigger = hitFlows;
         cShot& shot = AddShot(m_scene.m_scene, 0, &owner, 11, def, {});
         victim.RaiseAttackHitEvents(shot);
-        const std::vector<cNote> expected =
-            hitFlows ? std::vector<cNote>{{v, 1, o, 0}, {o, 18, v, 3}, {v, 2, o, 0}, {o, 19, v, 3}}
-                     : std::vector<cNote>{{v, 1, o, 0}, {v, 2, o, 0}};
-        EXPECT_EQ(Notes(), expected) << int{hitFlows};
-        // An owner that has gone: the victim's events name nobody.
-        FlowTriggerNotes().clear();
-        shot.m_pOwner = nullptr;
-        victim.RaiseAttackHitEvents(shot);
-        EXPECT_EQ(Notes(), (std::vector<cNote>{{v, 1, nullptr, 0}, {v, 2, nullptr, 0}}));
+        EXPECT_EQ(Started(victim), (cStarts{{1, 5}, {1, 6}, {2, 5}, {2, 6}}));
+        EXPECT_EQ(Partner(victim), &owner);
+        const cStarts ownerStarts = hitFlows ? cStarts{{18, 5}, {19, 5}} : cStarts{};
+        EXPECT_EQ(Started(owner), ownerStarts) << int{hitFlows};
+        if (hitFlows) {
+            EXPECT_EQ(Partner(owner), &victim);
+        }
+        m_scene.m_scene.m_lstShot.clear();
+        m_scene.m_scene.m_vGroupWork.At(0).clear();
     }
+    // An owner that has gone: the victim's flows start without a partner.
+    cChara victim, owner;
+    MakeChara(victim, 1, 1, 10);
+    MakeChara(owner, 2, 0, 10);
+    AddHitFlows(victim);
+    cShot& shot = AddShot(m_scene.m_scene, 0, &owner, 11, def, {});
+    owner.Detach();
+    EXPECT_EQ(shot.m_pOwner, nullptr);
+    victim.RaiseAttackHitEvents(shot);
+    EXPECT_EQ(Started(victim).size(), 4u);
+    EXPECT_EQ(Partner(victim), nullptr);
 }
 
 TEST_F(Damage, InvincibilityCountsStepsPerSide)
@@ -253,12 +298,12 @@ TEST_F(Damage, DeathRunsTheDeathFlowsAndPaysTheScore)
     const Case cases[] = {{5, 7, 12},         {999999, 2147483647, 999999}, {10, -100, 0},
                           {0, INT_MIN, 0},    {999990, 9, 999999}};
     for (const Case& k : cases) {
-        FlowTriggerNotes().clear();
         SaveData.m_nScore = k.score;
         cProbe c;
         cChara hero;
         MakeChara(c, 1, 1, 0);
         MakeChara(hero, 2, 0, 10);
+        AddHitFlows(c);
         c.m_Def.m_nGetsc = k.getsc;
         c.m_Def.m_nDeathEffect = 9;
         c.m_Def.m_nDeathEffectOpt = 0xFF;
@@ -266,8 +311,8 @@ TEST_F(Damage, DeathRunsTheDeathFlowsAndPaysTheScore)
         hero.m_vRefBy.push_back({&c, 0});
         EXPECT_EQ(c.Die(), 0);
         EXPECT_EQ(SaveData.m_nScore, k.after) << k.score << " + " << k.getsc;
-        EXPECT_EQ(Notes(), (std::vector<cNote>{{&c, 3, nullptr, 0}}));
-        // Exactly one flow step, with the death flag.
+        // The death flows started, then exactly one flow step, with the death flag.
+        EXPECT_EQ(c.m_startsAtStep, (cStarts{{3, 5}, {3, 6}}));
         EXPECT_EQ(c.m_vSteps, std::vector<int32_t>{1});
         EXPECT_EQ(c.m_bDying, 1);
         EXPECT_EQ(c.m_vTarget.At(0), nullptr);

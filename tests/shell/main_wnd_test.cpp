@@ -127,14 +127,15 @@ TEST_F(MainWndTest, CancelledFileDialogReturnsResultZero)
     EXPECT_EQ(PostedCloses(), 0);
 }
 
-TEST_F(MainWndTest, StageThatFailsToStartClosesTheProgram)
+TEST_F(MainWndTest, StageThatFailsToStartIsReportedAsCancelledAndKeepsTheProgram)
 {
     gStartOk = false;
+    nFileDlgResult = 7;
     Send(WM_USER_OPEN_FILE);
     EXPECT_EQ(bFileDlgDone, 1);
-    EXPECT_EQ(nFileDlgResult, 1);
+    EXPECT_EQ(nFileDlgResult, 0);
     EXPECT_EQ(gCalls.back(), "start chosen 0");
-    EXPECT_EQ(PostedCloses(), 1);
+    EXPECT_EQ(PostedCloses(), 0);
 }
 
 TEST_F(MainWndTest, StageChosenOutsideTheProjectInTheFileDialogOpens)

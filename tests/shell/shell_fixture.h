@@ -101,6 +101,8 @@ inline void MakeProject(const std::filesystem::path& dir, const std::string& tit
     map.SaveFile((dir / "data" / "WorldMap.dat").string());
     nCurVersion = keep;
     WriteFixedStartPictures(dir);
+    // The title screen opens on them.
+    WriteFixedGamePictures(dir);
 }
 
 // A stage with a hero on a small map, as the stage loader takes it.
@@ -169,9 +171,9 @@ inline RunResult RunRuntime(const std::filesystem::path& dir, const std::string&
 }
 
 // Index of the first error-log line equal to text; -1 when absent.
-inline int LineIndex(const RunResult& r, const std::string& text)
+inline int LineIndex(const RunResult& r, const std::string& text, size_t from = 0)
 {
-    for (size_t i = 0; i < r.errLines.size(); ++i)
+    for (size_t i = from; i < r.errLines.size(); ++i)
         if (r.errLines[i] == text) return static_cast<int>(i);
     return -1;
 }

@@ -108,11 +108,13 @@ TEST(StartupRun, CleanStartAndCloseShutDownInOrder)
                            "WM_CLOSE 成功！", "[BgmStop]", "thPause.Exit()", "GameLoop WM_QUIT!",
                            "thGame.Exit()", "WM_DESTROY", "[DS_Release]", "[BgmRelease]", "[DestroyAllScenes]",
                            "[ReleaseFonts]", "[ReleaseDigitSurfaces]", "[DDRelease]", "[UnHook]"};
+    // In this order; a line may also come earlier (the title's music request
+    // stops the music before the close does).
     int last = -1;
     for (const char* line : order) {
-        int at = LineIndex(r, line);
+        int at = LineIndex(r, line, static_cast<size_t>(last + 1));
         EXPECT_GT(at, last) << line << "\n" << r.errLog;
-        last = at;
+        if (at >= 0) last = at;
     }
     EXPECT_NE(r.log.find("Device HAL-HARD"), std::string::npos) << r.log;  // Direct3D came up
     // A new project's System.ini reads fine: no box.

@@ -13,6 +13,7 @@
 #include "globals.h"
 #include "platform/bmp.h"
 #include "platform/fs.h"
+#include "platform/ogg_player.h"
 #include "platform/options.h"
 #include "platform/sound_buffer.h"
 #include "base/path.h"
@@ -44,12 +45,12 @@ TEST_F(MakeDemoTest, RecordsReadBackThroughTheRuntimesReaders)
     EXPECT_GE(Database.m_vecSound.Count(), 2);
     EXPECT_GE(Database.m_vecBgm.Count(), 2);
     EXPECT_EQ(Database.m_vecAnime.At(0).m_strName, Globals.Database.m_vecAnime.At(0).m_strName);
-    // One effect of each kind the raster and pixel effects draw, after the empty entry.
+    // One effect of each kind the drawing library's effects draw, after the empty entry.
     std::vector<int32_t> charaKinds, scrKinds;
     for (int32_t k = 0; k < Database.m_vecCharaEffect.Count(); ++k) charaKinds.push_back(Database.m_vecCharaEffect.At(k).m_nKind);
     for (int32_t k = 0; k < Database.m_vecScrEffect.Count(); ++k) scrKinds.push_back(Database.m_vecScrEffect.At(k).m_nKind);
-    EXPECT_EQ(charaKinds, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 9, 15, 16}));
-    EXPECT_EQ(scrKinds, (std::vector<int32_t>{0, 4, 5, 6, 7, 13}));
+    EXPECT_EQ(charaKinds, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 9, 15, 16, 7, 8, 10, 12, 13, 14}));
+    EXPECT_EQ(scrKinds, (std::vector<int32_t>{0, 4, 5, 6, 7, 13, 9, 10, 12}));
     ASSERT_EQ(SysData.Load("data\\System.dat", Database.m_vecBgm.Count()), 1) << env_->Log();
     EXPECT_EQ(nFileVersion, 786);
     EXPECT_FALSE(SysData.m_strTitle.empty());
@@ -222,6 +223,21 @@ TEST_F(MakeDemoTest, SoundsAreShortPcmWavesAndTunesAreMidiFiles)
     EXPECT_EQ(worldMap.substr(8, 4), std::string("\0\1\0\4", 4));
     ASSERT_EQ(SysData.Load("data\\System.dat", Database.m_vecBgm.Count()), 1) << env_->Log();
     EXPECT_EQ(Database.m_vecBgm.At(SysData.m_vScreenBgm.At(1)).m_strFile, "bgm\\WorldMap.mid");
+    // The title plays an Ogg piece, the stage select one under an extension
+    // only the kind-0 path finds.
+    EXPECT_EQ(Database.m_vecBgm.At(SysData.m_vScreenBgm.At(0)).m_strFile, "bgm\\Title.ogg");
+    EXPECT_EQ(Database.m_vecBgm.At(SysData.m_vScreenBgm.At(2)).m_strFile, "bgm\\Select.oga");
+    struct cOgg {
+        const char* file;
+        int32_t rate, channels;
+    };
+    for (const cOgg& o : {cOgg{"bgm\\Title.ogg", 44100, 2}, cOgg{"bgm\\Select.oga", 22050, 1}}) {
+        plat::cOggPlayer p;
+        std::string why;
+        ASSERT_TRUE(p.Open(plat::ResolveProjectPath(o.file), &why)) << o.file << ": " << why;
+        EXPECT_EQ(p.Rate(), o.rate);
+        EXPECT_EQ(p.Channels(), o.channels);
+    }
 }
 
 // Every command is one of the table's kinds with the table's parameter count.
@@ -232,6 +248,22 @@ void ExpectTableCommands(const std::vector<cFlowCmd>& cmds)
         ASSERT_NE(entry, nullptr) << int(c.m_nList) << "/" << int(c.m_nKind);
         EXPECT_EQ(c.m_vecParam.size(), static_cast<size_t>(entry->nParams)) << entry->pszName;
         EXPECT_TRUE(c.IsRunnable()) << int(c.m_nKind);
+    }
+}
+
+TEST_F(MakeDemoTest, ChallengeStagesAreListedRankedAndLoad)
+{
+    ASSERT_EQ(Database.Load(), 1) << env_->Log();
+    ASSERT_TRUE(LoadCommonPalette("data\\CommonPalette.cplt4"));
+    ASSERT_EQ(SysData.Load("data\\System.dat", Database.m_vecBgm.Count()), 1) << env_->Log();
+    EXPECT_EQ(SysData.m_nChallengeStages, 2);
+    EXPECT_EQ(SysData.m_bChallengeAllOpen, 0);
+    EXPECT_EQ(SysData.CountRankKinds(kPlayChallenge), 2);
+    EXPECT_EQ(cCmd::CountEnabled(SysData.m_cmdTitle), 7);
+    for (const char* name : {"data\\stg4\\c01-1.stg4", "data\\stg4\\c02-1.stg4"}) {
+        ASSERT_EQ(LoadStageFile(name, 1, &StageLoaded), 1) << name << env_->Log();
+        EXPECT_EQ(Stage.m_strFile, std::string(name) + "_000");
+        EXPECT_TRUE(Stage.HasHero());
     }
 }
 
@@ -283,7 +315,7 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
     EXPECT_GT(platforms, 0);
 
     // The hero walks both ways while a direction is held and jumps on the
-    // first button; its death flow plays a sound.
+    // first button, higher after down and right; its death flow plays a sound.
     int walks = 0, jumps = 0, deaths = 0;
     for (const cFlow& fl : hero.m_vecFlow) {
         ExpectTableCommands(fl.m_vecCmd);
@@ -293,8 +325,8 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
             EXPECT_EQ(fl.m_vecCmd[0].m_nKind, 35);
             continue;
         }
-        ASSERT_EQ(fl.m_vecKeyCond.size(), 1u);
-        ASSERT_EQ(fl.m_vecKeyCond[0].m_vecKey.size(), 19u);
+        ASSERT_FALSE(fl.m_vecKeyCond.empty());
+        for (const cKeyCond& k : fl.m_vecKeyCond) ASSERT_EQ(k.m_vecKey.size(), 19u);
         ASSERT_EQ(fl.m_vecCmd.size(), 1u);
         const cFlowCmd& c = fl.m_vecCmd[0];
         if (c.m_nKind == 2) {
@@ -304,11 +336,11 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
         } else if (c.m_nKind == 10) {
             ++jumps;
             EXPECT_NE(c.m_vecParam[2], 0);
-            EXPECT_EQ(fl.m_vecKeyCond[0].m_vecKey[11], 1);
+            EXPECT_EQ(fl.m_vecKeyCond.back().m_vecKey[11], 1);
         }
     }
     EXPECT_EQ(walks, 2);
-    EXPECT_EQ(jumps, 1);
+    EXPECT_EQ(jumps, 2);
     EXPECT_EQ(deaths, 1);
     // A row of spikes in a gap of the ground; invincibility after hits.
     EXPECT_EQ(deadly.size(), 2u);
@@ -401,6 +433,33 @@ TEST_F(MakeDemoTest, RuntimeStartsOnTheDemoRunsItsFramesAndEndsCleanly)
     EXPECT_NE(trace.find("thGame.Exit()"), std::string::npos) << trace;
     // Start-up reached the game loop: the player's folders exist.
     EXPECT_TRUE(fs::is_directory(dir_ / "user_data" / "rpl4"));
+}
+
+TEST_F(MakeDemoTest, TitleStartsFreePlayThroughTheChooserAndQuits)
+{
+    struct Case {
+        const char* name;
+        const char* keys;  // after the title's fade-in
+        const char* answer;
+        const char* inLog;  // null: the run ends by the quit item, before its frame count
+    };
+    const Case cases[] = {
+        {"free play", "20 Down down\n22 Down up\n24 Down down\n26 Down up\n28 Down down\n30 Down up\n34 Z down\n36 Z up\n",
+         "--answer '\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe5\x90\x8d=demo.stg4_000'",
+         "Stage : .\\data\\stg4\\demo.stg4_000 (Demo Stage)"},
+        {"quit", "20 Up down\n22 Up up\n30 Z down\n32 Z up\n", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        test::WriteFile(dir_ / "keys.txt", c.keys);
+        std::string cmd = "cd '" + dir_.string() + "' && '" RT_RUNTIME_PATH
+                          "' --headless --fast --frames 200 --input keys.txt " + c.answer + " >/dev/null 2>&1";
+        EXPECT_EQ(RunShell(cmd), 0) << c.name;
+        const std::string log = test::ReadFile(dir_ / "Report_Game.txt");
+        EXPECT_EQ(log.find("Box ["), std::string::npos) << c.name << log;
+        EXPECT_EQ(log.find("err V["), std::string::npos) << c.name << log;
+        if (c.inLog) EXPECT_NE(log.find(c.inLog), std::string::npos) << c.name << log;
+        else EXPECT_EQ(log.find("Frames : "), std::string::npos) << c.name << log;
+    }
 }
 
 }  // namespace

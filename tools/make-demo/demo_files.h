@@ -16,6 +16,7 @@ bool WriteSounds();        // the wave files and the MIDI tunes
 bool WriteRecords();       // System.dat, the ten databases, the common palette, the map and the stage
 bool WriteWorldMap();      // data\WorldMap.dat (demo_stage.cpp)
 bool WriteStage();         // the demo stage, after the databases and the common palette
+bool WriteChallengeStages();
 bool WriteSystemIni();
 bool CopyDefaultFolder();  // the folder "default" as a copy of "data"
 

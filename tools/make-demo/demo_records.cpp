@@ -7,6 +7,7 @@
 
 #include "base/record.h"
 #include "demo_files.h"
+#include "demo_stage.h"
 #include "demo_sounds.h"
 #include "platform/fs.h"
 #include "platform/savefile.h"
@@ -40,7 +41,7 @@ std::string RealPath(std::string_view winPath)
     return p;
 }
 
-// One record of each kind the raster and pixel effects serve: name, kind and
+// One record of each kind the raster, pixel, colour and geometric effects serve: name, kind and
 // the five parameters (time in tenths, start, end, then per kind).
 struct cEffectDef {
     const char* szName;
@@ -52,11 +53,15 @@ const cEffectDef kCharaEffects[] = {
     {"分割（縦）", kCharaEffSplitV, {5, 0, 32, 4, 0}},   {"波（横）", kCharaEffWaveH, {10, 0, 32, 2, 2}},
     {"波（縦）", kCharaEffWaveV, {10, 0, 32, 2, 2}},     {"回転（奥）", kCharaEffRotateDepth, {10, 0, 256, 0, 0}},
     {"モザイク", kCharaEffMosaic, {10, 1, 8, 0, 0}},      {"ぼかし", kCharaEffBlur, {10, 1, 4, 0, 0}},
+    {"回転A", kCharaEffRotateA, {10, 0, 360, 0, 0}},      {"回転B", kCharaEffRotateB, {10, 0, -360, 0, 0}},
+    {"円", kCharaEffCircle, {10, 24, 0, 1, 0}},           {"レンズ", kCharaEffLens, {10, 0, 16, 0, 0}},
+    {"色変化", kCharaEffColour, {10, 1, 4, 31, 0}},       {"半透明", kCharaEffTranslucent, {20, 9999, 9999, 0, 0}},
 };
 const cEffectDef kScrEffects[] = {
     {"分割（横）", kScrEffSplitH, {10, 0, 640, 15, 0}}, {"分割（縦）", kScrEffSplitV, {10, 0, 480, 20, 0}},
     {"波（横）", kScrEffWaveH, {20, 0, 64, 4, 8}},       {"波（縦）", kScrEffWaveV, {20, 0, 48, 4, 10}},
-    {"モザイク", kScrEffMosaic, {10, 1, 60, 0, 0}},
+    {"モザイク", kScrEffMosaic, {10, 1, 60, 0, 0}},      {"回転", kScrEffRotate, {20, 0, 360, 0, 0}},
+    {"円", kScrEffCircle, {20, 0, 600, 1, 0}},          {"レンズ", kScrEffLens, {20, 0, 200, 0, 0}},
 };
 
 // Index 0 stays the "no effect" entry; the demo's effects follow it.
@@ -101,7 +106,7 @@ void FillSysData()
 {
     SysData.m_strTitle = "Demo Quest";
     for (int i = 0; i < kSysSoundCount; ++i) SysData.m_vSysSounds.At(i) = kSysSoundFiles[i];
-    SysData.m_vScreenBgm.assign({1, 3, 2, 4});  // title, world map, challenge, options
+    SysData.m_vScreenBgm.assign({1, 3, 5, 4});  // title, world map, stage select, options
     // Every option on the options screen, each labelled by what it edits.
     const char* const optionLabels[] = {SJ("カラー"), "BGM", "SE", SJ("ランキング登録"), SJ("ランキング登録名"),
                                         SJ("もどる")};
@@ -114,6 +119,15 @@ void FillSysData()
     cSysRankMode& free = SysData.m_vRankModes.At(kPlayFree);
     free.m_bRanking = 1;
     free.m_vKinds.assign(kRankKindCount, 1);
+    // Two challenge stages, the second opened by clearing the first; ranked by
+    // score and time left, so the stage select's panel can switch kinds.
+    SysData.m_nChallengeStages = kChallengeStages;
+    SysData.m_bChallengeAllOpen = 0;
+    cSysRankMode& challenge = SysData.m_vRankModes.At(kPlayChallenge);
+    challenge.m_bRanking = 1;
+    challenge.m_vKinds.assign({1, 1, 0, 0, 0});
+    // Every title item is offered.
+    for (cCmdItem& item : SysData.m_cmdTitle) item.m_bEnabled = 1;
 }
 
 }  // namespace
@@ -158,7 +172,7 @@ bool WriteRecords()
         std::fprintf(stderr, "make-demo: cannot write data\\CommonPalette.cplt4\n");
         return false;
     }
-    return WriteWorldMap() && WriteStage();
+    return WriteWorldMap() && WriteStage() && WriteChallengeStages();
 }
 
 bool WriteSystemIni()
@@ -172,7 +186,7 @@ bool WriteSystemIni()
         "D3D_FontCache=0\n"
         "DD_FontCache=1\n"
         "DD_VideoStretch=0\n"
-        "ShowFps=1\n"  // the frame-rate box: something to see until the screens land
+        "ShowFps=0\n"
         "English=0\n"
         "Exit\n";
     return WriteProjectFile("System.ini", text);

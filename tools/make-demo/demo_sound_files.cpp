@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "platform/ogg_encoder.h"
 #include "platform/wav_image.h"
 
 namespace demo {
@@ -184,6 +185,46 @@ std::string MidiFileBytes(const std::vector<cNote>& melody, int32_t program, int
     s += "MTrk";
     Put32BE(s, static_cast<uint32_t>(t.size()));
     return s + t;
+}
+
+std::string OggTuneBytes(const std::vector<cNote>& melody, int32_t rate, int32_t channels, int32_t tempoBpm,
+                         int32_t transpose)
+{
+    const double kPi = 3.14159265358979323846;
+    const double secondsPerTick = 60.0 / (tempoBpm * 480.0);
+    int64_t ticks = 0;
+    for (const cNote& n : melody) ticks += n.nTicks;
+    const size_t frames = static_cast<size_t>(ticks * secondsPerTick * rate);
+    std::vector<float> samples(frames * static_cast<size_t>(channels), 0.0f);
+    const int32_t root = melody.empty() ? 60 : melody.front().nKey;
+    auto hz = [&](int32_t key) { return 440.0 * std::pow(2.0, (key + transpose - 69) / 12.0); };
+    size_t at = 0;
+    for (const cNote& n : melody) {
+        const size_t len = static_cast<size_t>(n.nTicks * secondsPerTick * rate);
+        for (size_t i = 0; i < len && at + i < frames; ++i) {
+            const double t = static_cast<double>(i) / rate;
+            // A quick attack and a decay keep the notes apart.
+            const double env = std::min(1.0, t * 200.0) * std::exp(-3.0 * t);
+            double lead = 0;
+            if (n.nKey) {
+                const double ph = hz(n.nKey) * t;
+                lead = 0.22 * env * (std::sin(2 * kPi * ph) + 0.3 * std::sin(6 * kPi * ph));
+            }
+            const double bass = 0.18 * std::sin(2 * kPi * hz(root - 24) * static_cast<double>(at + i) / rate);
+            float* f = &samples[(at + i) * static_cast<size_t>(channels)];
+            if (channels == 1) {
+                f[0] = static_cast<float>(lead + bass);
+            } else {
+                f[0] = static_cast<float>(lead + 0.7 * bass);
+                f[1] = static_cast<float>(lead + 0.3 * bass);
+            }
+        }
+        at += len;
+    }
+    plat::cOggEncodeArgs args;
+    args.nRate = rate;
+    args.nChannels = channels;
+    return plat::EncodeOggVorbis(samples, args);
 }
 
 }  // namespace demo

@@ -1,4 +1,5 @@
-// Sound effects and music made by code: PCM wave files and standard MIDI files.
+// Sound effects and music made by code: PCM wave files, standard MIDI files
+// and Ogg Vorbis pieces.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -40,5 +41,10 @@ std::string MidiFileBytes(const std::vector<cNote>& melody, int32_t program, int
 // tempo change halfway), a melody track in running status, a bass track and a
 // drum track, on the melody as the format-0 tunes play it.
 std::string MultiTrackMidiFileBytes(const std::vector<cNote>& melody, int32_t tempoBpm, int32_t transpose);
+
+// The bytes of an Ogg Vorbis piece of the melody, played by code as a soft
+// square-ish lead over a sine bass (stereo: the bass a little to the left).
+std::string OggTuneBytes(const std::vector<cNote>& melody, int32_t rate, int32_t channels, int32_t tempoBpm,
+                         int32_t transpose);
 
 }  // namespace demo

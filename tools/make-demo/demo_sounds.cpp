@@ -18,9 +18,15 @@ const char* const kSoundRecordNames[kSoundRecordCount] = {"", "jump", "coin", "s
 const char* const kSoundRecordFiles[kSoundRecordCount] = {"", "wave\\Jump.wav", "wave\\Coin.wav", "wave\\Shot.wav",
                                                           "wave\\Goal.wav"};
 
-const char* const kBgmRecordNames[kBgmRecordCount] = {"", "title", "stage", "worldmap", "option"};
-const char* const kBgmRecordFiles[kBgmRecordCount] = {"", "bgm\\Title.mid", "bgm\\Stage.mid", "bgm\\WorldMap.mid",
-                                                      "bgm\\Option.mid"};
+// The title piece is Ogg Vorbis; the stage select's is Ogg under an extension
+// the music manager does not know, so it finds the Ogg player by trying it.
+const char* const kBgmRecordNames[kBgmRecordCount] = {"", "title", "stage", "worldmap", "option", "select"};
+const char* const kBgmRecordFiles[kBgmRecordCount] = {"",
+                                                      "bgm\\Title.ogg",
+                                                      "bgm\\Stage.mid",
+                                                      "bgm\\WorldMap.mid",
+                                                      "bgm\\Option.mid",
+                                                      "bgm\\Select.oga"};
 
 namespace {
 
@@ -71,6 +77,8 @@ bool WriteSounds()
     };
     for (const cTuneFile& t : tunes)
         if (!WriteProjectFile(t.szFile, MidiFileBytes(Tune(), t.nProgram, t.nTempo, t.nTranspose))) return false;
+    if (!WriteProjectFile("bgm\\Title.ogg", OggTuneBytes(Tune(), 44100, 2, 132, 0))) return false;
+    if (!WriteProjectFile("bgm\\Select.oga", OggTuneBytes(Tune(), 22050, 1, 160, 7))) return false;
     // The world map's music is a format-1 piece of several tracks.
     return WriteProjectFile("bgm\\WorldMap.mid", MultiTrackMidiFileBytes(Tune(), 112, -3));
 }

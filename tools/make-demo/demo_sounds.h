@@ -13,7 +13,7 @@ extern const char* const kSoundRecordNames[kSoundRecordCount];
 extern const char* const kSoundRecordFiles[kSoundRecordCount];
 
 // The music database and the five screen tunes the music manager opens.
-inline constexpr int kBgmRecordCount = 5;
+inline constexpr int kBgmRecordCount = 6;
 extern const char* const kBgmRecordNames[kBgmRecordCount];
 extern const char* const kBgmRecordFiles[kBgmRecordCount];
 

@@ -8,6 +8,11 @@ inline constexpr const char* kStageFile = "data\\stg4\\demo.stg4_000";
 inline constexpr const char* kStageMapName = "data\\stg4\\demo.stg4";
 inline constexpr const char* kStageName = "Demo Stage";
 
+// The challenge stages: small stages of one screen, each cleared at its goal;
+// stage n is "data\stg4\cNN-1.stg4_000".
+inline constexpr int kChallengeStages = 2;
+inline constexpr int kChallengeWidth = 20;
+
 // The stage's size in blocks: a screen high, three screens wide.
 inline constexpr int kStageWidth = 60;
 inline constexpr int kStageHeight = 15;

@@ -1,7 +1,8 @@
 // Writes the seed corpora of the fuzz targets: make-fuzz-corpus DIR writes
 // DIR/record/... (sound images of several versions and damaged variants of
-// them) and DIR/wave/... (WAV files in the layouts the reader takes and
-// refuses).
+// them), DIR/wave/... (WAV files in the layouts the reader takes and
+// refuses) and DIR/ogg_file/... (Ogg Vorbis pieces, cut and damaged ones).
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "../corpus-common/seeds.h"
 
 #include "../../fuzz/record_fixture.h"
+#include "platform/ogg_encoder.h"
 #include "platform/wav_image.h"
 
 namespace {
@@ -92,6 +94,44 @@ std::vector<Seed> WaveSeeds()
     return seeds;
 }
 
+// Short pieces from our encoder in the layouts the player takes, cut copies,
+// and identification headers with hostile values.
+std::vector<Seed> OggSeeds()
+{
+    auto tone = [](int32_t rate, int32_t channels, size_t frames) {
+        std::vector<float> v(frames * static_cast<size_t>(channels));
+        for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<float>(0.3 * std::sin(0.05 * static_cast<double>(i)));
+        return v;
+    };
+    std::vector<Seed> seeds;
+    std::string good;
+    for (int32_t rate : {22050, 48000})
+        for (int32_t ch : {1, 2}) {
+            plat::cOggEncodeArgs a;
+            a.nRate = rate;
+            a.nChannels = ch;
+            std::string ogg = plat::EncodeOggVorbis(tone(rate, ch, static_cast<size_t>(rate) / 20), a);
+            if (good.empty()) good = ogg;
+            seeds.push_back({"ogg-" + std::to_string(ch) + "ch-" + std::to_string(rate), ogg});
+        }
+    plat::cOggEncodeArgs a;
+    a.nPageSegments = 1;
+    a.nCommentBytes = 3000;
+    seeds.push_back({"ogg-segment-pages", plat::EncodeOggVorbis(tone(44100, 1, 2205), a)});
+    a = plat::cOggEncodeArgs{};
+    a.nChannels = 4;
+    seeds.push_back({"ogg-4ch", plat::EncodeOggVorbis(tone(44100, 4, 2205), a)});
+    for (size_t cut : {27u, 58u, 200u, 3000u}) seeds.push_back({"ogg-cut-" + std::to_string(cut), good.substr(0, cut)});
+    seeds.push_back({"ogg-cut-end", good.substr(0, good.size() - 9)});
+    std::string rate = good;
+    rate[40] = rate[41] = rate[42] = rate[43] = static_cast<char>(0xFF);
+    seeds.push_back({"ogg-rate-huge", rate});
+    std::string channels = good;
+    channels[39] = static_cast<char>(0xFF);
+    seeds.push_back({"ogg-channels-255", channels});
+    return seeds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -108,6 +148,10 @@ int main(int argc, char** argv)
     }
     if (!WriteAll(dir / "wave", WaveSeeds())) {
         std::fprintf(stderr, "cannot write %s\n", (dir / "wave").c_str());
+        return 1;
+    }
+    if (!WriteAll(dir / "ogg_file", OggSeeds())) {
+        std::fprintf(stderr, "cannot write %s\n", (dir / "ogg_file").c_str());
         return 1;
     }
     return 0;
