@@ -83,8 +83,6 @@ public:
     void Draw(int32_t inPlay, int32_t frozen, int32_t playFrame, int32_t hint);
     void BuildShotSheets();
     void StageEnd();
-    // 1 when a hot key opened a dialog.
-    int32_t ReplayHotKeys();
     // The result of the item's commands, or 0 when the item is not taken.
     int32_t TakeItem(cItem* item, cPlayer* taker);
 
@@ -154,6 +152,9 @@ public:
     int32_t m_bRankEntered = 0;
     int32_t m_bShowStatus = 0;
     cCmd m_cmdMenu;
+    // Whether this frame's hero words were recorded or came from the replay
+    // (for the state log).
+    int32_t m_bWordTaken = 0;
 
 private:
     void SetBackgroundFiles();
@@ -171,7 +172,9 @@ private:
     void DrawHero(cPlayer& hero, int32_t frozen);
     // 1 once, when the dying hero's display has ended.
     int32_t DrawDyingHero(cPlayer& hero, int32_t frozen);
-    void ClearReplayRecords();
+    // The hero's words of a play frame: recorded, or taken from the replay;
+    // 0 when the replay has ended and the stage started again.
+    int32_t TakeHeroWords();
 };
 
 // Requests of the game thread to the user-interface thread.

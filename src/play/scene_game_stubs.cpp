@@ -1,14 +1,22 @@
 // The parts of a stage run that are not built yet, in the simplest form that
-// keeps the states working: the stage set-up makes the hero alone, play only
-// watches the quit request and the pause key, and the frame is drawn as an
-// empty screen.
+// keeps the states working: the stage set-up makes the hero alone (with the
+// replay's seed and records), play only watches the quit request, the pause
+// and replay keys and records or plays back the hero's words, and the frame is
+// drawn as an empty screen.
 #include "base/box.h"
+#include "base/random.h"
 #include "globals.h"
 #include "graphics/dd.h"
 #include "objects/player.h"
+#include "platform/clock.h"
 #include "platform/msgqueue.h"
+#include "play/replay_input.h"
+#include "play/replay_requests.h"
 #include "play/scene_game.h"
+#include "shell/input.h"
 #include "shell/main_wnd.h"
+#include "shell/scene_manager.h"
+#include "shell/shell_state.h"
 #include "stage/stage_load.h"
 
 namespace {
@@ -17,8 +25,24 @@ constexpr int32_t kStageVars = 1000;
 constexpr int32_t kSprite = 32;
 }  // namespace
 
-void cSceneGame::SetStage(int32_t, int32_t)
+void cSceneGame::SetStage(int32_t bLoadStage, int32_t)
 {
+    // The replay parts of the set-up: a playback reads its file again and
+    // takes the stored seed; a recorded play keeps the previous record and
+    // starts a new one.
+    if (SceneManager.m_nTitleItem == kTitleItemReplay) {
+        if (bLoadStage) ReloadReplayForStart();
+        m_nSeed = ReplayRec.m_nSeed;
+        ReplayRec.m_nCursor0 = ReplayRec.m_nCursor1 = ReplayRec.m_nRunCt0 = ReplayRec.m_nRunCt1 = 0;
+    } else if (SysData.m_bReplay) {
+        SaveDataPrev = SaveDataAtStart;
+        SaveDataAtStart = SaveData;
+        ReplayRecPrev.CopyFrom(ReplayRec);
+        ReplayRec.Clear();
+        m_nSeed = static_cast<int32_t>(timeGetTime());
+        ReplayRec.m_nSeed = m_nSeed;
+    }
+    SRand(static_cast<uint32_t>(m_nSeed));
     m_lstShot.clear();
     for (auto& group : m_vGroupList) group.clear();
     for (auto& group : m_vGroupWork) group.clear();
@@ -54,9 +78,34 @@ int32_t cSceneGame::StatePlay()
         m_nState = kGamePause;
         return 0;
     }
+    if (ReplayHotkeys()) return 0;
+    if (!TakeHeroWords()) return 0;
     ++m_nFrameCt;
     Draw(1, 0, 1, 1);
     return 0;
+}
+
+int32_t cSceneGame::TakeHeroWords()
+{
+    cInputState& input = HeroInput();
+    m_bWordTaken = 0;
+    if (SceneManager.m_nTitleItem == kTitleItemReplay) {
+        // Live input is ignored in a playback's play frames.
+        int16_t words[2] = {0, 0};
+        if (ReplayRec.Play(words)) {
+            SaveData.RestoreStageStart(1, SceneManager.m_nPlayMode, bFreeStage);
+            SetStage(1, 1);
+            m_nState = kGameIntro;
+            return 0;
+        }
+        input.m_nDir = words[0];
+        input.m_nButtons = words[1];
+        m_bWordTaken = 1;
+    } else if (SysData.m_bReplay) {
+        ReplayRec.Record(static_cast<int16_t>(input.m_nDir), static_cast<int16_t>(input.m_nButtons));
+        m_bWordTaken = 1;
+    }
+    return 1;
 }
 
 int32_t cSceneGame::StateClear()
@@ -77,8 +126,6 @@ void cSceneGame::BuildShotSheets() {}
 
 int32_t cSceneGame::DrawChara(cChara&, int32_t) { return 0; }
 
-int32_t cSceneGame::ReplayHotKeys() { return 0; }
-
 // Nothing is taken until items run their commands.
 int32_t cSceneGame::TakeItem(cItem*, cPlayer*) { return 0; }
 
@@ -93,4 +140,3 @@ int32_t cSceneGame::DrawDyingHero(cPlayer& hero, int32_t)
     return 1;
 }
 
-void cSceneGame::ClearReplayRecords() {}
