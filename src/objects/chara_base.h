@@ -26,9 +26,9 @@ struct DDSURFACEDATA;
 using cBackRef = cBackRefTo<cCharaBase>;
 using cShotRef = cBackRefTo<cShot>;
 
-// Invincibility against one attacker.
+// Invincibility against one attacker, by its object id.
 struct cInvincibleFrom {
-    cObj* pAttacker = nullptr;
+    int32_t nAttackerId = 0;
     int32_t nSteps = 0;
 };
 
@@ -118,6 +118,24 @@ public:
     int32_t TestStatusCond2(const cCond& cond);
     int32_t TestStatusCond3(const cCond& cond);
     int32_t TestDistanceCond(const cCond& cond, cObj* other);
+
+    // Damage, invincibility and death (chara_damage.cpp). The timers count
+    // logic steps: the stage's frames for this side times N.
+    void StartInvincible();
+    void StartInvincibleFrom(int32_t attackerId);
+    // Once per logic step.
+    void TickInvincible();
+    bool IsInvincible() const { return m_nInvincible > 0; }
+    bool IsInvincibleTo(int32_t attackerId) const;
+    // HP, then the hit effect, then the impact; 1 when the hit was lethal.
+    // The callers raise the hit events.
+    int32_t TakeBodyDamage(cCharaBase& attacker);
+    int32_t TakeAttackDamage(cShot& attack);
+    void RaiseBodyHitEvents(cCharaBase& attacker);
+    void RaiseAttackHitEvents(cShot& attack);
+    // The death flows, score and held item, then dying; 1 when the stage
+    // ends with this death (the character is then not marked dying).
+    int32_t Die();
 
     // Set-up for a stage; def may be null (the definition copy is kept).
     void ResetForStage(const cCharaDef* def, double homeX, double homeY, int16_t clone);

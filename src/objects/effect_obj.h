@@ -7,6 +7,7 @@
 #include "base/anime.h"
 #include "project/effect_tables.h"
 
+class cScrEffectRec;
 struct DDSURFACEDATA;
 struct cHitBox;
 

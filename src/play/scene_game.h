@@ -33,6 +33,7 @@ class cItem;
 class cItemDef;
 class cBlock;
 class cInputState;
+class cItem;
 class cPlayer;
 class cSaveData;
 class cThread;
@@ -99,6 +100,8 @@ public:
     // 0 with out empty.
     int32_t NextStageFileName(std::string& out, int32_t n);
     int32_t NoNextStage(int32_t n);
+    // The result of the item's commands, or 0 when the item is not taken.
+    int32_t TakeItem(cItem* item, cPlayer* taker);
 
     // Conditions (conditions.cpp): 1 when they hold. The subject's own
     // variables are the ones kind 3 reads; it may be null (no hero).
@@ -180,6 +183,7 @@ public:
     cVecChk<int32_t> m_vStageVar;
     cVecChk<int8_t> m_vInArea;
     int32_t m_nCharaIdCt = 0;
+    int32_t m_nShotIdCt = 0;  // the serial id of the next shot
     int32_t m_nItemIdCt = 0;
     int32_t m_bRuleChara = 0;
     int32_t m_bRuleSolid = 0;

@@ -81,6 +81,9 @@ void cSceneGame::BuildShotSheets() {}
 
 int32_t cSceneGame::DrawChara(cChara&, int32_t) { return 0; }
 
+// Nothing is taken until items run their commands.
+int32_t cSceneGame::TakeItem(cItem*, cPlayer*) { return 0; }
+
 void cSceneGame::UpdateHeroScreenRect(cPlayer&) {}
 
 void cSceneGame::DrawHero(cPlayer&, int32_t) {}

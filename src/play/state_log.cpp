@@ -61,6 +61,26 @@ void AddChara(cFnv64& h, const cCharaBase& c)
     AddObject(h, c);
     h.Add(c.m_bDying);
     h.Add(c.m_nHp);
+    h.Add(c.m_nInvincible);
+    h.Add(static_cast<uint64_t>(c.m_lstInvincibleFrom.size()));
+    for (const cInvincibleFrom& e : c.m_lstInvincibleFrom) {
+        h.Add(e.nAttackerId);
+        h.Add(e.nSteps);
+    }
+}
+
+// A shot's own motion and counters, which decide where and when it ends.
+void AddShotState(cFnv64& h, const cShot& s)
+{
+    AddObject(h, s);
+    h.Add(s.m_dVX);
+    h.Add(s.m_dVY);
+    h.Add(s.m_nLifeSteps);
+    h.Add(s.m_nDistSteps);
+    h.Add(s.m_nStepCt);
+    h.Add(s.m_nSwordFrame);
+    h.Add(s.m_bDone);
+    h.Add(s.m_dWavePhase);
 }
 
 std::mutex gLogMutex;
@@ -136,7 +156,7 @@ uint64_t LogicStateHash(const cSceneGame& game, uint32_t randState)
     for (const cPlayer& hero : Heroes) AddChara(h, hero);
     for (const cChara& c : CharaList) AddChara(h, c);
     for (const cItem& it : ItemList) AddObject(h, it);
-    for (const cShot& s : game.m_lstShot) AddObject(h, s);
+    for (const cShot& s : game.m_lstShot) AddShotState(h, s);
     // The words the hero acts on this frame, and where the replay stands.
     const cInputState& input = InputStates.At(0);
     h.Add(input.m_nDir);

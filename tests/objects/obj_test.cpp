@@ -192,8 +192,9 @@ TEST_F(ObjBase, SetScaleGrowsFromTheCentre)
     EXPECT_EQ(o.m_rcPos.right, 429);  // the far edge and cells follow the new width
     EXPECT_EQ(o.m_nCellL, 390 >> 5);
     EXPECT_EQ(o.m_nCellR, 429 >> 5);
-    // A shot keeps its top; the base sizes stay those of scale 1.
-    EXPECT_EQ(o.m_rcPos.top, 300);
+    // A shot's top rises by half its unscaled height per step of scale; the
+    // base sizes stay those of scale 1.
+    EXPECT_EQ(o.m_rcPos.top, 300 - 24 / 2);
     EXPECT_EQ(o.m_nBaseW, 20);
 
     // Back to 1 from 2: the sizes of scale 1, the left edge back where it was.
@@ -201,6 +202,7 @@ TEST_F(ObjBase, SetScaleGrowsFromTheCentre)
     EXPECT_EQ(o.m_nW, 20);
     EXPECT_EQ(o.m_rcPos.left, 400);
     EXPECT_EQ(o.m_rcPos.right, 419);
+    EXPECT_EQ(o.m_rcPos.top, 300);
 }
 
 TEST_F(ObjBase, SetScaleToTheSameScaleChangesNothing)

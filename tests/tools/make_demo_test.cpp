@@ -301,7 +301,7 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
 
     // A block map of solid ground under the hero's start and platforms above
     // it, every placement a copy of its stage palette entry.
-    std::set<std::pair<int, int>> solid;
+    std::set<std::pair<int, int>> solid, deadly;
     std::set<int16_t> chips;
     for (const cBlock& b : Stage.m_vecBlockPlace) {
         ASSERT_EQ(b.m_nLinkSrc, kPalStage);
@@ -311,6 +311,7 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
         EXPECT_NE(b.m_nChip, 0);
         EXPECT_TRUE(b.m_nX >= 0 && b.m_nX < Stage.m_nWidth && b.m_nY >= 0 && b.m_nY < Stage.m_nHeight);
         if (b.m_nHitKind == kHitSolid) solid.insert({b.m_nX, b.m_nY});
+        if (b.m_nHitKind == kHitDeadly) deadly.insert({b.m_nX, b.m_nY});
         chips.insert(b.m_nChip);
     }
     EXPECT_GE(chips.size(), 3u);
@@ -326,9 +327,15 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
     // The hero walks both ways while a direction is held, jumps on the first
     // button (higher after down and right), fires sparking shots on the
     // second and greets at the start.
-    int walks = 0, jumps = 0, shots = 0, greetings = 0;
+    int walks = 0, jumps = 0, shots = 0, greetings = 0, deaths = 0;
     for (const cFlow& fl : hero.m_vecFlow) {
         ExpectTableCommands(fl.m_vecCmd);
+        if (fl.m_nTrigger == 3) {
+            ++deaths;
+            ASSERT_EQ(fl.m_vecCmd.size(), 1u);
+            EXPECT_EQ(fl.m_vecCmd[0].m_nKind, 35);
+            continue;
+        }
         ASSERT_EQ(fl.m_vecCmd.size(), 1u);
         const cFlowCmd& c = fl.m_vecCmd[0];
         if (c.m_nKind == kCmdMessage) {
@@ -360,6 +367,15 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
     EXPECT_EQ(jumps, 2);
     EXPECT_EQ(shots, 1);
     EXPECT_EQ(greetings, 1);
+    EXPECT_EQ(deaths, 1);
+    // A row of spikes in a gap of the ground; invincibility after hits.
+    EXPECT_EQ(deadly.size(), 2u);
+    for (const auto& [x, y] : deadly) {
+        EXPECT_EQ(y, Stage.m_nHeight - 1);
+        EXPECT_EQ(solid.count({x, Stage.m_nHeight - 2}), 0u) << x;
+    }
+    EXPECT_GT(Stage.m_nHeroInvincible, 0);
+    EXPECT_GT(Stage.m_nCharaInvincible, 0);
 
     // Enemies that move on their own, and the items: coins and a goal that clears the stage.
     int enemies = 0;

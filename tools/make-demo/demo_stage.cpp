@@ -20,11 +20,12 @@ namespace demo {
 namespace {
 
 // Sound database records (demo_sounds.cpp) and music records.
-enum : int16_t { kSoundJump = 1, kSoundCoin = 2, kSoundGoal = 4 };
+enum : int16_t { kSoundJump = 1, kSoundCoin = 2, kSoundShot = 3, kSoundGoal = 4 };
 constexpr int32_t kBgmStage = 2;
 
 // Stage palette entries.
-enum : int16_t { kBlockGround = 1, kBlockEarth = 2, kBlockPlatform = 3, kBlockBrick = 4 };
+enum : int16_t { kBlockGround = 1, kBlockEarth = 2, kBlockPlatform = 3, kBlockBrick = 4, kBlockSpikes = 5 };
+constexpr int16_t kChipSpikes = 7;
 enum : int16_t { kCharaWalker = 1, kCharaHopper = 2, kCharaPacer = 3 };
 enum : int16_t { kItemCoin = 1, kItemGoal = 2, kItemBonus = 3 };
 
@@ -42,14 +43,16 @@ constexpr uint8_t kPressed = 1;
 constexpr int8_t kCondStageVar = 2;
 constexpr int8_t kCondDistance = 7;
 constexpr int8_t kAreaCircle = 6;
-// Flow triggers: every step, and once when the stage is set up.
+// Flow triggers: every step, died, and once when the stage is set up.
 constexpr int8_t kTriggerAlways = 0;
+constexpr int8_t kTriggerDied = 3;
 constexpr int8_t kTriggerStageStart = 21;
 // Flow command kinds of the command table.
 constexpr int8_t kCmdStraightMove = 2;
 constexpr int8_t kCmdGroundMove = 3;
 constexpr int8_t kCmdTurn = 9;
 constexpr int8_t kCmdJump = 10;
+constexpr int8_t kCmdSound = 35;
 constexpr int8_t kCmdLoop = 39;
 // Item command kind "stage clear".
 constexpr int8_t kItemCmdStageClear = 2;
@@ -163,6 +166,14 @@ void AddHeroFlows(cCharaDef& hero)
     msg.m_vecParam[16] = 30;  // every 30 frames
     greet.m_vecCmd.push_back(msg);
     hero.m_vecFlow.push_back(greet);
+
+    // Dying, the hero gives a sound of its own.
+    cFlow died = MakeFlow(kTriggerDied);
+    cFlowCmd sound;
+    sound.m_nKind = kCmdSound;
+    sound.m_vecParam = {kSoundShot};
+    died.m_vecCmd.push_back(sound);
+    hero.m_vecFlow.push_back(died);
 }
 
 cCharaDef MakeHero()
@@ -273,11 +284,12 @@ T Placed(const std::vector<T>& palette, int16_t index, int x, int y)
 
 void FillPalettes(cStage& s)
 {
-    s.m_vecBlockPal.resize(5);
+    s.m_vecBlockPal.resize(6);
     s.m_vecBlockPal[kBlockGround] = MakeBlock("ground", 1, kHitSolid);
     s.m_vecBlockPal[kBlockEarth] = MakeBlock("earth", 2, kHitSolid);
     s.m_vecBlockPal[kBlockPlatform] = MakeBlock("platform", 9, kHitSolid);
     s.m_vecBlockPal[kBlockBrick] = MakeBlock("brick", 3, kHitSolid);
+    s.m_vecBlockPal[kBlockSpikes] = MakeBlock("spikes", kChipSpikes, kHitDeadly);
 
     s.m_vecCharaPal.resize(3);
     s.m_vecCharaPal[kCharaWalker] = MakeEnemy("Walker", 2, kCmdGroundMove, 10);
@@ -315,9 +327,14 @@ void FillPalettes(cStage& s)
 void PlaceBlocks(cStage& s)
 {
     auto put = [&](int16_t block, int x, int y) { s.m_vecBlockPlace.push_back(Placed(s.m_vecBlockPal, block, x, y)); };
-    // Ground two blocks deep, with two gaps to jump.
+    // Ground two blocks deep, with two gaps to jump; spikes line the
+    // bottom of the second.
     for (int x = 0; x < kStageWidth; ++x) {
-        if ((x >= 20 && x < 23) || (x >= 40 && x < 42)) continue;
+        if (x >= 40 && x < 42) {
+            put(kBlockSpikes, x, kStageHeight - 1);
+            continue;
+        }
+        if (x >= 20 && x < 23) continue;
         put(kBlockGround, x, kStageHeight - 2);
         put(kBlockEarth, x, kStageHeight - 1);
     }
@@ -370,6 +387,9 @@ bool WriteStage()
     s.m_bLivesCaption = 1;  // area caption with the part number
     s.m_bStartCaption = 1;
     s.m_vecResultKinds.assign(kResultKindCount, 1);  // every result on the clear screen
+    // A hit leaves the hero a second, the others a sixth of one, unhurt.
+    s.m_nHeroInvincible = 60;
+    s.m_nCharaInvincible = 10;
     FillPalettes(s);
     PlaceBlocks(s);
     PlaceObjects(s);
