@@ -18,6 +18,9 @@ bool WriteWorldMap();      // data\WorldMap.dat (demo_stage.cpp)
 bool WriteStage();         // the demo stage, after the databases and the common palette
 bool WriteChallengeStages();
 bool WriteSystemIni();
+// The key timeline that walks the hero over the first gap (--input).
+bool WriteKeyTimeline();
+inline constexpr const char* kKeyTimelineFile = "demo_keys.txt";
 bool CopyDefaultFolder();  // the folder "default" as a copy of "data"
 
 // Animation graphic 1 (Bmp_CharaExc.dat): 64-dot cells, eight a row.
