@@ -4,17 +4,6 @@
 #include "flow/cmd_handlers.h"
 #include "flow/flow_run.h"
 
-// Movement commands (the movement-command work).
-void CmdMoveStraight(cCharaBase&, cCmdRun&) {}
-void CmdMoveGroundTurn(cCharaBase&, cCmdRun&) {}
-void CmdMoveCircle(cCharaBase&, cCmdRun&) {}
-void CmdMoveCharge(cCharaBase&, cCmdRun&) {}
-void CmdMoveHoming(cCharaBase&, cCmdRun&) {}
-void CmdMoveAvoid(cCharaBase&, cCmdRun&) {}
-void CmdStopMove(cCharaBase&, cCmdRun&) {}
-void CmdTurn(cCharaBase&, cCmdRun&) {}
-void CmdJump(cCharaBase&, cCmdRun&) {}
-
 // Shots, summons, the flow operation and the object commands.
 void CmdShot(cCharaBase&, cCmdRun&) {}
 void CmdSword(cCharaBase&, cCmdRun&) {}

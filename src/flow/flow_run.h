@@ -2,7 +2,9 @@
 // into the character's own copy of its definitions.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <list>
+#include <utility>
 #include <vector>
 
 class cCharaBase;
@@ -35,13 +37,19 @@ public:
     int32_t m_nRemaining = 0;  // 0: not started, or finished
     int8_t m_nDir = 0;
     double m_dSpeed = 0;       // dots (circle: angle units) per step
-    // A homing move's velocity and side; zeroed when it arrives.
+    // The movement's velocity (dots per step) and side code; a homing move
+    // zeroes the velocity when it arrives.
     double m_dHomeSpeedX = 0;
     double m_dHomeSpeedY = 0;
     int32_t m_nHomeSide = 0;
-    // Offsets from the target's centre that aiming adds.
+    // The target offset: from the target's centre for aiming, the point's
+    // coordinates for a move toward a point.
     int32_t m_nAimOfsX = 0;
     int32_t m_nAimOfsY = 0;
+    int32_t m_nAngle = 0;       // resolved angle, degrees
+    int32_t m_bPrevRight = 0;   // facing of the previous step
+    // Homing with sluggishness: aim points, oldest first.
+    std::deque<std::pair<int32_t, int32_t>> m_dqAimPoints;
     double m_dMaxSpeed = 0;
     // Circle: radius in dots x N and the angles x N; homing: the
     // sluggishness x N in m_nRadius.

@@ -16,6 +16,7 @@
 
 class cBlockCell;
 class cCond;
+class cEdMove;
 class cFlow;
 class cInputState;
 class cItem;
@@ -184,6 +185,22 @@ public:
     // The point of target to aim at, with the command's offsets.
     static void AimPoint(int32_t& x, int32_t& y, const cObj& target, const cCmdRun& run);
 
+    // Shared operations of the movement commands (chara_move.cpp). The
+    // velocity and side code they compute go into the command state.
+    int32_t ResolveMoveAngle(const cEdMove& move) const;
+    void ResolveMoveTarget(const cEdMove& move, int32_t& tx, int32_t& ty) const;
+    // Codes 0, 1, 4, 5 by the facing, 12 by the key; diagonals of the key
+    // survive only with keepDiagonals.
+    int32_t ResolveDirCode(int32_t code, int32_t currentKey, int32_t keyFlag, int32_t keepDiagonals) const;
+    void DirVelocity8(cCmdRun& run, int32_t code, double speed) const;
+    void DirVelocityAngle(cCmdRun& run, int32_t code, double speed, int32_t angle) const;
+    void MoveTowardPoint(cCmdRun& run, const cEdMove& move, double speed, int32_t tx, int32_t ty) const;
+    void ApplyMoveVelocity(double vx, double vy, int32_t side, const cCmdRun& run, const cEdMove& move,
+                           int32_t force);
+    void GroundTurnStep(cCmdRun& run);
+    void HomingDispatch(cCmdRun& run, const cEdMove& move, cObj* target, double x, double y);
+    void AvoidVelocity(cCmdRun& run, const cEdMove& move) const;
+
     // The overlay of one distance condition; 1 when drawn.
     int32_t DrawDistanceArea(DDSURFACEDATA* dst, const cCond& cond, int32_t cycle);
 
@@ -254,6 +271,9 @@ protected:
     cCharaBase(const cCharaBase&) = default;
     cCharaBase& operator=(const cCharaBase&) = default;
 };
+
+// 1/sqrt(2), the share of a diagonal move on each axis.
+extern const double DiagonalFactor;
 
 // Entries of the character variables (v1..v8 and the index-only entry 0).
 constexpr int32_t kCharaVarCount = 9;

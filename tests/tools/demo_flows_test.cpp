@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "../objects/scene_fixture.h"
 #include "demo_fixture.h"
@@ -94,6 +96,63 @@ TEST_F(MakeDemoTest, DemoFlowsRunOnFixtureCharacters)
     in.ResetTimelines();
     Heroes.clear();
     EXPECT_EQ(env_->Closes(), 0);
+}
+
+TEST_F(MakeDemoTest, DemoFlyersCircleAndHomeAndTheTimelineIsWritten)
+{
+    ASSERT_EQ(Database.Load(), 1) << env_->Log();
+    ASSERT_TRUE(LoadCommonPalette("data\\CommonPalette.cplt4"));
+    ASSERT_EQ(LoadStageFile("data\\stg4\\demo.stg4", 1, &StageLoaded), 1) << env_->Log();
+    objtest::cTestScene scene(Stage.m_nSpeedLevel);
+    scene.m_scene.m_vStageVar.assign(1000, 0);
+    auto flyer = [](cChara& c, const char* name) {
+        const cCharaDef* def = FindChara(name);
+        ASSERT_NE(def, nullptr) << name;
+        c.m_vTarget.assign(4, nullptr);
+        c.m_vVar.assign(9, 0);
+        c.m_nHp = 1;
+        c.m_Def = *def;
+        c.m_bFlying = def->m_nFlight != 0;
+        c.m_nSprW = c.m_nSprH = 32;
+        c.m_rcScreen = {100, 100, 132, 132};
+        c.AddFlows(c.m_Def.m_vecFlow, 0, 0);
+    };
+    auto step = [](cChara& c) {
+        c.m_dSpeedX = c.m_dSpeedY = 0;
+        c.TriggerFlowsByKey(0);
+        c.DriveFlows(0, 1);
+    };
+
+    // One sweep of the circler brings it back; it spans two radii of 32 dots.
+    cChara circler;
+    flyer(circler, "Circler");
+    ASSERT_TRUE(circler.m_bFlying);
+    double x = 0, lo = 0, hi = 0, y = 0;
+    for (int32_t s = 0; s < 30 * 6 * Stage.m_nSubSteps; ++s) {
+        step(circler);
+        x += circler.m_dSpeedX, y += circler.m_dSpeedY;
+        lo = std::min(lo, x), hi = std::max(hi, x);
+    }
+    EXPECT_NEAR(x, 0, 1e-6);
+    EXPECT_NEAR(y, 0, 1e-6);
+    EXPECT_NEAR(hi - lo, 64, 0.5);
+
+    // The homer heads for the hero in slot 0, below and to the right.
+    cChara homer, hero;
+    flyer(homer, "Homer");
+    hero.m_nSprW = hero.m_nSprH = 32;
+    hero.m_rcScreen = {400, 300, 432, 332};
+    homer.m_vTarget.At(0) = &hero;
+    step(homer);
+    EXPECT_GT(homer.m_dSpeedX, 0);
+    EXPECT_GT(homer.m_dSpeedY, 0);
+    homer.m_vTarget.At(0) = nullptr;
+
+    std::ifstream keys(dir_ / "demo_keys.txt");
+    std::stringstream text;
+    text << keys.rdbuf();
+    EXPECT_NE(text.str().find("1 Right down\n"), std::string::npos);
+    EXPECT_NE(text.str().find(" Z down\n"), std::string::npos);
 }
 
 }  // namespace

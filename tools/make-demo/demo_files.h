@@ -19,6 +19,9 @@ bool WriteStage();         // the demo stage, after the databases and the common
 bool WriteChallengeStages();
 bool WriteTwoPartStage();      // demo2-1 and demo2-2
 bool WriteSystemIni();
+// The key timeline that walks the hero over the first gap (--input).
+bool WriteKeyTimeline();
+inline constexpr const char* kKeyTimelineFile = "demo_keys.txt";
 bool CopyDefaultFolder();  // the folder "default" as a copy of "data"
 
 // Animation graphic 1 (Bmp_CharaExc.dat): 64-dot cells, eight a row.

@@ -222,6 +222,18 @@ bool WriteSystemIni()
     return WriteProjectFile("System.ini", text);
 }
 
+bool WriteKeyTimeline()
+{
+    // Right held from the start; Z over the first gap (blocks 20 to 22), held
+    // for the higher jump; then on to the right.
+    const char* text =
+        "1 Right down\n"
+        "220 Z down\n"
+        "240 Z up\n"
+        "400 Right up\n";
+    return WriteProjectFile(kKeyTimelineFile, text);
+}
+
 bool CopyDefaultFolder()
 {
     std::error_code ec;

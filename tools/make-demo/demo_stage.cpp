@@ -26,7 +26,7 @@ constexpr int32_t kBgmStage = 2;
 // Stage palette entries.
 enum : int16_t { kBlockGround = 1, kBlockEarth = 2, kBlockPlatform = 3, kBlockBrick = 4, kBlockSpikes = 5 };
 constexpr int16_t kChipSpikes = 7;
-enum : int16_t { kCharaWalker = 1, kCharaHopper = 2, kCharaPacer = 3 };
+enum : int16_t { kCharaWalker = 1, kCharaHopper = 2, kCharaPacer = 3, kCharaCircler = 4, kCharaHomer = 5 };
 enum : int16_t { kItemCoin = 1, kItemGoal = 2, kItemBonus = 3 };
 
 // Input channels of a key condition: ten directions, then nine buttons.
@@ -50,6 +50,8 @@ constexpr int8_t kTriggerStageStart = 21;
 // Flow command kinds of the command table.
 constexpr int8_t kCmdStraightMove = 2;
 constexpr int8_t kCmdGroundMove = 3;
+constexpr int8_t kCmdCircleMove = 4;
+constexpr int8_t kCmdHomingMove = 6;
 constexpr int8_t kCmdTurn = 9;
 constexpr int8_t kCmdJump = 10;
 constexpr int8_t kCmdSound = 35;
@@ -256,6 +258,31 @@ void SetPacerFlow(cCharaDef& e)
     e.m_vecFlow.assign(1, pace);
 }
 
+// A flyer that circles its spawn point, two half blocks out, once in three
+// seconds.
+cCharaDef MakeCircler()
+{
+    cCharaDef e = MakeEnemy("Circler", 2, kCmdCircleMove, 0);
+    e.m_nFlight = 1;
+    cFlowCmd& circle = e.m_vecFlow[0].m_vecCmd[0];
+    circle.m_nTime = 30;
+    circle.m_spMove->m_nHoming = 2;  // radius in half blocks
+    circle.m_spMove->m_nRange = 360;
+    return e;
+}
+
+// A flyer that homes on the hero (target slot 0), re-aiming every ten steps.
+cCharaDef MakeHomer()
+{
+    cCharaDef e = MakeEnemy("Homer", 2, kCmdHomingMove, 15);
+    e.m_nFlight = 1;
+    cFlowCmd& home = e.m_vecFlow[0].m_vecCmd[0];
+    home.m_nTime = 10;
+    home.m_spMove->m_nTargetSlot = 0;
+    home.m_spMove->m_nHoming = 10;  // sluggishness
+    return e;
+}
+
 cItemDef MakeItem(const char* name, int16_t chip, int16_t sound)
 {
     cItemDef it;
@@ -300,6 +327,8 @@ void FillPalettes(cStage& s)
     AddHopWhenNear(s.m_vecCharaPal[kCharaWalker]);
     s.m_vecCharaPal.push_back(MakeEnemy("Pacer", 2, kCmdStraightMove, 10));
     SetPacerFlow(s.m_vecCharaPal[kCharaPacer]);
+    s.m_vecCharaPal.push_back(MakeCircler());
+    s.m_vecCharaPal.push_back(MakeHomer());
 
     s.m_vecItemPal.resize(3);
     s.m_vecItemPal[kItemCoin] = MakeItem("Coin", 5, kSoundCoin);
@@ -362,6 +391,8 @@ void PlaceObjects(cStage& s)
     trio.m_nCopies = 2;
     trio.m_nOffsetStepX = 32;
     s.m_vecCharaPlace.push_back(trio);
+    s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaCircler, 30, 5));
+    s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaHomer, 36, 3));
     for (int x : {11, 13}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 8));
     for (int x : {25, 26}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 6));
     s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kStageWidth - 4, kStageHeight - 3));

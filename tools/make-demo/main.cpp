@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     // The records were built before this point at version 0, as the runtime's
     // are; from here on they are written at the current version.
     nCurVersion = 786;
-    bool ok = demo::WritePictures() && demo::WriteSounds() && demo::WriteRecords() && demo::WriteSystemIni() &&
+    bool ok = demo::WritePictures() && demo::WriteSounds() && demo::WriteRecords() && demo::WriteSystemIni() && demo::WriteKeyTimeline() &&
               demo::CopyDefaultFolder();
     if (!ok) return 1;
     std::printf("make-demo: project written to %s\n", argv[1]);
