@@ -77,17 +77,10 @@ int32_t AddClamped(int32_t a, int32_t b)
 bool SwitchOn(const std::vector<int32_t>& v, int32_t k) { return k < static_cast<int32_t>(v.size()) && v[k] != 0; }
 bool KindOn(const cVecChk<uint8_t>& v, int32_t k) { return v.InRange(k) && v.At(k) != 0; }
 
-cMsgText ExtraLifeIcon(int32_t ownerId)
+cMsgTextParams ExtraLifeIcon(int32_t ownerId)
 {
-    cMsgText icon;
-    icon.m_nKind = kMsgExtraLife;
-    icon.m_nPosMode = 4;
-    icon.m_bFixed = 1;
-    icon.m_nTimeMode = 2;
-    icon.m_nTimeLeft = kExtraLifeFrames;
-    icon.m_bHalting = 1;
-    icon.m_nOwnerId = ownerId;
-    return icon;
+    return {.kind = kMsgExtraLife, .posMode = 4, .fixed = 1, .timeMode = 2, .duration = kExtraLifeFrames,
+            .halting = 1, .ownerId = ownerId};
 }
 
 }  // namespace
@@ -140,7 +133,7 @@ void cSceneGame::StageClearAccounting()
         if (save.m_nLives >= kMaxLives) break;
         ++save.m_nLives;
         RequestSe(kSeExtraLife);
-        const auto icon = m_lstMsgText.insert(m_lstMsgText.end(), ExtraLifeIcon(ownerId));
+        const auto icon = m_lstMsgText.emplace(m_lstMsgText.end(), ExtraLifeIcon(ownerId));
         m_wait.Set(kWaitExtraLife, 0, kExtraLifeFrames, 0);
         HaltGame();
         m_lstMsgText.erase(icon);
