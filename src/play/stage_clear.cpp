@@ -79,15 +79,8 @@ bool KindOn(const cVecChk<uint8_t>& v, int32_t k) { return v.InRange(k) && v.At(
 
 cMsgTextParams ExtraLifeIcon(int32_t ownerId)
 {
-    cMsgTextParams icon;
-    icon.kind = kMsgExtraLife;
-    icon.posMode = 4;  // above the owner, kept on screen
-    icon.fixed = 1;
-    icon.timeMode = 2;
-    icon.duration = kExtraLifeFrames;
-    icon.halting = 1;
-    icon.ownerId = ownerId;
-    return icon;
+    return {.kind = kMsgExtraLife, .posMode = 4, .fixed = 1, .timeMode = 2, .duration = kExtraLifeFrames,
+            .halting = 1, .ownerId = ownerId};
 }
 
 }  // namespace
