@@ -35,4 +35,7 @@ void cPlayer::Assign(const cPlayer& src)
     m_nFloorEffect = src.m_nFloorEffect;
     m_dFloorFactor = src.m_dFloorFactor;
     m_nFloorEffectSteps = src.m_nFloorEffectSteps;
+    m_bBlockItemLatch = src.m_bBlockItemLatch;
+    m_bDirLock = src.m_bDirLock;
+    m_bButtonLock = src.m_bButtonLock;
 }

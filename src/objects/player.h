@@ -35,4 +35,9 @@ public:
     int32_t m_nFloorEffect = 0;
     double m_dFloorFactor = 0;
     int32_t m_nFloorEffectSteps = 0;
+    // Steps before a block gives its item again.
+    int32_t m_bBlockItemLatch = 0;
+    // Input the play frame keeps from the hero: the direction and the buttons.
+    int32_t m_bDirLock = 0;
+    int32_t m_bButtonLock = 0;
 };

@@ -20,11 +20,14 @@
 #include "project/sysdata.h"
 #include "screens/scene.h"
 
+class cBlockCell;
 class cCharaBase;
 class cChara;
 class cCmdRun;
 class cFlowRun;
 class cInputState;
+class cItem;
+class cObj;
 class cPlayer;
 class cSaveData;
 
@@ -81,6 +84,44 @@ public:
     void StageEnd();
     // 1 when a hot key opened a dialog.
     int32_t ReplayHotKeys();
+
+    // Block-map collision (block_collision.cpp). Cells are null for an empty
+    // cell or a point outside the map; results are 0, or 2 when deadly.
+    cBlockCell* BlockAtEdge(const cObj& obj, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    cBlockCell* BlockUnderFeet(const cObj& obj);
+    cBlockCell* BlockAtCorners(int32_t col1, int32_t row1, int32_t col2, int32_t row2, int32_t group);
+    int32_t PushOutLeftWall(cCharaBase& obj);
+    int32_t PushOutRightWall(cCharaBase& obj);
+    int32_t CollideBlocksX(cCharaBase& obj);
+    int32_t RecheckBlocks(cCharaBase& obj);
+    int32_t PushOutCeiling(cCharaBase& obj);
+    int32_t PushOutFloor(cCharaBase& obj);
+    int32_t CollideBlocksY(cCharaBase& obj);
+    int32_t CheckStanding(cCharaBase& obj);
+    int32_t ClampToScreenX(cPlayer& hero);
+    int32_t ClampToScreenY(cPlayer& hero);
+    int32_t BlockedAtPoint(const cObj& obj);
+    int32_t OverlapsSolidChara(const cObj& obj, std::list<cChara>& list);
+
+    // The play frame (play_frame.cpp, block_effects.cpp).
+    void ActivateObjects();
+    // 1 when the time limit has just run out.
+    int32_t CountDownTime(int32_t delta);
+    void CountPlayTime();
+    int32_t ApplyBlockEffect(cPlayer& hero);
+    // The result of the pick-up of the block's item (0, 1 or 2).
+    int32_t GiveBlockItem(cPlayer& hero);
+
+    // Hits, pick-up, riding and deaths (0 go on, 1 stage ended, 2 the hero
+    // side has died).
+    int32_t TakeItem(cPlayer& hero, cItem& item);
+    int32_t GroupHits(std::list<cChara>& list);
+    int32_t PickUpItems(cPlayer& hero);
+    void CheckRiding(cCharaBase& chara, std::list<cChara>& list);
+    int32_t CharaSolidHit(cCharaBase& chara, std::list<cChara>& list);
+    int32_t CharaDeath(cChara& chara);
+    // Non-zero when the life checks ended the frame.
+    int32_t LifeChecks();
 
     // Holds the game logic: starts the pause thread on the wait block, which
     // the caller has set, and waits for its end. 0 when it did nothing.
@@ -148,6 +189,34 @@ private:
     void RestoreSavedState();
     // The end of the dying hero's display, and what follows it.
     void HeroDied();
+
+    int32_t PushOutWall(cCharaBase& obj, int32_t right);
+    // The hero's words of a play frame: live, recorded, or taken from the
+    // replay; 0 when the replay has ended and the stage started again.
+    int32_t TakeHeroWords();
+    // false when the sub-step left the frame.
+    bool RunSubStep(int32_t b);
+    void CountLifetimes();
+    bool StepCharas(bool solid);
+    // -1 when the hero's step went through, else the result to end the frame with.
+    int32_t StepHero(cPlayer& hero);
+    void StepShots(int32_t b);
+    void ApplyRemovalRules();
+    void EndFrame(int32_t result);
+    void KillHero();
+    // Detached, out of its group list and destroyed; the next position.
+    std::list<cChara>::iterator RemoveChara(std::list<cChara>::iterator it);
+    // Parts of other subsystems the frame calls (play_frame_stubs.cpp).
+    int32_t HeroDie(cPlayer& hero);
+    void TickInvincible(cCharaBase& chara);
+    void ClearFrameMarks(cCharaBase& chara);
+    // 1 when the recording has ended.
+    int32_t PlayReplayWords(cInputState& input);
+    void RecordReplayWords(const cInputState& input);
+    // 1 when the shot has ended.
+    int32_t ShotStepMove(cShot& shot);
+    int32_t ShotHitsBlock(cShot& shot);
+    void LandOnFloor(cCharaBase& obj);
 
     // Steps that later work fills in (scene_game_stubs.cpp).
     void UpdateHeroScreenRect(cPlayer& hero);

@@ -3,6 +3,7 @@
 // watches the quit request and the pause key, and the frame is drawn as an
 // empty screen.
 #include "base/box.h"
+#include "base/timing.h"
 #include "globals.h"
 #include "graphics/dd.h"
 #include "objects/player.h"
@@ -30,6 +31,11 @@ void cSceneGame::SetStage(int32_t, int32_t)
     m_nSubStep = 0;
     m_nSubStepTotal = 0;
     m_nFrameCt = 0;
+    m_nTimeLeft = Stage.m_bTimeLimit ? Stage.m_nTimeLimit : 999;
+    m_bTimeStop = Stage.m_bTimeLimit ? 0 : 1;
+    m_nPlayFrames = 0;
+    m_nPlayTime = 0;
+    EveryNFrames(0, 0);
     m_nCharaIdCt = 0;
     m_nItemIdCt = 0;
     m_bDeathCheck = 0;
@@ -42,22 +48,6 @@ void cSceneGame::SetStage(int32_t, int32_t)
     cPlayer& hero = Heroes.emplace_back();
     hero.Setup(m_nCharaIdCt++, 0, 0, 0, 0, nullptr, 0, 0, 0, kSprite, kSprite, kSprite, kSprite, 1, kMoveWalk, 0);
     m_vGroupList.At(hero.m_nGroup).push_back(&hero);
-}
-
-int32_t cSceneGame::StatePlay()
-{
-    if (m_bQuit) {
-        PostMessageA(hWndMain, WM_CLOSE, 0, 0);
-        return 0;
-    }
-    if (CheckPauseKey()) {
-        m_nSubState = 0;
-        m_nState = kGamePause;
-        return 0;
-    }
-    ++m_nFrameCt;
-    Draw(1, 0, 1, 1);
-    return 0;
 }
 
 int32_t cSceneGame::StateClear()
@@ -80,7 +70,7 @@ int32_t cSceneGame::DrawChara(cChara&, int32_t) { return 0; }
 
 int32_t cSceneGame::ReplayHotKeys() { return 0; }
 
-void cSceneGame::UpdateHeroScreenRect(cPlayer&) {}
+void cSceneGame::UpdateHeroScreenRect(cPlayer& hero) { hero.UpdateScreenRect(); }
 
 void cSceneGame::DrawHero(cPlayer&, int32_t) {}
 

@@ -6,6 +6,15 @@
 
 class cScrollAxis {
 public:
+    // Into [lower, upper - view], the lower bound winning.
+    void Clamp();
+    // The auto-scroll speed, then the clamp: once per logic sub-step.
+    void Step();
+    // speed: tenths of a dot per frame.
+    void SetAutoScroll(int32_t on, double speed);
+    // Blocks of the stage; an unused bound is the stage's edge.
+    void SetBounds(int32_t from, int32_t to, int32_t useFrom, int32_t useTo);
+
     double m_dCamPos = 0;      // map dot at the left (top) screen edge
     int32_t m_bCamAtLimit = 0;
     int32_t m_nCamAxis = 0;    // 0 horizontal, 1 vertical
