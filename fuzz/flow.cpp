@@ -1,6 +1,8 @@
 // A version word, then a list of flows, as a character definition holds them.
 // Whatever the bytes, the read ends cleanly, and what it gives writes and
-// reads back to the same bytes.
+// reads back to the same bytes. Installed on a bare character, as its own
+// list and inserted, every list stays within the cap and every speed finite.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -8,7 +10,10 @@
 
 #include "base/record.h"
 #include "def_fixture.h"
+#include "flow/unroll.h"
+#include "objects/chara.h"
 #include "stage/flow.h"
+#include "stage/stage_load.h"
 
 namespace {
 
@@ -17,6 +22,33 @@ std::string WriteList(std::vector<cFlow>& list, const cDefContext& ctx)
     auto w = cRecordFile::ForWriting("fuzz", "");
     WriteFlowVector(list, *w, ctx);
     return w->Bytes();
+}
+
+void CheckInstalled(const cCharaBase& c)
+{
+    if (c.m_vFlowRun.size() != c.m_Def.m_vecFlow.size()) std::abort();
+    for (size_t i = 0; i < c.m_vFlowRun.size(); ++i) {
+        const cFlowRun& run = c.m_vFlowRun[i];
+        size_t weight = 0;
+        for (const cFlowCmd& cmd : c.m_Def.m_vecFlow[i].m_vecCmd) weight += CmdWeight(cmd);
+        if (weight > kMaxCmdListSize || run.m_pFlow != &c.m_Def.m_vecFlow[i]) std::abort();
+        for (const cCmdRun& cmd : run.m_vCmds)
+            if (!std::isfinite(cmd.m_dSpeed) || !std::isfinite(cmd.m_dMaxSpeed)) std::abort();
+    }
+}
+
+void Install(const std::vector<cFlow>& list, int32_t level, int16_t clone)
+{
+    Stage.m_dGravity = 0.4;
+    Stage.SetSpeedLevel(level);
+    cChara c;
+    c.m_sClone = clone;
+    c.m_Def.m_nDir = static_cast<int8_t>(clone & 1);
+    c.AddFlows(list, 0, 0);
+    CheckInstalled(c);
+    c.AddFlows(list, 1, clone);
+    c.AddFlows(list, 1, -1);
+    CheckInstalled(c);
 }
 
 }  // namespace
@@ -45,5 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<cFlow> again;
     if (!ReadFlowVector(again, *r, now) || r->Remaining() != 0) std::abort();
     if (WriteList(again, now) != first || WriteList(copy, now) != first) std::abort();
+
+    // The speed level and clone value from the last bytes.
+    const uint8_t tail = size > 0 ? data[size - 1] : 0;
+    Install(list, 1 + tail % 19, static_cast<int16_t>(size > 1 ? int8_t(data[size - 2]) : 0));
     return 0;
 }

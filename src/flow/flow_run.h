@@ -5,8 +5,10 @@
 #include <list>
 #include <vector>
 
+class cCharaBase;
 class cFlow;
 class cFlowCmd;
+class cFlowRun;
 class cKeyCond;
 
 // A timed animation that a command of the flow asked for.
@@ -41,15 +43,32 @@ public:
     int32_t m_nAimOfsX = 0;
     int32_t m_nAimOfsY = 0;
     double m_dMaxSpeed = 0;
-    // The jump command: m_dSpeed is its initial speed, m_nDuration how long
-    // the key may hold it up.
+    // Circle: radius in dots x N and the angles x N; homing: the
+    // sluggishness x N in m_nRadius.
+    int32_t m_nRadius = 0;
+    int32_t m_nStartAngle = 0;
+    int32_t m_nEndAngle = 0;
+    // The general work fields that Reset zeroes. The jump command: m_dSpeed
+    // is its initial speed, m_nDuration how long the key may hold it up.
     int32_t m_nStepCt = 0;  // steps the command has run
-    int32_t m_bJumpStarted = 0;
+    int32_t m_bStarted = 0;
+    double m_dAngleAccX = 0;  // circle accumulators, degrees x N
+    double m_dAngleAccY = 0;
 
     // Parameter i of the command; 0 when the command has no such parameter.
     int32_t Param(int32_t i) const;
     // The command's sound record; 0 is none.
     int16_t Sound() const;
+    // The flow command kind the command runs as; -1 for none.
+    int32_t Kind() const;
+    bool IsParallel() const;
+
+    // Starts the command; the flow's waiting bindings go onto its definition.
+    void Reset(cFlowRun& flow);
+    // One step of the command; 1 when it has finished.
+    int32_t Step(cCharaBase& chara);
+    // Speed from distance and time, or time from distance and speed.
+    void CalcMoveTiming(const cFlowCmd& cmd, int32_t clone);
 };
 
 // One flow of a character, in the order of its definitions.
@@ -75,4 +94,20 @@ public:
     int32_t m_bMsgDone = 0;
     int32_t m_bBreak = 0;
     std::list<cArrangeBinding> m_lArrange;
+    int32_t m_bCondLatched = 0;  // the start conditions held once
+
+    void Start(cCharaBase& chara);
+    // One logic step; 1 when the flow has finished.
+    int32_t Step(cCharaBase& chara);
+    void End(cCharaBase& chara);
+    void Pause() { m_bPaused = 1; }
+    void Resume() { m_bPaused = 0; }
+    // For good: the instance stays active but never runs again.
+    void Stop(cCharaBase& chara);
+    int32_t Trigger() const;
+    // The key group that the 27-entry tables of the character index.
+    int32_t KeyGroup() const;
+
+private:
+    void MarkEnded(cCharaBase& chara);
 };

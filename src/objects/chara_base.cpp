@@ -106,10 +106,6 @@ void cCharaBase::AssignChara(const cCharaBase& src)
     CopyFlowRuns(src);
 }
 
-// The flow runtime re-links copied instances to the copy's definitions; until
-// it exists a copy carries none, so none points into the source.
-void cCharaBase::CopyFlowRuns(const cCharaBase&) { m_vFlowRun.clear(); }
-
 void cCharaBase::ResetForStage(const cCharaDef* def, double homeX, double homeY, int16_t clone)
 {
     m_sClone = clone;

@@ -4,9 +4,11 @@
 // riding state, and the body and attack boxes.
 #pragma once
 #include <list>
+#include <vector>
 
 #include "base/checked.h"
 #include "flow/flow_run.h"
+#include "flow/key_state.h"
 #include "objects/chara_effect_obj.h"
 #include "objects/chara_parts.h"
 #include "objects/obj.h"
@@ -14,6 +16,8 @@
 
 class cBlockCell;
 class cCond;
+class cFlow;
+class cInputState;
 class cItem;
 class cShot;
 class cCharaBase;
@@ -76,8 +80,44 @@ public:
     void DecayImpactX();
     void DecayImpactY();
 
-    // Starts this character's flows of the trigger kind (flow runtime).
-    void TriggerFlowsByKey(int32_t trigger);
+    // Flows (flow/). insert 0: the instances are rebuilt for the flows, which
+    // become the definition list; insert 1: copies of the flows go in at
+    // position (appended when it is outside the list).
+    void AddFlows(const std::vector<cFlow>& flows, int32_t insert, int32_t position);
+    void RemoveFlow(int32_t index);
+    // An instance of a character whose flows are being stepped is removed by
+    // the driver after the step.
+    void RequestFlowRemoval(int32_t index);
+    // Removes the flows of the group (every flow for 0); the first removed
+    // index, or -1.
+    int32_t ChangeFlow(int32_t group);
+    void RelinkFlows();
+    // Once per displayed frame, before the logic steps.
+    void ClearFlowMarks();
+    // Starts the flows of the trigger kind whose conditions hold; group >= 1
+    // keeps to the flows of that group. partner, when given, may go into a
+    // target slot for the test.
+    void TriggerFlows(int32_t trigger, cCharaBase* partner, int32_t group);
+    void TriggerFlowsByKey(int32_t trigger) { TriggerFlows(trigger, nullptr, 0); }
+    void StepFlowAnimes();
+    // One logic step of the flows, in the driver's fixed order. 1 when the
+    // character must die (the loop then stops; the removals and ended ids
+    // still run). afterLoop runs between the loop and the removals.
+    int32_t DriveFlows(int32_t deathOnly, int32_t forceDeathStops, void (*afterLoop)(cCharaBase&) = nullptr);
+    // The command's handler by its kind.
+    static void ExecCmd(cCharaBase& chara, cCmdRun& run);
+
+    // Key conditions against the first hero's input (key_match.cpp).
+    bool TestFlowKeyConds(cFlowRun& run);
+    bool MatchKeySequence(const cFlowRun& run, const cInputState& input, int32_t tolerance) const;
+    bool MatchKeyCond(const cKeyCond& cond, const cInputState& input, const cKeyCursors& cursors, int32_t& t) const;
+    static bool TestKeyRun(const cTimelineEvent& run, int32_t r, const cKeyCond& cond, uint8_t state);
+    static void ShiftKeyCursors(const cInputState& input, cKeyCursors& cursors, int32_t d);
+
+    // Status, state and distance conditions.
+    int32_t TestStatusCond2(const cCond& cond);
+    int32_t TestStatusCond3(const cCond& cond);
+    int32_t TestDistanceCond(const cCond& cond, cObj* other);
 
     // Set-up for a stage; def may be null (the definition copy is kept).
     void ResetForStage(const cCharaDef* def, double homeX, double homeY, int16_t clone);
@@ -136,11 +176,12 @@ public:
     cCharaDef m_Def;
     int32_t m_nRunIdCounter = 0;
     cVecChk<cFlowRun> m_vFlowRun;
-    cVecChk<uint8_t> m_vRunningIds;
-    cVecChk<uint8_t> m_vEndedIds;
-    cVecChk<uint8_t> m_vFrameIds;
+    cVecChk<uint8_t> m_vRunningIds = cVecChk<uint8_t>(kFlowIdCount);
+    cVecChk<uint8_t> m_vEndedIds = cVecChk<uint8_t>(kFlowIdCount);
+    cVecChk<uint8_t> m_vFrameIds = cVecChk<uint8_t>(kFlowIdCount);
     int32_t m_bFlowEnded = 0;
     int32_t m_bRemovePending = 0;
+    int32_t m_bSteppingFlows = 0;  // inside the driver's loop
     double m_dHomeX = 0;
     double m_dHomeY = 0;
     int32_t m_bAnimByFlow = 0;

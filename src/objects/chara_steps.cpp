@@ -79,7 +79,7 @@ void cChara::StepJump(cCmdRun& jump)
 {
     const bool canStart = !m_bInAir && !m_bHeadBlocked && !m_bImpact && m_nNoFloorSteps == 0;
     auto start = [&] {
-        jump.m_bJumpStarted = 1;
+        jump.m_bStarted = 1;
         PlayJumpSound(jump);
         m_dSpeedY = jump.m_dSpeed;
         m_bJumping = 1;
@@ -91,11 +91,11 @@ void cChara::StepJump(cCmdRun& jump)
         if (canStart) start();
         return;
     }
-    if (!jump.m_bJumpStarted) {
+    if (!jump.m_bStarted) {
         if (canStart) start();
         else if (jump.m_nStepCt >= 4 * Stage.m_nSubSteps) {
             // No chance within four frames: the command gives up.
-            jump.m_bJumpStarted = 1;
+            jump.m_bStarted = 1;
             m_bHeadBlocked = 0;
             m_bImpact = 0;
             jump.m_nRemaining = 0;
@@ -164,17 +164,17 @@ void cPlayer::StepJump(cCmdRun& jump)
             m_bJumpCut = 1;
             m_bJumpReady = 0;
         } else if (!m_bInAir && m_nJumpHold <= n && (!m_bJumpCut || m_bRiding) && m_bJumpReady && !m_bHeadBlocked &&
-                   !m_bImpact && !jump.m_bJumpStarted) {
+                   !m_bImpact && !jump.m_bStarted) {
             m_bJumping = 1;
             if (!m_bRiding) {
                 m_dSpeedY = jump.m_dSpeed;
-                jump.m_bJumpStarted = 1;
+                jump.m_bStarted = 1;
                 PlayJumpSound(jump);
             } else if (scene && scene->m_nSubStep == n) {
                 // Off a solid character only once it has moved in this frame.
                 m_bRiding = 0;
                 m_dSpeedY = jump.m_dSpeed * kRideJumpFactor;
-                jump.m_bJumpStarted = 1;
+                jump.m_bStarted = 1;
                 PlayJumpSound(jump);
             }
         }
@@ -199,7 +199,7 @@ void cPlayer::StepJump(cCmdRun& jump)
             m_bImpact = 0;
             // Without a key the command may jump again; with one, a released
             // key ends it.
-            if (!hasKeyConds) jump.m_bJumpStarted = 0;
+            if (!hasKeyConds) jump.m_bStarted = 0;
             else jump.m_nRemaining = 0;
         }
     }

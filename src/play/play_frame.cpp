@@ -148,9 +148,9 @@ int32_t cSceneGame::StatePlay()
         KillHero();
         return 0;
     }
-    if (hero) ClearFrameMarks(*hero);
+    if (hero) hero->ClearFlowMarks();
     for (cChara& c : CharaList)
-        if (!c.m_bDying) ClearFrameMarks(c);
+        if (!c.m_bDying) c.ClearFlowMarks();
     for (cChara& c : CharaList) c.m_bPinX = c.m_bPinY = 0;
     if (hero) hero->m_bPinX = hero->m_bPinY = 0;
     for (int32_t b = 1; b <= Stage.m_nSubSteps; ++b)

@@ -48,6 +48,7 @@ cSceneGame::cSceneGame() : cScene(kSceneGame, kGamePictures)
     m_vGroupList.resize(kObjectGroups);
     m_vGroupWork.resize(kObjectGroups);
     m_scrColor.Clear();
+    InstallBlockCondTest();
     SaveData.m_nBgm = 0;
     // The name entry of a ranking edits the player's name while a stage runs.
     pRankNameTarget = &SaveData.m_strRankName;

@@ -24,9 +24,10 @@ class cBlockCell;
 class cCharaBase;
 class cChara;
 class cCmdRun;
+class cCond;
 class cFlowRun;
-class cInputState;
 class cItem;
+class cInputState;
 class cObj;
 class cPlayer;
 class cSaveData;
@@ -123,6 +124,16 @@ public:
     // Non-zero when the life checks ended the frame.
     int32_t LifeChecks();
 
+    // Conditions (conditions.cpp): 1 when they hold. The subject's own
+    // variables are the ones kind 3 reads; it may be null (no hero).
+    int32_t EvalCond(const cCond& cond, cCharaBase* subject);
+    int32_t EvalCondList(const std::vector<cCond>& list, int32_t mode, cCharaBase* subject);
+    // Appearance and start checks; a list that held sets the owner's latch.
+    int32_t CheckAppearBlock(cBlockCell& cell);
+    int32_t CheckAppearChara(cCharaBase& chara);
+    int32_t CheckAppearItem(cItem& item);
+    int32_t CheckFlowStart(cFlowRun& run, cCharaBase& chara);
+
     // Holds the game logic: starts the pause thread on the wait block, which
     // the caller has set, and waits for its end. 0 when it did nothing.
     int32_t HaltGame();
@@ -209,7 +220,6 @@ private:
     // Parts of other subsystems the frame calls (play_frame_stubs.cpp).
     int32_t HeroDie(cPlayer& hero);
     void TickInvincible(cCharaBase& chara);
-    void ClearFrameMarks(cCharaBase& chara);
     // 1 when the recording has ended.
     int32_t PlayReplayWords(cInputState& input);
     void RecordReplayWords(const cInputState& input);
@@ -239,6 +249,9 @@ unsigned PauseThreadProc(void* scene);
 // The game-play scene as the scene manager, the shell and the window see it.
 void RegisterGameScene();
 cSceneGame* GameScene();
+
+// Block cells test their conditions through the scene, against the hero.
+void InstallBlockCondTest();
 
 // The hero's input: the first player's input state until each hero reads its own.
 cInputState& HeroInput();

@@ -3,6 +3,7 @@
 // map cell, so a large, mostly empty stage costs four bytes a cell.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "stage/block.h"
@@ -28,5 +29,7 @@ private:
     int32_t m_nWidth = 0;
     int32_t m_nHeight = 0;
     std::vector<int32_t> m_vecIndex;  // per map cell: its entry in m_vecCell, or -1
-    std::vector<cBlockCell> m_vecCell;
+    // A deque: a block put on an empty cell during play must not move the
+    // cells that objects point at as their floor.
+    std::deque<cBlockCell> m_vecCell;
 };

@@ -10,7 +10,6 @@
 #include "base/box.h"
 #include "base/truncate.h"
 #include "flow/flow_run.h"
-#include "flow/flow_trigger_stub.h"
 #include "flow/key_state.h"
 #include "objects/chara.h"
 #include "objects/motion.h"
@@ -24,6 +23,7 @@
 #include "shell/main_wnd.h"
 #include "stage/block.h"
 #include "stage/cond.h"
+#include "stage/flow.h"
 #include "stage/flow_cmd.h"
 
 namespace {
@@ -48,11 +48,27 @@ void Place(T& c, double x, double y, int32_t side = 1, int32_t mode = kMoveWalk)
     c.ClampY(2);
 }
 
+// One flow of each block-contact trigger, a wait each.
+void AddBlockTriggerFlows(cCharaBase& c)
+{
+    std::vector<cFlow> flows;
+    for (int8_t trigger = 9; trigger <= 15; ++trigger) {
+        cFlow& f = flows.emplace_back();
+        f.SetDefault();
+        f.m_nTrigger = trigger;
+        cFlowCmd& wait = f.m_vecCmd.emplace_back();
+        wait.m_nKind = 1;
+        wait.m_nTime = 1;
+    }
+    c.AddFlows(flows, 0, 0);
+}
+
+// The trigger kinds whose flows started.
 std::vector<int32_t> TriggersOf(const cCharaBase& c)
 {
     std::vector<int32_t> kinds;
-    for (const cFlowTriggerNote& n : FlowTriggerNotes())
-        if (n.pChara == &c) kinds.push_back(n.nTrigger);
+    for (const cFlowRun& run : c.m_vFlowRun)
+        if (run.m_bStarted) kinds.push_back(run.Trigger());
     return kinds;
 }
 
@@ -70,7 +86,6 @@ protected:
     void SetUp() override
     {
         SetPhysics(1);
-        FlowTriggerNotes().clear();
         SysData.m_nCompat749 = SysData.m_nCompat781 = 0;
     }
     void TearDown() override
@@ -168,10 +183,11 @@ TEST_F(Physics, FallTable)
 
 TEST_F(Physics, LandAndHitHead)
 {
+    objtest::cTestScene scene(1);
     for (const int32_t side : {0, 1}) {
-        FlowTriggerNotes().clear();
         cChara c;
         Place(c, 400, 345.5, side);
+        AddBlockTriggerFlows(c);
         c.m_dSpeedY = 3;
         c.m_dAccelY = 0.1;
         c.m_bInAir = c.m_bJumping = c.m_bJumpCut = c.m_bImpact = c.m_bHeadBlocked = 1;
@@ -196,9 +212,9 @@ TEST_F(Physics, LandAndHitHead)
 
     for (const int32_t compat : {0, 1}) {
         SysData.m_nCompat781 = compat;
-        FlowTriggerNotes().clear();
         cChara c;
         Place(c, 400, 345.5);
+        AddBlockTriggerFlows(c);
         c.m_dSpeedY = -4;
         c.m_dImpactY = -2;
         c.HitHead();
@@ -487,11 +503,11 @@ TEST_F(Physics, CharaJumpGivesUpOrEnds)
         c.m_bInAir = 1;
         for (; j.run.m_nStepCt < 4 * n; ++j.run.m_nStepCt) {
             c.StepJump(j.run);
-            ASSERT_EQ(j.run.m_bJumpStarted, 0) << n;
+            ASSERT_EQ(j.run.m_bStarted, 0) << n;
         }
         c.m_bHeadBlocked = c.m_bImpact = 1;
         c.StepJump(j.run);
-        EXPECT_EQ(j.run.m_bJumpStarted, 1);
+        EXPECT_EQ(j.run.m_bStarted, 1);
         EXPECT_EQ(j.run.m_nRemaining, 0);
         EXPECT_EQ(c.m_bHeadBlocked + c.m_bImpact, 0);
         EXPECT_EQ(c.m_dSpeedY, 0);
@@ -502,7 +518,7 @@ TEST_F(Physics, CharaJumpGivesUpOrEnds)
     Place(c, 400, 400);
     c.m_bRiding = 1;  // riding counts as ground later on
     c.StepJump(j.run);
-    EXPECT_EQ(j.run.m_bJumpStarted, 1);
+    EXPECT_EQ(j.run.m_bStarted, 1);
     EXPECT_EQ(c.m_dSpeedY, -6);
     EXPECT_EQ(c.m_bJumping + c.m_bJumpCut, 2);
     EXPECT_EQ(c.m_bRiding, 0);
@@ -522,7 +538,7 @@ TEST_F(Physics, CharaJumpGivesUpOrEnds)
     Place(o, 400, 400);
     o.m_nNoFloorSteps = 1;
     for (k.run.m_nStepCt = 0; k.run.m_nStepCt < 20; ++k.run.m_nStepCt) o.StepJump(k.run);
-    EXPECT_EQ(k.run.m_bJumpStarted, 0);
+    EXPECT_EQ(k.run.m_bStarted, 0);
     EXPECT_EQ(k.run.m_nRemaining, 30);
     o.m_nNoFloorSteps = 0;
     o.StepJump(k.run);
@@ -580,7 +596,7 @@ TEST_F(HeroJump, ShortPressCutsTheRise)
     cJumpCmd j({1, 0, 4, 0, 0}, 20, -5);
     Step(j.run, true);
     EXPECT_EQ(m_hero.m_dSpeedY, -5);
-    EXPECT_EQ(j.run.m_bJumpStarted, 1);
+    EXPECT_EQ(j.run.m_bStarted, 1);
     EXPECT_EQ(m_hero.m_bJumping, 1);
     TakeOff();
     Step(j.run, true);
@@ -620,21 +636,21 @@ TEST_F(HeroJump, LandingReadiesTheCommand)
     cJumpCmd j({0, 0, 4, 0, 0}, 20, -5);
     m_hero.m_bInAir = 1;
     m_hero.m_bImpact = 1;
-    j.run.m_bJumpStarted = 1;
+    j.run.m_bStarted = 1;
     Step(j.run, false);
-    EXPECT_EQ(j.run.m_bJumpStarted, 0);
+    EXPECT_EQ(j.run.m_bStarted, 0);
     EXPECT_EQ(m_hero.m_bImpact, 0);
     EXPECT_EQ(j.run.m_nRemaining, 20);
 
     // With them, a released key ends it; a held one keeps it.
     m_flow.m_vKeyConds = {&m_cond};
     cJumpCmd k({1, 0, 4, 0, 0}, 20, -5);
-    k.run.m_bJumpStarted = 1;
+    k.run.m_bStarted = 1;
     Step(k.run, true);
     EXPECT_EQ(k.run.m_nRemaining, 20);
     Step(k.run, false);
     EXPECT_EQ(k.run.m_nRemaining, 0);
-    EXPECT_EQ(k.run.m_bJumpStarted, 1);
+    EXPECT_EQ(k.run.m_bStarted, 1);
     // Falling is not landing.
     cJumpCmd f({1, 0, 4, 0, 0}, 20, -5);
     m_hero.m_dSpeedY = -1;
@@ -659,14 +675,14 @@ TEST_F(HeroJump, RidingJumpOnlyInTheLastSubStep)
     cJumpCmd j({1, 0, 4, 0, 0}, 20, -5, 3);
     m_scene.m_scene.m_nSubStep = 1;
     Step(j.run, true);
-    EXPECT_EQ(j.run.m_bJumpStarted, 0);
+    EXPECT_EQ(j.run.m_bStarted, 0);
     EXPECT_EQ(m_hero.m_bRiding, 1);
     EXPECT_EQ(m_hero.m_dSpeedY, 0);
     EXPECT_TRUE(sounds.empty());
     m_scene.m_scene.m_nSubStep = 2;
     m_hero.m_bJumpStepped = 0;
     m_hero.StepJump(j.run);
-    EXPECT_EQ(j.run.m_bJumpStarted, 1);
+    EXPECT_EQ(j.run.m_bStarted, 1);
     EXPECT_EQ(m_hero.m_bRiding, 0);
     EXPECT_EQ(m_hero.m_dSpeedY, -5 * double(1.02f));
     EXPECT_EQ(sounds, (std::vector<WPARAM>{16 + 3}));
@@ -677,7 +693,7 @@ TEST_F(HeroJump, RidingJumpOnlyInTheLastSubStep)
     Place(other, 400, 400, 0);
     other.m_bJumpReady = 1;
     other.StepJump(q.run);
-    EXPECT_EQ(q.run.m_bJumpStarted, 1);
+    EXPECT_EQ(q.run.m_bStarted, 1);
     EXPECT_EQ(sounds.size(), 1u);
 
     hWndMain = oldMain;

@@ -270,15 +270,16 @@ TEST_F(BgmTest, ReleaseAndInitOnOneThreadWhilePlayingOnAnother)
         }
         done = true;
     });
+    // At least one pass, however fast the other thread ends.
     int plays = 0;
-    while (!done) {
+    do {
         bgm_.SetFile(0, "bgm\\t.ogg");
         bgm_.SetFile(1, "bgm\\m.mid");
         bgm_.Play(0, plays % 2, 1, 0, 1);
         plat::AudioAdvance(512);
         bgm_.Stop();
         ++plays;
-    }
+    } while (!done);
     game.join();
     EXPECT_GT(plays, 0);
     EXPECT_TRUE(bgm_.IsInitialised());

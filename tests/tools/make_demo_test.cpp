@@ -313,12 +313,13 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
         if (y < hero.m_nY && x > 0 && x < Stage.m_nWidth - 1) ++platforms;
     EXPECT_GT(platforms, 0);
 
-    // The hero walks both ways while a direction is held and jumps on the first button.
+    // The hero walks both ways while a direction is held and jumps on the
+    // first button, higher after down and right.
     int walks = 0, jumps = 0;
     for (const cFlow& fl : hero.m_vecFlow) {
         ExpectTableCommands(fl.m_vecCmd);
-        ASSERT_EQ(fl.m_vecKeyCond.size(), 1u);
-        ASSERT_EQ(fl.m_vecKeyCond[0].m_vecKey.size(), 19u);
+        ASSERT_FALSE(fl.m_vecKeyCond.empty());
+        for (const cKeyCond& k : fl.m_vecKeyCond) ASSERT_EQ(k.m_vecKey.size(), 19u);
         ASSERT_EQ(fl.m_vecCmd.size(), 1u);
         const cFlowCmd& c = fl.m_vecCmd[0];
         if (c.m_nKind == 2) {
@@ -328,11 +329,11 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
         } else if (c.m_nKind == 10) {
             ++jumps;
             EXPECT_NE(c.m_vecParam[2], 0);
-            EXPECT_EQ(fl.m_vecKeyCond[0].m_vecKey[11], 1);
+            EXPECT_EQ(fl.m_vecKeyCond.back().m_vecKey[11], 1);
         }
     }
     EXPECT_EQ(walks, 2);
-    EXPECT_EQ(jumps, 1);
+    EXPECT_EQ(jumps, 2);
 
     // Enemies that move on their own, and the items: coins and a goal that clears the stage.
     int enemies = 0;

@@ -22,17 +22,20 @@ constexpr int32_t kBgmStage = 2;
 
 // Stage palette entries.
 enum : int16_t { kBlockGround = 1, kBlockEarth = 2, kBlockPlatform = 3, kBlockBrick = 4 };
-enum : int16_t { kCharaWalker = 1, kCharaHopper = 2 };
-enum : int16_t { kItemCoin = 1, kItemGoal = 2 };
+enum : int16_t { kCharaWalker = 1, kCharaHopper = 2, kCharaPacer = 3 };
+enum : int16_t { kItemCoin = 1, kItemGoal = 2, kItemBonus = 3 };
 
 // Input channels of a key condition: ten directions, then nine buttons.
 constexpr int kKeyChannels = 19;
 constexpr int kKeyLeft = 1;
 constexpr int kKeyRight = 2;
+constexpr int kKeyDown = 4;
 constexpr int kKeyButton1 = 10 + 1;
 constexpr uint8_t kPressed = 1;
 
-// A distance condition measured as a circle around the centres.
+// A stage-variable condition, and a distance condition measured as a circle
+// around the centres.
+constexpr int8_t kCondStageVar = 2;
 constexpr int8_t kCondDistance = 7;
 constexpr int8_t kAreaCircle = 6;
 // Flow trigger "every step".
@@ -40,7 +43,9 @@ constexpr int8_t kTriggerAlways = 0;
 // Flow command kinds of the command table.
 constexpr int8_t kCmdStraightMove = 2;
 constexpr int8_t kCmdGroundMove = 3;
+constexpr int8_t kCmdTurn = 9;
 constexpr int8_t kCmdJump = 10;
+constexpr int8_t kCmdLoop = 39;
 // Item command kind "stage clear".
 constexpr int8_t kItemCmdStageClear = 2;
 
@@ -86,8 +91,19 @@ cFlowCmd MoveCmd(int8_t kind, int8_t dir, int16_t speed)
     return c;
 }
 
+cFlowCmd JumpCmd(int32_t halfBlocks)
+{
+    cFlowCmd cmd;
+    cmd.m_nKind = kCmdJump;
+    // Key from the flow's condition.
+    cmd.m_vecParam = {1, 0, halfBlocks, 0, halfBlocks};
+    cmd.m_nSound = kSoundJump;
+    return cmd;
+}
+
 // While a direction is held the hero walks that way; the first button jumps
-// (higher the longer it is held).
+// (higher the longer it is held), and higher still after down, then right
+// with the button within 3 frames.
 void AddHeroFlows(cCharaDef& hero)
 {
     for (auto [key, dir] : {std::pair{kKeyRight, kDirRight}, std::pair{kKeyLeft, kDirLeft}}) {
@@ -97,14 +113,18 @@ void AddHeroFlows(cCharaDef& hero)
         walk.m_vecCmd.push_back(MoveCmd(kCmdStraightMove, static_cast<int8_t>(dir), 30));
         hero.m_vecFlow.push_back(walk);
     }
+    cFlow high = MakeFlow(kTriggerAlways);
+    high.m_nKeyGap = 3;
+    high.m_vecKeyCond.push_back(KeyHeld(kKeyDown));
+    cKeyCond rightAndButton = KeyHeld(kKeyRight);
+    rightAndButton.m_vecKey[kKeyButton1] = kPressed;
+    high.m_vecKeyCond.push_back(rightAndButton);
+    high.m_vecCmd.push_back(JumpCmd(8));
+    hero.m_vecFlow.push_back(high);
+
     cFlow jump = MakeFlow(kTriggerAlways);
     jump.m_vecKeyCond.push_back(KeyHeld(kKeyButton1));
-    cFlowCmd cmd;
-    cmd.m_nKind = kCmdJump;
-    // Key from the flow's condition; 5 half blocks high.
-    cmd.m_vecParam = {1, 0, 5, 0, 5};
-    cmd.m_nSound = kSoundJump;
-    jump.m_vecCmd.push_back(cmd);
+    jump.m_vecCmd.push_back(JumpCmd(5));
     hero.m_vecFlow.push_back(jump);
 }
 
@@ -166,6 +186,27 @@ void AddHopWhenNear(cCharaDef& e)
     e.m_vecFlow.push_back(hop);
 }
 
+// Two seconds left, a turn, two seconds right; fifty times over.
+void SetPacerFlow(cCharaDef& e)
+{
+    cFlow pace = MakeFlow(kTriggerAlways);
+    cFlowCmd loop;
+    loop.m_nKind = kCmdLoop;
+    loop.m_vecParam = {50, 3};
+    pace.m_vecCmd.push_back(loop);
+    cFlowCmd left = MoveCmd(kCmdStraightMove, kDirLeft, 10);
+    left.m_nTime = 20;
+    pace.m_vecCmd.push_back(left);
+    cFlowCmd turn;
+    turn.m_nKind = kCmdTurn;
+    turn.m_vecParam = {1};  // to the right
+    pace.m_vecCmd.push_back(turn);
+    cFlowCmd right = MoveCmd(kCmdStraightMove, kDirRight, 10);
+    right.m_nTime = 20;
+    pace.m_vecCmd.push_back(right);
+    e.m_vecFlow.assign(1, pace);
+}
+
 cItemDef MakeItem(const char* name, int16_t chip, int16_t sound)
 {
     cItemDef it;
@@ -207,6 +248,8 @@ void FillPalettes(cStage& s)
     s.m_vecCharaPal[kCharaHopper].m_nSheet = kSheetDedicated;
     s.m_vecCharaPal[kCharaHopper].m_nChip = kAnimeGraphic;
     AddHopWhenNear(s.m_vecCharaPal[kCharaWalker]);
+    s.m_vecCharaPal.push_back(MakeEnemy("Pacer", 2, kCmdStraightMove, 10));
+    SetPacerFlow(s.m_vecCharaPal[kCharaPacer]);
 
     s.m_vecItemPal.resize(3);
     s.m_vecItemPal[kItemCoin] = MakeItem("Coin", 5, kSoundCoin);
@@ -217,6 +260,18 @@ void FillPalettes(cStage& s)
     clear.m_vecParam.assign(9, 0);  // on to the next stage number
     goal.m_vecCmd.push_back(clear);
     s.m_vecItemPal[kItemGoal] = goal;
+    // Shown while S1 is 0; once seen it stays.
+    cItemDef bonus = MakeItem("Bonus", 5, kSoundCoin);
+    cCond s1;
+    s1.Init(786);
+    s1.Clear();
+    s1.m_nKind = kCondStageVar;
+    s1.m_nVarIdx = 1;
+    s1.m_nValue = 0;
+    s1.m_nOp = 0;
+    bonus.m_vecCond.push_back(s1);
+    bonus.m_bCondOnce = 1;
+    s.m_vecItemPal.push_back(bonus);
 }
 
 void PlaceBlocks(cStage& s)
@@ -246,9 +301,11 @@ void PlaceObjects(cStage& s)
     s.m_vecCharaPlace.push_back(hero);
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaWalker, 16, kStageHeight - 3));
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaHopper, 33, kStageHeight - 3));
+    s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaPacer, 50, kStageHeight - 3));
     for (int x : {11, 13}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 8));
     for (int x : {25, 26}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 6));
     s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kStageWidth - 4, kStageHeight - 3));
+    s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemBonus, 30, kStageHeight - 4));
 }
 
 }  // namespace

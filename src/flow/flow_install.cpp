@@ -1,0 +1,311 @@
+// Installing, re-linking, copying and removing a character's flows, with the
+// set-ups that turn movement definitions into command state.
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+#include "base/truncate.h"
+#include "flow/flow_run.h"
+#include "flow/unroll.h"
+#include "globals.h"
+#include "objects/chara_base.h"
+#include "objects/physics.h"
+#include "project/database.h"
+#include "project/sysdata.h"
+#include "stage/flow.h"
+#include "stage/flow_cmd.h"
+#include "stage/stage_load.h"
+
+namespace {
+
+int32_t Sat32(int64_t v)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+int32_t WrapNeg(int32_t v) { return static_cast<int32_t>(0u - static_cast<uint32_t>(v)); }
+
+// N and D; a stage is always validated before play, but nothing here may
+// divide by zero without one.
+int32_t SubSteps() { return std::max(Stage.m_nSubSteps, 1); }
+double SpeedDivisor() { return std::max(Stage.m_dSubSteps, 1.0); }
+
+int64_t PerClone(int64_t base, int64_t step, int32_t n) { return base + step * n; }
+
+void SetupTiming(cCharaBase&, cCmdRun& run, cFlowCmd& cmd, int32_t n)
+{
+    if (cmd.m_spMove && cmd.m_spMove->m_nTiming != 0) run.CalcMoveTiming(cmd, n);
+}
+
+// Rotation codes 0 and 1 swap; the facing-dependent ones stay.
+int8_t FlipRotation(int8_t code) { return code == 0 ? 1 : code == 1 ? 0 : code; }
+
+void SetupCircle(cCharaBase& chara, cCmdRun& run, cFlowCmd& cmd, int32_t n)
+{
+    if (!cmd.m_spMove) return;
+    const cEdMove& m = *cmd.m_spMove;
+    const int32_t N = SubSteps();
+    int64_t offset = 0;
+    // Placed facing right: the circle mirrors.
+    if (chara.m_Def.m_nDir == 1) {
+        if (m.m_bMirrorX) {
+            offset = 180;
+            run.m_nDir = FlipRotation(run.m_nDir);
+        }
+        if (m.m_bMirrorY) run.m_nDir = FlipRotation(run.m_nDir);
+    }
+    run.m_nRadius = Sat32(std::clamp<int64_t>(PerClone(m.m_nHoming, m.m_nHomingStep, n), 0, 20) * 16 * N);
+    const int64_t start = (PerClone(m.m_nAngle, m.m_nAngleStep, n) + offset) * N;
+    const int64_t end = (PerClone(m.m_nRange, m.m_nRangeStep, n) + offset) * N;
+    run.m_nStartAngle = Sat32(start);
+    run.m_nEndAngle = Sat32(end);
+    const double sweep = static_cast<double>(m.m_nRange > m.m_nAngle ? end - start : start - end);
+    if (m.m_nTiming == 0) run.m_dSpeed = sweep / std::max(run.m_nDuration, 1) / SpeedDivisor();
+    else if (m.m_nTiming == 1) run.m_nDuration = TruncToInt32(std::fabs(sweep / run.m_dSpeed / SpeedDivisor()));
+}
+
+void SetupHoming(cCharaBase&, cCmdRun& run, cFlowCmd& cmd, int32_t n)
+{
+    if (!cmd.m_spMove) return;
+    const cEdMove& m = *cmd.m_spMove;
+    run.m_nRadius = Sat32(PerClone(m.m_nHoming, m.m_nHomingStep, n) * SubSteps());
+    if (m.m_nTiming != 0) run.CalcMoveTiming(cmd, n);
+}
+
+// The rise time goes into the command's own definition: the character runs a
+// copy of its definitions.
+void SetupJump(cCharaBase& chara, cCmdRun& run, cFlowCmd& cmd, int32_t)
+{
+    const int8_t height = static_cast<int8_t>(run.Param(2));
+    run.m_dSpeed = JumpSpeedForHbl(height, chara.m_nSide);
+    cmd.m_nTime = static_cast<int16_t>(JumpTimeTenths(height, chara.m_nSide));
+    run.m_nDuration = Sat32(int64_t{cmd.m_nTime} * SubSteps() * 6);
+}
+
+using MoveCmdSetup = void (*)(cCharaBase&, cCmdRun&, cFlowCmd&, int32_t);
+
+constexpr std::array<MoveCmdSetup, kFlowCmdKinds> MakeSetupTable()
+{
+    std::array<MoveCmdSetup, kFlowCmdKinds> t{};
+    t[2] = t[3] = t[5] = t[7] = &SetupTiming;
+    t[4] = &SetupCircle;
+    t[6] = &SetupHoming;
+    t[10] = &SetupJump;
+    return t;
+}
+
+constexpr std::array<MoveCmdSetup, kFlowCmdKinds> MoveCmdSetupTable = MakeSetupTable();
+
+constexpr int8_t kCmdJumpKind = 10;
+
+void BuildInstance(cCharaBase& chara, cFlowRun& run, cFlow& flow, int32_t index)
+{
+    run.m_nIndex = index;
+    run.m_pFlow = &flow;
+    run.m_nRunId = chara.m_nRunIdCounter;
+    chara.m_nRunIdCounter = static_cast<int32_t>(static_cast<uint32_t>(chara.m_nRunIdCounter) + 1u);
+    run.m_vKeyConds.clear();
+    for (cKeyCond& k : flow.m_vecKeyCond) run.m_vKeyConds.push_back(&k);
+
+    const int32_t n = chara.m_sClone;
+    run.m_vCmds.assign(flow.m_vecCmd.size(), cCmdRun{});
+    for (size_t j = 0; j < flow.m_vecCmd.size(); ++j) {
+        cFlowCmd& cmd = flow.m_vecCmd[j];
+        cCmdRun& c = run.m_vCmds[j];
+        c.m_pCmd = &cmd;
+        c.m_nDuration = Sat32(PerClone(cmd.m_nTime, cmd.m_nTimeStep, n) * SubSteps() * 6);
+        if (cmd.m_spMove) {
+            const cEdMove& m = *cmd.m_spMove;
+            c.m_dSpeed = static_cast<double>(PerClone(m.m_nSpeed, m.m_nSpeedStep, n)) * 0.1 / SpeedDivisor();
+            if (m.m_bInertia) c.m_dMaxSpeed = m.m_nMaxSpeed * 0.1 / SpeedDivisor();
+            c.m_nDir = m.m_nDir;
+        }
+        const int32_t kind = cmd.FlowKind();
+        if (kind >= 0 && kind < kFlowCmdKinds && MoveCmdSetupTable[kind]) MoveCmdSetupTable[kind](chara, c, cmd, n);
+    }
+}
+
+// Sum of the frame times of an animation before its first locked frame, in
+// tenths; 0 for an animation the database lacks.
+int64_t WindUpTenths(int16_t anime)
+{
+    if (!Database.m_vecAnime.InRange(anime)) return 0;
+    int64_t sum = 0;
+    for (const cAnimeFrameRec& f : Database.m_vecAnime.At(anime).m_vecFrame) {
+        if (f.m_bLock) break;
+        sum += f.m_nTime;
+    }
+    return sum;
+}
+
+// The animations of the flow's commands, timed so that each wind-up ends
+// when its command starts; without time enough before it, the animation
+// starts with the flow, already advanced.
+void BuildTimedAnimes(cFlowRun& run)
+{
+    run.m_vAnimes.clear();
+    const int64_t N = SubSteps();
+    int64_t w = 0;
+    for (size_t i = 0; i < run.m_vCmds.size(); ++i) {
+        const cFlowCmd& cmd = *run.m_vCmds[i].m_pCmd;
+        if (cmd.m_nAnime != 0 && (!cmd.m_spMove || cmd.m_spMove->m_bAnimeTime)) {
+            const int64_t L = WindUpTenths(cmd.m_nAnime);
+            const int64_t lead = L * 6 * N;
+            cFlowAnimeEntry e;
+            e.m_nAnime = cmd.m_nAnime;
+            e.m_nHoldTime = static_cast<int16_t>(cmd.m_nTime * 6);
+            e.m_bHold = cmd.FlowKind() == kCmdJumpKind || cmd.FlowKind() == kCmdSword ? 0 : 1;
+            int64_t g = lead;
+            bool placed = false;
+            for (size_t j = i; j-- > 0;) {
+                if (run.m_vCmds[j].IsParallel()) continue;
+                g -= run.m_vCmds[j].m_nDuration;
+                if (g <= 0) {
+                    e.m_nStartFrame = Sat32(w - lead);
+                    e.m_nSkip = 0;
+                    e.m_nLength = static_cast<int16_t>(Sat32(L * 6));
+                    placed = true;
+                    break;
+                }
+            }
+            if (!placed) {
+                const int64_t s = std::min(g / N, L * 6);
+                e.m_nStartFrame = 0;
+                e.m_nSkip = static_cast<int16_t>(Sat32(s));
+                e.m_nLength = static_cast<int16_t>(Sat32(L * 6 - s));
+            }
+            run.m_vAnimes.push_back(e);
+        }
+        if (!run.m_vCmds[i].IsParallel()) w += run.m_vCmds[i].m_nDuration;
+    }
+}
+
+}  // namespace
+
+void cCmdRun::CalcMoveTiming(const cFlowCmd& cmd, int32_t clone)
+{
+    if (!cmd.m_spMove) return;
+    const cEdMove& m = *cmd.m_spMove;
+    int64_t dist = m.m_nRangeStep == 0 ? m.m_nRange : PerClone(m.m_nRange, m.m_nRangeStep, clone);
+    // Distance unit: 1 dots, else half blocks.
+    if (m.m_nOpt != 1) dist *= 16;
+    if (m.m_nTiming == 1) {
+        m_dSpeed = static_cast<double>(dist) / std::max(m_nDuration, 1);
+    } else if (m.m_nTiming == 2) {
+        // A speed of 0 gives INT_MIN, which no sign change alters; Step
+        // ends such a command after one step.
+        int32_t d = TruncToInt32(static_cast<double>(dist) / m_dSpeed);
+        if (!SysData.m_nCompat695 && d < 0) d = WrapNeg(d);
+        m_nDuration = d;
+    }
+}
+
+void cCharaBase::AddFlows(const std::vector<cFlow>& flows, int32_t insert, int32_t position)
+{
+    // Only the driver changes the instances of a character being stepped.
+    assert(!m_bSteppingFlows);
+    std::vector<cFlow>& defs = m_Def.m_vecFlow;
+    size_t a = 0;
+    size_t count = 0;
+    if (insert == 0) {
+        if (&flows != &defs) defs = flows;
+        count = defs.size();
+        m_vFlowRun.clear();
+        m_vFlowRun.resize(count);
+    } else {
+        // The flows may be this character's own list.
+        std::vector<cFlow> copies = flows;
+        count = copies.size();
+        a = position >= 0 && static_cast<size_t>(position) < defs.size() ? static_cast<size_t>(position) : defs.size();
+        defs.insert(defs.begin() + static_cast<std::ptrdiff_t>(a), std::make_move_iterator(copies.begin()),
+                    std::make_move_iterator(copies.end()));
+        m_vFlowRun.insert(m_vFlowRun.begin() + static_cast<std::ptrdiff_t>(a), count, cFlowRun{});
+    }
+    for (size_t j = 0; j < count; ++j) UnrollLoops(defs[a + j].m_vecCmd);
+    for (size_t j = 0; j < count; ++j) {
+        cFlowRun& run = m_vFlowRun[a + j];
+        BuildInstance(*this, run, defs[a + j], static_cast<int32_t>(a + j));
+        // A sequence held while the flow is added does not start it.
+        if (insert != 0 && !defs[a + j].m_bKeyRepeat) run.m_bKeyHeld = 1;
+    }
+    if (insert != 0) RelinkFlows();
+    for (size_t j = 0; j < count; ++j) BuildTimedAnimes(m_vFlowRun[a + j]);
+}
+
+void cCharaBase::RelinkFlows()
+{
+    std::vector<cFlow>& defs = m_Def.m_vecFlow;
+    assert(defs.size() == m_vFlowRun.size());
+    for (size_t i = 0; i < m_vFlowRun.size() && i < defs.size(); ++i) {
+        cFlowRun& run = m_vFlowRun[i];
+        cFlow& flow = defs[i];
+        run.m_nIndex = static_cast<int32_t>(i);
+        run.m_pFlow = &flow;
+        run.m_vKeyConds.clear();
+        for (cKeyCond& k : flow.m_vecKeyCond) run.m_vKeyConds.push_back(&k);
+        for (size_t j = 0; j < run.m_vCmds.size(); ++j)
+            run.m_vCmds[j].m_pCmd = j < flow.m_vecCmd.size() ? &flow.m_vecCmd[j] : nullptr;
+    }
+}
+
+void cCharaBase::CopyFlowRuns(const cCharaBase& src)
+{
+    if (&src != this) m_vFlowRun = src.m_vFlowRun;
+    RelinkFlows();
+}
+
+void cCharaBase::RemoveFlow(int32_t index)
+{
+    assert(!m_bSteppingFlows);
+    if (!m_vFlowRun.InRange(index)) {
+        m_vFlowRun.At(index);  // reports the bad index
+        return;
+    }
+    cFlowRun& run = m_vFlowRun[static_cast<size_t>(index)];
+    run.End(*this);
+    RemoveAnimsByKey(run.m_nRunId);
+    m_Def.m_vecFlow.erase(m_Def.m_vecFlow.begin() + index);
+    m_vFlowRun.erase(m_vFlowRun.begin() + index);
+    RelinkFlows();
+}
+
+void cCharaBase::RequestFlowRemoval(int32_t index)
+{
+    if (!m_bSteppingFlows) {
+        RemoveFlow(index);
+        return;
+    }
+    m_vFlowRun.At(index).m_bRemove = 1;
+    m_bRemovePending = 1;
+}
+
+int32_t cCharaBase::ChangeFlow(int32_t group)
+{
+    assert(!m_bSteppingFlows);
+    if (group == 0) {
+        for (size_t i = 0; i < m_vFlowRun.size(); ++i) m_vFlowRun[i].End(*this);
+        m_vFlowRun.clear();
+        m_Def.m_vecFlow.clear();
+        m_lstKeyedAnim.clear();
+        RelinkFlows();
+        return 0;
+    }
+    int32_t first = -1;
+    for (size_t i = 0; i < m_vFlowRun.size();) {
+        const int32_t flowGroup = static_cast<uint8_t>(m_Def.m_vecFlow[i].m_nFlowId);
+        if (flowGroup == 0 || flowGroup != group) {
+            ++i;
+            continue;
+        }
+        m_vFlowRun[i].End(*this);
+        if (first < 0) first = static_cast<int32_t>(i);
+        RemoveAnimsByKey(m_vFlowRun[i].m_nRunId);
+        m_Def.m_vecFlow.erase(m_Def.m_vecFlow.begin() + static_cast<std::ptrdiff_t>(i));
+        m_vFlowRun.erase(m_vFlowRun.begin() + static_cast<std::ptrdiff_t>(i));
+        RelinkFlows();
+    }
+    return first;
+}

@@ -1,0 +1,240 @@
+// Starting, stepping and ending flows and their commands, the timed
+// animations, and the driver that steps a character's flows.
+#include <cassert>
+
+#include "base/log.h"
+#include "flow/arrange.h"
+#include "flow/flow_run.h"
+#include "globals.h"
+#include "objects/chara_base.h"
+#include "platform/text.h"
+#include "play/scene_game.h"
+#include "project/patterns.h"
+#include "stage/flow.h"
+#include "stage/flow_cmd.h"
+
+namespace {
+
+constexpr int8_t kTriggerDied = 3;
+constexpr int8_t kTriggerBeforeStart = 21;
+constexpr int32_t kFirstBodyKind = 16;
+
+// A message command whose flow waits for it to be closed.
+bool IsPlainMessage(const cCmdRun& c) { return c.Kind() == kCmdMessage && c.Param(15) == 0 && c.Param(6) == 0; }
+
+void SetCurFlow(cFlowRun* run)
+{
+    if (cSceneGame* scene = GameScene()) scene->m_pCurFlowRun = run;
+}
+
+}  // namespace
+
+int32_t cCmdRun::Kind() const { return m_pCmd ? m_pCmd->FlowKind() : -1; }
+
+bool cCmdRun::IsParallel() const { return m_pCmd && m_pCmd->m_bParallel == 1; }
+
+void cCmdRun::Reset(cFlowRun& flow)
+{
+    m_nRemaining = m_nDuration;
+    m_bDone = 0;
+    m_nStepCt = 0;
+    m_bStarted = 0;
+    m_dAngleAccX = m_dAngleAccY = 0;
+    if (Kind() == kCmdArrange) return;
+    if (m_pCmd) ApplyFlowVarBindings(flow, *m_pCmd);
+    flow.m_lArrange.clear();
+}
+
+int32_t cCmdRun::Step(cCharaBase& chara)
+{
+    if (cSceneGame* scene = GameScene()) scene->m_pCurCmdRun = this;
+    cCharaBase::ExecCmd(chara, *this);
+    // Ended before the count is taken down: a count of INT_MIN (a movement
+    // of speed 0) must not wrap into a very long one.
+    if (m_nRemaining <= 1) {
+        m_nRemaining = 0;
+        return 1;
+    }
+    --m_nRemaining;
+    return 0;
+}
+
+int32_t cFlowRun::Trigger() const { return m_pFlow ? m_pFlow->m_nTrigger : -1; }
+
+int32_t cFlowRun::KeyGroup() const { return m_pFlow ? static_cast<uint8_t>(m_pFlow->m_nKeyGroup) : 0; }
+
+void cFlowRun::Start(cCharaBase& chara)
+{
+    m_bActive = 1;
+    m_nCursor = 0;
+    m_nFrame = 0;
+    m_bMsgDone = 0;
+    for (cCmdRun& c : m_vCmds) c.m_bDone = 0;
+    m_bStarted = 1;
+    const int32_t group = KeyGroup();
+    if (Trigger() == kTriggerAlways && group != 0) {
+        chara.m_vRunningIds.At(group) = 1;
+        chara.m_vFrameIds.At(group) = 1;
+    }
+    if (Trigger() != kTriggerBeforeStart || m_vCmds.empty()) return;
+
+    // Before the stage starts only parallel commands run, one step each.
+    SetCurFlow(this);
+    m_bBreak = 0;
+    for (size_t i = 0; i < m_vCmds.size(); ++i) {
+        cCmdRun& c = m_vCmds[i];
+        if (c.Kind() < kFirstBodyKind || !c.IsParallel()) continue;
+        c.Reset(*this);
+        if (!c.Step(chara)) DebugErrBoxF("%s", SJ("使用時間0なので、ここにくることはあり得ないはず！"));
+        if (m_bBreak) break;
+        c.m_bDone = 1;
+    }
+    End(chara);
+}
+
+int32_t cFlowRun::Step(cCharaBase& chara)
+{
+    SetCurFlow(this);
+    m_bBreak = 0;
+    if (m_vCmds.empty()) return 1;
+    const int32_t last = static_cast<int32_t>(m_vCmds.size()) - 1;
+    for (int32_t i = 0; i <= m_nCursor && i <= last; ++i) {
+        cCmdRun& c = m_vCmds[static_cast<size_t>(i)];
+        if (c.m_bDone) continue;
+        if (c.m_nRemaining == 0) {
+            c.Reset(*this);
+            if (!c.IsParallel() && !IsPlainMessage(c)) m_bMsgDone = 0;
+        }
+        if (c.IsParallel()) {
+            if (c.Step(chara)) {
+                c.m_bDone = 1;
+                if (i == last) return 1;
+            }
+            if (i == m_nCursor) ++m_nCursor;
+            if (m_bBreak) return 0;
+            continue;
+        }
+        if (!c.Step(chara)) {
+            if (m_bBreak) return 0;
+            continue;
+        }
+        c.m_bDone = 1;
+        if (IsPlainMessage(c)) m_bMsgDone = 1;
+        if (i == last) return 1;
+        // The next command starts in the next step.
+        ++m_nCursor;
+        break;
+    }
+    if (m_vCmds.back().m_bDone) return 1;
+    ++m_nFrame;
+    return 0;
+}
+
+void cFlowRun::MarkEnded(cCharaBase& chara)
+{
+    const int32_t group = KeyGroup();
+    if (group == 0) return;
+    chara.m_vEndedIds.At(group) = 1;
+    chara.m_bFlowEnded = 1;
+}
+
+void cFlowRun::End(cCharaBase& chara)
+{
+    if (!m_bActive) return;
+    m_bActive = 0;
+    m_lArrange.clear();
+    for (cCmdRun& c : m_vCmds) c.m_nRemaining = 0;
+    MarkEnded(chara);
+}
+
+void cFlowRun::Stop(cCharaBase& chara)
+{
+    m_bStopped = 1;
+    if (!m_bActive) return;
+    for (cCmdRun& c : m_vCmds) c.m_nRemaining = 0;
+    MarkEnded(chara);
+}
+
+void cCharaBase::ClearFlowMarks()
+{
+    for (cFlowRun& run : m_vFlowRun) run.m_bTriggered = run.m_bStarted = 0;
+    m_vFrameIds.Fill(0);
+}
+
+void cCharaBase::StepFlowAnimes()
+{
+    for (const cFlowRun& run : m_vFlowRun) {
+        if (!run.m_bActive || run.m_bPaused || run.m_bStopped) continue;
+        for (const cFlowAnimeEntry& e : run.m_vAnimes) {
+            if (e.m_nStartFrame != run.m_nFrame || !AnimePatterns.InRange(e.m_nAnime)) continue;
+            cKeyedAnim& k = m_lstKeyedAnim.emplace_back();
+            k.m_bEnabled = 1;
+            k.m_nLength = e.m_nLength;
+            k.m_nHoldTime = e.m_nHoldTime;
+            k.m_nKey = run.m_nRunId;
+            k.m_bStopped = 0;
+            k.m_anime.m_vPatterns.assign(1, AnimePatterns.At(e.m_nAnime));
+            k.m_anime.Start(0, 1);
+            if (e.m_nSkip != 0) k.m_anime.m_nTick += e.m_nSkip;
+            if (e.m_nHoldTime >= 2 && e.m_bHold == 1) {
+                for (cAnimeStep& s : k.m_anime.m_vPatterns.At(0)) {
+                    if (s.m_nFlag == 0) continue;
+                    s.m_nDuration += e.m_nHoldTime - 1;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+int32_t cCharaBase::DriveFlows(int32_t deathOnly, int32_t forceDeathStops, void (*afterLoop)(cCharaBase&))
+{
+    cSceneGame* scene = GameScene();
+    if (scene) scene->m_pCurChara = this;
+    StepFlowAnimes();
+    int32_t mustDie = 0;
+    m_bSteppingFlows = 1;
+    // By index: nothing may change the vector during the loop, and no
+    // reference outlives a call.
+    for (size_t i = 0; i < m_vFlowRun.size(); ++i) {
+        if (!m_vFlowRun[i].m_bActive) continue;
+        if (m_vFlowRun[i].m_vCmds.empty()) {
+            m_vFlowRun[i].End(*this);
+            continue;
+        }
+        if (m_vFlowRun[i].m_bPaused || m_vFlowRun[i].m_bStopped) continue;
+        const int32_t trigger = m_vFlowRun[i].Trigger();
+        if (deathOnly && trigger != kTriggerDied) continue;
+        const size_t count = m_vFlowRun.size();
+        if (m_vFlowRun[i].Step(*this)) m_vFlowRun[i].End(*this);
+        assert(m_vFlowRun.size() == count);
+        (void)count;
+        if ((forceDeathStops && m_bForceDeath) || (!deathOnly && trigger != kTriggerDied && m_nHp <= 0)) {
+            mustDie = 1;
+            break;
+        }
+    }
+    m_bSteppingFlows = 0;
+    if (scene) {
+        scene->m_pCurChara = nullptr;
+        scene->m_pCurFlowRun = nullptr;
+        scene->m_pCurCmdRun = nullptr;
+    }
+    if (afterLoop) afterLoop(*this);
+    if (m_bRemovePending) {
+        for (size_t i = 0; i < m_vFlowRun.size();) {
+            if (m_vFlowRun[i].m_bRemove) RemoveFlow(static_cast<int32_t>(i));
+            else ++i;
+        }
+        m_bRemovePending = 0;
+    }
+    if (m_bFlowEnded) {
+        for (int32_t id = 0; id < m_vEndedIds.Count(); ++id) {
+            if (!m_vEndedIds.At(id)) continue;
+            m_vRunningIds.At(id) = 0;
+            m_vEndedIds.At(id) = 0;
+        }
+        m_bFlowEnded = 0;
+    }
+    return mustDie;
+}

@@ -1,0 +1,82 @@
+// Starting a character's flows when their trigger is raised.
+#include <algorithm>
+
+#include "flow/key_state.h"
+#include "flow/target_link.h"
+#include "objects/chara_base.h"
+#include "play/scene_game.h"
+#include "project/sysdata.h"
+#include "shell/input.h"
+#include "stage/flow.h"
+
+void SetTargetLink(cCharaBase& chara, int32_t slot, cCharaBase* obj, int32_t replace)
+{
+    if (!replace && !obj) return;
+    cCharaBase*& target = chara.m_vTarget.At(slot);
+    const cBackRef ref{&chara, slot};
+    if (target) {
+        target->m_vRefBy.erase(std::remove(target->m_vRefBy.begin(), target->m_vRefBy.end(), ref),
+                               target->m_vRefBy.end());
+        target = nullptr;
+    }
+    if (!obj) return;
+    target = obj;
+    if (std::find(obj->m_vRefBy.begin(), obj->m_vRefBy.end(), ref) == obj->m_vRefBy.end())
+        obj->m_vRefBy.push_back(ref);
+}
+
+void cCharaBase::TriggerFlows(int32_t trigger, cCharaBase* partner, int32_t group)
+{
+    cSceneGame* scene = GameScene();
+    // A trigger raised inside another character's command gives that
+    // command its context back afterwards.
+    cCharaBase* savedChara = scene ? scene->m_pCurChara : nullptr;
+    cFlowRun* savedFlow = scene ? scene->m_pCurFlowRun : nullptr;
+    cCmdRun* savedCmd = scene ? scene->m_pCurCmdRun : nullptr;
+    if (scene) scene->m_pCurChara = this;
+    // A flow started here runs commands at once (trigger 21): the instances
+    // stay where they are until the walk ends.
+    const int32_t wasStepping = m_bSteppingFlows;
+    m_bSteppingFlows = 1;
+
+    const bool earlyLatch = SysData.m_nCompat744 == 1 && SysData.m_nCompat525 == 0;
+    const bool lateLatch = SysData.m_nCompat744 == 0 && SysData.m_nCompat525 == 0;
+    for (size_t i = 0; i < m_vFlowRun.size(); ++i) {
+        cFlowRun& run = m_vFlowRun[i];
+        if (!run.m_pFlow || run.Trigger() != trigger) continue;
+        if (earlyLatch) {
+            if (run.m_bTriggered) continue;
+            run.m_bTriggered = 1;
+        }
+        if (run.m_bActive || run.m_bPaused || run.m_bStopped || run.m_bStarted) continue;
+        const int32_t id = run.KeyGroup();
+        if (trigger == kTriggerAlways && id != 0 && (m_vRunningIds.At(id) || m_vFrameIds.At(id))) continue;
+        if (group >= 1 && static_cast<uint8_t>(run.m_pFlow->m_nFlowId) != group) continue;
+        if (lateLatch) {
+            if (run.m_bTriggered) continue;
+            run.m_bTriggered = 1;
+        }
+        auto holds = [&] { return scene && scene->CheckFlowStart(run, *this) && TestFlowKeyConds(run); };
+        if (run.m_pFlow->m_bPartnerTarget && partner) {
+            const int32_t slot = run.m_pFlow->m_nPartnerSlot;
+            cCharaBase* previous = m_vTarget.At(slot);
+            SetTargetLink(*this, slot, partner, 1);
+            if (!holds()) {
+                SetTargetLink(*this, slot, previous, 1);
+                continue;
+            }
+        } else if (!holds()) {
+            continue;
+        }
+        // Every player byte reads the one player's input.
+        run.m_nKeySnapshot = FirstPressedKey(InputStates.At(0));
+        run.Start(*this);
+    }
+    m_bSteppingFlows = wasStepping;
+
+    if (scene) {
+        scene->m_pCurChara = savedChara;
+        scene->m_pCurFlowRun = savedFlow;
+        scene->m_pCurCmdRun = savedCmd;
+    }
+}

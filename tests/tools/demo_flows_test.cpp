@@ -1,0 +1,99 @@
+// The demo stage's flows and conditions run on fixture characters: the
+// pacer's loop, the hero's key sequence and the latched bonus item.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../objects/scene_fixture.h"
+#include "demo_fixture.h"
+#include "globals.h"
+#include "objects/chara.h"
+#include "objects/item.h"
+#include "play/scene_game.h"
+#include "project/database.h"
+#include "shell/input.h"
+#include "stage/common_palette.h"
+#include "stage/stage_load.h"
+
+namespace {
+
+using demotest::MakeDemoTest;
+
+const cCharaDef* FindChara(const char* name)
+{
+    for (const cCharaDef& c : Stage.m_vecCharaPlace)
+        if (c.m_strName == name) return &c;
+    return nullptr;
+}
+
+TEST_F(MakeDemoTest, DemoFlowsRunOnFixtureCharacters)
+{
+    ASSERT_EQ(Database.Load(), 1) << env_->Log();
+    ASSERT_TRUE(LoadCommonPalette("data\\CommonPalette.cplt4"));
+    ASSERT_EQ(LoadStageFile("data\\stg4\\demo.stg4", 1, &StageLoaded), 1) << env_->Log();
+    objtest::cTestScene scene(Stage.m_nSpeedLevel);
+    scene.m_scene.m_vStageVar.assign(1000, 0);
+
+    // Left, turn, right, fifty times: one flow of 150 commands.
+    const cCharaDef* pacer = FindChara("Pacer");
+    ASSERT_NE(pacer, nullptr);
+    cChara c;
+    c.m_vTarget.assign(4, nullptr);
+    c.m_Def = *pacer;
+    c.AddFlows(c.m_Def.m_vecFlow, 0, 0);
+    ASSERT_EQ(c.m_vFlowRun.size(), 1u);
+    ASSERT_EQ(c.m_vFlowRun[0].m_vCmds.size(), 150u);
+    EXPECT_EQ(c.m_vFlowRun[0].m_vCmds[1].m_pCmd->m_nKind, 9);
+    EXPECT_EQ(c.m_vFlowRun[0].m_vCmds[0].m_nDuration, 20 * 6 * Stage.m_nSubSteps);
+
+    // Down, then right with the first button two frames later: the high jump
+    // starts, and the plain one with it.
+    cPlayer& hero = Heroes.emplace_back();
+    hero.m_vTarget.assign(4, nullptr);
+    hero.m_Def = Stage.m_vecCharaPlace[static_cast<size_t>(Stage.FindHero())];
+    hero.AddFlows(hero.m_Def.m_vecFlow, 0, 0);
+    cInputState& in = InputStates.At(0);
+    in.ResetTimelines();
+    auto feed = [&](int16_t dir, int16_t buttons) {
+        in.m_nDir = dir;
+        in.m_nButtons = buttons;
+        in.UpdateTimelines();
+        hero.ClearFlowMarks();
+        hero.TriggerFlowsByKey(0);
+    };
+    auto started = [&] {
+        std::vector<int32_t> jumps;
+        for (const cFlowRun& r : hero.m_vFlowRun)
+            if (r.m_bStarted && r.m_vCmds[0].m_pCmd->m_nKind == 10) jumps.push_back(r.m_vCmds[0].m_pCmd->m_vecParam[2]);
+        return jumps;
+    };
+    feed(kPadDown, 0);
+    feed(0, 0);
+    feed(0, 0);
+    feed(kPadRight, 1);
+    EXPECT_EQ(started(), (std::vector<int32_t>{8, 5}));
+    for (cFlowRun& r : hero.m_vFlowRun) r.End(hero);
+    // Four frames between them are too many.
+    feed(kPadDown, 0);
+    for (int f = 0; f < 4; ++f) feed(0, 0);
+    feed(kPadRight, 1);
+    EXPECT_EQ(started(), (std::vector<int32_t>{5}));
+
+    // The bonus item shows while S1 is 0, and once seen it stays.
+    auto bonus = std::find_if(Stage.m_vecItemPlace.begin(), Stage.m_vecItemPlace.end(),
+                              [](const cItemDef& it) { return it.m_strName == "Bonus"; });
+    ASSERT_NE(bonus, Stage.m_vecItemPlace.end());
+    cItem item;
+    item.m_Def = *bonus;
+    scene.m_scene.m_vStageVar.At(1) = 3;
+    EXPECT_EQ(scene.m_scene.CheckAppearItem(item), 0);
+    scene.m_scene.m_vStageVar.At(1) = 0;
+    EXPECT_EQ(scene.m_scene.CheckAppearItem(item), 1);
+    scene.m_scene.m_vStageVar.At(1) = 3;
+    EXPECT_EQ(scene.m_scene.CheckAppearItem(item), 1);
+    in.ResetTimelines();
+    Heroes.clear();
+    EXPECT_EQ(env_->Closes(), 0);
+}
+
+}  // namespace
