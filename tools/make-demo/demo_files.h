@@ -17,6 +17,7 @@ bool WriteRecords();       // System.dat, the ten databases, the common palette,
 bool WriteWorldMap();      // data\WorldMap.dat (demo_stage.cpp)
 bool WriteStage();         // the demo stage, after the databases and the common palette
 bool WriteChallengeStages();
+bool WriteDamagedStages();  // data\stg4\damaged-*.stg4_000, then the demo stage
 bool WriteSystemIni();
 bool CopyDefaultFolder();  // the folder "default" as a copy of "data"
 

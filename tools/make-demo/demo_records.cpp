@@ -168,7 +168,7 @@ bool WriteRecords()
         std::fprintf(stderr, "make-demo: cannot write data\\CommonPalette.cplt4\n");
         return false;
     }
-    return WriteWorldMap() && WriteStage() && WriteChallengeStages();
+    return WriteWorldMap() && WriteDamagedStages() && WriteChallengeStages();
 }
 
 bool WriteSystemIni()
