@@ -1,11 +1,19 @@
 // The parts of a stage run that are not built yet, in the simplest form that
-// keeps the states working: the stage set-up makes the hero alone, play only
-// watches the quit request and the pause key, and the frame is drawn as an
-// empty screen.
+// keeps the states working: the stage set-up makes the hero alone, and the
+// frame is drawn as a fill with the blocks in view and outlines of the
+// characters and the hero.
+#include <algorithm>
+#include <vector>
+
 #include "base/box.h"
 #include "base/timing.h"
 #include "globals.h"
+#include "base/truncate.h"
 #include "graphics/dd.h"
+#include "graphics/dd_fill.h"
+#include "objects/chara.h"
+#include "objects/sprite_info.h"
+#include "stage/block_map.h"
 #include "objects/player.h"
 #include "platform/msgqueue.h"
 #include "play/scene_game.h"
@@ -14,9 +22,37 @@
 
 namespace {
 constexpr DWORD kEmptyColour = 16;
+constexpr DWORD kOutlineColour = 15;
+constexpr DWORD kHeroColour = 14;
 constexpr int32_t kStageVars = 1000;
 constexpr int32_t kActGroups = 60;
 constexpr int32_t kSprite = 32;
+constexpr int32_t kMargin = 10;
+
+// A camera axis over a stage side of the given blocks, at its lower bound.
+void SetUpAxis(cScrollAxis& a, int32_t axis, int32_t blocks, int32_t view)
+{
+    a.m_nCamAxis = axis;
+    a.m_nCamView = view;
+    a.m_nCamMargin = kMargin;
+    a.m_nCamBase = kMargin * 32;
+    a.m_nCamMax = (blocks + kMargin) * 32;
+    a.m_nCamCells = blocks + 2 * kMargin;
+    a.m_nCamReach = a.m_nCamCells * 32;
+    a.m_nCamBits = 0;
+    if (axis == 0)
+        while ((1 << a.m_nCamBits) < a.m_nCamCells) ++a.m_nCamBits;
+    a.m_nCamStride = axis == 0 ? 1 << a.m_nCamBits : a.m_nCamCells;
+    a.SetAutoScroll(0, 0);
+}
+// The block's chip from the block sheet, until the stage drawing draws blocks
+// with their marks and layers.
+void DrawBlockChip(DDSURFACEDATA* surface, const cBlock& block, int x, int y)
+{
+    cSpriteInfo chip;
+    chip.SelectChip(kChipTypePlain, kChipBlock, block.m_nChip, 0, nullptr, 0);
+    if (chip.pSrc) DDBlt(surface, x, y, 32, 32, chip.pSrc, chip.nSrcX, chip.nSrcY, 1);
+}
 }  // namespace
 
 void cSceneGame::SetStage(int32_t, int32_t)
@@ -45,8 +81,34 @@ void cSceneGame::SetStage(int32_t, int32_t)
     m_scrColor.Clear();
     m_bShowStatus = Stage.m_bStatusBar;
     m_nHeroCount = 1;
+    // The camera, and the block map with the stage's blocks (its cells
+    // count from the map's corner, inside the margin).
+    const int32_t w = std::clamp(Stage.m_nWidth, 0, kMaxStageSide), h = std::clamp(Stage.m_nHeight, 0, kMaxStageSide);
+    SetUpAxis(m_scrollX, 0, w, 640);
+    SetUpAxis(m_scrollY, 1, h, 480);
+    m_scrollX.SetBounds(Stage.m_nLimitLeft, Stage.m_nLimitRight, Stage.m_bLimitLeft, Stage.m_bLimitRight);
+    m_scrollY.SetBounds(Stage.m_nLimitTop, Stage.m_nLimitBottom, Stage.m_bLimitTop, Stage.m_bLimitBottom);
+    m_scrollX.m_dCamPos = m_scrollX.m_nCamLower;
+    m_scrollY.m_dCamPos = m_scrollY.m_nCamLower;
+    std::vector<cBlock> blocks = Stage.m_vecBlockPlace;
+    for (cBlock& b : blocks) {
+        b.m_nX = static_cast<int16_t>(b.m_nX + kMargin);
+        b.m_nY = static_cast<int16_t>(b.m_nY + kMargin);
+    }
+    BlockMap.Build(w + 2 * kMargin, h + 2 * kMargin, blocks);
+    SetBlockDrawer(&DrawBlockChip);
+    // The hero alone, at its placement.
     cPlayer& hero = Heroes.emplace_back();
     hero.Setup(m_nCharaIdCt++, 0, 0, 0, 0, nullptr, 0, 0, 0, kSprite, kSprite, kSprite, kSprite, 1, kMoveWalk, 0);
+    hero.m_Def.m_nGiant = 1;
+    const int32_t at = Stage.FindHero();
+    if (at >= 0) {
+        const cCharaDef& place = Stage.m_vecCharaPlace[static_cast<size_t>(at)];
+        hero.m_rcPos.left = (place.m_nX + kMargin) * 32.0;
+        hero.m_rcPos.top = (place.m_nY + kMargin) * 32.0;
+    }
+    hero.ClampX(1);
+    hero.ClampY(1);
     m_vGroupList.At(hero.m_nGroup).push_back(&hero);
 }
 
@@ -61,6 +123,25 @@ void cSceneGame::StageEnd() {}
 void cSceneGame::Draw(int32_t, int32_t frozen, int32_t, int32_t)
 {
     DDFillRect(&BackBuffer, 0, 0, 640, 480, kEmptyColour);
+    // The blocks in view that are there, then each character's and the
+    // hero's screen rectangle as an outline.
+    const int32_t camX = TruncToInt32(m_scrollX.m_dCamPos), camY = TruncToInt32(m_scrollY.m_dCamPos);
+    for (int32_t row = camY >> 5; row <= (camY + 479) >> 5; ++row)
+        for (int32_t col = camX >> 5; col <= (camX + 639) >> 5; ++col) {
+            cBlockCell* cell = BlockMap.At(col, row);
+            if (cell && cell->m_nChip != 0 && CheckAppearBlock(*cell))
+                cell->Draw(&BackBuffer, col * 32 - camX, row * 32 - camY);
+        }
+    for (cChara& c : CharaList) {
+        if (!c.m_bActive) continue;
+        c.UpdateScreenRect();
+        DDBox(&BackBuffer, c.m_rcScreen.left, c.m_rcScreen.top, c.m_nSprW, c.m_nSprH, 1, kOutlineColour);
+    }
+    if (!Heroes.empty()) {
+        cPlayer& hero = Heroes.front();
+        UpdateHeroScreenRect(hero);
+        DDBox(&BackBuffer, hero.m_rcScreen.left, hero.m_rcScreen.top, hero.m_nSprW, hero.m_nSprH, 1, kHeroColour);
+    }
     DrawHeroLayer(frozen);
 }
 
