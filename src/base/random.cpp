@@ -14,6 +14,7 @@ int32_t WrapMul(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<
 }  // namespace
 
 void SRand(uint32_t seed) { tRandState = seed; }
+uint32_t RandState() { return tRandState; }
 
 int32_t Rand()
 {

@@ -53,3 +53,4 @@ int32_t CmdRunCode(cCharaBase&, cFlowCmd&) { return 0; }
 
 // Arrange bindings: none are applied yet; Reset still empties the list.
 void ApplyFlowVarBindings(cFlowRun&, cFlowCmd&) {}
+void ApplyCharaVarBindings(cFlowCmd&, cPlayer&) {}

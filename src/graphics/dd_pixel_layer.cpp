@@ -4,6 +4,7 @@
 
 #include "graphics/dd_clip.h"
 #include "graphics/dd_context.h"
+#include "graphics/dd_scene.h"
 
 bool DDIsFullScreenBack(DDSURFACEDATA* sd) { return sd == &BackBuffer && DDInitParams.nWindowMode == 0; }
 
@@ -72,5 +73,23 @@ void cPixelPair::Clip(int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, in
         }
     }
 }
+
+bool QuadPath(DDSURFACEDATA*& dst, DDSURFACEDATA*& src)
+{
+    if (!lpDTCon || !dst || !src) return false;
+    DDRedirectShared(dst);
+    DDRedirectShared(src);
+    DDRedirectBackBuffer(dst);
+    DDRedirectBackBuffer(src);
+    return dst->lpDT && dst->lpDT->bRenderTarget && src->lpDT && src->lpDT->nMemType != DTMEMORYTYPE_SYSTEM;
+}
+
+bool BeginQuad(DDSURFACEDATA* dst, DDSURFACEDATA* src)
+{
+    if (!dst->lpDT->lpSurface || !src->lpDT->lpSurface || src->lpDT->lpSurface->vPixels.empty()) return false;
+    return DDBeginScene() && DDSetRenderTarget(0, dst);
+}
+
+void EndQuad() { DDSetRenderTarget(0, lpDTCon->lpHomeTarget); }
 
 }  // namespace dd

@@ -5,6 +5,7 @@
 // the loops touch only pixels that exist.
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "graphics/dd_scene.h"
@@ -81,6 +82,9 @@ public:
     // sy + row) lie inside their surfaces (nWidth x nHeight, within the lock).
     // When both are one surface, the source is kept as it was before the call.
     void Clip(int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy);
+    // Both whole surfaces, in surface coordinates, for the effects that move
+    // pixels geometrically.
+    void ClipWhole() { Clip(0, 0, INT32_MAX, INT32_MAX, 0, 0); }
     const cSpan& Writable() const { return m_write; }
     const cSpan& Readable() const { return m_read; }
 
@@ -119,5 +123,22 @@ private:
     int64_t m_nX = 0, m_nY = 0, m_nSX = 0, m_nSY = 0;
     std::vector<uint32_t> m_vSnapshot;
 };
+
+// The Direct3D quad of an effect: redirects both surfaces and says whether
+// the quad runs, which is when the destination is a render target and the
+// source is not a system-memory texture. Elsewhere the pixel paths run.
+bool QuadPath(DDSURFACEDATA*& dst, DDSURFACEDATA*& src);
+// Opens the scene, makes dst the render target, calls draw(target, texture)
+// and makes the home target current again; nothing when the target cannot be
+// set. Every quad carries its own stage operations, so nothing is left set.
+bool BeginQuad(DDSURFACEDATA* dst, DDSURFACEDATA* src);
+void EndQuad();
+template <class Fn>
+void DrawQuad(DDSURFACEDATA* dst, DDSURFACEDATA* src, Fn&& draw)
+{
+    if (!BeginQuad(dst, src)) return;
+    std::forward<Fn>(draw)(*dst->lpDT->lpSurface, *src->lpDT->lpSurface);
+    EndQuad();
+}
 
 }  // namespace dd

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace dd {
@@ -103,7 +104,7 @@ void BlendRow(uint32_t* d, const uint32_t* t, int32_t n)
 
 }  // namespace
 
-int32_t StageOp(int32_t op, int32_t a1, int32_t a2)
+int32_t StageOp(int32_t op, int32_t a1, int32_t a2, int32_t f)
 {
     switch (op) {
     case 1: return a2;  // disabled: the stage passes the diffuse value on
@@ -117,24 +118,55 @@ int32_t StageOp(int32_t op, int32_t a1, int32_t a2)
     case 9: return std::clamp((a1 + a2 - 128) * 2, 0, 255);
     case 10: return std::max(0, a1 - a2);
     case 11: return std::min(255, a1 + a2 - (a1 * a2 + 127) / 255);
+    case 14: return (a1 * f + a2 * (255 - f) + 127) / 255;
     default: return a1;
     }
 }
 
-void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, const cPixelBuffer& tex, int32_t sx,
-                int32_t sy, int32_t sw, int32_t sh, DWORD diffuse, int32_t colorOp, int32_t alphaOp)
+DWORD StageTexel(DWORD v, DWORD diffuse, int32_t colorOp, int32_t alphaOp, DWORD factor)
+{
+    const DWORD arg2 = colorOp == D3DTOP_BLENDFACTORALPHA ? factor : diffuse;
+    const auto f = static_cast<int32_t>(factor >> 24);
+    auto ch = [](DWORD p, int sh) { return static_cast<int32_t>((p >> sh) & 0xFF); };
+    const int32_t r = StageOp(colorOp, ch(v, 16), ch(arg2, 16), f);
+    const int32_t g = StageOp(colorOp, ch(v, 8), ch(arg2, 8), f);
+    const int32_t b = StageOp(colorOp, ch(v, 0), ch(arg2, 0), f);
+    const int32_t a = StageOp(alphaOp, ch(v, 24), ch(diffuse, 24), f);
+    return ARGB(static_cast<DWORD>(a), static_cast<DWORD>(r), static_cast<DWORD>(g), static_cast<DWORD>(b));
+}
+
+cStageTable::cStageTable(DWORD diffuse, int32_t colorOp, int32_t alphaOp, DWORD factor)
+{
+    for (DWORD v = 0; v < 256; ++v) {
+        const DWORD out = StageTexel(v * 0x01010101u, diffuse, colorOp, alphaOp, factor);
+        m_a[v] = static_cast<uint8_t>(out >> 24);
+        m_r[v] = static_cast<uint8_t>(out >> 16);
+        m_g[v] = static_cast<uint8_t>(out >> 8);
+        m_b[v] = static_cast<uint8_t>(out);
+    }
+}
+
+void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, const cPixelBuffer& texIn, int32_t sx,
+                int32_t sy, int32_t sw, int32_t sh, DWORD diffuse, int32_t colorOp, int32_t alphaOp, DWORD factor)
 {
     int32_t x0, x1, y0, y1;
-    if (tex.vPixels.empty() || !DDCoverSpan(x, w, dst.nWidth, x0, x1) || !DDCoverSpan(y, h, dst.nHeight, y0, y1)) return;
+    if (texIn.vPixels.empty() || !DDCoverSpan(x, w, dst.nWidth, x0, x1) || !DDCoverSpan(y, h, dst.nHeight, y0, y1)) return;
     const int32_t n = x1 - x0;
     thread_local std::vector<int32_t> cols, rows;
     thread_local std::vector<uint32_t> texels;
+    thread_local cPixelBuffer snapshot;
     // An unscaled, unmirrored quad whose columns lie inside the texture reads
     // each row in one piece; any other reads through the sample table.
     const int64_t first = static_cast<int64_t>(sx) + (x0 - static_cast<int64_t>(x));
-    const bool straight = sw == w && first >= 0 && first + n <= tex.nWidth;
+    const bool straight = sw == w && first >= 0 && first + n <= texIn.nWidth;
     const int64_t top = static_cast<int64_t>(sy) + (y0 - static_cast<int64_t>(y));
-    const bool straightRows = sh == h && top >= 0 && top + (y1 - y0) <= tex.nHeight;
+    const bool straightRows = sh == h && top >= 0 && top + (y1 - y0) <= texIn.nHeight;
+    // A quad sampling its own target: where each pixel reads itself, the row
+    // is read out before it is written; any other mapping reads a copy.
+    const bool alias = &texIn == &dst;
+    const bool inPlace = alias && straight && straightRows && first == x0 && top == y0;
+    if (alias && !inPlace) snapshot = texIn;
+    const cPixelBuffer& tex = alias && !inPlace ? snapshot : texIn;
     if (!straight) SampleTable(cols, x0, n, x, w, sx, sw, tex.nWidth);
     if (!straightRows) SampleTable(rows, y0, y1 - y0, y, h, sy, sh, tex.nHeight);
     texels.resize(static_cast<size_t>(n));
@@ -143,25 +175,22 @@ void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
     const bool whiteColour = diffuse == 0xFFFFFFFF && (colorOp == 4 || colorOp == 2);
     const bool plain = whiteColour && (alphaOp == 2 || alphaOp == 4);
     const bool opaque = whiteColour && alphaOp == 1;
-    int32_t dA = diffuse >> 24, dR = (diffuse >> 16) & 0xFF, dG = (diffuse >> 8) & 0xFF, dB = diffuse & 0xFF;
+    // Large quads look their stage results up; small ones compute them.
+    std::optional<cStageTable> stages;
+    if (!plain && !opaque && int64_t{n} * (y1 - y0) > 4096) stages.emplace(diffuse, colorOp, alphaOp, factor);
     for (int32_t py = y0; py < y1; ++py) {
         const uint32_t* srow =
             tex.Row(straightRows ? static_cast<int32_t>(top + (py - y0)) : rows[static_cast<size_t>(py - y0)]);
         const uint32_t* t = srow + first;
-        if (!straight || !plain) {
+        if (!straight || !plain || inPlace) {
             uint32_t* out = texels.data();
             for (int32_t k = 0; k < n; ++k) out[k] = straight ? t[k] : srow[cols[static_cast<size_t>(k)]];
             if (opaque) {
                 for (int32_t k = 0; k < n; ++k) out[k] |= 0xFF000000u;
+            } else if (!plain && stages) {
+                for (int32_t k = 0; k < n; ++k) out[k] = (*stages)(out[k]);
             } else if (!plain) {
-                for (int32_t k = 0; k < n; ++k) {
-                    DWORD v = out[k];
-                    int32_t r = StageOp(colorOp, (v >> 16) & 0xFF, dR);
-                    int32_t g = StageOp(colorOp, (v >> 8) & 0xFF, dG);
-                    int32_t b = StageOp(colorOp, v & 0xFF, dB);
-                    int32_t a = StageOp(alphaOp, v >> 24, dA);
-                    out[k] = ARGB(static_cast<DWORD>(a), static_cast<DWORD>(r), static_cast<DWORD>(g), static_cast<DWORD>(b));
-                }
+                for (int32_t k = 0; k < n; ++k) out[k] = StageTexel(out[k], diffuse, colorOp, alphaOp, factor);
             }
             t = out;
         }

@@ -10,9 +10,17 @@
 namespace dd {
 
 // A quad at (x, y, w, h) sampling (sx, sy, sw, sh) of tex (texture size texW x
-// texH), blended onto dst; the device clips to dst.
+// texH), blended onto dst; the device clips to dst. factor is the texture
+// factor, the second argument of D3DTOP_BLENDFACTORALPHA. tex may be dst
+// itself: every pixel reads as it was before the quad.
 void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, const cPixelBuffer& tex, int32_t sx,
-                int32_t sy, int32_t sw, int32_t sh, DWORD diffuse, int32_t colorOp, int32_t alphaOp);
+                int32_t sy, int32_t sw, int32_t sh, DWORD diffuse, int32_t colorOp, int32_t alphaOp, DWORD factor = 0);
+// A quad of any shape given by its corners in strip order (top-left, bottom-
+// left, top-right, bottom-right of the texture rectangle (sx, sy, sw, sh)), as
+// two triangles. Corners snap to 1/256 dot; pixel centres and the top-left
+// rule as for the axis-aligned quad; point sampling with wrapping.
+void RasterCornerQuad(cPixelBuffer& dst, const float (&corner)[4][2], const cPixelBuffer& tex, int32_t sx, int32_t sy,
+                      int32_t sw, int32_t sh, DWORD diffuse, int32_t colorOp, int32_t alphaOp);
 // An untextured quad of one colour (its alpha blends), clipped to dst.
 void RasterFill(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, DWORD colour);
 // Writes colour to every pixel of the rectangle that lies inside dst.
@@ -30,8 +38,28 @@ void SoftCopy32(cPixelBuffer& dst, int32_t dstW, int32_t dstH, int32_t x, int32_
 void BltRect(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, const cPixelBuffer& src, int32_t sx,
              int32_t sy, int32_t sw, int32_t sh, bool keyed, DWORD key);
 
-// One texture-stage operation on one channel (arguments 0..255).
-int32_t StageOp(int32_t op, int32_t a1, int32_t a2);
+// One texture-stage operation on one channel (arguments 0..255); f is the
+// texture factor's alpha, the weight of a1 in D3DTOP_BLENDFACTORALPHA.
+int32_t StageOp(int32_t op, int32_t a1, int32_t a2, int32_t f = 0);
+// The stage operations on one texel: colour with arg2 the diffuse colour (the
+// texture factor for D3DTOP_BLENDFACTORALPHA), alpha with the diffuse alpha.
+DWORD StageTexel(DWORD texel, DWORD diffuse, int32_t colorOp, int32_t alphaOp, DWORD factor);
+// The stage operations of one quad as tables: the second argument is the same
+// for every texel, so each channel's result depends on the texel's channel
+// only. Gives StageTexel's results.
+class cStageTable {
+public:
+    cStageTable(DWORD diffuse, int32_t colorOp, int32_t alphaOp, DWORD factor);
+    DWORD operator()(DWORD t) const
+    {
+        return static_cast<DWORD>(m_a[t >> 24]) << 24 | static_cast<DWORD>(m_r[(t >> 16) & 0xFF]) << 16 |
+               static_cast<DWORD>(m_g[(t >> 8) & 0xFF]) << 8 | m_b[t & 0xFF];
+    }
+
+private:
+    uint8_t m_r[256], m_g[256], m_b[256], m_a[256];
+};
+
 // Straight alpha blend of src over dst, all four channels.
 inline DWORD Blend(DWORD src, DWORD dst)
 {

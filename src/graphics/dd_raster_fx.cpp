@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/isqrt.h"
 #include "base/truncate.h"
 #include "graphics/dd_batch.h"
 #include "graphics/dd_blit.h"
@@ -123,4 +124,82 @@ void DDBurst(DDSURFACEDATA* dst, int32_t x, int32_t y, int32_t w, int32_t h, DDS
     Piece(dst, x - d, y + hh + d, hw, hh, src, sx, sy + hh, flags);
     Piece(dst, x + hw + d, y + hh + d, hw, hh, src, sx + hw, sy + hh, flags);
     DDEndBatch();
+}
+
+int32_t DDCircleCopy(DDSURFACEDATA* dst, int32_t cx, int32_t cy, int32_t halfW, int32_t halfH, int32_t radius,
+                     int32_t stripH, DDSURFACEDATA* src, int32_t scx, int32_t scy, int32_t flags)
+{
+    if (radius <= 0 || stripH <= 0) return 0;
+    if (lpDTCon) {
+        DDRedirectShared(dst);
+        DDRedirectShared(src);
+    }
+    if (!dst || !src) return 1;
+    DDSURFACEDATA* target = dst;
+    DDRedirectBackBuffer(target);
+    const int64_t R = radius, S = stripH, H = halfH;
+    const int64_t left = std::max<int64_t>(int64_t{scx} - halfW, 0);
+    const int64_t right = std::min<int64_t>(int64_t{scx} + halfW, src->nWidth);
+    // Strip offsets whose rows exist both in the destination and in the source.
+    const int64_t rowLo = std::max<int64_t>(-int64_t{cy}, -int64_t{scy});
+    const int64_t rowHi = std::min<int64_t>(int64_t{target->nHeight} - cy, int64_t{src->nHeight} - scy);
+    // One strip of rows [t, t + S) with its chord at row m. The copy's own
+    // clip is applied here in 64 bits (a source row above the source only
+    // trims the strip, the destination row stays), then the strip is cut to
+    // the destination: the same pixels, with every value inside 32 bits.
+    auto strip = [&](int64_t t) {
+        if (t + S <= rowLo || t >= rowHi) return;
+        const int64_t m = t + (S >> 1);
+        const int64_t rest = R * R - m * m;
+        if (rest < 0) return;
+        auto half = static_cast<int64_t>(ISqrt(static_cast<uint64_t>(rest)));
+        if (half == R) --half;
+        int64_t start = scx - half, width = 2 * half, x = cx - half;
+        if (start < left) {
+            width -= left - start;
+            start = left;
+            x = left + cx - scx;
+        }
+        if (start + width >= right) width = right - start;
+        // A source centre outside the source leaves no width: nothing, never a mirror.
+        if (width <= 0) return;
+        int64_t sy = scy + t, y = cy + t, n = S;
+        if (sy < 0) {
+            n += sy;
+            sy = 0;
+        }
+        n = std::min<int64_t>(n, src->nHeight - sy);
+        if (y < 0) {
+            sy -= y;
+            n += y;
+            y = 0;
+        }
+        n = std::min<int64_t>(n, target->nHeight - y);
+        const int64_t a = std::max<int64_t>(0, -x), b = std::min<int64_t>(width, target->nWidth - x);
+        if (n <= 0 || a >= b) return;
+        DDBlt(dst, static_cast<int32_t>(x + a), static_cast<int32_t>(y), static_cast<int32_t>(b - a), static_cast<int32_t>(n),
+              src, static_cast<int32_t>(start + a), static_cast<int32_t>(sy), flags);
+    };
+    DDBeginBatch(0);
+    // Strip tops from radius - S downward; those at or below halfH are skipped.
+    int64_t t = R - S;
+    if (t >= H) t -= ((t - H) / S + 1) * S;
+    while (t >= -R) {
+        if (t + S <= -H) break;
+        // Only the first strip can reach below halfH, only the last above -halfH.
+        if (t + S > H) t = H - S;
+        if (t < -H) t = -H;
+        strip(t);
+        t -= S;
+        // The strips between are evenly spaced: those that cannot reach the
+        // surfaces are stepped over by arithmetic.
+        if (t >= rowHi) {
+            t -= ((t - rowHi) / S + 1) * S;
+        } else if (t + S <= rowLo) {
+            const int64_t lower = std::max(-R, -H - S + 1);
+            if (t >= lower) t -= (t - lower) / S * S;
+        }
+    }
+    DDEndBatch();
+    return 1;
 }

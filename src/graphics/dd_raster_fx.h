@@ -25,3 +25,9 @@ int32_t DDRotateDepth(DDSURFACEDATA* dst, int32_t x, int32_t y, int32_t w, int32
 // Four quarters of the picture, each moved distance dots outward on both axes.
 void DDBurst(DDSURFACEDATA* dst, int32_t x, int32_t y, int32_t w, int32_t h, DDSURFACEDATA* src, int32_t sx, int32_t sy,
              int32_t distance, int32_t flags);
+// The disc of radius around (scx, scy) of src copied to the same place around
+// (cx, cy) of dst as strips of stripH rows (1: row by row), kept within halfW
+// dots left and right and halfH above and below the centre. 0 when radius or
+// stripH is not positive, else 1.
+int32_t DDCircleCopy(DDSURFACEDATA* dst, int32_t cx, int32_t cy, int32_t halfW, int32_t halfH, int32_t radius,
+                     int32_t stripH, DDSURFACEDATA* src, int32_t scx, int32_t scy, int32_t flags);

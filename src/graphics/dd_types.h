@@ -58,6 +58,7 @@ enum : int32_t {
     D3DTOP_ADDSIGNED2X = 9,
     D3DTOP_SUBTRACT = 10,
     D3DTOP_ADDSMOOTH = 11,
+    D3DTOP_BLENDFACTORALPHA = 14,
 };
 
 // One surface of the software renderer: pixels in the personality's encoding

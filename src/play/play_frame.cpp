@@ -11,6 +11,8 @@
 #include "objects/chara.h"
 #include "objects/player.h"
 #include "platform/msgqueue.h"
+#include "play/replay_input.h"
+#include "play/replay_requests.h"
 #include "play/scene_game.h"
 #include "project/sysdata.h"
 #include "shell/input.h"
@@ -71,15 +73,19 @@ void cSceneGame::CountPlayTime()
 int32_t cSceneGame::TakeHeroWords()
 {
     cInputState& input = HeroInput();
+    m_bWordTaken = 0;
     if (SceneManager.m_nTitleItem == kTitleItemReplay) {
-        input.m_nDir = 0;
-        input.m_nButtons = 0;
-        if (PlayReplayWords(input)) {
+        // Live input is ignored in a playback's play frames.
+        int16_t words[2] = {0, 0};
+        if (ReplayRec.Play(words)) {
             SaveData.RestoreStageStart(1, SceneManager.m_nPlayMode, bFreeStage);
             SetStage(1, 1);
             m_nState = kGameIntro;
             return 0;
         }
+        input.m_nDir = words[0];
+        input.m_nButtons = words[1];
+        m_bWordTaken = 1;
         input.m_nDigit = cInputState::DirDigit(input.m_nDir);
         input.PushHistory();
         input.UpdateTimelines();
@@ -96,7 +102,10 @@ int32_t cSceneGame::TakeHeroWords()
     else if (m_bHoldButtons) input.m_nButtons = 0;
     input.PushHistory();
     input.UpdateTimelines();
-    if (SysData.m_bReplay) RecordReplayWords(input);
+    if (SysData.m_bReplay) {
+        ReplayRec.Record(input.m_nDir, input.m_nButtons);
+        m_bWordTaken = 1;
+    }
     return 1;
 }
 
@@ -139,7 +148,7 @@ int32_t cSceneGame::StatePlay()
         m_nState = kGamePause;
         return 0;
     }
-    if (ReplayHotKeys()) return 0;
+    if (ReplayHotkeys()) return 0;
     ++m_nFrameCt;
     if (!TakeHeroWords()) return 0;
     CountPlayTime();
@@ -157,6 +166,29 @@ int32_t cSceneGame::StatePlay()
         if (!RunSubStep(b)) return 0;
     Draw(1, 0, 1, 1);
     return 0;
+}
+
+void cSceneGame::ActivateObjects()
+{
+    if (!Heroes.empty()) {
+        cPlayer& hero = Heroes.front();
+        hero.m_bActive = hero.m_bOnScreen = 1;
+    }
+    std::fill(m_vInArea.begin(), m_vInArea.end(), 0);
+    for (cChara& c : CharaList) {
+        c.m_bActive = CheckAppearChara(c) ? 1 : 0;
+        c.m_bOnScreen = c.m_bActive && c.IsOnScreen();
+        if (c.m_bActive) c.UpdateInArea(m_vInArea);
+    }
+    for (cChara& c : CharaList) c.m_bActing = c.m_bActive && c.UpdateActing(m_vInArea);
+    for (cItem& it : ItemList) {
+        it.m_bActive = CheckAppearItem(it) ? 1 : 0;
+        it.m_bOnScreen = it.m_bActive && it.IsOnScreen();
+    }
+    for (cShot& s : m_lstShot) {
+        s.m_bActive = 1;
+        s.m_bOnScreen = s.IsOnScreen();
+    }
 }
 
 bool cSceneGame::RunSubStep(int32_t b)
@@ -177,7 +209,8 @@ bool cSceneGame::RunSubStep(int32_t b)
         TickInvincible(*hero);
         hero->ClearContacts();
         hero->SavePrevRect();
-        hero->m_nPrevFloorCell = hero->m_nFloorCell;
+        hero->SavePrevFacing();
+        hero->SavePrevFloorCell();
     }
     m_scrollX.Step();
     m_scrollY.Step();

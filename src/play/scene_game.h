@@ -83,8 +83,6 @@ public:
     void Draw(int32_t inPlay, int32_t frozen, int32_t playFrame, int32_t hint);
     void BuildShotSheets();
     void StageEnd();
-    // 1 when a hot key opened a dialog.
-    int32_t ReplayHotKeys();
 
     // Block-map collision (block_collision.cpp). Cells are null for an empty
     // cell or a point outside the map; results are 0, or 2 when deadly.
@@ -189,6 +187,9 @@ public:
     int32_t m_bRankEntered = 0;
     int32_t m_bShowStatus = 0;
     cCmd m_cmdMenu;
+    // Whether this frame's hero words were recorded or came from the replay
+    // (for the state log).
+    int32_t m_bWordTaken = 0;
 
 private:
     void SetBackgroundFiles();
@@ -220,9 +221,6 @@ private:
     // Parts of other subsystems the frame calls (play_frame_stubs.cpp).
     int32_t HeroDie(cPlayer& hero);
     void TickInvincible(cCharaBase& chara);
-    // 1 when the recording has ended.
-    int32_t PlayReplayWords(cInputState& input);
-    void RecordReplayWords(const cInputState& input);
     // 1 when the shot has ended.
     int32_t ShotStepMove(cShot& shot);
     int32_t ShotHitsBlock(cShot& shot);
@@ -233,7 +231,6 @@ private:
     void DrawHero(cPlayer& hero, int32_t frozen);
     // 1 once, when the dying hero's display has ended.
     int32_t DrawDyingHero(cPlayer& hero, int32_t frozen);
-    void ClearReplayRecords();
 };
 
 // Requests of the game thread to the user-interface thread.

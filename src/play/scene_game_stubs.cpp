@@ -1,23 +1,31 @@
 // The parts of a stage run that are not built yet, in the simplest form that
-// keeps the states working: the stage set-up makes the hero alone, and the
-// frame is drawn as a fill with the blocks in view and outlines of the
-// characters and the hero.
+// keeps the states working: the stage set-up makes the hero alone (with the
+// replay's seed and records), and the frame is drawn as a fill with the
+// blocks in view and outlines of the characters and the hero.
 #include <algorithm>
 #include <vector>
 
 #include "base/box.h"
+#include "base/random.h"
 #include "base/timing.h"
 #include "globals.h"
 #include "base/truncate.h"
 #include "graphics/dd.h"
 #include "graphics/dd_fill.h"
 #include "objects/chara.h"
+#include "objects/item.h"
 #include "objects/sprite_info.h"
 #include "stage/block_map.h"
 #include "objects/player.h"
+#include "platform/clock.h"
 #include "platform/msgqueue.h"
+#include "play/replay_input.h"
+#include "play/replay_requests.h"
 #include "play/scene_game.h"
+#include "shell/input.h"
 #include "shell/main_wnd.h"
+#include "shell/scene_manager.h"
+#include "shell/shell_state.h"
 #include "stage/stage_load.h"
 
 namespace {
@@ -25,8 +33,6 @@ constexpr DWORD kEmptyColour = 16;
 constexpr DWORD kOutlineColour = 15;
 constexpr DWORD kHeroColour = 14;
 constexpr int32_t kStageVars = 1000;
-constexpr int32_t kActGroups = 60;
-constexpr int32_t kSprite = 32;
 constexpr int32_t kMargin = 10;
 
 // A camera axis over a stage side of the given blocks, at its lower bound.
@@ -55,8 +61,24 @@ void DrawBlockChip(DDSURFACEDATA* surface, const cBlock& block, int x, int y)
 }
 }  // namespace
 
-void cSceneGame::SetStage(int32_t, int32_t)
+void cSceneGame::SetStage(int32_t bLoadStage, int32_t)
 {
+    // The replay parts of the set-up: a playback reads its file again and
+    // takes the stored seed; a recorded play keeps the previous record and
+    // starts a new one.
+    if (SceneManager.m_nTitleItem == kTitleItemReplay) {
+        if (bLoadStage) ReloadReplayForStart();
+        m_nSeed = ReplayRec.m_nSeed;
+        ReplayRec.m_nCursor0 = ReplayRec.m_nCursor1 = ReplayRec.m_nRunCt0 = ReplayRec.m_nRunCt1 = 0;
+    } else if (SysData.m_bReplay) {
+        SaveDataPrev = SaveDataAtStart;
+        SaveDataAtStart = SaveData;
+        ReplayRecPrev.CopyFrom(ReplayRec);
+        ReplayRec.Clear();
+        m_nSeed = static_cast<int32_t>(timeGetTime());
+        ReplayRec.m_nSeed = m_nSeed;
+    }
+    SRand(static_cast<uint32_t>(m_nSeed));
     m_lstShot.clear();
     for (auto& group : m_vGroupList) group.clear();
     for (auto& group : m_vGroupWork) group.clear();
@@ -97,18 +119,14 @@ void cSceneGame::SetStage(int32_t, int32_t)
     }
     BlockMap.Build(w + 2 * kMargin, h + 2 * kMargin, blocks);
     SetBlockDrawer(&DrawBlockChip);
-    // The hero alone, at its placement.
+    // The hero alone, at its placement (the centre of its cell).
     cPlayer& hero = Heroes.emplace_back();
-    hero.Setup(m_nCharaIdCt++, 0, 0, 0, 0, nullptr, 0, 0, 0, kSprite, kSprite, kSprite, kSprite, 1, kMoveWalk, 0);
-    hero.m_Def.m_nGiant = 1;
     const int32_t at = Stage.FindHero();
-    if (at >= 0) {
-        const cCharaDef& place = Stage.m_vecCharaPlace[static_cast<size_t>(at)];
-        hero.m_rcPos.left = (place.m_nX + kMargin) * 32.0;
-        hero.m_rcPos.top = (place.m_nY + kMargin) * 32.0;
-    }
-    hero.ClampX(1);
-    hero.ClampY(1);
+    cCharaDef def = at >= 0 ? Stage.m_vecCharaPlace[static_cast<size_t>(at)] : cCharaDef{};
+    const double x = (at >= 0 ? def.m_nX + kMargin : kMargin) * 32.0 + 16;
+    const double y = (at >= 0 ? def.m_nY + kMargin : kMargin) * 32.0 + 16;
+    SetupPlayer(hero, m_nCharaIdCt++, def, x, y);
+    hero.PlaceAtBlockXY(at >= 0 ? def.m_nX : 0, at >= 0 ? def.m_nY : 0);
     m_vGroupList.At(hero.m_nGroup).push_back(&hero);
 }
 
@@ -123,8 +141,8 @@ void cSceneGame::StageEnd() {}
 void cSceneGame::Draw(int32_t, int32_t frozen, int32_t, int32_t)
 {
     DDFillRect(&BackBuffer, 0, 0, 640, 480, kEmptyColour);
-    // The blocks in view that are there, then each character's and the
-    // hero's screen rectangle as an outline.
+    // The blocks in view that are there, the items, each character's and the
+    // hero's screen rectangle as an outline with the character's balloon.
     const int32_t camX = TruncToInt32(m_scrollX.m_dCamPos), camY = TruncToInt32(m_scrollY.m_dCamPos);
     for (int32_t row = camY >> 5; row <= (camY + 479) >> 5; ++row)
         for (int32_t col = camX >> 5; col <= (camX + 639) >> 5; ++col) {
@@ -132,10 +150,13 @@ void cSceneGame::Draw(int32_t, int32_t frozen, int32_t, int32_t)
             if (cell && cell->m_nChip != 0 && CheckAppearBlock(*cell))
                 cell->Draw(&BackBuffer, col * 32 - camX, row * 32 - camY);
         }
+    for (cItem& it : ItemList)
+        if (it.m_bActive) it.Draw(&BackBuffer, frozen);
     for (cChara& c : CharaList) {
         if (!c.m_bActive) continue;
         c.UpdateScreenRect();
         DDBox(&BackBuffer, c.m_rcScreen.left, c.m_rcScreen.top, c.m_nSprW, c.m_nSprH, 1, kOutlineColour);
+        c.DrawBalloon(&BackBuffer);
     }
     if (!Heroes.empty()) {
         cPlayer& hero = Heroes.front();
@@ -149,11 +170,9 @@ void cSceneGame::BuildShotSheets() {}
 
 int32_t cSceneGame::DrawChara(cChara&, int32_t) { return 0; }
 
-int32_t cSceneGame::ReplayHotKeys() { return 0; }
-
 void cSceneGame::UpdateHeroScreenRect(cPlayer& hero) { hero.UpdateScreenRect(); }
 
-void cSceneGame::DrawHero(cPlayer&, int32_t) {}
+void cSceneGame::DrawHero(cPlayer& hero, int32_t frozen) { hero.Draw(&BackBuffer, frozen); }
 
 int32_t cSceneGame::DrawDyingHero(cPlayer& hero, int32_t)
 {
@@ -162,4 +181,3 @@ int32_t cSceneGame::DrawDyingHero(cPlayer& hero, int32_t)
     return 1;
 }
 
-void cSceneGame::ClearReplayRecords() {}

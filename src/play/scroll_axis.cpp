@@ -1,18 +1,22 @@
 #include "play/scroll_axis.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "stage/stage_load.h"
 
 void cScrollAxis::Clamp()
 {
-    const double before = m_dCamPos;
+    m_bCamAtLimit = 0;
     if (m_dCamPos < m_nCamLower) {
         m_dCamPos = m_nCamLower;
+        m_bCamAtLimit = 1;
     } else if (m_dCamPos + m_nCamView >= m_nCamUpper) {
-        m_dCamPos = m_nCamUpper - m_nCamView;
-        if (m_dCamPos < m_nCamLower) m_dCamPos = m_nCamLower;
+        // Formed in double: hostile bounds must not wrap.
+        const double far = static_cast<double>(m_nCamUpper) - m_nCamView;
+        m_dCamPos = far < m_nCamLower ? m_nCamLower : far;
+        m_bCamAtLimit = 1;
     }
-    // Meeting the upper bound exactly counts as a clamp too.
-    m_bCamAtLimit = m_dCamPos != before || before + m_nCamView == m_nCamUpper;
 }
 
 void cScrollAxis::Step()
@@ -29,9 +33,13 @@ void cScrollAxis::SetAutoScroll(int32_t on, double speed)
 
 void cScrollAxis::SetBounds(int32_t from, int32_t to, int32_t useFrom, int32_t useTo)
 {
-    m_nCamLower = useFrom ? m_nCamBase + from * 32 : m_nCamBase;
+    // Formed in 64 bits: the blocks come from the stage file.
+    auto at = [&](int64_t blocks) {
+        return static_cast<int32_t>(std::clamp<int64_t>(m_nCamBase + blocks * 32, INT32_MIN, INT32_MAX));
+    };
+    m_nCamLower = useFrom ? at(from) : m_nCamBase;
     if (useTo) {
-        m_nCamUpper = m_nCamBase + (to + 1) * 32;
+        m_nCamUpper = at(int64_t{to} + 1);
         if (m_nCamUpper < m_nCamLower) m_nCamUpper = m_nCamLower;
     } else {
         m_nCamUpper = m_nCamMax;

@@ -6,7 +6,8 @@
 
 class cScrollAxis {
 public:
-    // Into [lower, upper - view], the lower bound winning.
+    // Holds the position in its bounds; the lower bound wins when they lie
+    // closer than the view. Sets m_bCamAtLimit when it moved the camera.
     void Clamp();
     // The auto-scroll speed, then the clamp: once per logic sub-step.
     void Step();

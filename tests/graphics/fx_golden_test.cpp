@@ -2,6 +2,8 @@
 // with images that were looked at when they were made.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "gfx_fixture.h"
 
 using namespace gfxtest;
@@ -49,6 +51,58 @@ void ScenePixel(Renderer& r)
     DDMosaic(&BackBuffer, 168, 80, 144, 36, 6, &BackBuffer, 0, 0, 0);
 }
 
+// An 8-bit blend table of the fixture palette: the nearest entry to the mean.
+void NearestMeanTable()
+{
+    for (int32_t below = 0; below < 256; ++below)
+        for (int32_t above = 0; above < 256; ++above) {
+            const PALETTEENTRY &a = PaletteCur[below], &b = PaletteCur[above];
+            const int32_t r = (a.peRed + b.peRed) / 2, g = (a.peGreen + b.peGreen) / 2, bl = (a.peBlue + b.peBlue) / 2;
+            int32_t best = 1, bestD = INT32_MAX;
+            for (int32_t k = 1; k < 256; ++k) {
+                const PALETTEENTRY& e = PaletteCur[k];
+                const int32_t d = (e.peRed - r) * (e.peRed - r) + (e.peGreen - g) * (e.peGreen - g) +
+                                  (e.peBlue - bl) * (e.peBlue - bl);
+                if (d < bestD) best = k, bestD = d;
+            }
+            BlendTable[below * 256 + above] = static_cast<BYTE>(best);
+        }
+}
+
+// Half transparency at three levels, the tint at its four strengths, then
+// the whole screen multiplied toward blue (Direct3D only).
+void SceneBlend(Renderer& r)
+{
+    NearestMeanTable();
+    Background(r);
+    DDSURFACEDATA* c = r.Pic(kPicChara);
+    DDSURFACEDATA* s = r.Pic(kPicStrip);
+    DDBltHalf(&BackBuffer, 8, 8, 64, 32, c, 0, 0, 1, BlendTable);
+    DDBltAlpha(&BackBuffer, 88, 8, 64, 32, c, 0, 0, 1, BlendTable, 64);
+    DDBltAlpha(&BackBuffer, 168, 8, 144, 16, s, 0, 0, 0, BlendTable, 192);
+    for (int32_t k = 0; k < 4; ++k) DDBlendColor(&BackBuffer, 8 + 76 * k, 52, 64, 32, c, 0, 0, 1, PaletteCur, BlendTable, kRed, k + 1);
+    DDBlendColor(&BackBuffer, 8, 92, 144, 16, s, 0, 0, 1, PaletteCur, BlendTable, kBlue, 2);
+    DDChangeColor(&BackBuffer, 0, 0, 320, 120, 200, 60, 90, 255);
+}
+
+// Lenses of two strengths, the picture turned by three angles, and circle
+// copies row by row and in strips.
+void SceneGeometry(Renderer& r)
+{
+    Background(r);
+    DDSURFACEDATA* c = r.Pic(kPicChara);
+    DDSURFACEDATA* b = r.Pic(kPicBack);
+    DDLens(&BackBuffer, 36, 36, 28, 24, b, 36, 36, 0, 0);
+    DDLens(&BackBuffer, 36, 90, 24, 8, c, 16, 16, 0, 0);
+    DDRotate(&BackBuffer, 110, 30, 32, 32, 16, 16, 30, c, 0, 0, 1);
+    DDRotate(&BackBuffer, 160, 30, 64, 32, 32, 16, 90, c, 0, 0, 1);
+    DDRotate(&BackBuffer, 110, 88, 64, 32, 32, 16, 200, c, 0, 0, 1);
+    DDRotate(&BackBuffer, 180, 88, 32, 32, 16, 16, -45, c, 32, 0, 1);
+    DDCircleCopy(&BackBuffer, 250, 30, 30, 30, 16, 1, c, 16, 16, 1);
+    DDCircleCopy(&BackBuffer, 290, 30, 30, 30, 16, 3, c, 48, 16, 1);
+    DDCircleCopy(&BackBuffer, 270, 90, 30, 10, 28, 1, c, 32, 16, 0);
+}
+
 using Case = std::tuple<Mode, int>;
 
 class FxGoldenTest : public ::testing::TestWithParam<Case> {};
@@ -58,13 +112,14 @@ TEST_P(FxGoldenTest, FrameMatches)
     auto [mode, scene] = GetParam();
     Renderer r(mode, kW, kH);
     ASSERT_TRUE(r.Ok()) << r.Log();
-    if (scene == 0) SceneRaster(r);
-    else ScenePixel(r);
-    std::string name = std::string(scene == 0 ? "fx_raster_" : "fx_pixel_") + ModeName(mode);
+    static const char* const kNames[] = {"fx_raster_", "fx_pixel_", "fx_blend_", "fx_geometry_"};
+    static void (*const kScenes[])(Renderer&) = {SceneRaster, ScenePixel, SceneBlend, SceneGeometry};
+    kScenes[scene](r);
+    std::string name = std::string(kNames[scene]) + ModeName(mode);
     EXPECT_EQ(CheckGolden(name, r.Frame(), kW, kH), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, FxGoldenTest,
-                         ::testing::Combine(::testing::Values(Mode::kD3D32, Mode::kDD8, Mode::kDD32), ::testing::Range(0, 2)));
+                         ::testing::Combine(::testing::Values(Mode::kD3D32, Mode::kDD8, Mode::kDD32), ::testing::Range(0, 4)));
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/isqrt.h"
 #include "base/truncate.h"
 
 #include "graphics/dd.h"
+#include "graphics/dd_raster.h"
 
 namespace fxref {
 
@@ -261,6 +263,252 @@ inline void Mosaic(cCanvas& dst, const cCanvas& src0, int32_t x, int32_t y, int3
                     }
             }
     });
+}
+
+// Bytes 0..2 of a 32-bit pixel, one at a time.
+inline uint32_t Byte(uint32_t p, int k) { return (p >> (8 * k)) & 0xFF; }
+
+// The Direct3D quad, pixel by pixel over the whole destination: each pixel
+// centre inside the quad samples the wrapped texel at its centre, which goes
+// through the stage operations and the device's blend.
+inline void Quad(cCanvas& dst, const cPixelBuffer& tex, int64_t x, int64_t y, int64_t w, int64_t h, int64_t sx, int64_t sy,
+                 int64_t sw, int64_t sh, DWORD diffuse, int32_t colorOp, int32_t alphaOp, DWORD factor = 0)
+{
+    const cPixelBuffer t = tex;  // a quad sampling its own target reads it as it was
+    auto wrap = [](int64_t v, int64_t n) { return ((v % n) + n) % n; };
+    for (int64_t py = 0; py < dst.nHeight; ++py)
+        for (int64_t px = 0; px < dst.nWidth; ++px) {
+            const int64_t i = px - x, j = py - y;
+            if (i < 0 || j < 0 || i >= w || j >= h) continue;
+            auto tx = static_cast<int64_t>(std::floor(sx + (i + 0.5) * static_cast<double>(sw) / w));
+            auto ty = static_cast<int64_t>(std::floor(sy + (j + 0.5) * static_cast<double>(sh) / h));
+            const DWORD texel = t.vPixels[static_cast<size_t>(wrap(ty, t.nHeight) * t.nWidth + wrap(tx, t.nWidth))];
+            uint32_t& d = dst.At(px, py);
+            d = dd::Blend(dd::StageTexel(texel, diffuse, colorOp, alphaOp, factor), d);
+        }
+}
+
+// A quad given by its four corners in strip order, pixel by pixel over the
+// whole destination: corners snapped to 1/256, the two triangles' edge
+// functions evaluated directly at each centre with the top-left rule, the
+// texel from the barycentric weights.
+inline void CornerQuad(cCanvas& dst, const cPixelBuffer& tex, const float (&corner)[4][2], int64_t sx, int64_t sy,
+                       int64_t sw, int64_t sh, DWORD diffuse, int32_t colorOp, int32_t alphaOp)
+{
+    const cPixelBuffer t = tex;
+    int64_t X[4], Y[4];
+    for (int k = 0; k < 4; ++k) {
+        X[k] = std::llround(static_cast<double>(corner[k][0]) * 256);
+        Y[k] = std::llround(static_cast<double>(corner[k][1]) * 256);
+    }
+    const double U[4] = {double(sx), double(sx), double(sx + sw), double(sx + sw)};
+    const double V[4] = {double(sy), double(sy + sh), double(sy), double(sy + sh)};
+    auto wrap = [](int64_t v, int64_t n) { return ((v % n) + n) % n; };
+    const int tri[2][3] = {{0, 1, 2}, {2, 1, 3}};
+    for (int64_t py = 0; py < dst.nHeight; ++py)
+        for (int64_t px = 0; px < dst.nWidth; ++px)
+            for (const auto& c : tri) {
+                int a = c[0], b = c[1], e = c[2];
+                auto cross = [&](int p, int q, __int128 qx, __int128 qy) {
+                    return static_cast<__int128>(X[q] - X[p]) * (qy - Y[p]) - static_cast<__int128>(Y[q] - Y[p]) * (qx - X[p]);
+                };
+                __int128 area = cross(a, b, X[e], Y[e]);
+                if (area == 0) continue;
+                if (area < 0) {
+                    std::swap(b, e);
+                    area = -area;
+                }
+                const int v[3] = {a, b, e};
+                __int128 w[3];
+                bool inside = true;
+                for (int k = 0; k < 3; ++k) {
+                    const int p = v[(k + 1) % 3], q = v[(k + 2) % 3];
+                    w[k] = cross(p, q, px * 256, py * 256);
+                    const int64_t ex = X[q] - X[p], ey = Y[q] - Y[p];
+                    const bool topLeft = (ey == 0 && ex > 0) || ey < 0;
+                    if (!(w[k] > 0 || (w[k] == 0 && topLeft))) inside = false;
+                }
+                if (!inside) continue;
+                const double w0 = static_cast<double>(w[0]), w1 = static_cast<double>(w[1]), w2 = static_cast<double>(w[2]);
+                const double ar = static_cast<double>(area);
+                const double u = (w0 * U[v[0]] + w1 * U[v[1]] + w2 * U[v[2]]) / ar;
+                const double vv = (w0 * V[v[0]] + w1 * V[v[1]] + w2 * V[v[2]]) / ar;
+                const DWORD texel = t.vPixels[static_cast<size_t>(wrap(static_cast<int64_t>(std::floor(vv)), t.nHeight) * t.nWidth +
+                                                                  wrap(static_cast<int64_t>(std::floor(u)), t.nWidth))];
+                uint32_t& d = dst.At(px, py);
+                d = dd::Blend(dd::StageTexel(texel, diffuse, colorOp, alphaOp, 0), d);
+                break;
+            }
+}
+
+// The half mix of the pixel paths.
+inline void BltAlphaPixels(cCanvas& dst, const cCanvas& src0, int64_t x, int64_t y, int64_t w, int64_t h, int64_t sx,
+                           int64_t sy, int32_t transFlag, const BYTE* table)
+{
+    const cCanvas src = src0;
+    const uint32_t key = DDInitParams.dwTransmit;
+    for (int64_t i = 0; i < h; ++i)
+        for (int64_t j = 0; j < w; ++j) {
+            if (!dst.Inside(x + j, y + i) || !src.Inside(sx + j, sy + i)) continue;
+            const uint32_t s = src.At(sx + j, sy + i);
+            uint32_t& d = dst.At(x + j, y + i);
+            if (lpDTCon) {
+                if (transFlag == 1 && (s >> 24) == 0) continue;
+                d = 0xFF000000u | ((Byte(s, 2) + Byte(d, 2)) >> 1) << 16 | ((Byte(s, 1) + Byte(d, 1)) >> 1) << 8 |
+                    ((Byte(s, 0) + Byte(d, 0)) >> 1);
+            } else if (DDInitParams.nBpp == 8) {
+                if (transFlag == 1 && s == 0) continue;
+                d = d == 0 ? s : table[d * 256 + s];
+            } else {
+                if (transFlag == 1 && s == key) continue;
+                if (d == key) d = (d & 0xFF000000u) | (s & 0xFFFFFF);
+                else
+                    d = (d & 0xFF000000u) | ((Byte(s, 2) + Byte(d, 2)) >> 1) << 16 | ((Byte(s, 1) + Byte(d, 1)) >> 1) << 8 |
+                        ((Byte(s, 0) + Byte(d, 0)) >> 1);
+            }
+        }
+}
+
+// The tint of the pixel paths, the halvings and table steps taken one by one.
+inline void BlendColorPixels(cCanvas& dst, const cCanvas& src0, int64_t x, int64_t y, int64_t w, int64_t h, int64_t sx,
+                             int64_t sy, int32_t transFlag, const PALETTEENTRY* palette, const BYTE* table, int32_t palNum,
+                             int32_t strength)
+{
+    if (strength == 0 || (lpDTCon && strength < 0) || palNum < 0 || palNum > 255) return;
+    const cCanvas src = src0;
+    const PALETTEENTRY& e = palette[palNum];
+    const uint32_t colour[3] = {e.peBlue, e.peGreen, e.peRed};
+    const double weight[5] = {0, 0, 0x40 / 255.0, 0x20 / 255.0, 0x10 / 255.0};
+    for (int64_t i = 0; i < h; ++i)
+        for (int64_t j = 0; j < w; ++j) {
+            if (!dst.Inside(x + j, y + i) || !src.Inside(sx + j, sy + i)) continue;
+            uint32_t s = src.At(sx + j, sy + i);
+            uint32_t& d = dst.At(x + j, y + i);
+            if (DDInitParams.nBpp == 8 && !lpDTCon) {
+                if (transFlag == 1 && s == DDInitParams.dwTransmit) continue;
+                for (int32_t k = 0; k < strength; ++k) s = table[s * 256 + palNum];
+                d = s;
+                continue;
+            }
+            if (transFlag == 1 && (lpDTCon ? (s >> 24) == 0 : s == DDInitParams.dwTransmit)) continue;
+            uint32_t out = lpDTCon ? 0xFF000000u : (d & 0xFF000000u);
+            for (int k = 0; k < 3; ++k) {
+                uint32_t v = Byte(s, k);
+                if (lpDTCon && strength == 1) v = (v + colour[k]) >> 1;
+                else if (lpDTCon) {
+                    const double f = strength <= 4 ? weight[strength] : 0.0;
+                    v = static_cast<uint32_t>(f * v + (1 - f) * colour[k]);
+                } else
+                    for (int32_t n = 0; n < strength; ++n) v = (v + colour[k]) >> 1;
+                out |= v << (8 * k);
+            }
+            d = out;
+        }
+}
+
+// The lens, over its whole square.
+inline void Lens(cCanvas& dst, const cCanvas& src0, int64_t cx, int64_t cy, int64_t radius, int64_t strength, int64_t scx,
+                 int64_t scy, int32_t clearFlag)
+{
+    if (strength < 0 || radius < 0) return;
+    const uint64_t D = ISqrt(static_cast<uint64_t>(radius * radius + strength * strength));
+    if (D <= static_cast<uint64_t>(strength)) return;
+    const cCanvas src = src0;
+    const bool clear = lpDTCon && clearFlag == 1;
+    for (int64_t dy = -radius; dy <= radius; ++dy)
+        for (int64_t dx = -radius; dx <= radius; ++dx) {
+            if (!dst.Inside(cx + dx, cy + dy)) continue;
+            uint32_t& d = dst.At(cx + dx, cy + dy);
+            const int64_t r2 = dx * dx + dy * dy;
+            if (r2 > radius * radius) {
+                if (clear) d = 0;
+                continue;
+            }
+            const double z = std::sqrt(static_cast<double>(D * D - static_cast<uint64_t>(r2)));
+            int64_t ox = dx, oy = dy;
+            if (z != 0) {
+                ox = static_cast<int64_t>(dx * static_cast<double>(strength) / z + 0.5);
+                oy = static_cast<int64_t>(dy * static_cast<double>(strength) / z + 0.5);
+            }
+            if (!src.Inside(scx + ox, scy + oy)) {
+                if (clear) d = 0;
+                continue;
+            }
+            const uint32_t p = src.At(scx + ox, scy + oy);
+            const bool transparent = lpDTCon ? (p >> 24) == 0 : p == DDInitParams.dwTransmit;
+            if (!transparent) d = p;
+            else if (clear) d = 0;
+        }
+}
+
+// The rotation's pixel path, over its whole scan box.
+inline void RotatePixels(cCanvas& dst, const cCanvas& src0, int64_t cx, int64_t cy, int64_t w, int64_t h, int64_t pX,
+                         int64_t pY, int32_t angle, int64_t sx, int64_t sy, int32_t transFlag)
+{
+    const cCanvas src = src0;
+    const double k = 0.017453292519943278;
+    const auto sinQ = static_cast<int64_t>(1024 * std::sin(angle * k)), cosQ = static_cast<int64_t>(1024 * std::cos(angle * k));
+    const auto sinB = static_cast<int64_t>(1024 * std::sin(-angle * k)), cosB = static_cast<int64_t>(1024 * std::cos(-angle * k));
+    int64_t x0 = INT64_MAX, x1 = INT64_MIN, y0 = INT64_MAX, y1 = INT64_MIN;
+    const int64_t cornerX[4] = {0, w - 1, 0, w - 1}, cornerY[4] = {0, 0, h - 1, h - 1};
+    for (int c = 0; c < 4; ++c) {
+        const int64_t X = pX + ((cosQ * (cornerX[c] - pX) - sinQ * (cornerY[c] - pY)) >> 10);
+        const int64_t Y = pY + ((sinQ * (cornerX[c] - pX) + cosQ * (cornerY[c] - pY)) >> 10);
+        x0 = std::min(x0, X), x1 = std::max(x1, X), y0 = std::min(y0, Y), y1 = std::max(y1, Y);
+    }
+    for (int64_t Y = y0 - 2; Y <= y1 + 1; ++Y)
+        for (int64_t X = x0 - 2; X <= x1 + 1; ++X) {
+            if (!dst.Inside(cx + X - pX, cy + Y - pY)) continue;
+            const int64_t u = pX + ((cosB * (X - pX) - sinB * (Y - pY)) >> 10);
+            const int64_t v = pY + ((sinB * (X - pX) + cosB * (Y - pY)) >> 10);
+            if (u < 0 || u >= w || v < 0 || v >= h || !src.Inside(sx + u, sy + v)) continue;
+            const uint32_t p = src.At(sx + u, sy + v);
+            if (transFlag == 1 && p == DDInitParams.dwTransmit) continue;
+            dst.At(cx + X - pX, cy + Y - pY) = p;
+        }
+}
+
+// The circle copy strip by strip, each an unscaled blit whose source rows
+// above the source only trim it (the blit's own clip).
+inline void CircleCopy(cCanvas& dst, const cCanvas& src, const cBltRule& rule, int64_t cx, int64_t cy, int64_t halfW,
+                       int64_t halfH, int64_t radius, int64_t stripH, int64_t scx, int64_t scy, int32_t flags)
+{
+    if (radius <= 0 || stripH <= 0) return;
+    const int64_t left = std::max<int64_t>(scx - halfW, 0), right = std::min<int64_t>(scx + halfW, src.nWidth);
+    auto strip = [&](int64_t top, int64_t height, int64_t m) {
+        if (radius * radius - m * m < 0) return;
+        int64_t half = static_cast<int64_t>(ISqrt(static_cast<uint64_t>(radius * radius - m * m)));
+        if (half == radius) --half;
+        int64_t start = scx - half, width = 2 * half, x = cx - half;
+        if (start < left) {
+            width -= left - start;
+            start = left;
+            x = left + cx - scx;
+        }
+        if (start + width >= right) width = right - start;
+        if (width <= 0) return;
+        int64_t sy = scy + top;
+        if (sy < 0) {
+            height += sy;
+            sy = 0;
+        }
+        Blt(dst, src, rule, x, cy + top, width, height, start, sy, flags);
+    };
+    if (stripH == 1) {
+        for (int64_t m = radius - 1; m >= -radius; --m) {
+            if (m >= halfH) continue;
+            if (m < -halfH) break;
+            strip(m, 1, m);
+        }
+        return;
+    }
+    for (int64_t t = radius - stripH; t >= -radius; t -= stripH) {
+        if (t >= halfH) continue;
+        if (t + stripH <= -halfH) break;
+        if (t + stripH > halfH) t = halfH - stripH;
+        if (t < -halfH) t = -halfH;
+        strip(t, stripH, t + (stripH >> 1));
+    }
 }
 
 }  // namespace fxref

@@ -10,78 +10,16 @@
 #include <random>
 #include <sstream>
 
-#include "fx_reference.h"
-#include "gfx_fixture.h"
+#include "fx_fixture.h"
 
 using namespace gfxtest;
 using fxref::cCanvas;
+using fxtest::FxTest;
+using fxtest::Randomise;
+using fxtest::kSrcW;
+using fxtest::kSrcH;
 
 namespace {
-
-constexpr int32_t kSrcW = 64, kSrcH = 48;
-
-// Random pixels in the running encoding, about one in five transparent.
-void Randomise(DDSURFACEDATA* sd, uint32_t seed, bool withTransparent)
-{
-    std::mt19937 rng(seed);
-    cCanvas c = fxref::Capture(sd);
-    for (uint32_t& p : c.vPixels) {
-        uint32_t v = rng();
-        bool hole = withTransparent && v % 5 == 0;
-        if (lpDTCon) p = (v >> 8 & 0xFFFFFF) | (hole ? 0 : 0xFF000000u);
-        else if (DDInitParams.nBpp == 8) p = hole ? DDInitParams.dwTransmit : v >> 8 & 0xFF;
-        else p = hole ? DDInitParams.dwTransmit : v >> 8 & 0xFFFFFF;
-    }
-    fxref::Restore(sd, c);
-}
-
-class FxTest : public ::testing::TestWithParam<Mode> {
-protected:
-    void SetUp() override
-    {
-        m_r = std::make_unique<Renderer>(GetParam(), 160, 120);
-        ASSERT_TRUE(m_r->Ok());
-        ASSERT_TRUE(DDCreateSurface(&m_a, kSrcW, kSrcH, 1, 1, 0, nullptr, 0));
-        ASSERT_TRUE(DDCreateSurface(&m_b, kSrcW, kSrcH, 1, 1, 0, nullptr, 0));
-        ASSERT_TRUE(DDCreateSurface(&m_plain, kSrcW, kSrcH, 0, 1, 0, nullptr, 0));
-        Randomise(&m_a, 11, true);
-        Randomise(&m_b, 12, true);
-        Randomise(&m_plain, 13, true);
-        Randomise(&BackBuffer, 14, false);
-    }
-    void TearDown() override
-    {
-        DDReleaseSurface(&m_a);
-        DDReleaseSurface(&m_b);
-        DDReleaseSurface(&m_plain);
-        m_r.reset();
-    }
-
-    // Runs the effect on the destination and the reference on a copy of it;
-    // empty when every pixel agrees. The destination is restored afterwards.
-    std::string Differ(DDSURFACEDATA* dst, const std::function<void()>& effect,
-                       const std::function<void(cCanvas&)>& reference)
-    {
-        cCanvas before = fxref::Capture(dst);
-        cCanvas want = before;
-        reference(want);
-        effect();
-        cCanvas got = fxref::Capture(dst);
-        fxref::Restore(dst, before);
-        int64_t bad = 0;
-        std::ostringstream first;
-        for (int32_t y = 0; y < got.nHeight; ++y)
-            for (int32_t x = 0; x < got.nWidth; ++x)
-                if (got.At(x, y) != want.At(x, y) && bad++ == 0)
-                    first << std::hex << " first at (" << std::dec << x << ", " << y << "): " << std::hex << got.At(x, y)
-                          << " instead of " << want.At(x, y);
-        if (bad == 0) return "";
-        return std::to_string(bad) + " pixels differ;" + first.str();
-    }
-
-    std::unique_ptr<Renderer> m_r;
-    DDSURFACEDATA m_a, m_b, m_plain;
-};
 
 struct WaveCase {
     int32_t x, y, w, h, freq;
@@ -315,6 +253,10 @@ TEST_P(FxTest, PixelEffectsOnASystemMemoryDestination)
 TEST_P(FxTest, LimitsOfThirtyTwoBits)
 {
     const int32_t lo = INT_MIN, hi = INT_MAX;
+    // A keyed system-memory picture, which the Direct3D pixel paths read.
+    DDSURFACEDATA sys;
+    ASSERT_TRUE(DDCreateSurface(&sys, kSrcW, kSrcH, 1, 1, 1, nullptr, 0));
+    Randomise(&sys, 17, true);
     cCanvas before;
     auto unchanged = [&] { return fxref::Capture(&BackBuffer).vPixels == before.vPixels; };
     const int32_t far[] = {lo, lo + 1, -hi / 2, hi / 2, hi - 1, hi};
@@ -328,6 +270,17 @@ TEST_P(FxTest, LimitsOfThirtyTwoBits)
         DDRotateDepth(&BackBuffer, v, v, 32, 32, &m_a, 0, 0, &m_b, 0, 0, 32, 32, 1, 5, 0);
         EXPECT_TRUE(DDBlur(&BackBuffer, v, v, 40, 30, 2, 2, &m_a, 0, 0, 1));
         EXPECT_TRUE(DDMosaic(&BackBuffer, v, v, 40, 30, 4, &m_a, 0, 0, 1));
+        for (DDSURFACEDATA* src : {&m_a, &sys}) {
+            EXPECT_TRUE(DDBltAlpha(&BackBuffer, v, v, 64, 48, src, 0, 0, 1, BlendTable, 100));
+            EXPECT_TRUE(DDBlendColor(&BackBuffer, v, v, 64, 48, src, 0, 0, 1, PaletteCur, BlendTable, 3, 2));
+            EXPECT_TRUE(DDLens(&BackBuffer, v, v, 40, 8, src, 30, 20, 1, 1));
+            EXPECT_TRUE(DDRotate(&BackBuffer, v, v, 64, 48, 32, 24, 45, src, 0, 0, 1));
+            DDCircleCopy(&BackBuffer, v, v, 40, 40, 20, 3, src, 32, 24, 1);
+            // Centres outside the source: nothing there to show.
+            EXPECT_TRUE(DDLens(&BackBuffer, 80, 60, 40, 8, src, v, v, 1, 0));
+            DDCircleCopy(&BackBuffer, 80, 60, 40, 40, 20, 1, src, v, v, 1);
+            DDCircleCopy(&BackBuffer, 80, 60, 40, 40, 20, 2, src, v, 24, 1);
+        }
         if (v < -1000 || v > 1000) {
             EXPECT_TRUE(unchanged()) << v;
         }
@@ -342,6 +295,24 @@ TEST_P(FxTest, LimitsOfThirtyTwoBits)
         DDRotateDepth(&BackBuffer, 20, 20, 32, 32, &m_a, 0, 0, &m_b, 0, 0, 32, 32, 1, v, 0);
         DDRotateDepth(&BackBuffer, 20, 20, 32, 32, &m_a, v, v, &m_b, v, v, 32, 32, 1, 16, 1);
     }
+    // Sizes, radii, strengths, angles, pivots and strips of the colour and
+    // geometric effects at the limits: each returns at once.
+    for (DDSURFACEDATA* src : {&m_a, &sys})
+        for (int32_t v : far) {
+            EXPECT_TRUE(DDBltAlpha(&BackBuffer, -5, -5, hi, hi, src, v, v, 1, BlendTable, v));
+            EXPECT_TRUE(DDBlendColor(&BackBuffer, 0, 0, hi, hi, src, 0, 0, 1, PaletteCur, BlendTable, v, v));
+            EXPECT_TRUE(DDBlendColor(&BackBuffer, 0, 0, 64, 48, src, 0, 0, 1, PaletteCur, BlendTable, 3, v));
+            EXPECT_EQ(DDChangeColor(&BackBuffer, v, v, v, v, v, 9, 9, 9), 1);
+            DDLens(&BackBuffer, 80, 60, hi, v, src, 30, 20, 1, 1);
+            DDLens(&BackBuffer, v, v, hi, hi, src, v, v, 0, 1);
+            EXPECT_TRUE(DDRotate(&BackBuffer, 80, 60, hi, hi, v, v, v, src, 0, 0, 1));
+            EXPECT_TRUE(DDRotate(&BackBuffer, v, 60, hi, 48, hi / 2, 24, 30, src, v, 0, 0));
+            EXPECT_TRUE(DDRotate(&BackBuffer, 80, 60, 64, 48, v, v, 45, src, 0, 0, 0));
+            DDCircleCopy(&BackBuffer, 80, 60, hi, hi, hi, 1, src, 32, 24, 1);
+            DDCircleCopy(&BackBuffer, 80, 60, hi, hi, hi, 2, src, 32, 24, 0);
+            DDCircleCopy(&BackBuffer, 80, 60, v, v, hi, hi, src, 32, 24, 1);
+            DDCircleCopy(&BackBuffer, v, v, hi, v, 300, 7, src, v, v, 1);
+        }
     // Sizes, reaches and blocks of the pixel effects at the limits.
     for (int32_t v : {lo, -1, 1, hi}) {
         EXPECT_TRUE(DDBlur(&BackBuffer, 0, 0, 160, 120, v, v, &m_a, 0, 0, 1));
@@ -350,6 +321,7 @@ TEST_P(FxTest, LimitsOfThirtyTwoBits)
         EXPECT_TRUE(DDMosaic(&BackBuffer, lo, lo, hi, hi, v, &m_a, lo, lo, 0));
         EXPECT_TRUE(DDMosaic(&BackBuffer, -3, -3, v, hi, 7, &m_a, -3, -3, 1));
     }
+    DDReleaseSurface(&sys);
     EXPECT_FALSE(DDBlur(nullptr, 0, 0, 10, 10, 1, 1, &m_a, 0, 0, 1));
     EXPECT_FALSE(DDMosaic(&BackBuffer, 0, 0, 10, 10, 2, nullptr, 0, 0, 1));
     EXPECT_TRUE(DDBlur(nullptr, 0, 0, 10, 10, 0, 1, nullptr, 0, 0, 1));

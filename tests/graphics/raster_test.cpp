@@ -75,4 +75,49 @@ TEST(RasterQuad, ShortcutsGiveTheDevicesPixels)
     }
 }
 
+// A quad sampling the surface it draws into reads every pixel as it was
+// before the quad, whether each pixel reads itself or another one.
+TEST(RasterQuad, SamplingItsOwnTargetReadsItAsItWas)
+{
+    std::mt19937 rng(8);
+    for (int32_t n = 0; n < 400; ++n) {
+        cPixelBuffer buf(40, 30);
+        for (uint32_t& p : buf.vPixels) p = rng();
+        const cPixelBuffer copy = buf;
+        cPixelBuffer want = buf;
+        const bool self = n % 2 == 0;
+        const int32_t x = self ? 0 : static_cast<int32_t>(rng() % 9) - 4, y = self ? 0 : static_cast<int32_t>(rng() % 9) - 4;
+        const int32_t sw = self ? 40 : (n % 4 == 1 ? -40 : 40);
+        const DWORD diffuse = n % 3 == 0 ? 0xFFFFFFFF : rng();
+        const int32_t op = n % 3 == 0 ? 4 : static_cast<int32_t>(rng() % 11) + 1;
+        dd::RasterQuad(buf, x, y, 40, 30, buf, 0, 0, sw, 30, diffuse, op, 4);
+        ReferenceQuad(want, x, y, 40, 30, copy, 0, 0, sw, 30, diffuse, op, 4);
+        ASSERT_TRUE(buf.vPixels == want.vPixels) << "case " << n << " at " << x << "," << y << " span " << sw;
+    }
+}
+
+// Placed on pixel corners, the corner quad is the axis-aligned quad: its
+// triangles share the diagonal without drawing a pixel twice (partial alpha
+// would show it) and its edges follow the same rules.
+TEST(RasterQuad, CornerQuadOnPixelCornersIsTheAxisAlignedQuad)
+{
+    std::mt19937 rng(9);
+    auto range = [&](int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(rng() % static_cast<uint32_t>(hi - lo + 1)); };
+    for (int32_t n = 0; n < 1500; ++n) {
+        cPixelBuffer tex(range(1, 40), range(1, 24));
+        for (uint32_t& t : tex.vPixels) t = rng();
+        cPixelBuffer axis(range(1, 50), range(1, 40));
+        for (uint32_t& d : axis.vPixels) d = rng();
+        cPixelBuffer corner = axis;
+        const int32_t w = range(1, 60), h = n % 3 == 0 ? w : range(1, 50);
+        const int32_t x = range(-40, 40), y = range(-30, 30), sx = range(-20, 40), sy = range(-20, 30);
+        const int32_t sw = n % 4 == 0 ? -w : w, sh = n % 5 == 0 ? -h : h;
+        const float c[4][2] = {{x - 0.5f, y - 0.5f}, {x - 0.5f, y + h - 0.5f}, {x + w - 0.5f, y - 0.5f}, {x + w - 0.5f, y + h - 0.5f}};
+        const DWORD diffuse = n % 2 ? 0xFFFFFFFF : rng();
+        dd::RasterQuad(axis, x, y, w, h, tex, sx, sy, sw, sh, diffuse, 4, 4);
+        dd::RasterCornerQuad(corner, c, tex, sx, sy, sw, sh, diffuse, 4, 4);
+        ASSERT_TRUE(axis.vPixels == corner.vPixels) << "case " << n << ": " << x << "," << y << " " << w << "x" << h;
+    }
+}
+
 }  // namespace

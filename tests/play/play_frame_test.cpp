@@ -48,6 +48,7 @@ protected:
         cPlayer& hero = Heroes.emplace_back();
         hero.Setup(0, 0, 0, 0, 1, nullptr, 0, 0, 0, 32, 32, 32, 32, 1, kMoveWalk, 0);
         hero.m_Def.m_nGiant = 1;
+        hero.m_nHp = 1;
         SetPos(hero, 400, 20 * 32 - 32);
         Game().m_bTimeStop = 1;
         Game().m_nTimeLeft = 999;
@@ -169,23 +170,25 @@ TEST_F(PlayFrame, HeldButtonReachesTheHeroAfterARelease)
     EXPECT_EQ(HeroInput().m_nButtons, 0);
 }
 
-// A flyer 12 dots left of the view moves 6 dots a sub-step; rule 1 removes
-// what ends 32 dots left of the view. It passes that line in sub-step 2 and
-// goes in sub-step 1 of the next frame.
+// A character stands 25 dots left of the view while the camera scrolls right
+// 6 dots a sub-step; rule 1 removes what ends 32 dots left of the view. It
+// passes that line in sub-step 2 and goes in sub-step 1 of the next frame.
 TEST_F(PlayFrame, RemovalRulesActOnSubStepOneOnly)
 {
     ASSERT_EQ(Stage.m_nSubSteps, 2);
+    m_scene.X().m_nCamUpper = m_scene.X().m_nCamMax;
+    m_scene.X().m_bCamAuto = 1;
+    m_scene.X().m_dCamAutoSpeed = 6;
     Stage.m_rule[0].m_bLeft = 1;
     Stage.m_rule[0].m_nLeft = 1;
     Game().m_bRuleChara = 1;
     cChara& c = CharaList.emplace_back();
     c.Setup(1, 1, 0, 1, 1, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, kMoveFlyThrough, 0);
-    c.m_nLife = kEndlessLife;
+    c.m_nHp = 1;
     SetPos(c, 264, 400);  // right = 295
-    c.m_dSpeedX = -6;
     Frame();
     ASSERT_EQ(CharaList.size(), 1u);
-    EXPECT_DOUBLE_EQ(c.m_rcPos.right, 283);
+    EXPECT_DOUBLE_EQ(m_scene.X().m_dCamPos, 332);
     // Never while the hero is dying.
     Hero().m_bDying = 1;
     Frame();
@@ -201,6 +204,7 @@ TEST_F(PlayFrame, LifetimesEndWithoutADeathDisplay)
         cChara& c = CharaList.emplace_back();
         c.Setup(life, 1, 0, 1, 1, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, kMoveFlyThrough, 0);
         c.m_nLife = life;
+        c.m_nHp = 1;
         SetPos(c, 600, 400);
     }
     Frame();  // two sub-steps: 0 and 1 go below 0
@@ -211,6 +215,7 @@ TEST_F(PlayFrame, LifetimesEndWithoutADeathDisplay)
 
 // A hero 60 wide between walls at columns 10 and 12 meets both: killed unless
 // its crush grace runs, and then its rectangle is the one of the step's start.
+// The hero's flow step counts the grace down once a sub-step (two a frame).
 TEST_F(PlayFrame, SqueezedHeroDiesWithoutCrushGrace)
 {
     for (int32_t col : {10, 12})
@@ -220,7 +225,7 @@ TEST_F(PlayFrame, SqueezedHeroDiesWithoutCrushGrace)
             b.m_nPassGroup = -1;
             BlockMap.Set(col, row, b);
         }
-    for (int32_t grace : {2, 0}) {
+    for (int32_t grace : {3, 0}) {
         SCOPED_TRACE(grace);
         gSounds.clear();
         cPlayer& hero = Hero();

@@ -45,12 +45,12 @@ TEST_F(MakeDemoTest, RecordsReadBackThroughTheRuntimesReaders)
     EXPECT_GE(Database.m_vecSound.Count(), 2);
     EXPECT_GE(Database.m_vecBgm.Count(), 2);
     EXPECT_EQ(Database.m_vecAnime.At(0).m_strName, Globals.Database.m_vecAnime.At(0).m_strName);
-    // One effect of each kind the raster and pixel effects draw, after the empty entry.
+    // One effect of each kind the drawing library's effects draw, after the empty entry.
     std::vector<int32_t> charaKinds, scrKinds;
     for (int32_t k = 0; k < Database.m_vecCharaEffect.Count(); ++k) charaKinds.push_back(Database.m_vecCharaEffect.At(k).m_nKind);
     for (int32_t k = 0; k < Database.m_vecScrEffect.Count(); ++k) scrKinds.push_back(Database.m_vecScrEffect.At(k).m_nKind);
-    EXPECT_EQ(charaKinds, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 9, 15, 16}));
-    EXPECT_EQ(scrKinds, (std::vector<int32_t>{0, 4, 5, 6, 7, 13}));
+    EXPECT_EQ(charaKinds, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 9, 15, 16, 7, 8, 10, 12, 13, 14}));
+    EXPECT_EQ(scrKinds, (std::vector<int32_t>{0, 4, 5, 6, 7, 13, 9, 10, 12}));
     ASSERT_EQ(SysData.Load("data\\System.dat", Database.m_vecBgm.Count()), 1) << env_->Log();
     EXPECT_EQ(nFileVersion, 786);
     EXPECT_FALSE(SysData.m_strTitle.empty());
@@ -357,24 +357,40 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
     EXPECT_EQ(env_->Closes(), 0);
 }
 
-TEST_F(MakeDemoTest, WorldMapLeadsFromTheStartToTheStage)
+TEST_F(MakeDemoTest, WorldMapLeadsFromTheStartToTheStageAndPastTheGateOnceCleared)
 {
     ASSERT_EQ(WorldMapData.LoadFile("data\\WorldMap.dat"), 1);
     EXPECT_EQ(nFileVersion, 786);
-    ASSERT_EQ(WorldMapData.m_vecNode.Count(), 1);
+    ASSERT_EQ(WorldMapData.m_vecNode.Count(), 3);
     const cWorldNode& node = WorldMapData.m_vecNode.At(0);
     cSaveData fresh;
+    fresh.Reset();
     const cWorldStageEntry* entry = node.ChooseEntry(fresh);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->m_nKind, kWorldEntryStage);
+    EXPECT_EQ(entry->m_bByChoice, 0);
     EXPECT_FALSE(entry->m_strTitle.empty());
     std::string latest;
     ASSERT_EQ(FindLatestNumbered(latest, entry->m_strFile, ExtTable[EXT_STAGE]), 1) << entry->m_strFile;
     EXPECT_EQ(latest, "data\\stg4\\demo.stg4_000");
-    // The walker can step from the start onto the node.
+    // The walker can step from the start onto the node, and no further until
+    // the stage's cleared flag opens the gate.
     ASSERT_EQ(node.m_nY, WorldMapData.m_nStartY);
-    for (int32_t x = std::min(WorldMapData.m_nStartX, node.m_nX); x <= std::max(WorldMapData.m_nStartX, node.m_nX); ++x)
+    const cWorldNode& gate = WorldMapData.m_vecNode.At(1);
+    const cWorldNode& twoPart = WorldMapData.m_vecNode.At(2);
+    ASSERT_TRUE(gate.m_nY == node.m_nY && twoPart.m_nY == node.m_nY);
+    for (int32_t x = WorldMapData.m_nStartX; x < gate.m_nX; ++x)
         EXPECT_FALSE(WorldMapData.IsBlocked(x, node.m_nY, fresh)) << x;
+    EXPECT_TRUE(WorldMapData.IsBlocked(gate.m_nX, gate.m_nY, fresh));
+    cSaveData cleared = fresh;
+    cleared.m_vClearFlags.At(entry->m_nClearFlag) = 1;
+    for (int32_t x = WorldMapData.m_nStartX; x <= twoPart.m_nX; ++x)
+        EXPECT_FALSE(WorldMapData.IsBlocked(x, node.m_nY, cleared)) << x;
+    const cWorldStageEntry* second = twoPart.ChooseEntry(cleared);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->m_nKind, kWorldEntryStage);
+    EXPECT_EQ(second->m_bByChoice, 1);
+    EXPECT_NE(second->m_nClearFlag, entry->m_nClearFlag);
 }
 
 TEST_F(MakeDemoTest, FreeStageNamingTheDemoStageStartsItThroughTheLoader)

@@ -41,7 +41,7 @@ std::string RealPath(std::string_view winPath)
     return p;
 }
 
-// One record of each kind the raster and pixel effects serve: name, kind and
+// One record of each kind the raster, pixel, colour and geometric effects serve: name, kind and
 // the five parameters (time in tenths, start, end, then per kind).
 struct cEffectDef {
     const char* szName;
@@ -53,11 +53,15 @@ const cEffectDef kCharaEffects[] = {
     {"分割（縦）", kCharaEffSplitV, {5, 0, 32, 4, 0}},   {"波（横）", kCharaEffWaveH, {10, 0, 32, 2, 2}},
     {"波（縦）", kCharaEffWaveV, {10, 0, 32, 2, 2}},     {"回転（奥）", kCharaEffRotateDepth, {10, 0, 256, 0, 0}},
     {"モザイク", kCharaEffMosaic, {10, 1, 8, 0, 0}},      {"ぼかし", kCharaEffBlur, {10, 1, 4, 0, 0}},
+    {"回転A", kCharaEffRotateA, {10, 0, 360, 0, 0}},      {"回転B", kCharaEffRotateB, {10, 0, -360, 0, 0}},
+    {"円", kCharaEffCircle, {10, 24, 0, 1, 0}},           {"レンズ", kCharaEffLens, {10, 0, 16, 0, 0}},
+    {"色変化", kCharaEffColour, {10, 1, 4, 31, 0}},       {"半透明", kCharaEffTranslucent, {20, 9999, 9999, 0, 0}},
 };
 const cEffectDef kScrEffects[] = {
     {"分割（横）", kScrEffSplitH, {10, 0, 640, 15, 0}}, {"分割（縦）", kScrEffSplitV, {10, 0, 480, 20, 0}},
     {"波（横）", kScrEffWaveH, {20, 0, 64, 4, 8}},       {"波（縦）", kScrEffWaveV, {20, 0, 48, 4, 10}},
-    {"モザイク", kScrEffMosaic, {10, 1, 60, 0, 0}},
+    {"モザイク", kScrEffMosaic, {10, 1, 60, 0, 0}},      {"回転", kScrEffRotate, {20, 0, 360, 0, 0}},
+    {"円", kScrEffCircle, {20, 0, 600, 1, 0}},          {"レンズ", kScrEffLens, {20, 0, 200, 0, 0}},
 };
 
 // Index 0 stays the "no effect" entry; the demo's effects follow it.
@@ -122,6 +126,12 @@ void FillSysData()
     cSysRankMode& challenge = SysData.m_vRankModes.At(kPlayChallenge);
     challenge.m_bRanking = 1;
     challenge.m_vKinds.assign({1, 1, 0, 0, 0});
+    // Story mode counts its lives and ranks by score and time left.
+    SysData.m_vLives.At(kPlayStory) = 3;
+    SysData.m_vLivesInfinite.At(kPlayStory) = 0;
+    cSysRankMode& story = SysData.m_vRankModes.At(kPlayStory);
+    story.m_bRanking = 1;
+    story.m_vKinds.assign({1, 1, 0, 0, 0});
     // Every title item is offered.
     for (cCmdItem& item : SysData.m_cmdTitle) item.m_bEnabled = 1;
 }

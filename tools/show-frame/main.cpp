@@ -2,7 +2,8 @@
 // the display path: show-frame [d3d32|dd8|dd32] [--effects] [--fullscreen]
 // [--seconds N] [--window WxH] [--dump FILE.png] (FILE gets what the window
 // showed at the end). --effects shows the frame waved, split, turned, burst,
-// blurred and made a mosaic, in six panels that move frame by frame.
+// blurred, made a mosaic, half transparent, tinted, colour-changed, under a
+// lens, rotated and cut as a disc, in twelve panels that move frame by frame.
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,15 +20,15 @@
 namespace {
 
 // The typical frame, drawn into a work picture, then through each effect into
-// one panel of the screen.
-void DrawEffects(DDSURFACEDATA* sds, DDSURFACEDATA* work, uint32_t n)
+// one panel of the screen; the colour change works on a panel-sized picture.
+void DrawEffects(DDSURFACEDATA* sds, DDSURFACEDATA* work, DDSURFACEDATA* panel, uint32_t n)
 {
     scene::Draw(sds, n);
     DDBlt(work, 0, 0, 640, 480, &BackBuffer, 0, 0, 0);
     DDFillRect(&BackBuffer, 0, 0, 640, 480, 1);
-    const int32_t pw = 208, ph = 232, t = static_cast<int32_t>(n);
-    auto px = [&](int32_t k) { return 4 + (k % 3) * (pw + 6); };
-    auto py = [&](int32_t k) { return 4 + (k / 3) * (ph + 8); };
+    const int32_t pw = 154, ph = 152, t = static_cast<int32_t>(n);
+    auto px = [&](int32_t k) { return 4 + (k % 4) * (pw + 6); };
+    auto py = [&](int32_t k) { return 4 + (k / 4) * (ph + 6); };
     DDWave(&BackBuffer, px(0), py(0), pw, ph, 2, 10.0, t % 360 * 4, 1, work, px(0), py(0), 0, 0);
     DDSplit(&BackBuffer, px(1), py(1), pw, ph, 16, t % 24, work, px(1), py(1), 0, t / 60 % 2);
     DDRotateDepth(&BackBuffer, px(2), py(2), pw, ph, work, px(2), py(2), &sds[scene::kPicBack], px(2), py(2), pw, ph, 0, t * 2,
@@ -35,6 +36,16 @@ void DrawEffects(DDSURFACEDATA* sds, DDSURFACEDATA* work, uint32_t n)
     DDBurst(&BackBuffer, px(3), py(3), pw, ph, work, px(3), py(3), t % 30, 0);
     DDBlur(&BackBuffer, px(4), py(4), pw, ph, 1 + t / 20 % 6, 1 + t / 20 % 6, work, px(4), py(4), 0);
     DDMosaic(&BackBuffer, px(5), py(5), pw, ph, 1 + t / 10 % 16, work, px(5), py(5), 0);
+    DDBlt(&BackBuffer, px(6), py(6), pw, ph, &sds[scene::kPicBack], px(6), py(6), 0);
+    DDBltAlpha(&BackBuffer, px(6), py(6), pw, ph, work, px(6), py(6), 0, BlendTable, t * 4 % 256);
+    DDBlendColor(&BackBuffer, px(7), py(7), pw, ph, work, px(7), py(7), 0, PaletteCur, BlendTable, 200, 1 + t / 30 % 4);
+    DDBlt(panel, 0, 0, pw, ph, work, px(8), py(8), 0);
+    DDChangeColor(panel, 0, 0, pw, ph, t * 3 % 256, 255, 64, 32);
+    DDBlt(&BackBuffer, px(8), py(8), pw, ph, panel, 0, 0, 0);
+    DDLens(&BackBuffer, px(9) + pw / 2, py(9) + ph / 2, 70, t % 120, work, px(9) + pw / 2, py(9) + ph / 2, 0, 0);
+    DDRotate(&BackBuffer, px(10) + pw / 2, py(10) + ph / 2, 100, 100, 50, 50, t * 2, work, px(10) + 27, py(10) + 26, 0);
+    DDCircleCopy(&BackBuffer, px(11) + pw / 2, py(11) + ph / 2, pw / 2, ph / 2, 10 + t % 70, 1 + t / 90 % 3, work,
+                 px(11) + pw / 2, py(11) + ph / 2, 0);
 }
 
 }  // namespace
@@ -71,15 +82,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "show-frame: start-up failed\n");
         return 1;
     }
-    DDSURFACEDATA work;
-    if (effects && !DDCreateSurface(&work, 640, 480, 0, 1, 0, nullptr, 0)) {
+    DDSURFACEDATA work, panel;
+    if (effects && (!DDCreateSurface(&work, 640, 480, 0, 1, 0, nullptr, 0) || !DDCreateSurface(&panel, 160, 160, 0, 1, 0, nullptr, 0))) {
         std::fprintf(stderr, "show-frame: no work picture\n");
         return 1;
     }
     bool quit = false;
     DWORD start = timeGetTime();
     for (uint32_t n = 0; !quit && timeGetTime() - start < seconds * 1000; ++n) {
-        if (effects) DrawEffects(sds, &work, n);
+        if (effects) DrawEffects(sds, &work, &panel, n);
         else scene::Draw(sds, n);
         scene::Present();
         plat::DisplayPump([&](const plat::DisplayEvent& e) {
@@ -94,7 +105,10 @@ int main(int argc, char** argv)
         if (!plat::DisplayReadWindow(rgb, w, h) || !plat::WritePng(dump, w, h, rgb.data(), w)) rc = 1;
         else std::printf("show-frame: window %dx%d written to %s\n", w, h, dump.c_str());
     }
-    if (effects) DDReleaseSurface(&work);
+    if (effects) {
+        DDReleaseSurface(&work);
+        DDReleaseSurface(&panel);
+    }
     DDRelease();
     plat::DisplayDestroy();
     std::error_code ec;
