@@ -20,6 +20,9 @@ void Place(cCharaBase& c, int32_t id, int32_t side, double x)
     c.Setup(id, side, 0, side, 1, nullptr, 0, 0, 0, 32, 32, 32, 32, 1, kMoveWalk, 0);
     c.m_Def.m_nGiant = 1;
     c.m_nLife = kEndlessLife;
+    c.m_nHp = 1;
+    // Acting wherever they are, as if the whole stage were their area.
+    if (auto* chara = dynamic_cast<cChara*>(&c)) chara->m_bFreeAxisX = chara->m_bFreeAxisY = 1;
     c.m_rcPos.left = x;
     c.m_rcPos.top = kFloorRow * 32 - 40;
     c.m_rcPos.right = x + 31;
@@ -48,6 +51,7 @@ void BM_PlayFrame(benchmark::State& state)
     game.m_bTimeStop = 1;
     for (auto _ : state) game.StatePlay();
     state.counters["sub-steps"] = Stage.m_nSubSteps;
+    state.counters["characters"] = static_cast<double>(CharaList.size());
     Heroes.clear();
     CharaList.clear();
     BlockMap.Build(0, 0, {});
