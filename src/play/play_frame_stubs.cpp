@@ -1,8 +1,6 @@
 // What the play frame calls of parts still being built, in the simplest form
 // that lets a stage run: nothing dies, hits, rides or is picked up, and shots
 // neither move on their own nor meet blocks.
-#include <algorithm>
-
 #include "globals.h"
 #include "objects/chara.h"
 #include "objects/item.h"
