@@ -129,17 +129,9 @@ void cSceneGame::KillHero()
     }
 }
 
-std::list<cChara>::iterator cSceneGame::RemoveChara(std::list<cChara>::iterator it)
-{
-    it->Detach();
-    if (it->m_nGroup >= 0 && it->m_nGroup < static_cast<int32_t>(m_vGroupList.size()))
-        m_vGroupList.At(it->m_nGroup).remove(&*it);
-    return CharaList.erase(it);
-}
-
 int32_t cSceneGame::StatePlay()
 {
-    if (m_bQuit) {
+    if (m_bQuit || m_bSetUpFailed) {
         PostMessageA(hWndMain, WM_CLOSE, 0, 0);
         return 0;
     }
@@ -166,29 +158,6 @@ int32_t cSceneGame::StatePlay()
         if (!RunSubStep(b)) return 0;
     Draw(1, 0, 1, 1);
     return 0;
-}
-
-void cSceneGame::ActivateObjects()
-{
-    if (!Heroes.empty()) {
-        cPlayer& hero = Heroes.front();
-        hero.m_bActive = hero.m_bOnScreen = 1;
-    }
-    std::fill(m_vInArea.begin(), m_vInArea.end(), 0);
-    for (cChara& c : CharaList) {
-        c.m_bActive = CheckAppearChara(c) ? 1 : 0;
-        c.m_bOnScreen = c.m_bActive && c.IsOnScreen();
-        if (c.m_bActive) c.UpdateInArea(m_vInArea);
-    }
-    for (cChara& c : CharaList) c.m_bActing = c.m_bActive && c.UpdateActing(m_vInArea);
-    for (cItem& it : ItemList) {
-        it.m_bActive = CheckAppearItem(it) ? 1 : 0;
-        it.m_bOnScreen = it.m_bActive && it.IsOnScreen();
-    }
-    for (cShot& s : m_lstShot) {
-        s.m_bActive = 1;
-        s.m_bOnScreen = s.IsOnScreen();
-    }
 }
 
 bool cSceneGame::RunSubStep(int32_t b)

@@ -16,6 +16,7 @@
 #include "objects/shot.h"
 #include "play/game_wait.h"
 #include "play/scroll_axis.h"
+#include "play/summon_params.h"
 #include "play/screen_color.h"
 #include "project/sysdata.h"
 #include "screens/scene.h"
@@ -24,9 +25,13 @@ class cBlockCell;
 class cCharaBase;
 class cChara;
 class cCmdRun;
+class cCharaDef;
+class cObj;
 class cCond;
 class cFlowRun;
 class cItem;
+class cItemDef;
+class cBlock;
 class cInputState;
 class cObj;
 class cPlayer;
@@ -99,11 +104,9 @@ public:
     int32_t CheckStanding(cCharaBase& obj);
     int32_t ClampToScreenX(cPlayer& hero);
     int32_t ClampToScreenY(cPlayer& hero);
-    int32_t BlockedAtPoint(const cObj& obj);
     int32_t OverlapsSolidChara(const cObj& obj, std::list<cChara>& list);
 
     // The play frame (play_frame.cpp, block_effects.cpp).
-    void ActivateObjects();
     // 1 when the time limit has just run out.
     int32_t CountDownTime(int32_t delta);
     void CountPlayTime();
@@ -118,7 +121,6 @@ public:
     int32_t PickUpItems(cPlayer& hero);
     void CheckRiding(cCharaBase& chara, std::list<cChara>& list);
     int32_t CharaSolidHit(cCharaBase& chara, std::list<cChara>& list);
-    int32_t CharaDeath(cChara& chara);
     // Non-zero when the life checks ended the frame.
     int32_t LifeChecks();
 
@@ -131,6 +133,30 @@ public:
     int32_t CheckAppearChara(cCharaBase& chara);
     int32_t CheckAppearItem(cItem& item);
     int32_t CheckFlowStart(cFlowRun& run, cCharaBase& chara);
+
+    // The activation pass of every logic sub-step: which objects have
+    // appeared, are on screen and act.
+    void ActivateObjects();
+
+    // Spawning (spawning.cpp). x, y: a stage block, or map dots for summons.
+    // Objects outside the stage are not created and take no id.
+    void SpawnPlacedCharas(std::list<cChara>& list, int32_t x, int32_t y, int32_t& idCounter, const cCharaDef& placement,
+                           const cItem* item);
+    void SpawnStartItem(std::list<cItem>& list, int32_t x, int32_t y, int32_t& idCounter, const cItemDef& placement);
+    void SpawnChara(std::list<cChara>& list, double x, double y, int32_t group, int32_t facing,
+                    const cSummonParams& params, const cCharaDef& def, int32_t& idCounter, cCharaBase* summoner);
+    void SpawnItem(std::list<cItem>& list, double x, double y, const cSummonParams& params, const cItemDef& def,
+                   int32_t& idCounter);
+    // 0 when the cell changed, else non-zero.
+    int32_t ChangeBlocks(double x, double y, const cSummonParams& params, const cBlock& block);
+    // 1 when an overlapped object refuses the change of the cell.
+    int32_t MarkObjectsInCell(const cBlock& block, int32_t col, int32_t row, const cSummonParams& params);
+    // Detached, out of its group list and destroyed; the next position.
+    std::list<cChara>::iterator RemoveChara(std::list<cChara>::iterator it);
+    // Death handling of a character (0 go on, 1 stage ended, 2 hero side died).
+    int32_t CharaDeath(cChara& chara);
+    // Non-zero when a block or a solid character occupies the object's point.
+    int32_t BlockedAtPoint(const cObj& obj);
 
     // Holds the game logic: starts the pause thread on the wait block, which
     // the caller has set, and waits for its end. 0 when it did nothing.
@@ -186,7 +212,13 @@ public:
     cVecChk<int32_t> m_vResult;
     int32_t m_bRankEntered = 0;
     int32_t m_bShowStatus = 0;
+    // The block map could not be built: the program is closing and no play
+    // frame runs on the half-built stage.
+    int32_t m_bSetUpFailed = 0;
     cCmd m_cmdMenu;
+    // Cells a summon has toggled once; lives as long as the scene, so a
+    // restart keeps them toggled.
+    std::vector<int64_t> m_vToggledCells;
     // Whether this frame's hero words were recorded or came from the replay
     // (for the state log).
     int32_t m_bWordTaken = 0;
@@ -216,8 +248,6 @@ private:
     void ApplyRemovalRules();
     void EndFrame(int32_t result);
     void KillHero();
-    // Detached, out of its group list and destroyed; the next position.
-    std::list<cChara>::iterator RemoveChara(std::list<cChara>::iterator it);
     // Parts of other subsystems the frame calls (play_frame_stubs.cpp).
     int32_t HeroDie(cPlayer& hero);
     void TickInvincible(cCharaBase& chara);
@@ -231,6 +261,14 @@ private:
     void DrawHero(cPlayer& hero, int32_t frozen);
     // 1 once, when the dying hero's display has ended.
     int32_t DrawDyingHero(cPlayer& hero, int32_t frozen);
+    // Stage set-up parts that later work fills in (set_stage_stubs.cpp).
+    void RebuildSightMask(cPlayer& hero);
+    void ClearPictures();
+    void ClearMessageWindows();
+    void ResetScreenEffect();
+    void SetStageHero();
+    void SetStageObjects();
+    void RunStartFlows();
 };
 
 // Requests of the game thread to the user-interface thread.

@@ -13,7 +13,7 @@ public:
     void Step();
     // speed: tenths of a dot per frame.
     void SetAutoScroll(int32_t on, double speed);
-    // Blocks of the stage; an unused bound is the stage's edge.
+    // Bounds in blocks of the stage; an unused bound is the stage's edge.
     void SetBounds(int32_t from, int32_t to, int32_t useFrom, int32_t useTo);
 
     double m_dCamPos = 0;      // map dot at the left (top) screen edge

@@ -249,11 +249,13 @@ TEST_F(SceneGameTest, TheHerosDeathRestartsContinuesOrEndsTheGame)
         SceneManager.m_nTitleItem = c.titleItem;
         SysData.m_bDeathMenu = c.deathMenu;
         ASSERT_GT(FramesUntil(kGamePlay), 0) << c.name;
+        const int32_t livesAtStart = SaveData.m_nLives;
         SaveData.m_nLives = c.lives;
         Heroes.At(0).m_bDying = 1;
         Frame();
         EXPECT_EQ(Game()->m_nState, c.state) << c.name;
-        EXPECT_EQ(SaveData.m_nLives, c.livesAfter) << c.name;
+        // A replay restarts from the stage-start snapshot, lives included.
+        EXPECT_EQ(SaveData.m_nLives, c.titleItem == kTitleItemReplay ? livesAtStart : c.livesAfter) << c.name;
         // A restart builds a fresh hero.
         if (c.state == kGameIntro) {
             EXPECT_EQ(Heroes.At(0).m_bDying, 0) << c.name;

@@ -95,6 +95,8 @@ TEST_F(SceneRunTest, PauseAndConfirmSoundsStartOnTheirFrames)
     // So does the hero's death sound: a hero that falls out of the stage
     // requests it in every play frame until its death display runs.
     test::WriteFile(dir_.Path() / "wave" / "sys08.wav", Level(0));
+    // So does the stage's music, which the stage set-up requests.
+    fs::remove_all(dir_.Path() / "bgm");
     test::WriteFile(dir_.Path() / "wave" / "sys04.wav", Level(8000));
     test::WriteFile(dir_.Path() / "wave" / "sys01.wav", Level(-8000));
     const std::string keys = "200 Space down\n203 Space up\n210 Up down\n212 Up up\n215 Z down\n218 Z up\n";

@@ -2,6 +2,7 @@
 // own globals (Stage, WorldMapData) and written through their own writers.
 #include "demo_stage.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <limits>
@@ -334,6 +335,11 @@ void PlaceObjects(cStage& s)
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaWalker, 16, kStageHeight - 3));
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaHopper, 33, kStageHeight - 3));
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaPacer, 50, kStageHeight - 3));
+    // Three walkers in a row, one block apart, from one placement.
+    cCharaDef trio = Placed(s.m_vecCharaPal, kCharaWalker, 30, kStageHeight - 3);
+    trio.m_nCopies = 2;
+    trio.m_nOffsetStepX = 32;
+    s.m_vecCharaPlace.push_back(trio);
     for (int x : {11, 13}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 8));
     for (int x : {25, 26}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 6));
     s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kStageWidth - 4, kStageHeight - 3));
@@ -349,6 +355,10 @@ bool WriteStage()
     s.m_strName = kStageName;
     s.m_nWidth = kStageWidth;
     s.m_nHeight = kStageHeight;
+    // Objects are made only within the camera's reach (640 dots plus these):
+    // here the whole map with its margins, as an author of a wide stage sets them.
+    s.m_nScrollExtraX = (kStageWidth + 20) * 32 - 640;
+    s.m_nScrollExtraY = std::max((kStageHeight + 20) * 32 - 640, 0);
     s.m_bTimeLimit = 1;
     s.m_nTimeLimit = 300;
     s.m_nBgm = kBgmStage;
