@@ -43,4 +43,6 @@ void cPlayer::Assign(const cPlayer& src)
     m_vBoxOverlay = src.m_vBoxOverlay;
     m_vDeferredCmd = src.m_vDeferredCmd;
     m_lstArrange = src.m_lstArrange;
+    m_bDirLock = src.m_bDirLock;
+    m_bButtonLock = src.m_bButtonLock;
 }

@@ -81,11 +81,15 @@ public:
     int32_t m_nFloorEffect = 0;
     double m_dFloorFactor = 0;
     int32_t m_nFloorEffectSteps = 0;
+    // Steps before a block gives its item again.
     int32_t m_bBlockItemLatch = 0;
     cHitBox m_boxPickUp;
     std::vector<cBoxOverlay> m_vBoxOverlay;
     std::vector<cFlowCmd> m_vDeferredCmd;
     std::list<cArrangeBinding> m_lstArrange;
+    // Input the play frame keeps from the hero: the direction and the buttons.
+    int32_t m_bDirLock = 0;
+    int32_t m_bButtonLock = 0;
 };
 
 // The hero every stage's heroes are copied from; lives as long as the program.

@@ -34,6 +34,7 @@ class cItemDef;
 class cBlock;
 class cInputState;
 class cItem;
+class cObj;
 class cPlayer;
 class cSaveData;
 class cThread;
@@ -102,6 +103,41 @@ public:
     int32_t NoNextStage(int32_t n);
     // The result of the item's commands, or 0 when the item is not taken.
     int32_t TakeItem(cItem* item, cPlayer* taker);
+
+    // Block-map collision (block_collision.cpp). Cells are null for an empty
+    // cell or a point outside the map; results are 0, or 2 when deadly.
+    cBlockCell* BlockAtEdge(const cObj& obj, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    cBlockCell* BlockUnderFeet(const cObj& obj);
+    cBlockCell* BlockAtCorners(int32_t col1, int32_t row1, int32_t col2, int32_t row2, int32_t group);
+    int32_t PushOutLeftWall(cCharaBase& obj);
+    int32_t PushOutRightWall(cCharaBase& obj);
+    int32_t CollideBlocksX(cCharaBase& obj);
+    int32_t RecheckBlocks(cCharaBase& obj);
+    int32_t PushOutCeiling(cCharaBase& obj);
+    int32_t PushOutFloor(cCharaBase& obj);
+    int32_t CollideBlocksY(cCharaBase& obj);
+    int32_t CheckStanding(cCharaBase& obj);
+    int32_t ClampToScreenX(cPlayer& hero);
+    int32_t ClampToScreenY(cPlayer& hero);
+    int32_t OverlapsSolidChara(const cObj& obj, std::list<cChara>& list);
+
+    // The play frame (play_frame.cpp, block_effects.cpp).
+    // 1 when the time limit has just run out.
+    int32_t CountDownTime(int32_t delta);
+    void CountPlayTime();
+    int32_t ApplyBlockEffect(cPlayer& hero);
+    // The result of the pick-up of the block's item (0, 1 or 2).
+    int32_t GiveBlockItem(cPlayer& hero);
+
+    // Hits, pick-up, riding and deaths (0 go on, 1 stage ended, 2 the hero
+    // side has died).
+    int32_t TakeItem(cPlayer& hero, cItem& item);
+    int32_t GroupHits(std::list<cChara>& list);
+    int32_t PickUpItems(cPlayer& hero);
+    void CheckRiding(cCharaBase& chara, std::list<cChara>& list);
+    int32_t CharaSolidHit(cCharaBase& chara, std::list<cChara>& list);
+    // Non-zero when the life checks ended the frame.
+    int32_t LifeChecks();
 
     // Conditions (conditions.cpp): 1 when they hold. The subject's own
     // variables are the ones kind 3 reads; it may be null (no hero).
@@ -220,6 +256,28 @@ private:
     // The end of the dying hero's display, and what follows it.
     void HeroDied();
 
+    int32_t PushOutWall(cCharaBase& obj, int32_t right);
+    // The hero's words of a play frame: live, recorded, or taken from the
+    // replay; 0 when the replay has ended and the stage started again.
+    int32_t TakeHeroWords();
+    // false when the sub-step left the frame.
+    bool RunSubStep(int32_t b);
+    void CountLifetimes();
+    bool StepCharas(bool solid);
+    // -1 when the hero's step went through, else the result to end the frame with.
+    int32_t StepHero(cPlayer& hero);
+    void StepShots(int32_t b);
+    void ApplyRemovalRules();
+    void EndFrame(int32_t result);
+    void KillHero();
+    // Parts of other subsystems the frame calls (play_frame_stubs.cpp).
+    int32_t HeroDie(cPlayer& hero);
+    void TickInvincible(cCharaBase& chara);
+    // 1 when the shot has ended.
+    int32_t ShotStepMove(cShot& shot);
+    int32_t ShotHitsBlock(cShot& shot);
+    void LandOnFloor(cCharaBase& obj);
+
     // Steps that later work fills in (scene_game_stubs.cpp).
     void UpdateHeroScreenRect(cPlayer& hero);
     void DrawHero(cPlayer& hero, int32_t frozen);
@@ -233,9 +291,6 @@ private:
     void SetStageHero();
     void SetStageObjects();
     void RunStartFlows();
-    // The hero's words of a play frame: recorded, or taken from the replay;
-    // 0 when the replay has ended and the stage started again.
-    int32_t TakeHeroWords();
 };
 
 // Requests of the game thread to the user-interface thread.

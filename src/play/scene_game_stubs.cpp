@@ -1,79 +1,62 @@
 // The parts of a stage run that are not built yet, in the simplest form that
-// keeps the states working: the stage set-up makes the hero alone (with the
-// replay's seed and records), play only watches the quit request, the pause
-// and replay keys and records or plays back the hero's words, and the frame is
-// drawn as an empty screen.
+// keeps the states working: the frame is drawn as a fill with the blocks in
+// view, the items, and outlines of the characters and the hero.
 #include "base/box.h"
-#include "base/random.h"
+#include "base/truncate.h"
 #include "globals.h"
 #include "graphics/dd.h"
+#include "graphics/dd_fill.h"
+#include "objects/chara.h"
+#include "objects/item.h"
 #include "objects/player.h"
-#include "platform/clock.h"
-#include "platform/msgqueue.h"
-#include "play/replay_input.h"
-#include "play/replay_requests.h"
+#include "objects/sprite_info.h"
 #include "play/scene_game.h"
-#include "shell/input.h"
-#include "shell/main_wnd.h"
-#include "shell/scene_manager.h"
-#include "shell/shell_state.h"
-#include "stage/stage_load.h"
+#include "stage/block_map.h"
 
 namespace {
 constexpr DWORD kEmptyColour = 16;
+constexpr DWORD kOutlineColour = 15;
+constexpr DWORD kHeroColour = 14;
+
+// The block's chip from the block sheet, until the stage drawing draws blocks
+// with their marks and layers.
+void DrawBlockChip(DDSURFACEDATA* surface, const cBlock& block, int x, int y)
+{
+    cSpriteInfo chip;
+    chip.SelectChip(kChipTypePlain, kChipBlock, block.m_nChip, 0, nullptr, 0);
+    if (chip.pSrc) DDBlt(surface, x, y, 32, 32, chip.pSrc, chip.nSrcX, chip.nSrcY, 1);
+}
 }  // namespace
 
-int32_t cSceneGame::StatePlay()
-{
-    if (m_bQuit || m_bSetUpFailed) {
-        PostMessageA(hWndMain, WM_CLOSE, 0, 0);
-        return 0;
-    }
-    // The stage-clear command's request ends the run as cleared.
-    if (m_nStageRequest == 1) {
-        StageEnd();
-        m_nSubState = 0;
-        m_nState = kGameClear;
-        return 0;
-    }
-    if (CheckPauseKey()) {
-        m_nSubState = 0;
-        m_nState = kGamePause;
-        return 0;
-    }
-    if (ReplayHotkeys()) return 0;
-    if (!TakeHeroWords()) return 0;
-    ++m_nFrameCt;
-    Draw(1, 0, 1, 1);
-    return 0;
-}
 
-int32_t cSceneGame::TakeHeroWords()
-{
-    cInputState& input = HeroInput();
-    m_bWordTaken = 0;
-    if (SceneManager.m_nTitleItem == kTitleItemReplay) {
-        // Live input is ignored in a playback's play frames.
-        int16_t words[2] = {0, 0};
-        if (ReplayRec.Play(words)) {
-            SaveData.RestoreStageStart(1, SceneManager.m_nPlayMode, bFreeStage);
-            SetStage(1, 1);
-            m_nState = kGameIntro;
-            return 0;
-        }
-        input.m_nDir = words[0];
-        input.m_nButtons = words[1];
-        m_bWordTaken = 1;
-    } else if (SysData.m_bReplay) {
-        ReplayRec.Record(static_cast<int16_t>(input.m_nDir), static_cast<int16_t>(input.m_nButtons));
-        m_bWordTaken = 1;
-    }
-    return 1;
-}
+int32_t cSceneGame::TakeItem(cItem*, cPlayer*) { return 0; }
 
 void cSceneGame::Draw(int32_t, int32_t frozen, int32_t, int32_t)
 {
+    SetBlockDrawer(&DrawBlockChip);
     DDFillRect(&BackBuffer, 0, 0, 640, 480, kEmptyColour);
+    // The blocks in view that are there, the items, each character's and the
+    // hero's screen rectangle as an outline with the character's balloon.
+    const int32_t camX = TruncToInt32(m_scrollX.m_dCamPos), camY = TruncToInt32(m_scrollY.m_dCamPos);
+    for (int32_t row = camY >> 5; row <= (camY + 479) >> 5; ++row)
+        for (int32_t col = camX >> 5; col <= (camX + 639) >> 5; ++col) {
+            cBlockCell* cell = BlockMap.At(col, row);
+            if (cell && cell->m_nChip != 0 && CheckAppearBlock(*cell))
+                cell->Draw(&BackBuffer, col * 32 - camX, row * 32 - camY);
+        }
+    for (cItem& it : ItemList)
+        if (it.m_bActive) it.Draw(&BackBuffer, frozen);
+    for (cChara& c : CharaList) {
+        if (!c.m_bActive) continue;
+        c.UpdateScreenRect();
+        DDBox(&BackBuffer, c.m_rcScreen.left, c.m_rcScreen.top, c.m_nSprW, c.m_nSprH, 1, kOutlineColour);
+        c.DrawBalloon(&BackBuffer);
+    }
+    if (!Heroes.empty()) {
+        cPlayer& hero = Heroes.front();
+        UpdateHeroScreenRect(hero);
+        DDBox(&BackBuffer, hero.m_rcScreen.left, hero.m_rcScreen.top, hero.m_nSprW, hero.m_nSprH, 1, kHeroColour);
+    }
     DrawHeroLayer(frozen);
 }
 
@@ -81,12 +64,9 @@ void cSceneGame::BuildShotSheets() {}
 
 int32_t cSceneGame::DrawChara(cChara&, int32_t) { return 0; }
 
-// Nothing is taken until items run their commands.
-int32_t cSceneGame::TakeItem(cItem*, cPlayer*) { return 0; }
+void cSceneGame::UpdateHeroScreenRect(cPlayer& hero) { hero.UpdateScreenRect(); }
 
-void cSceneGame::UpdateHeroScreenRect(cPlayer&) {}
-
-void cSceneGame::DrawHero(cPlayer&, int32_t) {}
+void cSceneGame::DrawHero(cPlayer& hero, int32_t frozen) { hero.Draw(&BackBuffer, frozen); }
 
 int32_t cSceneGame::DrawDyingHero(cPlayer& hero, int32_t)
 {
@@ -94,4 +74,3 @@ int32_t cSceneGame::DrawDyingHero(cPlayer& hero, int32_t)
     hero.m_bDying = 2;
     return 1;
 }
-

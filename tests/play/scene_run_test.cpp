@@ -92,6 +92,9 @@ double FirstMs(const std::string& wav, int sign)
 TEST_F(SceneRunTest, PauseAndConfirmSoundsStartOnTheirFrames)
 {
     test::WriteFile(dir_.Path() / "wave" / "sys00.wav", Level(0));  // the cursor sound stays out of the way
+    // So does the hero's death sound: a hero that falls out of the stage
+    // requests it in every play frame until its death display runs.
+    test::WriteFile(dir_.Path() / "wave" / "sys08.wav", Level(0));
     // So does the stage's music, which the stage set-up requests.
     fs::remove_all(dir_.Path() / "bgm");
     test::WriteFile(dir_.Path() / "wave" / "sys04.wav", Level(8000));

@@ -111,3 +111,15 @@ TEST_F(BlockMapTest, TheWidestStageFitsInLittleMemory)
 }
 
 }  // namespace
+
+// Objects keep the cell they stand on; blocks put on empty cells during play
+// must not move it.
+TEST(BlockMapCells, KeepTheirAddressWhenBlocksAreAdded)
+{
+    cBlockMap map;
+    map.Build(64, 64, {At(0, 0, 1)});
+    cBlockCell* floor = map.At(0, 0);
+    for (int i = 1; i < 1000; ++i) map.Set(i % 64, i / 64, At(0, 0, 2));
+    EXPECT_EQ(map.At(0, 0), floor);
+    EXPECT_EQ(floor->m_nChip, 1);
+}

@@ -18,6 +18,7 @@ bool WriteWorldMap();      // data\WorldMap.dat (demo_stage.cpp)
 bool WriteStage();         // the demo stage, after the databases and the common palette
 bool WriteChallengeStages();
 bool WriteTwoPartStage();      // demo2-1 and demo2-2
+bool WriteDamagedStages();  // data\stg4\damaged-*.stg4_000, then the demo stage
 bool WriteSystemIni();
 // The key timeline that walks the hero over the first gap (--input).
 bool WriteKeyTimeline();

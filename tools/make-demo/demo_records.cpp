@@ -202,7 +202,7 @@ bool WriteRecords()
         std::fprintf(stderr, "make-demo: cannot write data\\CommonPalette.cplt4\n");
         return false;
     }
-    return WriteWorldMap() && WriteStage() && WriteChallengeStages() && WriteTwoPartStage();
+    return WriteWorldMap() && WriteDamagedStages() && WriteChallengeStages() && WriteTwoPartStage();
 }
 
 bool WriteSystemIni()

@@ -3,7 +3,9 @@
 #include "demo_stage.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "demo_files.h"
@@ -24,7 +26,19 @@ enum : int16_t { kSoundJump = 1, kSoundCoin = 2, kSoundShot = 3, kSoundGoal = 4 
 constexpr int32_t kBgmStage = 2;
 
 // Stage palette entries.
-enum : int16_t { kBlockGround = 1, kBlockEarth = 2, kBlockPlatform = 3, kBlockBrick = 4, kBlockSpikes = 5 };
+enum : int16_t {
+    kBlockGround = 1,
+    kBlockEarth = 2,
+    kBlockPlatform = 3,
+    kBlockBrick = 4,
+    kBlockSpring = 5,
+    kBlockConveyor = 6,
+    kBlockSlippery = 7,
+    kBlockItem = 8,
+    kBlockSpikes = 9,
+};
+// Block effect kinds.
+enum : uint8_t { kEffectSpring = 1, kEffectFactor = 3, kEffectConveyorLeft = 4 };
 constexpr int16_t kChipSpikes = 7;
 enum : int16_t { kCharaWalker = 1, kCharaHopper = 2, kCharaPacer = 3, kCharaCircler = 4, kCharaHomer = 5 };
 enum : int16_t { kItemCoin = 1, kItemGoal = 2, kItemBonus = 3 };
@@ -311,12 +325,26 @@ T Placed(const std::vector<T>& palette, int16_t index, int x, int y)
 
 void FillPalettes(cStage& s)
 {
-    s.m_vecBlockPal.resize(6);
+    s.m_vecBlockPal.resize(10);
     s.m_vecBlockPal[kBlockGround] = MakeBlock("ground", 1, kHitSolid);
     s.m_vecBlockPal[kBlockEarth] = MakeBlock("earth", 2, kHitSolid);
     s.m_vecBlockPal[kBlockPlatform] = MakeBlock("platform", 9, kHitSolid);
     s.m_vecBlockPal[kBlockBrick] = MakeBlock("brick", 3, kHitSolid);
     s.m_vecBlockPal[kBlockSpikes] = MakeBlock("spikes", kChipSpikes, kHitDeadly);
+    // A spring 6 half blocks high, a conveyor of 1 dot a frame to the left,
+    // a floor that keeps 99 % of the speed, and a block that gives a coin.
+    s.m_vecBlockPal[kBlockSpring] = MakeBlock("spring", 4, kHitSolid);
+    s.m_vecBlockPal[kBlockSpring].m_nEffect = kEffectSpring;
+    s.m_vecBlockPal[kBlockSpring].m_nEffectParam = 6;
+    s.m_vecBlockPal[kBlockConveyor] = MakeBlock("conveyor", 6, kHitSolid);
+    s.m_vecBlockPal[kBlockConveyor].m_nEffect = kEffectConveyorLeft;
+    s.m_vecBlockPal[kBlockConveyor].m_nEffectParam = 10;
+    s.m_vecBlockPal[kBlockSlippery] = MakeBlock("slippery", 7, kHitSolid);
+    s.m_vecBlockPal[kBlockSlippery].m_nEffect = kEffectFactor;
+    s.m_vecBlockPal[kBlockSlippery].m_nEffectParam = 99;
+    s.m_vecBlockPal[kBlockItem] = MakeBlock("coin block", 8, kHitSolid);
+    s.m_vecBlockPal[kBlockItem].m_nItemSrc = kPalStage;
+    s.m_vecBlockPal[kBlockItem].m_nItemIdx = kItemCoin;
 
     s.m_vecCharaPal.resize(3);
     s.m_vecCharaPal[kCharaWalker] = MakeEnemy("Walker", 2, kCmdGroundMove, 10);
@@ -370,6 +398,11 @@ void PlaceBlocks(cStage& s)
     for (int x = 10; x < 15; ++x) put(kBlockPlatform, x, 9);
     for (int x = 24; x < 28; ++x) put(kBlockPlatform, x, 7);
     for (int x = 44; x < 47; ++x) put(kBlockBrick, x, 10);
+    // Special floors in the ground row (later placements replace the ground).
+    put(kBlockSpring, 36, kStageHeight - 2);
+    for (int x = 6; x < 9; ++x) put(kBlockConveyor, x, kStageHeight - 2);
+    for (int x = 28; x < 31; ++x) put(kBlockSlippery, x, kStageHeight - 2);
+    put(kBlockItem, 38, kStageHeight - 2);
     // A wall at each end keeps the walkers inside.
     for (int y = 0; y < kStageHeight - 2; ++y) {
         put(kBlockBrick, 0, y);
@@ -482,6 +515,51 @@ constexpr int32_t kClearToNumber = 1;
 constexpr int32_t kClearToEnd = 3;
 
 }  // namespace
+
+bool WriteDamagedStages()
+{
+    // Copies of the demo stage with values no editor writes, for the runtime
+    // to play through without a crash.
+    struct Damage {
+        const char* name;
+        void (*apply)(cStage& s);
+    };
+    const Damage damages[] = {
+        {"blocks", [](cStage& s) {
+             const uint8_t kinds[] = {3, 200, 255, 2, 1};
+             const uint8_t effects[] = {1, 2, 3, 4, 5, 6, 9, 200};
+             const int32_t params[] = {INT32_MIN, INT32_MAX, -1, 0x7F80, 100000};
+             int i = 0;
+             for (cBlock& b : s.m_vecBlockPlace) {
+                 b.m_nLinkSrc = kPalNone;
+                 b.m_nHitKind = kinds[i % 5];
+                 b.m_nEffect = effects[i % 8];
+                 b.m_nEffectParam = params[i % 5];
+                 b.m_nItemSrc = static_cast<int8_t>(i % 3 == 0 ? 9 : kPalStage);
+                 b.m_nItemIdx = static_cast<int16_t>(i % 2 ? -5 : 30000);
+                 ++i;
+             }
+         }},
+        {"gravity-nan", [](cStage& s) { s.m_dGravity = std::numeric_limits<double>::quiet_NaN(); }},
+        {"gravity-huge", [](cStage& s) { s.m_dGravity = 1e300; }},
+        {"gravity-negative", [](cStage& s) { s.m_dGravity = -3; }},
+        {"speed-huge", [](cStage& s) { s.m_nSpeedLevel = INT32_MAX; }},
+        {"speed-negative", [](cStage& s) { s.m_nSpeedLevel = -7; }},
+        {"time-negative", [](cStage& s) { s.m_nTimeLimit = -5; }},
+        {"time-huge", [](cStage& s) { s.m_nTimeLimit = 2000000000; }},
+    };
+    for (const Damage& d : damages) {
+        if (!WriteStage()) return false;
+        d.apply(Stage);
+        const std::string file = std::string("data\\stg4\\damaged-") + d.name + ".stg4_000";
+        if (!Stage.SaveFile(file)) {
+            std::fprintf(stderr, "make-demo: cannot write %s\n", file.c_str());
+            return false;
+        }
+    }
+    // The demo stage stays the one in the stage of play.
+    return WriteStage();
+}
 
 bool WriteChallengeStages()
 {

@@ -1,0 +1,242 @@
+// The play frame on a stage built by the tests: the time limit and play time,
+// the held-button filter, lifetimes, removal rules and the hero's squeeze test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "../objects/scene_fixture.h"
+#include "base/box.h"
+#include "base/timing.h"
+#include "globals.h"
+#include "objects/chara.h"
+#include "objects/player.h"
+#include "platform/msgqueue.h"
+#include "play/scene_game.h"
+#include "shell/input.h"
+#include "shell/main_wnd.h"
+#include "shell/shell_state.h"
+#include "stage/block_map.h"
+#include "stage/stage_load.h"
+
+namespace {
+
+std::vector<WPARAM> gSounds;
+
+class PlayFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gSounds.clear();
+        oldMain_ = hWndMain;
+        hWndMain = CreateWindowPlat("PlayFrameTest", "", [](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
+            if (msg == WM_USER_PLAY_SE) gSounds.push_back(w);
+            return 0;
+        });
+        Stage.m_dGravity = 0.4;
+        Stage.SetSpeedLevel(2);
+        BlockMap.Build(120, 35, {});
+        // Ground under the hero: row 20, columns 10..40.
+        for (int32_t col = 10; col <= 40; ++col) {
+            cBlock b;
+            b.m_nChip = 1;
+            b.m_nPassGroup = -1;
+            BlockMap.Set(col, 20, b);
+        }
+        Heroes.clear();
+        CharaList.clear();
+        cPlayer& hero = Heroes.emplace_back();
+        hero.Setup(0, 0, 0, 0, 1, nullptr, 0, 0, 0, 32, 32, 32, 32, 1, kMoveWalk, 0);
+        hero.m_Def.m_nGiant = 1;
+        hero.m_nHp = 1;
+        SetPos(hero, 400, 20 * 32 - 32);
+        Game().m_bTimeStop = 1;
+        Game().m_nTimeLeft = 999;
+        EveryNFrames(0, 0);
+        HeroInput().m_nButtons = HeroInput().m_nDir = 0;
+    }
+    void TearDown() override
+    {
+        Heroes.clear();
+        CharaList.clear();
+        BlockMap.Build(0, 0, {});
+        Stage.m_rule[0] = cObjRule{};
+        Stage.SetSpeedLevel(2);
+        DestroyWindow(hWndMain);
+        hWndMain = oldMain_;
+    }
+    static void SetPos(cObj& o, double x, double y)
+    {
+        o.m_rcPos.left = x;
+        o.m_rcPos.top = y;
+        o.m_rcPos.right = x + o.m_nW - 1;
+        o.m_rcPos.bottom = y + o.m_nH - 1;
+    }
+    void Frame()
+    {
+        Game().StatePlay();
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    }
+    static int DeathSounds() { return static_cast<int>(std::count(gSounds.begin(), gSounds.end(), 8)); }
+    cSceneGame& Game() { return m_scene.m_scene; }
+    cPlayer& Hero() { return Heroes.front(); }
+
+    objtest::cTestScene m_scene;
+    HWND oldMain_ = nullptr;
+};
+
+TEST_F(PlayFrame, HeroStandsOnTheGround)
+{
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_DOUBLE_EQ(Hero().m_rcPos.bottom, 20 * 32 - 1);
+    EXPECT_EQ(Hero().m_bContactD, 1);
+    EXPECT_EQ(DeathSounds(), 0);
+    EXPECT_EQ(Game().m_nFrameCt, 30);
+    EXPECT_EQ(Game().m_nSubStepTotal, 30 * Stage.m_nSubSteps);
+    EXPECT_EQ(Game().m_nSubStep, Stage.m_nSubSteps);
+}
+
+TEST_F(PlayFrame, TimeLimit)
+{
+    // With no sub-steps the frame only counts time.
+    Stage.m_nSubSteps = 0;
+    Game().m_bTimeStop = 0;
+    Game().m_nTimeLeft = 1;
+    for (int i = 1; i < 60; ++i) Frame();
+    EXPECT_EQ(DeathSounds(), 0);
+    EXPECT_EQ(Game().m_nTimeLeft, 1);
+    Frame();
+    EXPECT_EQ(Game().m_nTimeLeft, 0);
+    EXPECT_EQ(DeathSounds(), 1);
+
+    // Run out while the hero is already dying: the frame goes on.
+    Hero().m_bDying = 1;
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(DeathSounds(), 1);
+    Hero().m_bDying = 0;
+
+    struct Case {
+        int32_t stop, left, delta, after, result;
+    };
+    for (const Case& t : std::vector<Case>{{1, 5, -1, 5, 0}, {0, 1500, -1, 999, 0}, {0, 999, 3, 999, 0},
+                                           {0, 2, -1, 1, 0}, {0, -4, -1, 0, 1}}) {
+        EveryNFrames(0, 0);
+        Game().m_bTimeStop = t.stop;
+        Game().m_nTimeLeft = t.left;
+        int32_t r = 0;
+        for (int i = 0; i < 60; ++i) r |= Game().CountDownTime(t.delta);
+        EXPECT_EQ(Game().m_nTimeLeft, t.after) << t.left;
+        EXPECT_EQ(r, t.result) << t.left;
+    }
+}
+
+TEST_F(PlayFrame, PlayTimeStopsAt99m59s99)
+{
+    struct Case {
+        int32_t frames, afterFrames, afterTime;
+    };
+    for (const Case& t : std::vector<Case>{{0, 1, 1}, {59, 60, 100}, {359998, 359999, 599998},
+                                           {359999, 360000, 599999}, {2147483646, 2147483647, 599999}}) {
+        Game().m_nPlayFrames = t.frames;
+        Game().m_nPlayTime = 0;
+        Game().CountPlayTime();
+        EXPECT_EQ(Game().m_nPlayFrames, t.afterFrames);
+        EXPECT_EQ(Game().m_nPlayTime, t.afterTime);
+    }
+    Game().CountPlayTime();
+    EXPECT_EQ(Game().m_nPlayFrames, 2147483647);
+}
+
+TEST_F(PlayFrame, HeldButtonReachesTheHeroAfterARelease)
+{
+    Game().m_bHoldButtons = 1;
+    struct Step {
+        int16_t pressed, seen;
+        int32_t holdAfter;
+    };
+    for (const Step& s : std::vector<Step>{{1, 0, 1}, {3, 0, 1}, {0, 0, 0}, {2, 2, 0}}) {
+        HeroInput().m_nButtons = s.pressed;
+        Frame();
+        EXPECT_EQ(HeroInput().m_nButtons, s.seen) << s.pressed;
+        EXPECT_EQ(Game().m_bHoldButtons, s.holdAfter) << s.pressed;
+    }
+    // The hero's locks keep its words from it.
+    Hero().m_bDirLock = Hero().m_bButtonLock = 1;
+    HeroInput().m_nDir = 4;
+    HeroInput().m_nButtons = 1;
+    Frame();
+    EXPECT_EQ(HeroInput().m_nDir, 0);
+    EXPECT_EQ(HeroInput().m_nButtons, 0);
+}
+
+// A character stands 25 dots left of the view while the camera scrolls right
+// 6 dots a sub-step; rule 1 removes what ends 32 dots left of the view. It
+// passes that line in sub-step 2 and goes in sub-step 1 of the next frame.
+TEST_F(PlayFrame, RemovalRulesActOnSubStepOneOnly)
+{
+    ASSERT_EQ(Stage.m_nSubSteps, 2);
+    m_scene.X().m_nCamUpper = m_scene.X().m_nCamMax;
+    m_scene.X().m_bCamAuto = 1;
+    m_scene.X().m_dCamAutoSpeed = 6;
+    Stage.m_rule[0].m_bLeft = 1;
+    Stage.m_rule[0].m_nLeft = 1;
+    Game().m_bRuleChara = 1;
+    cChara& c = CharaList.emplace_back();
+    c.Setup(1, 1, 0, 1, 1, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, kMoveFlyThrough, 0);
+    c.m_nHp = 1;
+    SetPos(c, 264, 400);  // right = 295
+    Frame();
+    ASSERT_EQ(CharaList.size(), 1u);
+    EXPECT_DOUBLE_EQ(m_scene.X().m_dCamPos, 332);
+    // Never while the hero is dying.
+    Hero().m_bDying = 1;
+    Frame();
+    EXPECT_EQ(CharaList.size(), 1u);
+    Hero().m_bDying = 0;
+    Frame();
+    EXPECT_TRUE(CharaList.empty());
+}
+
+TEST_F(PlayFrame, LifetimesEndWithoutADeathDisplay)
+{
+    for (int32_t life : {0, 1, kEndlessLife}) {
+        cChara& c = CharaList.emplace_back();
+        c.Setup(life, 1, 0, 1, 1, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, kMoveFlyThrough, 0);
+        c.m_nLife = life;
+        c.m_nHp = 1;
+        SetPos(c, 600, 400);
+    }
+    Frame();  // two sub-steps: 0 and 1 go below 0
+    ASSERT_EQ(CharaList.size(), 1u);
+    EXPECT_EQ(CharaList.front().m_nLife, kEndlessLife);
+    EXPECT_TRUE(gSounds.empty());
+}
+
+// A hero 60 wide between walls at columns 10 and 12 meets both: killed unless
+// its crush grace runs, and then its rectangle is the one of the step's start.
+// The hero's flow step counts the grace down once a sub-step (two a frame).
+TEST_F(PlayFrame, SqueezedHeroDiesWithoutCrushGrace)
+{
+    for (int32_t col : {10, 12})
+        for (int32_t row : {18, 19}) {
+            cBlock b;
+            b.m_nChip = 1;
+            b.m_nPassGroup = -1;
+            BlockMap.Set(col, row, b);
+        }
+    for (int32_t grace : {3, 0}) {
+        SCOPED_TRACE(grace);
+        gSounds.clear();
+        cPlayer& hero = Hero();
+        hero.m_nW = hero.m_nBaseW = 60;
+        SetPos(hero, 340, 20 * 32 - 32);
+        hero.m_nFlightSwitchSteps = grace;
+        Frame();
+        EXPECT_EQ(hero.m_bContactL && hero.m_bContactR, true);
+        EXPECT_EQ(DeathSounds(), grace ? 0 : 1);
+        if (!grace) EXPECT_DOUBLE_EQ(hero.m_rcPos.left, 340);
+    }
+}
+
+}  // namespace
