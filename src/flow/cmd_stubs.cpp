@@ -48,8 +48,5 @@ int32_t CmdBackground(cCharaBase&, cFlowCmd&) { return 0; }
 int32_t CmdPlaySound(cCharaBase&, cFlowCmd&) { return 0; }
 int32_t CmdPlayBgm(cCharaBase&, cFlowCmd&) { return 0; }
 
-// The code-execution command (with the expression evaluator).
-int32_t CmdRunCode(cCharaBase&, cFlowCmd&) { return 0; }
-
 // Arrange bindings: none are applied yet; Reset still empties the list.
 void ApplyFlowVarBindings(cFlowRun&, cFlowCmd&) {}

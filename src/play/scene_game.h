@@ -94,6 +94,8 @@ public:
     int32_t CheckAppearChara(cCharaBase& chara);
     int32_t CheckAppearItem(cItem& item);
     int32_t CheckFlowStart(cFlowRun& run, cCharaBase& chara);
+    // The sight mask from the heroes' sights, after one of them changed.
+    void RebuildSightMask();
 
     // Holds the game logic: starts the pause thread on the wait block, which
     // the caller has set, and waits for its end. 0 when it did nothing.

@@ -21,4 +21,7 @@ public:
     int32_t m_nCamBits = 0;
     double m_dCamAutoSpeed = 0;  // map dots per sub-step
     int32_t m_bCamAuto = 0;
+
+    // on: speed in tenths of a dot per frame, spread over the stage's sub-steps.
+    void SetAutoScroll(int32_t on, int32_t speed);
 };
