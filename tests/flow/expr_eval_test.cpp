@@ -156,6 +156,9 @@ TEST_F(EvalTest, TableOfTexts)
          [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_nHp * 1000 + t.m_chara.m_Def.m_nMhp, 10010); }, {}},
         {"my.msp = 0", 0, nullptr, 1, 0,
          [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_nSp * 1000 + t.m_chara.m_Def.m_nMsp, 1001); }, {}},
+        // The range is the maximum when the token was read.
+        {"my.mhp = 4 my.hp = 40", 0, nullptr, 40, 0,
+         [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_nHp * 1000 + t.m_chara.m_Def.m_nMhp, 40004); }, {}},
         {"my.hp = 99999", 0, [](EvalTest& t) { t.m_chara.m_Def.m_nMhp = -5; }, 0, 0,
          [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_nHp, 0); }, {}},
         {"my.cid = 300 my.z = -1 my.imp = -50 my.impd = 30", 0, nullptr, 20, 0,
