@@ -17,6 +17,7 @@
 #include "objects/chara.h"
 #include "objects/item.h"
 #include "objects/player.h"
+#include "play/replay_input.h"
 #include "project/database.h"
 #include "project/effect_tables.h"
 #include "project/option_data.h"
@@ -85,6 +86,9 @@ struct cGlobals {
     cVecChk<cScrEffectRt> ScrEffectRt0;
     cVecChk<cCharaEffectRt> CharaEffectRt1;
     cVecChk<cScrEffectRt> ScrEffectRt1;
+    // The replay records of this play and of the one before it:
+    cReplayInput ReplayRec;
+    cReplayInput ReplayRecPrev;
     // The stage of play and its settings as loaded:
     cStage Stage;
     cStage StageLoaded;

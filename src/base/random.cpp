@@ -11,6 +11,7 @@ thread_local uint32_t tRandState = 1;
 }  // namespace
 
 void SRand(uint32_t seed) { tRandState = seed; }
+uint32_t RandState() { return tRandState; }
 
 int32_t Rand()
 {

@@ -6,6 +6,8 @@
 
 // Sets the calling thread's generator state. A thread that never seeds starts at 1.
 void SRand(uint32_t seed);
+// The calling thread's generator state (the state log compares runs by it).
+uint32_t RandState();
 // Next draw of the calling thread's generator: 0 to 32767.
 int32_t Rand();
 

@@ -9,6 +9,7 @@
 #include "flow/flow_run.h"
 #include "globals.h"
 #include "objects/chara_base.h"
+#include "objects/player.h"
 #include "play/scene_game.h"
 #include "project/save_data.h"
 #include "stage/flow_cmd.h"
@@ -83,7 +84,7 @@ void ApplyFlowVarBindings(cFlowCmd& cmd, cCharaBase& chara, cFlowRun* flow)
     for (const cArrangeBinding& b : flow->m_lArrange) ApplyVarBinding(cmd, b, chara);
 }
 
-void ApplyCharaVarBindings(cFlowCmd& cmd, cCharaBase& hero, const std::list<cArrangeBinding>& bindings)
+void ApplyCharaVarBindings(cFlowCmd& cmd, cPlayer& hero)
 {
-    for (const cArrangeBinding& b : bindings) ApplyVarBinding(cmd, b, hero);
+    for (const cArrangeBinding& b : hero.m_lstArrange) ApplyVarBinding(cmd, b, hero);
 }

@@ -3,11 +3,11 @@
 // character's own copy of the command definition, so it lasts.
 #pragma once
 #include <cstdint>
-#include <list>
 
 class cCharaBase;
 class cFlowCmd;
 class cFlowRun;
+class cPlayer;
 struct cArrangeBinding;
 
 // Operators and variable sources of a binding.
@@ -16,6 +16,6 @@ enum : int32_t { kBindCommonVar = 0, kBindStageVar = 1, kBindCharaVar = 2 };
 
 // Every binding of the flow's arrange list in order; nothing without a flow.
 void ApplyFlowVarBindings(cFlowCmd& cmd, cCharaBase& chara, cFlowRun* flow);
-// The same over a list of bindings an item command collected on the hero.
-void ApplyCharaVarBindings(cFlowCmd& cmd, cCharaBase& hero, const std::list<cArrangeBinding>& bindings);
+// The same over the bindings the hero's item commands collected.
+void ApplyCharaVarBindings(cFlowCmd& cmd, cPlayer& hero);
 void ApplyVarBinding(cFlowCmd& cmd, const cArrangeBinding& binding, cCharaBase& chara);

@@ -357,7 +357,8 @@ bool Assign(const cEvalToken& l, int32_t v, cCharaBase& chara, int32_t& r)
         case kStSight:
             if (o.m_nSide == 0) {
                 o.m_nSightDots = o.m_Def.m_nSight * 16;
-                if (cSceneGame* scene = GameScene()) scene->RebuildSightMask();
+                cSceneGame* scene = GameScene();
+                if (auto* hero = dynamic_cast<cPlayer*>(&o); hero && scene) scene->RebuildSightMask(*hero);
             }
             break;
         default: break;

@@ -1,6 +1,7 @@
 // A character that is not a hero; it carries an item that the hero gets when
 // it dies.
 #pragma once
+#include "base/checked.h"
 #include "objects/chara_base.h"
 #include "objects/item.h"
 
@@ -11,12 +12,24 @@ public:
     cChara(const cChara&) = delete;
     cChara& operator=(const cChara&) = delete;
 
+    void ScaleBoxes(int32_t scale) override;
+    void UpdateBoxesX() override;
+    void UpdateBoxesY() override;
     cItem* GetHeldItem() override { return &m_Held; }
     int32_t AfterMoveX() override { return ClampX(2); }
     int32_t AfterMoveY() override { return ClampY(2); }
     int32_t StepSpeedX() override;
     int32_t StepSpeedY() override;
+    int32_t StepFlows(int32_t deathOnly) override;
     void StepJump(cCmdRun& jump) override;
+
+    // The activation tests of a logic step; groups has one entry per
+    // activation group, cleared each sub-step.
+    bool UpdateInArea(cVecChk<int8_t>& groups);
+    bool UpdateActing(cVecChk<int8_t>& groups);
+
+    // The held-item balloon.
+    void DrawBalloon(DDSURFACEDATA* dst);
 
     // The character part, then its own fields and the held item by value.
     void CopyFrom(const cChara& src);
@@ -29,3 +42,12 @@ public:
     int32_t m_bFreeAxisY = 0;
     int32_t m_bActLatched = 0;
 };
+
+// x and y: the centre of the placement cell in map dots; held may be null.
+void SetupChara(cChara& chara, int32_t id, cCharaDef& def, const cItem* held, double x, double y, int16_t clone);
+
+// The object's position rectangle meets the given one (inclusive).
+bool RectsOverlap(const cObj& obj, double left, double top, double right, double bottom);
+
+// Activation groups a character may belong to.
+constexpr int32_t kActGroups = 60;

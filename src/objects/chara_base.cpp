@@ -190,6 +190,14 @@ void cCharaBase::SetAnimeSet(int16_t index, int32_t force)
     if (!lists.InRange(m_anime.m_nPattern)) m_anime.m_nPattern = 0;
 }
 
+void cCharaBase::StartAnimeList(int32_t n, bool onlyWhenDifferent)
+{
+    if (m_anime.m_vPatterns.empty()) return;
+    if (!m_anime.m_vPatterns.InRange(n)) n = 0;
+    if (onlyWhenDifferent) m_anime.Change(n, 1);
+    else m_anime.Start(n, 1);
+}
+
 void cCharaBase::InitTargets(cCharaBase* parent)
 {
     cCharaBase* hero = Heroes.empty() ? nullptr : &Heroes.front();

@@ -122,6 +122,9 @@ public:
     // Set-up for a stage; def may be null (the definition copy is kept).
     void ResetForStage(const cCharaDef* def, double homeX, double homeY, int16_t clone);
     void SetAnimeSet(int16_t index, int32_t force);
+    // Starts animation list n forced (list 0 when the set lacks it; nothing
+    // without lists); onlyWhenDifferent keeps a current list running.
+    void StartAnimeList(int32_t n, bool onlyWhenDifferent);
     // The flow instances re-linked to this character's own definitions.
     void CopyFlowRuns(const cCharaBase& src);
     // Target 1 is the hero; parent the summoner (or none).

@@ -23,10 +23,6 @@ constexpr int32_t kStampSize = 2 * kStampRadius + 1;
 enum : int32_t { kShapeX = 0, kShapeFront = 1, kShapeBack = 2, kShapeY = 3, kShapeFrontY = 4, kShapeBackY = 5,
                  kShapeCircle = 6 };
 
-// The overlay's own colour cycle stands still in 8-bit colour when the
-// palette animation cycles those entries instead.
-bool CycleStill() { return DDInitParams.nBpp == 8 && SysData.m_bPaletteCycle; }
-
 int32_t& Cycle()
 {
     static int32_t n = 0;
@@ -97,7 +93,7 @@ int32_t cCharaBase::DrawDistanceArea(DDSURFACEDATA* dst, const cCond& cond, int3
 
     const int64_t d = int64_t{cond.m_nValue} * 16 + cond.m_nRightVarIdx;
     DWORD colour = static_cast<DWORD>(kOverlayColour + 4 * colourIndex);
-    if (!CycleStill()) colour += static_cast<DWORD>(cycle / 8);
+    if (!OverlayCycleStill()) colour += static_cast<DWORD>(cycle / 8);
 
     const int64_t l = m_rcScreen.left, t = m_rcScreen.top;
     const int64_t w = m_nSprW, h = m_nSprH;
@@ -142,5 +138,7 @@ void DrawDistanceCondAreas(DDSURFACEDATA* dst)
         }
     });
     DDEndFillBatch();
-    if (!CycleStill()) Cycle() = (Cycle() + 1) % kCycleLength;
+    if (!OverlayCycleStill()) Cycle() = (Cycle() + 1) % kCycleLength;
 }
+
+bool OverlayCycleStill() { return DDInitParams.nBpp == 8 && SysData.m_bPaletteCycle; }

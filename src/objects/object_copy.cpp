@@ -7,6 +7,7 @@ void cItem::CopyFrom(const cItem& src)
 {
     Assign(src);
     m_Def = src.m_Def;
+    m_bCarried = src.m_bCarried;
 }
 
 void cChara::CopyFrom(const cChara& src)
@@ -35,4 +36,11 @@ void cPlayer::Assign(const cPlayer& src)
     m_nFloorEffect = src.m_nFloorEffect;
     m_dFloorFactor = src.m_dFloorFactor;
     m_nFloorEffectSteps = src.m_nFloorEffectSteps;
+    m_nPrevFacing = src.m_nPrevFacing;
+    m_lstItemContact = src.m_lstItemContact;
+    m_bBlockItemLatch = src.m_bBlockItemLatch;
+    m_boxPickUp = src.m_boxPickUp;
+    m_vBoxOverlay = src.m_vBoxOverlay;
+    m_vDeferredCmd = src.m_vDeferredCmd;
+    m_lstArrange = src.m_lstArrange;
 }

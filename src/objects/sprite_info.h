@@ -44,5 +44,12 @@ extern DDSURFACEDATA* lpEffectWork2SD;
 // A 16 x 16 icon of a chip at a screen point, from the other-path copies.
 void DrawChip(DDSURFACEDATA* dst, int32_t x, int32_t y, int32_t kind, int32_t index, int32_t frame);
 
+// The colour cycles of the overlays stand still in 8-bit colour when the
+// palette animation cycles those entries instead.
+bool OverlayCycleStill();
+
+// The sight mask the stage drawing prepares; null while there is none.
+extern DDSURFACEDATA* lpSightMaskSD;
+
 // The overlay of the distance conditions of the characters on screen.
 void DrawDistanceCondAreas(DDSURFACEDATA* dst);

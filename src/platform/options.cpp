@@ -45,6 +45,11 @@ Options ParseOptions(int argc, const char* const* argv)
             }
         } else if (a == "--audio-out") {
             if (!TakeValue(argc, argv, i, o.audioOutFile)) o.errors.push_back("--audio-out needs a file");
+        } else if (a == "--replay") {
+            if (!TakeValue(argc, argv, i, v)) o.errors.push_back("--replay needs a file");
+            else o.replayFile = Utf8ToSjis(v);
+        } else if (a == "--state-log") {
+            if (!TakeValue(argc, argv, i, o.stateLogFile)) o.errors.push_back("--state-log needs a file");
         } else if (a == "--answer") {
             size_t eq;
             if (!TakeValue(argc, argv, i, v) || (eq = v.rfind('=')) == std::string::npos)

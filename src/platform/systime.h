@@ -22,4 +22,7 @@ void GetLocalTime(SYSTEMTIME* st);
 namespace plat {
 // Tests fix the local time; nullopt returns to the real clock.
 void SetLocalTimeForTests(std::optional<SYSTEMTIME> st);
+// The local time runs on the millisecond clock from start (the virtual clock
+// under --fast), so the dates a run stamps are the same on every run.
+void SetLocalTimeFromClock(const SYSTEMTIME& start);
 }  // namespace plat

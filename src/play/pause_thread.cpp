@@ -5,6 +5,7 @@
 #include "base/thread.h"
 #include "platform/clock.h"
 #include "platform/msgqueue.h"
+#include "play/replay_requests.h"
 #include "play/scene_game.h"
 #include "shell/input.h"
 #include "shell/main_wnd.h"
@@ -85,7 +86,7 @@ unsigned PauseThreadProc(void* arg)
         SceneManager.UpdateInput(inputs);
         input.PushHistory();
         input.EdgeButtons(3);
-        if (game.ReplayHotKeys()) continue;
+        if (ReplayHotkeys()) continue;
         if (WaitEnded(game, input)) break;
         game.Draw(0, 1, 0, 1);
         SceneManager.PresentFrame();

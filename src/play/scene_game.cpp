@@ -9,6 +9,8 @@
 #include "objects/chara.h"
 #include "objects/player.h"
 #include "platform/msgqueue.h"
+#include "platform/options.h"
+#include "play/state_log.h"
 #include "screens/cursor.h"
 #include "screens/dlg_name.h"
 #include "screens/start_from_file.h"
@@ -110,7 +112,9 @@ void cSceneGame::Enter()
         BuildShotSheets();
         ResetPlayTotals();
         LoseLife(SaveData);  // entering takes a life
-        SetStage(0, 1);
+        // A playback starts as every later playback start does, from the
+        // replay read again: its lives and restart point, not the entry's.
+        SetStage(SceneManager.m_nTitleItem == kTitleItemReplay ? 1 : 0, 1);
     } else {
         // A further part of the stage: the same scene with the new stage's backgrounds.
         if (!DDLoadPictures(SysBitmapSDs, kBackgroundPictures, kBackgrounds)) {
@@ -150,6 +154,8 @@ cInputState& HeroInput() { return InputStates.At(0); }
 
 void RegisterGameScene()
 {
+    const std::string& stateLog = plat::RunOptions().stateLogFile;
+    if (!stateLog.empty() && !StateLogOpen(stateLog)) RunLogErr("--state-log : %s cannot be written", stateLog.c_str());
     SetSceneMaker(kSceneGame, &MakeGameScene);
     SetStageFpsFunc(&StageFps);
     ShellServices().SetGameQuitRequest = [] {

@@ -16,6 +16,7 @@
 #include "objects/shot.h"
 #include "play/game_wait.h"
 #include "play/scroll_axis.h"
+#include "play/summon_params.h"
 #include "play/screen_color.h"
 #include "project/sysdata.h"
 #include "screens/scene.h"
@@ -24,9 +25,13 @@ class cBlockCell;
 class cCharaBase;
 class cChara;
 class cCmdRun;
+class cCharaDef;
+class cObj;
 class cCond;
 class cFlowRun;
 class cItem;
+class cItemDef;
+class cBlock;
 class cInputState;
 class cPlayer;
 class cSaveData;
@@ -82,8 +87,6 @@ public:
     void Draw(int32_t inPlay, int32_t frozen, int32_t playFrame, int32_t hint);
     void BuildShotSheets();
     void StageEnd();
-    // 1 when a hot key opened a dialog.
-    int32_t ReplayHotKeys();
 
     // Conditions (conditions.cpp): 1 when they hold. The subject's own
     // variables are the ones kind 3 reads; it may be null (no hero).
@@ -94,8 +97,32 @@ public:
     int32_t CheckAppearChara(cCharaBase& chara);
     int32_t CheckAppearItem(cItem& item);
     int32_t CheckFlowStart(cFlowRun& run, cCharaBase& chara);
-    // The sight mask from the heroes' sights, after one of them changed.
-    void RebuildSightMask();
+    // After a hero's sight changed (set_stage_stubs.cpp until the sight work).
+    void RebuildSightMask(cPlayer& hero);
+
+    // The activation pass of every logic sub-step: which objects have
+    // appeared, are on screen and act.
+    void ActivateObjects();
+
+    // Spawning (spawning.cpp). x, y: a stage block, or map dots for summons.
+    // Objects outside the stage are not created and take no id.
+    void SpawnPlacedCharas(std::list<cChara>& list, int32_t x, int32_t y, int32_t& idCounter, const cCharaDef& placement,
+                           const cItem* item);
+    void SpawnStartItem(std::list<cItem>& list, int32_t x, int32_t y, int32_t& idCounter, const cItemDef& placement);
+    void SpawnChara(std::list<cChara>& list, double x, double y, int32_t group, int32_t facing,
+                    const cSummonParams& params, const cCharaDef& def, int32_t& idCounter, cCharaBase* summoner);
+    void SpawnItem(std::list<cItem>& list, double x, double y, const cSummonParams& params, const cItemDef& def,
+                   int32_t& idCounter);
+    // 0 when the cell changed, else non-zero.
+    int32_t ChangeBlocks(double x, double y, const cSummonParams& params, const cBlock& block);
+    // 1 when an overlapped object refuses the change of the cell.
+    int32_t MarkObjectsInCell(const cBlock& block, int32_t col, int32_t row, const cSummonParams& params);
+    // Detached, out of its group list and destroyed; the next position.
+    std::list<cChara>::iterator RemoveChara(std::list<cChara>::iterator it);
+    // Death handling of a character (0 go on, 1 stage ended, 2 hero side died).
+    int32_t CharaDeath(cChara& chara);
+    // Non-zero when a block or a solid character occupies the object's point.
+    int32_t BlockedAtPoint(const cObj& obj);
 
     // Holds the game logic: starts the pause thread on the wait block, which
     // the caller has set, and waits for its end. 0 when it did nothing.
@@ -151,7 +178,16 @@ public:
     cVecChk<int32_t> m_vResult;
     int32_t m_bRankEntered = 0;
     int32_t m_bShowStatus = 0;
+    // The block map could not be built: the program is closing and no play
+    // frame runs on the half-built stage.
+    int32_t m_bSetUpFailed = 0;
     cCmd m_cmdMenu;
+    // Cells a summon has toggled once; lives as long as the scene, so a
+    // restart keeps them toggled.
+    std::vector<int64_t> m_vToggledCells;
+    // Whether this frame's hero words were recorded or came from the replay
+    // (for the state log).
+    int32_t m_bWordTaken = 0;
 
 private:
     void SetBackgroundFiles();
@@ -169,7 +205,16 @@ private:
     void DrawHero(cPlayer& hero, int32_t frozen);
     // 1 once, when the dying hero's display has ended.
     int32_t DrawDyingHero(cPlayer& hero, int32_t frozen);
-    void ClearReplayRecords();
+    // Stage set-up parts that later work fills in (set_stage_stubs.cpp).
+    void ClearPictures();
+    void ClearMessageWindows();
+    void ResetScreenEffect();
+    void SetStageHero();
+    void SetStageObjects();
+    void RunStartFlows();
+    // The hero's words of a play frame: recorded, or taken from the replay;
+    // 0 when the replay has ended and the stage started again.
+    int32_t TakeHeroWords();
 };
 
 // Requests of the game thread to the user-interface thread.

@@ -6,6 +6,8 @@
 #include "objects/player.h"
 #include "platform/keys.h"
 #include "platform/msgqueue.h"
+#include "play/replay_input.h"
+#include "play/replay_requests.h"
 #include "play/scene_game.h"
 #include "project/systext.h"
 #include "screens/cursor.h"
@@ -146,7 +148,7 @@ void cSceneGame::DrawMenuCursor()
 
 int32_t cSceneGame::StatePause()
 {
-    if (ReplayHotKeys()) return 0;
+    if (ReplayHotkeys()) return 0;
     BuildPauseMenu();
     if (m_nSubState == 0) {
         MenuCursor.Cur().m_nRow = kPauseResume;
@@ -205,7 +207,7 @@ int32_t cSceneGame::StatePause()
 
 int32_t cSceneGame::StateContinue()
 {
-    if (ReplayHotKeys()) return 0;
+    if (ReplayHotkeys()) return 0;
     if (m_nSubState == 0) {
         MenuCursor.Cur().m_nRow = 0;
         m_nSubState = 1;
@@ -238,7 +240,7 @@ int32_t cSceneGame::StateGameOver()
         m_nState = kGamePause;
         return 0;
     }
-    if (ReplayHotKeys()) return 0;
+    if (ReplayHotkeys()) return 0;
     if (MenuInput().m_nButtons & 1) {
         RequestSe(kSeConfirm);
         m_nState = kGameLeave;
@@ -317,7 +319,10 @@ void cSceneGame::ResetPlayTotals()
     m_nTimeLeft = 0;
     m_bRankEntered = 0;
     m_lstMsgText.clear();
-    if (!replay) ClearReplayRecords();
+    if (!replay) {
+        ReplayRec.Clear();
+        ReplayRecPrev.Clear();
+    }
     if (bFreeStage) SaveData.m_nPart = 1;
     if (SceneManager.m_bRankingOn)
         LoadRankSet(RankSet, SceneManager.m_nPlayMode, SaveData.m_strStage, SaveData.m_bSetVar, SaveData.m_nSetVarNo,

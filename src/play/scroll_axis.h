@@ -6,6 +6,16 @@
 
 class cScrollAxis {
 public:
+    // Holds the position in its bounds; the lower bound wins when they lie
+    // closer than the view. Sets m_bCamAtLimit when it moved the camera.
+    void Clamp();
+    // The auto-scroll speed, then the clamp: once per logic sub-step.
+    void Step();
+    // speed: tenths of a dot per frame.
+    void SetAutoScroll(int32_t on, double speed);
+    // Bounds in blocks of the stage; an unused bound is the stage's edge.
+    void SetBounds(int32_t from, int32_t to, int32_t useFrom, int32_t useTo);
+
     double m_dCamPos = 0;      // map dot at the left (top) screen edge
     int32_t m_bCamAtLimit = 0;
     int32_t m_nCamAxis = 0;    // 0 horizontal, 1 vertical
@@ -21,7 +31,4 @@ public:
     int32_t m_nCamBits = 0;
     double m_dCamAutoSpeed = 0;  // map dots per sub-step
     int32_t m_bCamAuto = 0;
-
-    // on: speed in tenths of a dot per frame, spread over the stage's sub-steps.
-    void SetAutoScroll(int32_t on, int32_t speed);
 };

@@ -40,6 +40,3 @@ int RequestStageFileDialog()
     }
     return nFileDlgResult != 0 ? 1 : 0;
 }
-
-// Replays are not played yet: the chooser is not opened and nothing starts.
-int RequestLoadReplay() { return 0; }

@@ -16,6 +16,3 @@ void NewStoryGame();
 // The stage-file dialog and load on the user-interface thread; 1 when a stage
 // was loaded, 0 when the dialog was cancelled or the file refused.
 int RequestStageFileDialog();
-
-// The replay chooser; 1 when a replay was loaded.
-int RequestLoadReplay();

@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "graphics/dd.h"
 #include "platform/msgqueue.h"
+#include "play/replay_requests.h"
 #include "play/scene_game.h"
 #include "project/save_data.h"
 #include "project/save_slots.h"

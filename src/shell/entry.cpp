@@ -12,11 +12,13 @@
 #include "platform/display.h"
 #include "platform/msgqueue.h"
 #include "platform/options.h"
+#include "platform/systime.h"
 #include "platform/text.h"
 #include "play/scene_game.h"
 #include "screens/scene_stage_select.h"
 #include "screens/scene_title.h"
-#include "screens/scene_world_map_stand_in.h"
+#include "screens/scene_world_map.h"
+#include "screens/scene_map_menu.h"
 #include "shell/game_loop.h"
 #include "shell/main_wnd.h"
 #include "shell/services.h"
@@ -101,10 +103,15 @@ int WinMain(int argc, const char* const* argv)
     plat::Options options = plat::ParseOptions(argc, argv);
     for (auto& e : options.errors) std::fprintf(stderr, "runtime: %s\n", e.c_str());
     plat::SetRunOptions(options);
-    if (options.bFast) plat::UseVirtualClock();
+    if (options.bFast) {
+        plat::UseVirtualClock();
+        // Slot dates then repeat from run to run.
+        plat::SetLocalTimeFromClock(SYSTEMTIME{2000, 1, 6, 1, 12, 0, 0, 0});
+    }
     RegisterTitleScreen();
+    RegisterWorldMapScreen();
+    RegisterMapMenuScreen();
     RegisterStageSelectScreen();
-    RegisterWorldMapStandIn();
     RegisterGameScene();
 
     ErrLogInit(0, "EC_Game.txt");

@@ -216,7 +216,12 @@ LRESULT cMainWnd::OnOpenFile(bool bReplayOnly)
         return 0;
     }
     if (bReplayOnly) {
-        if (!s.LoadReplay(name)) PostMessageA(hWndMain, WM_CLOSE, 0, 0);
+        // A refused replay leaves the title on its menu, as a cancel does.
+        if (!s.LoadReplay(name)) {
+            nFileDlgResult = 0;
+            bFileDlgDone = 1;
+            return 0;
+        }
         s.SetStageFileName(name);
     } else if (!s.StartFromFile(name, 0)) {
         // The loader has said why; a file the player picked ends no game, so
@@ -239,7 +244,8 @@ LRESULT cMainWnd::OnSaveReplay(WPARAM which)
         bFileDlgDone = 1;
         return 0;
     }
-    if (!s.SaveReplay(which != 0 ? 1 : 0, name)) PostMessageA(hWndMain, WM_CLOSE, 0, 0);
+    // A failed save has shown its box; the play goes on.
+    s.SaveReplay(which != 0 ? 1 : 0, name);
     nFileDlgResult = 1;
     bFileDlgDone = 1;
     return 0;

@@ -1,5 +1,7 @@
 #include "shell/scene_manager.h"
 
+#include <atomic>
+
 #include <new>
 #include <string>
 
@@ -29,6 +31,7 @@ constexpr UINT WM_RESTORE_DEVICE = WM_USER + 100;
 
 SceneMaker gMakers[kSceneCount] = {};
 GameFpsFunc gGameFps = nullptr;
+std::atomic<PresentHook> gPresentHook{nullptr};
 StageFpsFunc gStageFps = nullptr;
 
 struct FrameDriver {
@@ -49,6 +52,7 @@ void SetSceneMaker(int32_t id, SceneMaker maker)
     if (id >= 0 && id < kSceneCount) gMakers[id] = maker;
 }
 void SetGameFpsFunc(GameFpsFunc func) { gGameFps = func; }
+void SetPresentHook(PresentHook hook) { gPresentHook = hook; }
 void SetStageFpsFunc(StageFpsFunc func) { gStageFps = func; }
 
 cScene*& cSceneManager::Slot(int32_t id)
@@ -153,6 +157,7 @@ void cSceneManager::PresentFrame()
         g.FlipPrimary(bDDNoFlip || StageAbove60() ? 1 : 0);
     }
     ++gDriver.presented;
+    if (PresentHook hook = gPresentHook) hook(gDriver.presented);
     FrameLimitReached();
 }
 

@@ -80,6 +80,11 @@ void SetStageFpsFunc(StageFpsFunc func);
 // DirectDraw frame pacing: sleeps 1 ms at a time until the next frame is due.
 void WaitFrameTime();
 
+// Called after every present with the number of frames presented so far,
+// on the thread that presented (the --state-log).
+using PresentHook = void (*)(uint64_t frame);
+void SetPresentHook(PresentHook hook);
+
 // Frames presented since the start (every thread that runs frames counts).
 uint64_t FramesPresented();
 // Ends a --frames run: called after each present; true once the run's frame

@@ -19,6 +19,8 @@
 #include "platform/keys.h"
 #include "platform/options.h"
 #include "platform/text.h"
+#include "play/replay_requests.h"
+#include "stage/stage_load.h"
 #include "project/database.h"
 #include "project/default_data.h"
 #include "project/paths.h"
@@ -242,6 +244,10 @@ cShellServices DefaultShellServices()
         ErrLogF("[StartFromFile] %s", path.c_str());
         return StartFromFile(path, bLatestVersion) != 0;
     };
+    s.StartReplay = [](const std::string& path) {
+        ErrLogF("[StartReplay] %s", path.c_str());
+        return StartReplayFromFile(path);
+    };
     s.EnterFreePlay = [] {
         Trace("EnterFreePlay");
         EnterFreePlay();
@@ -292,10 +298,10 @@ cShellServices DefaultShellServices()
         SetFileDlgEnglish(IniValues.English != 0);
         return OpenFileDlg(owner, name, MAX_PATH, folder, title, filter, pattern, defExt, false, nullptr) != 0;
     };
-    s.LoadReplay = [](const std::string&) { return true; };
-    s.SetStageFileName = [](const std::string&) {};
-    s.AskReplayFileName = [](std::string*) { return false; };
-    s.SaveReplay = [](int32_t, const std::string&) { return true; };
+    s.LoadReplay = &LoadReplayFile;
+    s.SetStageFileName = [](const std::string& name) { Stage.m_strFile = name; };
+    s.AskReplayFileName = [](std::string* name) { return AskReplayFileName(*name, SaveData.m_strStage) != 0; };
+    s.SaveReplay = &SaveReplayFile;
     // A slot outside the vector is reported by its checked access, which
     // gives slot 0.
     s.DSPlay = [](int32_t slot) { DSPlay(SoundSlots.At(slot), 0); };

@@ -87,6 +87,8 @@ struct cShellServices {
     std::string (*FindLatestNumbered)(const std::string& path, const char* ext);
     bool (*StartFromFile)(const std::string& path, int32_t bDirect);
     void (*EnterFreePlay)();                      // play mode 2, scene 4, ...
+    // A replay started directly: loaded, then played back (mode 3, scene 4).
+    bool (*StartReplay)(const std::string& path);
 
     // Shutdown, in its order.
     bool (*RendererExists)();
@@ -109,10 +111,12 @@ struct cShellServices {
     // The open-file dialog; false when cancelled.
     bool (*OpenFileDlg)(HWND owner, const char* title, const char* folder, const char* filter,
                         const char* pattern, const char* defExt, std::string* name);
-    bool (*LoadReplay)(const std::string& name);  // into ReplayRec, Stage, StageLoaded, SaveData
+    // Into ReplayRec, Stage, StageLoaded, SaveData; false after its box, with
+    // nothing changed.
+    bool (*LoadReplay)(const std::string& name);
     void (*SetStageFileName)(const std::string& name);
     bool (*AskReplayFileName)(std::string* name);
-    bool (*SaveReplay)(int32_t bPrevious, const std::string& name);
+    bool (*SaveReplay)(int32_t bPrevious, const std::string& name);  // false after its box
     void (*DSPlay)(int32_t slot);
     // Screen music of System.dat at a position 0..3: record number and loop.
     void (*ScreenBgm)(int32_t pos, int32_t* record, int32_t* loop);

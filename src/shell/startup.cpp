@@ -12,6 +12,7 @@
 #include "graphics/dd_colour.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/options.h"
 #include "platform/text.h"
 #include "project/option_data.h"
 #include "project/paths.h"
@@ -173,14 +174,33 @@ bool LoadMapAndPalette(cShellServices& s)
     return true;
 }
 
+// A replay's extension is "rpl4_" and its format version.
+bool IsReplayName(const std::string& path)
+{
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = path.substr(dot + 1, 5);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == "rpl4_";
+}
+
 bool OpenStartFile(cShellServices& s)
 {
     std::string& file = IniValues.FreeStage;
+    // --replay names the file as the start file would, and a refused one ends the run.
+    const std::string& replay = plat::RunOptions().replayFile;
+    if (!replay.empty()) {
+        file = replay;
+        std::replace(file.begin(), file.end(), '/', '\\');
+        bFreeStage = 1;
+        return s.StartReplay(file);
+    }
     if (file.empty()) return true;
     // Typed in Linux form it is the same stage, with the same stage key, as in
     // Windows form; '/' is never the trail byte of a Shift-JIS character.
     std::replace(file.begin(), file.end(), '/', '\\');
-    std::string latest = s.FindLatestNumbered(file, ExtTable[EXT_STAGE]);
+    // A replay is opened as named: its numbered stage form would be another file.
+    std::string latest = IsReplayName(file) ? file : s.FindLatestNumbered(file, ExtTable[EXT_STAGE]);
     bool bNumbered = latest != file || IsNumberedName(file);
     file = latest;
     // A file with no numbered form is no stage or replay: the title screen
@@ -191,6 +211,7 @@ bool OpenStartFile(cShellServices& s)
         return true;
     }
     bFreeStage = 1;
+    if (IsReplayName(file)) return s.StartReplay(file);
     if (!s.StartFromFile(file, 1)) return false;
     s.EnterFreePlay();
     return true;

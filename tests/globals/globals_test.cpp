@@ -221,7 +221,7 @@ TEST(GlobalsBeforeStartup, NamesAreTheBlocksMembersInConstructionOrder)
                            &CharaSDs,       &Off_MsgInfo,  &SysBitmapSDs,    &FontList,       &Fonts,
                            &FontSDs,        &BitmapFileTable, &FontDefTable, &FontSDDefs,     &CommonPalette,
                            &SysData,        &Database,     &AnimePatterns,   &EffectPatterns, &CharaEffectRt0,
-                           &ScrEffectRt0,   &CharaEffectRt1, &ScrEffectRt1,  &Stage,          &StageLoaded,
+                           &ScrEffectRt0,   &CharaEffectRt1, &ScrEffectRt1,  &ReplayRec,      &ReplayRecPrev,  &Stage,          &StageLoaded,
                            &WorldMapData,   &SaveData,     &SaveDataAtStart, &SaveDataPrev,   &OptionData,
                            &SaveSlots,      &MenuCursor,  &RankSet};
     auto inBlock = [](const void* p) {

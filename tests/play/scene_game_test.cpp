@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -18,6 +20,10 @@
 #include "objects/player.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/savefile.h"
+#include "platform/text.h"
+#include "play/replay_input.h"
+#include "play/replay_requests.h"
 #include "screens/cursor.h"
 #include "shell/key_config.h"
 #include "shell/main_wnd.h"
@@ -31,6 +37,9 @@ namespace {
 // What the main window was sent: the sound requests and the closes.
 std::vector<WPARAM> gSounds;
 std::atomic<int> gCloses{0};
+// The replay saves asked for (slots); each is written to one file.
+std::vector<WPARAM> gReplaySaves;
+constexpr const char* kHotKeyReplay = "user_data\\rpl4\\hot.rpl4_786";
 
 class SceneGameTest : public test::ShellTest {
 protected:
@@ -43,10 +52,18 @@ protected:
         plat::SetFrameThread(true);
         gSounds.clear();
         gCloses = 0;
+        gReplaySaves.clear();
+        keepReplay_ = SysData.m_bReplay;
         oldMain_ = hWndMain;
         hWndMain = CreateWindowPlat("GameTestMain", "", [](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
             if (msg == WM_USER_PLAY_SE) gSounds.push_back(w);
             if (msg == WM_CLOSE) ++gCloses;
+            if (msg == WM_USER_SAVE_REPLAY) {
+                gReplaySaves.push_back(w);
+                SaveReplayFile(static_cast<int32_t>(w), kHotKeyReplay);
+                nFileDlgResult = 1;
+                bFileDlgDone = 1;
+            }
             return 0;
         });
         DefaultKeyConfig(KeyConfig);
@@ -77,6 +94,9 @@ protected:
         hWndMain = oldMain_;
         plat::SetFrameThread(false);
         bFreeStage = 0;
+        SysData.m_bReplay = keepReplay_;
+        ReplayRec.Clear();
+        ReplayRecPrev.Clear();
         ShellTest::TearDown();
     }
     static void Pump()
@@ -103,6 +123,7 @@ protected:
 
     std::unique_ptr<demotest::DemoGraphics> gfx_;
     HWND oldMain_ = nullptr;
+    int32_t keepReplay_ = 0;
 };
 
 TEST_F(SceneGameTest, IntroShowsEachCaptionFor79Frames)
@@ -126,6 +147,65 @@ TEST_F(SceneGameTest, IntroShowsEachCaptionFor79Frames)
         EXPECT_EQ(FramesUntil(kGamePlay), c.introFrames) << c.name;
         EXPECT_EQ(Game()->m_nCaptionCt, 0) << c.name;
     }
+}
+
+TEST_F(SceneGameTest, ReplayHotKeysRefuseAnEmptyRecordOncePerSixtyCallsAndPreferF1)
+{
+    SysData.m_bReplay = 1;
+    ResetReplayHotkeys();
+    ReplayRec.Clear();
+    ReplayRecPrev.Clear();
+    plat::KeySet(VK_F1, true);
+    for (int i = 0; i < 120; ++i) EXPECT_EQ(ReplayHotkeys(), 0);
+    EXPECT_EQ(gSounds, (std::vector<WPARAM>{3, 3}));  // calls 1 and 61
+    EXPECT_EQ(ReplayHotkeys(), 0);
+    EXPECT_EQ(gSounds.size(), 3u);
+
+    ReplayRec.Record(4, 1);
+    ReplayRecPrev.Record(8, 0);
+    gSounds.clear();
+    plat::KeySet(VK_F2, true);
+    EXPECT_EQ(ReplayHotkeys(), 1);
+    plat::KeySet(VK_F1, false);
+    EXPECT_EQ(ReplayHotkeys(), 1);
+    EXPECT_EQ(gReplaySaves, (std::vector<WPARAM>{0, 1}));
+    EXPECT_EQ(gSounds, (std::vector<WPARAM>{1, 1}));
+
+    // Nothing in a playback, nor when the project records no replays.
+    SceneManager.m_nTitleItem = kTitleItemReplay;
+    EXPECT_EQ(ReplayHotkeys(), 0);
+    SceneManager.m_nTitleItem = kTitleItemFreePlay;
+    SysData.m_bReplay = 0;
+    EXPECT_EQ(ReplayHotkeys(), 0);
+    EXPECT_EQ(gReplaySaves.size(), 2u);
+    plat::KeysReleaseAll();
+}
+
+TEST_F(SceneGameTest, AFailedReplaySaveShowsItsBoxAndTheNextPlayFrameRuns)
+{
+    RunLogOpen("Report_Game.txt");
+    std::filesystem::create_directories("user_data/rpl4");
+    SysData.m_bReplay = 1;
+    ASSERT_GT(FramesUntil(kGamePlay), 0);
+    Frame();
+    ASSERT_FALSE(ReplayRec.Empty());  // the play frames record the hero's words
+    plat::SetWriteFaultHook([](size_t) { return false; });
+    plat::KeySet(VK_F1, true);
+    const int32_t frames = Game()->m_nFrameCt;
+    Frame();
+    plat::KeySet(VK_F1, false);
+    plat::SetWriteFaultHook(nullptr);
+    EXPECT_EQ(gReplaySaves, std::vector<WPARAM>{0});
+    EXPECT_EQ(Game()->m_nFrameCt, frames);  // the frame of the dialog is skipped
+    Frame();
+    EXPECT_EQ(Game()->m_nFrameCt, frames + 1);
+    EXPECT_EQ(Game()->m_nState, kGamePlay);
+    EXPECT_EQ(gCloses, 0);
+    EXPECT_FALSE(std::filesystem::exists("user_data/rpl4/hot.rpl4_786"));
+    std::ifstream in("Report_Game.txt", std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find(SJ("リプレイファイル user_data\\rpl4\\hot.rpl4_786 の保存に失敗しました！")), std::string::npos);
+    RunLogReset();
 }
 
 TEST_F(SceneGameTest, EnteringTakesALifeUnlessLivesAreUnlimited)
@@ -169,11 +249,13 @@ TEST_F(SceneGameTest, TheHerosDeathRestartsContinuesOrEndsTheGame)
         SceneManager.m_nTitleItem = c.titleItem;
         SysData.m_bDeathMenu = c.deathMenu;
         ASSERT_GT(FramesUntil(kGamePlay), 0) << c.name;
+        const int32_t livesAtStart = SaveData.m_nLives;
         SaveData.m_nLives = c.lives;
         Heroes.At(0).m_bDying = 1;
         Frame();
         EXPECT_EQ(Game()->m_nState, c.state) << c.name;
-        EXPECT_EQ(SaveData.m_nLives, c.livesAfter) << c.name;
+        // A replay restarts from the stage-start snapshot, lives included.
+        EXPECT_EQ(SaveData.m_nLives, c.titleItem == kTitleItemReplay ? livesAtStart : c.livesAfter) << c.name;
         // A restart builds a fresh hero.
         if (c.state == kGameIntro) {
             EXPECT_EQ(Heroes.At(0).m_bDying, 0) << c.name;

@@ -33,6 +33,7 @@ struct cSent {
     std::vector<WPARAM> sounds;
     int closes = 0;
     int fileDialogs = 0;
+    int replayDialogs = 0;
     int cursorSounds = 0;
     int32_t fileResult = 0;  // what the next dialog reports
 };
@@ -60,8 +61,8 @@ protected:
         hWndMain = CreateWindowPlat("ScreenTestMain", "", [](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
             if (msg == WM_USER_PLAY_SE) Sent().sounds.push_back(w);
             if (msg == WM_CLOSE) ++Sent().closes;
-            if (msg == WM_USER_OPEN_FILE) {
-                ++Sent().fileDialogs;
+            if (msg == WM_USER_OPEN_FILE || msg == WM_USER_OPEN_REPLAY) {
+                ++(msg == WM_USER_OPEN_FILE ? Sent().fileDialogs : Sent().replayDialogs);
                 nFileDlgResult = Sent().fileResult;
                 bFileDlgDone = 1;
             }

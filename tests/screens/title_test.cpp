@@ -137,7 +137,8 @@ TEST_F(TitleTest, ItemsThatStayOnTheMenuAndThoseThatStartPlay)
     const Case cases[] = {
         {kTitleItemFreePlay, 0, false, 0, kPlayFree, 0},   // the chooser cancelled or the file refused
         {kTitleItemFreePlay, 1, true, kSceneGame, kPlayFree, 0},
-        {kTitleItemReplay, 1, false, 0, kPlayReplay, 0},    // no replay is loaded yet
+        {kTitleItemReplay, 0, false, 0, kPlayReplay, 0},    // cancelled or refused
+        {kTitleItemReplay, 1, true, kSceneGame, kPlayReplay, 0},
         {kTitleItemQuit, 0, false, 0, kPlayStory, 1},
         {kTitleItemNewGame, 0, true, kSceneWorldMap, kPlayStory, 0},
     };
@@ -154,6 +155,7 @@ TEST_F(TitleTest, ItemsThatStayOnTheMenuAndThoseThatStartPlay)
         EXPECT_EQ(SceneManager.m_nPlayMode, c.mode) << c.kind;
         EXPECT_EQ(SceneManager.m_nTitleItem, c.kind);
         EXPECT_EQ(Sent().fileDialogs, c.kind == kTitleItemFreePlay ? 1 : 0) << c.kind;
+        EXPECT_EQ(Sent().replayDialogs, c.kind == kTitleItemReplay ? 1 : 0) << c.kind;
         EXPECT_EQ(Closes(), c.closes) << c.kind;
     }
 }

@@ -181,6 +181,21 @@ TEST_F(MainWndTest, ReplayRequestsLoadAndSave)
     EXPECT_EQ(PostedCloses(), 0);
 }
 
+TEST_F(MainWndTest, RefusedReplayLoadAndFailedSaveKeepTheProgramRunning)
+{
+    gStartOk = false;
+    Send(WM_USER_OPEN_REPLAY);
+    // The title stays on its menu, as after a cancel; the stage keeps its name.
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"dialog 1", "open user_data\\rpl4", "dialog 0", "load replay chosen"}));
+    EXPECT_EQ(bFileDlgDone, 1);
+    EXPECT_EQ(nFileDlgResult, 0);
+    gCalls.clear();
+    Send(WM_USER_SAVE_REPLAY, 0);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"save replay 0"}));
+    EXPECT_EQ(nFileDlgResult, 1);
+    EXPECT_EQ(PostedCloses(), 0);
+}
+
 TEST_F(MainWndTest, NameEntrySetsItsFlag)
 {
     Send(WM_USER_NAME_ENTRY);

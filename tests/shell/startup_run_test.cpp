@@ -181,11 +181,13 @@ struct StartFile {
     const char* stage;               // a stage with a hero written there too; null: none
     const char* arg;     // typed in Linux form
     const char* opened;  // the file StartFromFile gets; null: the title screen with the line
+    bool bReplay = false;  // opened as a replay (StartReplay), without a stage's numbered search
 };
 
 const StartFile kStartFiles[] = {
     {"latest", {"foo.stg4_001"}, "foo.stg4_003", "data/stg4/foo.stg4", "data\\stg4\\foo.stg4_003"},
-    {"numbered name", {"bar.rpl4_002"}, nullptr, "data/stg4/bar.rpl4_002", "data\\stg4\\bar.rpl4_002"},
+    {"numbered name", {"bar.stg4_002"}, nullptr, "data/stg4/bar.stg4_002", "data\\stg4\\bar.stg4_002"},
+    {"replay", {"bar.rpl4_786", "bar.stg4_001"}, nullptr, "data/stg4/bar.rpl4_786", "data\\stg4\\bar.rpl4_786", true},
     {"missing", {}, nullptr, "data/stg4/none.stg4", nullptr},
     {"no numbered variant", {"plain.txt"}, nullptr, "data/stg4/plain.txt", nullptr},
 };
@@ -216,7 +218,7 @@ TEST_P(StartFileTest, OpensTheLatestOrGoesToTheTitle)
         EXPECT_LT(LineIndex(r, "[EnterFreePlay]"), 0);
         return;
     }
-    EXPECT_GE(LineIndex(r, std::string("[StartFromFile] ") + c.opened), 0) << r.errLog;
+    EXPECT_GE(LineIndex(r, std::string(c.bReplay ? "[StartReplay] " : "[StartFromFile] ") + c.opened), 0) << r.errLog;
     // Only a stage the loader takes starts the game; a file it cannot read
     // as one ends the program.
     const bool bLoads = c.stage != nullptr;

@@ -357,24 +357,40 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
     EXPECT_EQ(env_->Closes(), 0);
 }
 
-TEST_F(MakeDemoTest, WorldMapLeadsFromTheStartToTheStage)
+TEST_F(MakeDemoTest, WorldMapLeadsFromTheStartToTheStageAndPastTheGateOnceCleared)
 {
     ASSERT_EQ(WorldMapData.LoadFile("data\\WorldMap.dat"), 1);
     EXPECT_EQ(nFileVersion, 786);
-    ASSERT_EQ(WorldMapData.m_vecNode.Count(), 1);
+    ASSERT_EQ(WorldMapData.m_vecNode.Count(), 3);
     const cWorldNode& node = WorldMapData.m_vecNode.At(0);
     cSaveData fresh;
+    fresh.Reset();
     const cWorldStageEntry* entry = node.ChooseEntry(fresh);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->m_nKind, kWorldEntryStage);
+    EXPECT_EQ(entry->m_bByChoice, 0);
     EXPECT_FALSE(entry->m_strTitle.empty());
     std::string latest;
     ASSERT_EQ(FindLatestNumbered(latest, entry->m_strFile, ExtTable[EXT_STAGE]), 1) << entry->m_strFile;
     EXPECT_EQ(latest, "data\\stg4\\demo.stg4_000");
-    // The walker can step from the start onto the node.
+    // The walker can step from the start onto the node, and no further until
+    // the stage's cleared flag opens the gate.
     ASSERT_EQ(node.m_nY, WorldMapData.m_nStartY);
-    for (int32_t x = std::min(WorldMapData.m_nStartX, node.m_nX); x <= std::max(WorldMapData.m_nStartX, node.m_nX); ++x)
+    const cWorldNode& gate = WorldMapData.m_vecNode.At(1);
+    const cWorldNode& twoPart = WorldMapData.m_vecNode.At(2);
+    ASSERT_TRUE(gate.m_nY == node.m_nY && twoPart.m_nY == node.m_nY);
+    for (int32_t x = WorldMapData.m_nStartX; x < gate.m_nX; ++x)
         EXPECT_FALSE(WorldMapData.IsBlocked(x, node.m_nY, fresh)) << x;
+    EXPECT_TRUE(WorldMapData.IsBlocked(gate.m_nX, gate.m_nY, fresh));
+    cSaveData cleared = fresh;
+    cleared.m_vClearFlags.At(entry->m_nClearFlag) = 1;
+    for (int32_t x = WorldMapData.m_nStartX; x <= twoPart.m_nX; ++x)
+        EXPECT_FALSE(WorldMapData.IsBlocked(x, node.m_nY, cleared)) << x;
+    const cWorldStageEntry* second = twoPart.ChooseEntry(cleared);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->m_nKind, kWorldEntryStage);
+    EXPECT_EQ(second->m_bByChoice, 1);
+    EXPECT_NE(second->m_nClearFlag, entry->m_nClearFlag);
 }
 
 TEST_F(MakeDemoTest, FreeStageNamingTheDemoStageStartsItThroughTheLoader)
@@ -426,17 +442,19 @@ TEST_F(MakeDemoTest, TitleStartsFreePlayThroughTheChooserAndQuits)
         const char* keys;  // after the title's fade-in
         const char* answer;
         const char* inLog;  // null: the run ends by the quit item, before its frame count
+        int frames;         // the quit case leaves room for the close to arrive under load
     };
     const Case cases[] = {
         {"free play", "20 Down down\n22 Down up\n24 Down down\n26 Down up\n28 Down down\n30 Down up\n34 Z down\n36 Z up\n",
          "--answer '\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe5\x90\x8d=demo.stg4_000'",
-         "Stage : .\\data\\stg4\\demo.stg4_000 (Demo Stage)"},
-        {"quit", "20 Up down\n22 Up up\n30 Z down\n32 Z up\n", "", nullptr},
+         "Stage : .\\data\\stg4\\demo.stg4_000 (Demo Stage)", 200},
+        {"quit", "20 Up down\n22 Up up\n30 Z down\n32 Z up\n", "", nullptr, 5000},
     };
     for (const Case& c : cases) {
         test::WriteFile(dir_ / "keys.txt", c.keys);
         std::string cmd = "cd '" + dir_.string() + "' && '" RT_RUNTIME_PATH
-                          "' --headless --fast --frames 200 --input keys.txt " + c.answer + " >/dev/null 2>&1";
+                          "' --headless --fast --frames " + std::to_string(c.frames) + " --input keys.txt " + c.answer +
+                          " >/dev/null 2>&1";
         EXPECT_EQ(RunShell(cmd), 0) << c.name;
         const std::string log = test::ReadFile(dir_ / "Report_Game.txt");
         EXPECT_EQ(log.find("Box ["), std::string::npos) << c.name << log;

@@ -268,18 +268,26 @@ void Word(cIndexImage& im)
         for (int32_t d = 0; d < 10; ++d) im.Text(32 * d + 8, strip + 4, std::to_string(d), kTextCol, 2, 3);
 }
 
+// Five chips of 32 x 32 a row, as the map reads them: the tile kinds 0 to 4
+// are impassable (trees, water), 5 to 9 passable (paths, grass).
 void WorldMapChip(cIndexImage& im)
 {
-    for (int n = 0; n < 16 * 16; ++n) {
-        int x = (n % 16) * 32, y = (n / 16) * 32;
-        switch (n % 4) {
-        case 0: im.Fill(x, y, 32, 32, kLeaf); break;
-        case 1: im.Fill(x, y, 32, 32, Cube(4, 4, 2)); break;
-        case 2: im.Fill(x, y, 32, 32, Cube(0, 2, 5)); break;
-        default:
+    for (int chip = 0; chip < 5 * 16; ++chip) {
+        const int x = chip % 5 * 32, y = chip / 5 * 32;
+        switch (chip % 10) {
+        case 0:
+        case 1:
+        case 2:
             im.Fill(x, y, 32, 32, kLeaf);
             im.Disc(x + 16, y + 14, 10, Cube(0, 3, 0));
             im.Fill(x + 14, y + 22, 4, 8, kBrown);
+            break;
+        case 3:
+        case 4: im.Fill(x, y, 32, 32, Cube(0, 2, 5)); break;
+        case 5:
+        case 6:
+        case 7: im.Fill(x, y, 32, 32, Cube(4, 4, 2)); break;
+        default: im.Fill(x, y, 32, 32, kLeaf);
         }
     }
 }

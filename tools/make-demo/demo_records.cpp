@@ -126,6 +126,12 @@ void FillSysData()
     cSysRankMode& challenge = SysData.m_vRankModes.At(kPlayChallenge);
     challenge.m_bRanking = 1;
     challenge.m_vKinds.assign({1, 1, 0, 0, 0});
+    // Story mode counts its lives and ranks by score and time left.
+    SysData.m_vLives.At(kPlayStory) = 3;
+    SysData.m_vLivesInfinite.At(kPlayStory) = 0;
+    cSysRankMode& story = SysData.m_vRankModes.At(kPlayStory);
+    story.m_bRanking = 1;
+    story.m_vKinds.assign({1, 1, 0, 0, 0});
     // Every title item is offered.
     for (cCmdItem& item : SysData.m_cmdTitle) item.m_bEnabled = 1;
 }

@@ -2,6 +2,7 @@
 // own globals (Stage, WorldMapData) and written through their own writers.
 #include "demo_stage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -302,6 +303,11 @@ void PlaceObjects(cStage& s)
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaWalker, 16, kStageHeight - 3));
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaHopper, 33, kStageHeight - 3));
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaPacer, 50, kStageHeight - 3));
+    // Three walkers in a row, one block apart, from one placement.
+    cCharaDef trio = Placed(s.m_vecCharaPal, kCharaWalker, 30, kStageHeight - 3);
+    trio.m_nCopies = 2;
+    trio.m_nOffsetStepX = 32;
+    s.m_vecCharaPlace.push_back(trio);
     for (int x : {11, 13}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 8));
     for (int x : {25, 26}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 6));
     s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kStageWidth - 4, kStageHeight - 3));
@@ -317,6 +323,10 @@ bool WriteStage()
     s.m_strName = kStageName;
     s.m_nWidth = kStageWidth;
     s.m_nHeight = kStageHeight;
+    // Objects are made only within the camera's reach (640 dots plus these):
+    // here the whole map with its margins, as an author of a wide stage sets them.
+    s.m_nScrollExtraX = (kStageWidth + 20) * 32 - 640;
+    s.m_nScrollExtraY = std::max((kStageHeight + 20) * 32 - 640, 0);
     s.m_bTimeLimit = 1;
     s.m_nTimeLimit = 300;
     s.m_nBgm = kBgmStage;
@@ -380,20 +390,43 @@ bool WriteWorldMap()
     cWorldMapData& m = WorldMapData;
     m.SetDefault();
     m.m_strName = "Demo World";
-    // A road from the start to the stage; the rest of the map is blocked.
+    // Wider and higher than the view, so a step beside the start shows no edge.
+    m.SetSize(kMapWidth, kMapHeight);
+    // A road from the start past the three nodes; the rest of the map is blocked.
     constexpr int32_t kRoad = 5;
-    for (int x = m.m_nStartX; x <= kMapNodeX; ++x) m.m_vecCell.At(m.CellIndex(x, kMapNodeY)) = kRoad;
+    for (int x = m.m_nStartX; x <= kMapTwoPartX; ++x) m.m_vecCell.At(m.CellIndex(x, kMapNodeY)) = kRoad;
     m.m_nStartY = kMapNodeY;
-    cWorldNode node;
-    node.m_nX = kMapNodeX;
-    node.m_nY = kMapNodeY;
-    node.m_strName = kStageName;
-    cWorldStageEntry& e = node.m_vecEntry.At(0);
-    e.m_nKind = kWorldEntryStage;
-    e.m_nClearFlag = 1;
-    e.m_strTitle = kStageName;
-    e.m_strFile = kStageMapName;
-    m.m_vecNode.push_back(node);
+    auto addNode = [&m](int32_t x, const char* name) -> cWorldNode& {
+        cWorldNode node;
+        node.m_nX = x;
+        node.m_nY = kMapNodeY;
+        node.m_strName = name;
+        m.m_vecNode.push_back(node);
+        return m.m_vecNode.back();
+    };
+    // The demo stage starts as soon as the walker stands on it.
+    cWorldStageEntry& demo = addNode(kMapNodeX, kStageName).m_vecEntry.At(0);
+    demo.m_nKind = kWorldEntryStage;
+    demo.m_nClearFlag = kStageClearFlag;
+    demo.m_strTitle = kStageName;
+    demo.m_strFile = kStageMapName;
+    // A gate: a road once the demo stage is cleared, a wall before.
+    cWorldNode& gate = addNode(kMapGateX, "Gate");
+    gate.m_vecEntry.assign(2, cWorldStageEntry());
+    gate.m_vecEntry.At(0).m_nKind = kWorldEntryRoad;
+    gate.m_vecEntry.At(0).m_nIcon = 1;
+    gate.m_vecEntry.At(0).m_nNeedFlag = kStageClearFlag;
+    gate.m_vecEntry.At(1).m_nKind = kWorldEntryWall;
+    gate.m_vecEntry.At(1).m_nIcon = 2;
+    // Behind it the two-part stage, entered only by confirm.
+    cWorldStageEntry& two = addNode(kMapTwoPartX, kTwoPartName).m_vecEntry.At(0);
+    two.m_nKind = kWorldEntryStage;
+    two.m_nIcon = 3;
+    two.m_nClearFlag = kTwoPartClearFlag;
+    two.m_bByChoice = 1;
+    two.m_bReplay = 1;
+    two.m_strTitle = kTwoPartName;
+    two.m_strFile = kTwoPartMapName;
     if (!m.SaveFile("data\\WorldMap.dat")) {
         std::fprintf(stderr, "make-demo: cannot write data\\WorldMap.dat\n");
         return false;

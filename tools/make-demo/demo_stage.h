@@ -17,8 +17,18 @@ inline constexpr int kChallengeWidth = 20;
 inline constexpr int kStageWidth = 60;
 inline constexpr int kStageHeight = 15;
 
-// The node of the stage on the world map (the walker starts beside it).
+// The node of the stage on the world map (the walker starts beside it), its
+// cleared flag, and further along the row a gate that opens once it is
+// cleared and the two-part stage behind the gate.
+inline constexpr int kMapWidth = 32;
+inline constexpr int kMapHeight = 20;
 inline constexpr int kMapNodeX = 10;
 inline constexpr int kMapNodeY = 7;
+inline constexpr int kStageClearFlag = 1;
+inline constexpr int kMapGateX = 12;
+inline constexpr int kMapTwoPartX = 14;
+inline constexpr int kTwoPartClearFlag = 2;
+inline constexpr const char* kTwoPartMapName = "data\\stg4\\demo2-1.stg4";
+inline constexpr const char* kTwoPartName = "Two Parts";
 
 }  // namespace demo

@@ -1,0 +1,159 @@
+// Setting a character up from its definition, its boxes and its activation.
+#include "base/truncate.h"
+#include "globals.h"
+#include "objects/chara.h"
+#include "objects/camera.h"
+#include "stage/stage.h"
+#include "stage/stage_load.h"
+
+namespace {
+
+constexpr int32_t kCell = 32;
+
+// Offsets of a w x h sprite in its cell; arithmetic halvings, so an odd
+// excess of one dot gives -1.
+void SpriteOffsets(int32_t w, int32_t h, int32_t bottom, int32_t& ofsX, int32_t& ofsY)
+{
+    ofsX = (kCell - w) >> 1;
+    ofsY = bottom ? kCell - h : (kCell - h) >> 1;
+}
+
+void SetBox(cHitBox& b, int32_t ofsX, int32_t ofsY, int32_t w, int32_t h)
+{
+    b.nOfsX = b.nBaseOfsX = ofsX;
+    b.nOfsY = b.nBaseOfsY = ofsY;
+    b.nW = b.nBaseW = w;
+    b.nH = b.nBaseH = h;
+}
+
+void ScaleBox(cHitBox& b, int32_t s)
+{
+    b.nOfsX = b.nBaseOfsX * s;
+    b.nOfsY = b.nBaseOfsY * s;
+    b.nW = b.nBaseW * s;
+    b.nH = b.nBaseH * s;
+}
+
+}  // namespace
+
+void SetupChara(cChara& c, int32_t id, cCharaDef& def, const cItem* held, double x, double y, int16_t clone)
+{
+    if (def.m_nGiant == 0) def.m_nGiant = 1;
+    c.ResetForStage(&def, x, y, clone);
+    const cCharaDef& d = c.m_Def;
+    const int32_t* g = Stage.m_anCharaGeom;
+    const int32_t* align = Stage.m_abCharaAlign;
+    const bool walking = d.m_nFlight == kMoveWalk;
+
+    int32_t ofsX = 0, ofsY = 0, w = kCell, h = kCell;
+    if (!d.m_bBlockChara) {
+        w = walking ? g[0] : g[2];
+        h = walking ? g[1] : g[3];
+        SpriteOffsets(w, h, walking ? align[0] : align[1], ofsX, ofsY);
+    }
+    c.Setup(id, d.m_nOperator, d.m_nPlayerNo, d.m_nGroup, d.m_nChip, nullptr, 0, ofsX, ofsY, w, h, kCell, kCell,
+            d.m_nDir, d.m_nFlight, clone);
+
+    if (d.m_bBlockChara) {
+        // Others stand on a block character: no body, its whole cell hits.
+        SetBox(c.m_boxBody, 0, 0, 0, 0);
+        SetBox(c.m_boxAttack, 0, 0, kCell, kCell);
+    } else {
+        switch (d.m_nBoxKind) {
+        case 0:
+            if (walking) c.SetBoxOffsets(align[2], g[4], g[5]);
+            else c.SetBoxOffsets(align[3], g[6], g[7]);
+            break;
+        case 1: c.SetBoxOffsets(0, g[8], g[9]); break;
+        case 2: c.SetBoxOffsets(0, Stage.m_anCharaExtraBox[0], Stage.m_anCharaExtraBox[1]); break;
+        case 3: c.SetBoxOffsets(0, w, h); break;
+        default: break;
+        }
+        SetBox(c.m_boxAttack, 16 - g[8] / 2 - ofsX, 16 - g[9] / 2 - ofsY, g[8], g[9]);
+    }
+    c.SetScale(d.m_nGiant, 1);
+
+    c.m_bActing = 0;
+    c.m_nBalloonFrames = 0;
+    if (held) {
+        c.m_Held.CopyFrom(*held);
+    } else {
+        c.m_Held.CopyFrom(cItem());
+        c.m_Held.m_Def.m_nChip = 0;
+        c.m_Held.m_nChip = 0;
+        c.m_Held.m_bActive = 0;
+    }
+    // Axes 1: only x is tested; 2: only y; 3: neither.
+    c.m_bFreeAxisX = d.m_nActRange == 2 || d.m_nActRange == 3;
+    c.m_bFreeAxisY = d.m_nActRange == 1 || d.m_nActRange == 3;
+    c.m_bActLatched = 0;
+    c.StartAnimeList(walking ? 1 : 0, false);
+    c.AddFlows(c.m_Def.m_vecFlow, 0, -1);
+}
+
+void cChara::ScaleBoxes(int32_t scale)
+{
+    if (m_Def.m_bBlockChara) {
+        for (cHitBox* b : {&m_boxBody, &m_boxAttack}) {
+            b->nOfsX = b->nOfsY = 0;
+            b->nW = m_nW;
+            b->nH = m_nH;
+        }
+        return;
+    }
+    ScaleBox(m_boxBody, scale);
+    ScaleBox(m_boxAttack, scale);
+}
+
+void cChara::UpdateBoxesX()
+{
+    const int32_t x0 = TruncToInt32(m_rcPos.left);
+    for (cHitBox* b : {&m_boxBody, &m_boxAttack}) {
+        b->left = x0 + b->nOfsX;
+        b->right = b->left + b->nW - 1;
+    }
+}
+
+void cChara::UpdateBoxesY()
+{
+    const int32_t y0 = TruncToInt32(m_rcPos.top);
+    for (cHitBox* b : {&m_boxBody, &m_boxAttack}) {
+        b->top = y0 + b->nOfsY;
+        b->bottom = b->top + b->nH - 1;
+    }
+}
+
+namespace {
+
+// A group number outside the table counts as no group: the table is written
+// every sub-step.
+bool InActGroup(const cCharaDef& d) { return d.m_bActGroup && d.m_nActGroup >= 0 && d.m_nActGroup < kActGroups; }
+
+}  // namespace
+
+bool cChara::UpdateInArea(cVecChk<int8_t>& groups)
+{
+    if (!InViewArea(m_bFreeAxisX, m_bFreeAxisY)) {
+        m_bInArea = 0;
+        return false;
+    }
+    m_bInArea = 1;
+    if (InActGroup(m_Def) && groups.InRange(m_Def.m_nActGroup)) groups.At(m_Def.m_nActGroup) = 1;
+    return true;
+}
+
+bool cChara::UpdateActing(cVecChk<int8_t>& groups)
+{
+    const bool byGroup = InActGroup(m_Def) && groups.InRange(m_Def.m_nActGroup) && groups.At(m_Def.m_nActGroup);
+    const bool airborne = !m_bFlying && (m_bJumping || (m_bActLatched && m_bInAir));
+    if (!m_bInArea && !byGroup && !airborne) return false;
+    m_bActLatched = 1;
+    if (m_Def.m_nActRule == 1) m_bFreeAxisX = m_bFreeAxisY = 1;
+    UpdateScreenRect();
+    return true;
+}
+
+bool RectsOverlap(const cObj& o, double left, double top, double right, double bottom)
+{
+    return o.m_rcPos.left <= right && o.m_rcPos.right >= left && o.m_rcPos.top <= bottom && o.m_rcPos.bottom >= top;
+}

@@ -1,0 +1,30 @@
+// Item commands: the list an item runs on the hero who takes it.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "stage/flow_cmd.h"
+
+class cPlayer;
+
+// Results of a command and of a list: go on, the stage has ended, the taker
+// must die.
+enum : int32_t { kItemGoOn = 0, kItemStageEnded = 1, kItemTakerDies = 2 };
+
+using ItemCmdExec = int32_t (*)(cPlayer& taker, cFlowCmd& cmd);
+
+// One executor per item-command kind; each returns its kind's result.
+extern const std::array<ItemCmdExec, kItemCmdKinds> ItemCmdTable;
+
+// Runs the list on the taker. Runs nest (a get-item command runs another
+// list); one nested too deep does nothing.
+int32_t RunItemCmds(cPlayer& taker, std::vector<cFlowCmd>& cmds);
+constexpr int32_t kMaxItemCmdNesting = 16;
+
+// Adds, replaces or removes the taker's flows. While the first hero's flows
+// are being stepped the command waits for the end of that step.
+void ItemCmdChangeFlow(cPlayer& taker, const cFlowCmd& cmd, int32_t deferred);
+
+// The small picture of a taken item rising above the taker.
+void ShowItemMessage(cPlayer& taker, int32_t kind, int32_t chip, int32_t frame);

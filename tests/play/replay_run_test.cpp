@@ -1,0 +1,140 @@
+// The determinism harness: run A plays the demo stage headless and saves its
+// replay with F1; run B plays that file back with --replay. The state logs'
+// hashes of B's play frames must be A's, on every pass and every run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../shell/shell_fixture.h"
+#include "../tools/demo_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kStage = "data/stg4/demo.stg4_000";
+constexpr const char* kReplay = "user_data/rpl4/run.rpl4_786";
+
+struct LogLine {
+    uint64_t frame = 0;
+    bool frozen = true;
+    int state = -1;
+    int taken = 0;
+    std::string logic;
+};
+
+// The game-scene lines of a state log (other scenes' lines are skipped).
+std::vector<LogLine> ParseLog(const std::string& text)
+{
+    std::vector<LogLine> lines;
+    std::istringstream in(text);
+    std::string row;
+    while (std::getline(in, row)) {
+        std::istringstream cols(row);
+        LogLine l;
+        std::string left, top, camX, camY, hash, mark;
+        if (!(cols >> l.frame >> left >> top >> camX >> camY >> hash >> mark >> l.state >> l.taken >> l.logic)) continue;
+        l.frozen = mark == "F";
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+// The logic hashes of the play frames, split into passes at each stage start
+// (a return to the intro).
+std::vector<std::vector<std::string>> PlayPasses(const std::vector<LogLine>& lines)
+{
+    std::vector<std::vector<std::string>> passes;
+    bool inPlay = false;
+    for (const LogLine& l : lines) {
+        if (l.state == 1) inPlay = false;
+        if (l.frozen) continue;
+        if (!inPlay) passes.emplace_back();
+        inPlay = true;
+        passes.back().push_back(l.logic);
+    }
+    return passes;
+}
+
+class ReplayRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const fs::path tool = demotest::BuildDir() / "make-demo";
+        ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir_.Path().string() + "' >/dev/null"), 0);
+    }
+    test::RunResult Run(const std::string& keys, const std::string& args, int frames, const char* log)
+    {
+        test::WriteFile(dir_.Path() / "keys.txt", keys);
+        return test::RunRuntime(dir_.Path(), "", "--input keys.txt --state-log " + std::string(log) + " " + args,
+                                frames);
+    }
+    std::vector<LogLine> Log(const char* name) { return ParseLog(test::ReadFile(dir_.Path() / name)); }
+
+    test::TempDir dir_;
+};
+
+TEST_F(ReplayRunTest, PlaybackRepeatsTheRecordedPlayFrameByFrame)
+{
+    // Run, jump, shoot, the pause menu open for 50 frames and resumed, the
+    // other way, and F1 for one frame; the save dialog takes the name.
+    const std::string keysA =
+        "165 Right down\n180 Z down\n184 Z up\n190 X down\n196 X up\n200 Space down\n203 Space up\n"
+        "252 Z down\n254 Z up\n262 Right up\n262 Left down\n280 Left up\n300 F1 down\n301 F1 up\n";
+    auto a = Run(keysA, "--answer 'リプレイファイルの保存=run.rpl4_786' " + std::string(kStage), 340, "a.log");
+    ASSERT_EQ(a.code, 0) << a.log;
+    ASSERT_TRUE(fs::exists(dir_.Path() / kReplay)) << a.log;
+    // The demo replay seeds the replay reader's fuzz target.
+    if (const char* out = std::getenv("RT_WRITE_REPLAY_CORPUS"))
+        fs::copy_file(dir_.Path() / kReplay, fs::path(out) / "demo", fs::copy_options::overwrite_existing);
+    const std::vector<LogLine> linesA = Log("a.log");
+    const auto passesA = PlayPasses(linesA);
+    ASSERT_EQ(passesA.size(), 1u);  // one stage start; the pause menu is frozen
+    const std::vector<std::string>& recorded = passesA[0];
+    // Everything up to the F1 frame (which the dialog skipped) was recorded.
+    size_t pauseFrames = 0;
+    for (const LogLine& l : linesA) {
+        if (l.frame >= 300) break;
+        if (!l.frozen) {
+            EXPECT_EQ(l.taken, 1) << l.frame;
+        }
+        pauseFrames += l.state == 3;
+    }
+    EXPECT_GE(pauseFrames, 50u);
+    auto f1 = std::find_if(linesA.begin(), linesA.end(), [](const LogLine& l) { return l.frame == 300; });
+    ASSERT_NE(f1, linesA.end());
+    EXPECT_TRUE(f1->frozen);
+    const size_t recordedFrames =
+        std::count_if(linesA.begin(), f1, [](const LogLine& l) { return !l.frozen; });
+
+    // Confirm now and then: live input is ignored in a playback's play frames.
+    const std::string keysB = "100 Z down\n102 Z up\n230 Z down\n240 Z up\n330 Return down\n331 Return up\n";
+    auto b = Run(keysB, "--replay " + std::string(kReplay), 520, "b.log");
+    ASSERT_EQ(b.code, 0) << b.log;
+    const auto passesB = PlayPasses(Log("b.log"));
+    ASSERT_GE(passesB.size(), 2u) << b.log;
+    // The recording's end restarts the stage; each pass is the recorded play.
+    ASSERT_EQ(passesB[0].size(), recordedFrames);
+    EXPECT_EQ(passesB[0], std::vector<std::string>(recorded.begin(), recorded.begin() + recordedFrames));
+    EXPECT_EQ(passesB[1], std::vector<std::string>(passesB[0].begin(), passesB[0].begin() + passesB[1].size()));
+
+    auto again = Run(keysB, "--replay " + std::string(kReplay), 520, "b2.log");
+    ASSERT_EQ(again.code, 0);
+    EXPECT_EQ(test::ReadFile(dir_.Path() / "b2.log"), test::ReadFile(dir_.Path() / "b.log"));
+}
+
+TEST_F(ReplayRunTest, ARefusedReplayEndsTheRunAfterItsBox)
+{
+    test::WriteFile(dir_.Path() / "user_data" / "rpl4" / "bad.rpl4_786", std::string("\x12\x03\x00\x00", 4));
+    auto r = Run("", "--replay user_data/rpl4/bad.rpl4_786", 100, "bad.log");
+    EXPECT_NE(r.log.find("リプレイファイル user_data\\rpl4\\bad.rpl4_786 の読み込みに失敗しました！"), std::string::npos)
+        << r.log;
+    EXPECT_EQ(r.log.find("Frames :"), std::string::npos) << r.log;
+}
+
+}  // namespace
