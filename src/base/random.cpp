@@ -2,14 +2,11 @@
 
 #include <cstdlib>
 
+#include "base/int_math.h"
+
 namespace {
 
 thread_local uint32_t tRandState = 1;
-
-// Signed 32-bit arithmetic that wraps, as stored data and replays expect.
-int32_t WrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-int32_t WrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-int32_t WrapMul(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
 
 }  // namespace
 

@@ -1,12 +1,21 @@
-// The arrange command's bindings: variables that the next command of the
-// flow takes as parameters.
+// The arrange command's bindings: a variable combined into one parameter of
+// the next command, within that parameter's limits. The change is made to the
+// character's own copy of the command definition, so it lasts.
 #pragma once
+#include <cstdint>
 
+class cCharaBase;
 class cFlowCmd;
 class cFlowRun;
 class cPlayer;
+struct cArrangeBinding;
 
-// Writes the flow's waiting bindings into the command's definition.
-void ApplyFlowVarBindings(cFlowRun& flow, cFlowCmd& cmd);
-// Writes the bindings the hero's item commands collected into the command.
-void ApplyCharaVarBindings(cFlowCmd& cmd, cPlayer& taker);
+// Operators and variable sources of a binding.
+enum : int32_t { kBindSet = 0, kBindAdd, kBindSub, kBindMul, kBindDiv, kBindMod, kBindPercent };
+enum : int32_t { kBindCommonVar = 0, kBindStageVar = 1, kBindCharaVar = 2 };
+
+// Every binding of the flow's arrange list in order; nothing without a flow.
+void ApplyFlowVarBindings(cFlowCmd& cmd, cCharaBase& chara, cFlowRun* flow);
+// The same over the bindings the hero's item commands collected.
+void ApplyCharaVarBindings(cFlowCmd& cmd, cPlayer& hero);
+void ApplyVarBinding(cFlowCmd& cmd, const cArrangeBinding& binding, cCharaBase& chara);

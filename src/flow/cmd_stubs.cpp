@@ -1,6 +1,5 @@
 // Handlers and bodies that later work fills in; until then each does nothing
 // and its command only takes its time.
-#include "flow/arrange.h"
 #include "flow/cmd_handlers.h"
 #include "flow/flow_run.h"
 
@@ -36,10 +35,3 @@ int32_t CmdScreenColor(cCharaBase&, cFlowCmd&) { return 0; }
 int32_t CmdBackground(cCharaBase&, cFlowCmd&) { return 0; }
 int32_t CmdPlaySound(cCharaBase&, cFlowCmd&) { return 0; }
 int32_t CmdPlayBgm(cCharaBase&, cFlowCmd&) { return 0; }
-
-// The code-execution command (with the expression evaluator).
-int32_t CmdRunCode(cCharaBase&, cFlowCmd&) { return 0; }
-
-// Arrange bindings: none are applied yet; Reset still empties the list.
-void ApplyFlowVarBindings(cFlowRun&, cFlowCmd&) {}
-void ApplyCharaVarBindings(cFlowCmd&, cPlayer&) {}

@@ -72,7 +72,7 @@ public:
     bool IsParallel() const;
 
     // Starts the command; the flow's waiting bindings go onto its definition.
-    void Reset(cFlowRun& flow);
+    void Reset(cFlowRun& flow, cCharaBase& chara);
     // One step of the command; 1 when it has finished.
     int32_t Step(cCharaBase& chara);
     // Speed from distance and time, or time from distance and speed.

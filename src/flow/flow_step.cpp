@@ -33,7 +33,7 @@ int32_t cCmdRun::Kind() const { return m_pCmd ? m_pCmd->FlowKind() : -1; }
 
 bool cCmdRun::IsParallel() const { return m_pCmd && m_pCmd->m_bParallel == 1; }
 
-void cCmdRun::Reset(cFlowRun& flow)
+void cCmdRun::Reset(cFlowRun& flow, cCharaBase& chara)
 {
     m_nRemaining = m_nDuration;
     m_bDone = 0;
@@ -41,7 +41,7 @@ void cCmdRun::Reset(cFlowRun& flow)
     m_bStarted = 0;
     m_dAngleAccX = m_dAngleAccY = 0;
     if (Kind() == kCmdArrange) return;
-    if (m_pCmd) ApplyFlowVarBindings(flow, *m_pCmd);
+    if (m_pCmd) ApplyFlowVarBindings(*m_pCmd, chara, &flow);
     flow.m_lArrange.clear();
 }
 
@@ -84,7 +84,7 @@ void cFlowRun::Start(cCharaBase& chara)
     for (size_t i = 0; i < m_vCmds.size(); ++i) {
         cCmdRun& c = m_vCmds[i];
         if (c.Kind() < kFirstBodyKind || !c.IsParallel()) continue;
-        c.Reset(*this);
+        c.Reset(*this, chara);
         if (!c.Step(chara)) DebugErrBoxF("%s", SJ("使用時間0なので、ここにくることはあり得ないはず！"));
         if (m_bBreak) break;
         c.m_bDone = 1;
@@ -102,7 +102,7 @@ int32_t cFlowRun::Step(cCharaBase& chara)
         cCmdRun& c = m_vCmds[static_cast<size_t>(i)];
         if (c.m_bDone) continue;
         if (c.m_nRemaining == 0) {
-            c.Reset(*this);
+            c.Reset(*this, chara);
             if (!c.IsParallel() && !IsPlainMessage(c)) m_bMsgDone = 0;
         }
         if (c.IsParallel()) {

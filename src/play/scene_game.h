@@ -148,6 +148,8 @@ public:
     int32_t CheckAppearChara(cCharaBase& chara);
     int32_t CheckAppearItem(cItem& item);
     int32_t CheckFlowStart(cFlowRun& run, cCharaBase& chara);
+    // After a hero's sight changed (set_stage_stubs.cpp until the sight work).
+    void RebuildSightMask(cPlayer& hero);
 
     // The activation pass of every logic sub-step: which objects have
     // appeared, are on screen and act.
@@ -284,7 +286,6 @@ private:
     // 1 once, when the dying hero's display has ended.
     int32_t DrawDyingHero(cPlayer& hero, int32_t frozen);
     // Stage set-up parts that later work fills in (set_stage_stubs.cpp).
-    void RebuildSightMask(cPlayer& hero);
     void ClearPictures();
     void ClearMessageWindows();
     void ResetScreenEffect();

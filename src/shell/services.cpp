@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "base/path.h"
 #include "base/sysreport.h"
+#include "flow/cmd_params.h"
 #include "globals.h"
 #include "graphics/dd_context.h"
 #include "graphics/dd_font.h"
@@ -140,7 +141,10 @@ bool StartDigitSurfaces()
 cShellServices DefaultShellServices()
 {
     cShellServices s{};
-    s.BuildCmdParamTable = [] { Trace("BuildCmdParamTable"); };
+    s.BuildCmdParamTable = [] {
+        Trace("BuildCmdParamTable");
+        BuildCmdParamTable();
+    };
     s.CreateDefaultData = &CreateDefaultData;
     s.LoadDatabases = [] { return Database.Load() != 0; };
     s.BuildDatabaseTables = &BuildDatabaseTables;
