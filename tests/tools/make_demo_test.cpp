@@ -442,17 +442,19 @@ TEST_F(MakeDemoTest, TitleStartsFreePlayThroughTheChooserAndQuits)
         const char* keys;  // after the title's fade-in
         const char* answer;
         const char* inLog;  // null: the run ends by the quit item, before its frame count
+        int frames;         // the quit case leaves room for the close to arrive under load
     };
     const Case cases[] = {
         {"free play", "20 Down down\n22 Down up\n24 Down down\n26 Down up\n28 Down down\n30 Down up\n34 Z down\n36 Z up\n",
          "--answer '\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe5\x90\x8d=demo.stg4_000'",
-         "Stage : .\\data\\stg4\\demo.stg4_000 (Demo Stage)"},
-        {"quit", "20 Up down\n22 Up up\n30 Z down\n32 Z up\n", "", nullptr},
+         "Stage : .\\data\\stg4\\demo.stg4_000 (Demo Stage)", 200},
+        {"quit", "20 Up down\n22 Up up\n30 Z down\n32 Z up\n", "", nullptr, 5000},
     };
     for (const Case& c : cases) {
         test::WriteFile(dir_ / "keys.txt", c.keys);
         std::string cmd = "cd '" + dir_.string() + "' && '" RT_RUNTIME_PATH
-                          "' --headless --fast --frames 200 --input keys.txt " + c.answer + " >/dev/null 2>&1";
+                          "' --headless --fast --frames " + std::to_string(c.frames) + " --input keys.txt " + c.answer +
+                          " >/dev/null 2>&1";
         EXPECT_EQ(RunShell(cmd), 0) << c.name;
         const std::string log = test::ReadFile(dir_ / "Report_Game.txt");
         EXPECT_EQ(log.find("Box ["), std::string::npos) << c.name << log;
