@@ -19,10 +19,11 @@ constexpr int32_t TruncToInt32(double v)
 constexpr int16_t TruncToInt16(double v) { return static_cast<int16_t>(TruncToInt32(v)); }
 constexpr int8_t TruncToInt8(double v) { return static_cast<int8_t>(TruncToInt32(v)); }
 
-// An int64 sum or product of int32 values, clamped back into int32.
+// A 64-bit product or sum held to the int32 range (sizes and source offsets
+// formed from record values).
 constexpr int32_t SaturateToInt32(int64_t v)
 {
-    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
     if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(v);
 }

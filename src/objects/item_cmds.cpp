@@ -120,5 +120,12 @@ void ItemCmdChangeFlow(cPlayer& taker, const cFlowCmd& cmd, int32_t deferred)
     }
 }
 
-// The message text it appends comes with the message texts.
-void ShowItemMessage(cPlayer&, int32_t, int32_t, int32_t) {}
+void ShowItemMessage(cPlayer& taker, int32_t kind, int32_t chip, int32_t frame)
+{
+    cSceneGame* scene = GameScene();
+    if (!scene) return;
+    // The item's icon rises above the taker for 30 frames of play.
+    scene->m_lstMsgText.emplace_back(cMsgTextParams{.kind = kMsgChip, .chipKind = kind, .chipIndex = chip,
+                                                    .chipFrame = frame, .posMode = 4, .fixed = 1, .timeMode = 2,
+                                                    .duration = 30, .ownerId = taker.m_nId});
+}

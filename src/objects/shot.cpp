@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "objects/chara_base.h"
+#include "globals.h"
+#include "objects/chara.h"
+#include "objects/player.h"
 #include "stage/stage_load.h"
 
 namespace {
@@ -25,4 +27,13 @@ cShot::~cShot()
 void cShot::ApplyGravity()
 {
     if (!m_bFlying) m_dSpeedY += Stage.m_dGravityStep;
+}
+
+cCharaBase* FindCharaRecord(int32_t id)
+{
+    for (cPlayer& hero : Heroes)
+        if (hero.m_nId == id) return &hero;
+    for (cChara& chara : CharaList)
+        if (chara.m_nId == id) return &chara;
+    return nullptr;
 }

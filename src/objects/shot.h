@@ -22,3 +22,6 @@ public:
     int32_t m_bIsShot = 1;  // 0: a sword swing
     cEdShot m_Def;
 };
+
+// The hero or character with this object id, heroes first; null when none has it.
+cCharaBase* FindCharaRecord(int32_t id);

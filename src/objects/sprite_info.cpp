@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/truncate.h"
 #include "globals.h"
 #include "graphics/dd_context.h"
 #include "objects/obj.h"
@@ -34,11 +35,7 @@ constexpr int32_t kSwordSurfacesOther = 2;  // of a sword type's four
 
 DDSURFACEDATA* Fixed(int32_t i) { return &SysBitmapSDs[i]; }
 
-int32_t Saturate(int64_t v)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
+int32_t Saturate(int64_t v) { return SaturateToInt32(v); }
 
 // The four surfaces of an animation graphic; a bad record index is reported
 // by the checked access and uses its element 0.

@@ -95,10 +95,12 @@ unsigned PauseThreadProc(void* arg)
     return 1;
 }
 
-int32_t cSceneGame::HaltGame()
+int32_t cSceneGame::RunOnThread(cThread& th, unsigned (*proc)(void*))
 {
-    if (!thPause.Start(&PauseThreadProc, this)) return 0;
-    thPause.PostUntilAccepted(WM_APP, true);
-    thPause.Wait();
+    if (!th.Start(proc, this)) return 0;
+    th.PostUntilAccepted(WM_APP, true);
+    th.Wait();
     return 1;
 }
+
+int32_t cSceneGame::HaltGame() { return RunOnThread(thPause, &PauseThreadProc); }

@@ -52,13 +52,15 @@ cSceneGame::cSceneGame() : cScene(kSceneGame, kGamePictures)
     m_scrColor.Clear();
     InstallBlockCondTest();
     SaveData.m_nBgm = 0;
-    // The name entry of a ranking edits the player's name while a stage runs.
-    pRankNameTarget = &SaveData.m_strRankName;
+    // The name entry of a ranking edits this clear's name while a stage runs.
+    pRankNameTarget = &m_strRankName;
 }
 
 cSceneGame::~cSceneGame()
 {
     pRankNameTarget = nullptr;
+    // The texts take their own surfaces out of Off_Msg.
+    m_lstMsgText.clear();
     // The per-stage surfaces; the fixed pictures and the shared work
     // surfaces go with the screen base.
     DDReleaseSurfaceVec(CharaSDs);
@@ -136,8 +138,10 @@ void cSceneGame::FadeIn()
 void cSceneGame::Leave()
 {
     if (!FadeOutStep()) return;
-    const bool reload =
-        (SceneManager.m_nTitleItem == kTitleItemFreePlay && SaveData.m_bMultiPart == 0) || bFreeStage;
+    // A playback starts again from its replay (the set-up reads it), never
+    // from the replay file read as a stage.
+    const bool reload = SceneManager.m_nTitleItem != kTitleItemReplay &&
+                        ((SceneManager.m_nTitleItem == kTitleItemFreePlay && SaveData.m_bMultiPart == 0) || bFreeStage);
     if (reload) {
         SaveData.m_bMultiPart = 0;
         if (!StartFromFile(Stage.m_strFile, 0)) PostMessageA(hWndMain, WM_CLOSE, 0, 0);

@@ -16,6 +16,7 @@
 #include "objects/shot.h"
 #include "play/game_wait.h"
 #include "play/scroll_axis.h"
+#include "play/summon_params.h"
 #include "play/screen_color.h"
 #include "project/sysdata.h"
 #include "screens/scene.h"
@@ -24,12 +25,17 @@ class cBlockCell;
 class cCharaBase;
 class cChara;
 class cCmdRun;
+class cCharaDef;
+class cObj;
 class cCond;
 class cFlowRun;
 class cItem;
+class cItemDef;
+class cBlock;
 class cInputState;
 class cPlayer;
 class cSaveData;
+class cThread;
 
 // The states of the handler table.
 enum : int32_t {
@@ -81,7 +87,18 @@ public:
     void SetStage(int32_t bLoadStage, int32_t second);
     void Draw(int32_t inPlay, int32_t frozen, int32_t playFrame, int32_t hint);
     void BuildShotSheets();
+
+    // The end of a cleared run (stage_clear.cpp): the caller then sets the
+    // clear state. StageClearResults gives the next screen's id.
     void StageEnd();
+    void StageClearAccounting();
+    int32_t StageClearResults();
+    // Name, insertion, save and the ranking display; once per clear.
+    void RankingEntry();
+    // 1 with the newest saved file of part n of a numbered stage in out;
+    // 0 with out empty.
+    int32_t NextStageFileName(std::string& out, int32_t n);
+    int32_t NoNextStage(int32_t n);
 
     // Conditions (conditions.cpp): 1 when they hold. The subject's own
     // variables are the ones kind 3 reads; it may be null (no hero).
@@ -93,9 +110,37 @@ public:
     int32_t CheckAppearItem(cItem& item);
     int32_t CheckFlowStart(cFlowRun& run, cCharaBase& chara);
 
+    // The activation pass of every logic sub-step: which objects have
+    // appeared, are on screen and act.
+    void ActivateObjects();
+
+    // Spawning (spawning.cpp). x, y: a stage block, or map dots for summons.
+    // Objects outside the stage are not created and take no id.
+    void SpawnPlacedCharas(std::list<cChara>& list, int32_t x, int32_t y, int32_t& idCounter, const cCharaDef& placement,
+                           const cItem* item);
+    void SpawnStartItem(std::list<cItem>& list, int32_t x, int32_t y, int32_t& idCounter, const cItemDef& placement);
+    void SpawnChara(std::list<cChara>& list, double x, double y, int32_t group, int32_t facing,
+                    const cSummonParams& params, const cCharaDef& def, int32_t& idCounter, cCharaBase* summoner);
+    void SpawnItem(std::list<cItem>& list, double x, double y, const cSummonParams& params, const cItemDef& def,
+                   int32_t& idCounter);
+    // 0 when the cell changed, else non-zero.
+    int32_t ChangeBlocks(double x, double y, const cSummonParams& params, const cBlock& block);
+    // 1 when an overlapped object refuses the change of the cell.
+    int32_t MarkObjectsInCell(const cBlock& block, int32_t col, int32_t row, const cSummonParams& params);
+    // Detached, out of its group list and destroyed; the next position.
+    std::list<cChara>::iterator RemoveChara(std::list<cChara>::iterator it);
+    // Death handling of a character (0 go on, 1 stage ended, 2 hero side died).
+    int32_t CharaDeath(cChara& chara);
+    // Non-zero when a block or a solid character occupies the object's point.
+    int32_t BlockedAtPoint(const cObj& obj);
+
     // Holds the game logic: starts the pause thread on the wait block, which
     // the caller has set, and waits for its end. 0 when it did nothing.
     int32_t HaltGame();
+    // Starts proc on th with the scene, lets its message loop start and waits
+    // for its end, so scene data are never touched by both threads. 0 when it
+    // could not start.
+    int32_t RunOnThread(cThread& th, unsigned (*proc)(void*));
 
     int32_t m_nSavedState = 0;
     int32_t m_nSavedSubState = 0;
@@ -146,8 +191,16 @@ public:
     cVecChk<int32_t> m_vRankPos;
     cVecChk<int32_t> m_vResult;
     int32_t m_bRankEntered = 0;
+    // The name of this clear's ranking entry; the name-entry dialog edits it.
+    std::string m_strRankName;
     int32_t m_bShowStatus = 0;
+    // The block map could not be built: the program is closing and no play
+    // frame runs on the half-built stage.
+    int32_t m_bSetUpFailed = 0;
     cCmd m_cmdMenu;
+    // Cells a summon has toggled once; lives as long as the scene, so a
+    // restart keeps them toggled.
+    std::vector<int64_t> m_vToggledCells;
     // Whether this frame's hero words were recorded or came from the replay
     // (for the state log).
     int32_t m_bWordTaken = 0;
@@ -168,6 +221,14 @@ private:
     void DrawHero(cPlayer& hero, int32_t frozen);
     // 1 once, when the dying hero's display has ended.
     int32_t DrawDyingHero(cPlayer& hero, int32_t frozen);
+    // Stage set-up parts that later work fills in (set_stage_stubs.cpp).
+    void RebuildSightMask(cPlayer& hero);
+    void ClearPictures();
+    void ClearMessageWindows();
+    void ResetScreenEffect();
+    void SetStageHero();
+    void SetStageObjects();
+    void RunStartFlows();
     // The hero's words of a play frame: recorded, or taken from the replay;
     // 0 when the replay has ended and the stage started again.
     int32_t TakeHeroWords();
@@ -182,6 +243,9 @@ void RequestBgm(int32_t n, int32_t loop);
 
 // The thread procedure of thPause (arg: the scene); 0 when it did nothing.
 unsigned PauseThreadProc(void* scene);
+// The thread procedure of thRanking (arg: the scene): the ranking tables until
+// confirm; returns 1.
+unsigned RankingThreadProc(void* scene);
 
 // The game-play scene as the scene manager, the shell and the window see it.
 void RegisterGameScene();

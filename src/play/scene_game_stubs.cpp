@@ -21,56 +21,19 @@
 
 namespace {
 constexpr DWORD kEmptyColour = 16;
-constexpr int32_t kStageVars = 1000;
-constexpr int32_t kSprite = 32;
 }  // namespace
-
-void cSceneGame::SetStage(int32_t bLoadStage, int32_t)
-{
-    // The replay parts of the set-up: a playback reads its file again and
-    // takes the stored seed; a recorded play keeps the previous record and
-    // starts a new one.
-    if (SceneManager.m_nTitleItem == kTitleItemReplay) {
-        if (bLoadStage) ReloadReplayForStart();
-        m_nSeed = ReplayRec.m_nSeed;
-        ReplayRec.m_nCursor0 = ReplayRec.m_nCursor1 = ReplayRec.m_nRunCt0 = ReplayRec.m_nRunCt1 = 0;
-    } else if (SysData.m_bReplay) {
-        SaveDataPrev = SaveDataAtStart;
-        SaveDataAtStart = SaveData;
-        ReplayRecPrev.CopyFrom(ReplayRec);
-        ReplayRec.Clear();
-        m_nSeed = static_cast<int32_t>(timeGetTime());
-        ReplayRec.m_nSeed = m_nSeed;
-    }
-    SRand(static_cast<uint32_t>(m_nSeed));
-    m_lstShot.clear();
-    for (auto& group : m_vGroupList) group.clear();
-    for (auto& group : m_vGroupWork) group.clear();
-    CharaList.clear();
-    ItemList.clear();
-    Heroes.clear();
-    m_nStageRequest = 0;
-    m_nSubStep = 0;
-    m_nSubStepTotal = 0;
-    m_nFrameCt = 0;
-    m_nCharaIdCt = 0;
-    m_nItemIdCt = 0;
-    m_bDeathCheck = 0;
-    m_vStageVar.assign(kStageVars, 0);
-    m_vInArea.assign(kActGroups, 0);
-    m_scrEffect = cScrEffectObj{};
-    m_scrColor.Clear();
-    m_bShowStatus = Stage.m_bStatusBar;
-    m_nHeroCount = 1;
-    cPlayer& hero = Heroes.emplace_back();
-    hero.Setup(m_nCharaIdCt++, 0, 0, 0, 0, nullptr, 0, 0, 0, kSprite, kSprite, kSprite, kSprite, 1, kMoveWalk, 0);
-    m_vGroupList.At(hero.m_nGroup).push_back(&hero);
-}
 
 int32_t cSceneGame::StatePlay()
 {
-    if (m_bQuit) {
+    if (m_bQuit || m_bSetUpFailed) {
         PostMessageA(hWndMain, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    // The stage-clear command's request ends the run as cleared.
+    if (m_nStageRequest == 1) {
+        StageEnd();
+        m_nSubState = 0;
+        m_nState = kGameClear;
         return 0;
     }
     if (CheckPauseKey()) {
@@ -107,14 +70,6 @@ int32_t cSceneGame::TakeHeroWords()
     }
     return 1;
 }
-
-int32_t cSceneGame::StateClear()
-{
-    Draw(0, 1, 0, 0);
-    return 0;
-}
-
-void cSceneGame::StageEnd() {}
 
 void cSceneGame::Draw(int32_t, int32_t frozen, int32_t, int32_t)
 {

@@ -9,6 +9,12 @@ public:
     // Holds the position in its bounds; the lower bound wins when they lie
     // closer than the view. Sets m_bCamAtLimit when it moved the camera.
     void Clamp();
+    // The auto-scroll speed, then the clamp: once per logic sub-step.
+    void Step();
+    // speed: tenths of a dot per frame.
+    void SetAutoScroll(int32_t on, double speed);
+    // Bounds in blocks of the stage; an unused bound is the stage's edge.
+    void SetBounds(int32_t from, int32_t to, int32_t useFrom, int32_t useTo);
 
     double m_dCamPos = 0;      // map dot at the left (top) screen edge
     int32_t m_bCamAtLimit = 0;

@@ -1,15 +1,18 @@
 #include "project/chara_effect_records.h"
 
+#include "project/effect_param_defs.h"
+
 const cEffectParamDefault CharaEffectParamDefaults510[3] = {
     {kCharaEffWaveH, 5, 2},  // wave roughness
     {kCharaEffWaveV, 5, 2},
     {kCharaEffCircle, 4, 2},  // circle roughness
 };
 
+// The roughness parameters, with the defaults of the parameter table.
 const cEffectParamDefault ScrEffectParamDefaults510[3] = {
-    {kScrEffWaveH, 5, 8},
-    {kScrEffWaveV, 5, 10},
-    {kScrEffCircle, 4, 8},
+    {kScrEffWaveH, 5, ScrEffectParamDefault(kScrEffWaveH, 5)},
+    {kScrEffWaveV, 5, ScrEffectParamDefault(kScrEffWaveV, 5)},
+    {kScrEffCircle, 4, ScrEffectParamDefault(kScrEffCircle, 4)},
 };
 
 namespace {

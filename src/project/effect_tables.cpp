@@ -89,7 +89,10 @@ void BuildCharaEffectEntry(cCharaEffectRt& entry, int32_t index, int32_t variant
 
 void BuildScrEffectEntry(cScrEffectRt& entry, int32_t index, int32_t variant)
 {
-    cScrEffectRec& rec = BindEntry(entry, index, variant, Database.m_vecScrEffect, Database.m_vecScrEffectWork);
+    cScrEffectRec& rec = variant == 1 ? Database.m_vecScrEffectWork.At(index) : Database.m_vecScrEffect.At(index);
+    entry.m_nEffect = index;
+    entry.m_pRec = &rec;
+    entry.m_bTimerMode = 0;
     int32_t* p = rec.m_nParam;
     switch (rec.m_nKind) {
     case kScrEffMove:
@@ -97,25 +100,39 @@ void BuildScrEffectEntry(cScrEffectRt& entry, int32_t index, int32_t variant)
             std::swap(p[1], p[3]);
             std::swap(p[2], p[4]);
         }
-        SetTimeOnly(entry, rec.m_nParam);
-        entry.m_dStartX = p[1];
-        entry.m_dStartY = p[2];
-        entry.m_dEndX = p[3];
-        entry.m_dEndY = p[4];
-        break;
+        entry.m_dValue = 0;
+        entry.m_dStep = kTenthPerTick;
+        entry.m_nStart = p[1];
+        entry.m_nEnd = p[2];
+        return;
+    case kScrEffShakeH: case kScrEffShakeV:
+        entry.m_dValue = entry.m_dValue2 = 0;
+        entry.m_dStep = kTenthPerTick;
+        entry.m_nStart = 0;
+        return;
+    case kScrEffBlink:
+        entry.m_dValue = 0;
+        entry.m_dStep = kTenthPerTick;
+        entry.m_nStart = entry.m_nEnd = 0;
+        return;
     case kScrEffSplitH: case kScrEffSplitV: case kScrEffWaveH: case kScrEffWaveV: case kScrEffRotate:
-    case kScrEffCircle: case kScrEffZoom: case kScrEffLens: case kScrEffMosaic:
+    case kScrEffCircle: case kScrEffZoom: case kScrEffLens: case kScrEffMosaic: {
         if (variant == 1) std::swap(p[1], p[2]);
-        SetValueRun(entry, rec.m_nParam);
-        if (rec.m_nKind == kScrEffWaveH || rec.m_nKind == kScrEffWaveV) entry.m_dPhase = 0;
+        entry.m_dValue = p[1];
+        // A time of 0 or below reaches the end in one frame rather than dividing by zero.
+        const double frames = p[0] > 0 ? p[0] * 6.0 : 1.0;
+        entry.m_dStep = std::fabs(static_cast<double>(p[2]) - p[1]) / frames;
+        if (rec.m_nKind == kScrEffWaveH || rec.m_nKind == kScrEffWaveV) entry.m_nStart = 0;
         break;
-    case kScrEffShakeH: case kScrEffShakeV: case kScrEffBlink:
-        SetTimeOnly(entry, rec.m_nParam);
-        break;
-    default:
+    }
+    default:  // no effect, or a kind this program does not know
         return;
     }
-    WaitWhenStill(entry);
+    if (p[1] != p[2]) return;
+    entry.m_bTimerMode = 1;
+    entry.m_dTimer = 0;
+    entry.m_dStep = kTenthPerTick;
+    entry.m_nTime = p[0];
 }
 
 void BuildCharaEffectTables(cVecChk<cCharaEffectRt>& table0, cVecChk<cCharaEffectRt>& table1)

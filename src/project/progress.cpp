@@ -279,3 +279,12 @@ void cSaveData::StepRankKind(int32_t mode, int32_t n)
         }
     }
 }
+
+void cSaveData::ClearStageTotals()
+{
+    m_nTotalScore = 0;
+    m_nTotalRemainTime = 0;
+    m_nTotalClearTime = 0;
+    m_nTotalHp = 0;
+    m_nTotalSp = 0;
+}

@@ -101,6 +101,8 @@ public:
     int32_t GetStageScore(const std::string& key) const;
     void SumMapScores();
     void SnapshotStageStart();
+    // The total score and the four other run totals := 0.
+    void ClearStageTotals();
     // The play mode and whether a file was started directly choose the switch
     // of a restart without force.
     void RestoreStageStart(int32_t force, int32_t playMode, int32_t freeStage);

@@ -55,7 +55,7 @@ public:
     std::string m_strFile;  // one row of cells, cell n at x = n * m_nCellW
     int32_t m_nCellW = 0;
     int32_t m_nCellH = 0;
-    int32_t m_nOpt = 0;  // stored and copied, not used at run time
+    int32_t m_nOpt = 0;  // non-zero: a hit enlarges the effect by the attacker's scale
     cVecChk<cEffectFrameRec> m_vecFrame;
 
     void Init(int32_t version) override;

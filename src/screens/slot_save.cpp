@@ -9,8 +9,12 @@
 int SaveSlotOrReport(int32_t slot)
 {
     if (SaveData.SaveSlot(slot)) return 1;
-    const std::string path = MakeStorySlotPath(slot);
+    ReportSaveFailed(MakeStorySlotPath(slot));
+    return 0;
+}
+
+void ReportSaveFailed(const std::string& path)
+{
     RunLog(SJ("%s の保存に失敗しました！"), path.c_str());
     ErrBoxF(SJ("%s の保存に失敗しました！"), path.c_str());
-    return 0;
 }

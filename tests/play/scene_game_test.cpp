@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,12 @@
 #include "play/replay_input.h"
 #include "play/replay_requests.h"
 #include "screens/cursor.h"
+#include "base/log.h"
+#include "shell/scene_manager.h"
+#include "project/world_map.h"
+#include "project/option_data.h"
+#include "screens/start_from_file.h"
+#include "screens/rank_set.h"
 #include "shell/key_config.h"
 #include "shell/main_wnd.h"
 #include "shell/services.h"
@@ -249,11 +256,13 @@ TEST_F(SceneGameTest, TheHerosDeathRestartsContinuesOrEndsTheGame)
         SceneManager.m_nTitleItem = c.titleItem;
         SysData.m_bDeathMenu = c.deathMenu;
         ASSERT_GT(FramesUntil(kGamePlay), 0) << c.name;
+        const int32_t livesAtStart = SaveData.m_nLives;
         SaveData.m_nLives = c.lives;
         Heroes.At(0).m_bDying = 1;
         Frame();
         EXPECT_EQ(Game()->m_nState, c.state) << c.name;
-        EXPECT_EQ(SaveData.m_nLives, c.livesAfter) << c.name;
+        // A replay restarts from the stage-start snapshot, lives included.
+        EXPECT_EQ(SaveData.m_nLives, c.titleItem == kTitleItemReplay ? livesAtStart : c.livesAfter) << c.name;
         // A restart builds a fresh hero.
         if (c.state == kGameIntro) {
             EXPECT_EQ(Heroes.At(0).m_bDying, 0) << c.name;
@@ -440,6 +449,346 @@ TEST_F(PauseThreadTest, ACloseDuringAWaitEndsItAndThePlayFrameClosesAgain)
     const uint64_t before = FramesPresented();
     EXPECT_EQ(PauseThreadProc(&game), 0u);
     EXPECT_EQ(FramesPresented(), before);
+}
+
+
+// The clear of a stage run, driven as the stage-clear command drives it: the
+// stage request set in play. Frames that start a worker thread (the extra-life
+// halts, the ranking display) run on a game thread of their own while this
+// thread serves the main window.
+class StageClearTest : public PauseThreadTest {
+protected:
+    void SetUp() override
+    {
+        PauseThreadTest::SetUp();
+        // The demo's stage files are read as this version's runtime reads them.
+        keepVersion_ = nCurVersion;
+        nCurVersion = 786;
+        SysData.m_bExtraLife = 0;
+        SceneManager.m_bRankingOn = 0;
+        cSysRankMode& free = SysData.m_vRankModes.At(kPlayFree);
+        free.m_bRanking = 1;
+        free.m_vKinds.assign(kRankKindCount, 1);
+        OptionData.m_nRankEntryMode = 1;
+        OptionData.m_strRankName = "REG";
+        RankSet.Reset();
+        gIcons = 0;
+        SetPresentHook(&CountIcons);
+        ASSERT_GT(FramesUntil(kGamePlay), 0);
+        gSounds.clear();
+    }
+    void TearDown() override
+    {
+        SetPresentHook(nullptr);
+        plat::KeysClearTimeline();
+        plat::KeysReleaseAll();
+        nCurVersion = keepVersion_;
+        PauseThreadTest::TearDown();
+    }
+    static void OnGameThread(const std::function<void()>& work)
+    {
+        std::atomic<bool> done{false};
+        std::thread gameThread([&] {
+            plat::SetFrameThread(true);
+            work();
+            plat::SetFrameThread(false);
+            done = true;
+        });
+        while (!done) {
+            Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        gameThread.join();
+        Pump();
+    }
+    // Frames presented while an extra-life icon is in the message list.
+    static void CountIcons(uint64_t)
+    {
+        for (const cMsgText& m : Game()->m_lstMsgText)
+            if (m.m_nKind == kMsgExtraLife) ++gIcons;
+    }
+    static void Clear()
+    {
+        Game()->m_nStageRequest = 1;
+        Frame();
+        ASSERT_EQ(Game()->m_nState, kGameClear);
+    }
+    static int Count(WPARAM sound) { return static_cast<int>(std::count(gSounds.begin(), gSounds.end(), sound)); }
+    static inline std::atomic<int> gIcons{0};
+    int32_t keepVersion_ = 0;
+};
+
+TEST_F(StageClearTest, AccountingAddsTheRunAndHaltsThirtyFramesPerExtraLife)
+{
+    struct Case {
+        const char* name;
+        int32_t totalBefore, stageScore, perLife, lives, timeStop;
+        int32_t livesAfter, gains;
+    } cases[] = {
+        {"three thresholds", 9900, 2200, 1000, 3, 0, 6, 3},
+        {"the last life below the cap", 0, 1000, 1000, 98, 0, 99, 1},
+        {"at the cap", 0, 5000, 1000, 99, 0, 99, 0},
+        {"above the cap stays", 0, 5000, 1000, 120, 0, 120, 0},
+        {"unlimited lives", 0, 5000, 1000, 999999, 0, 999999, 0},
+        {"no points per life", 0, 5000, 0, 3, 0, 3, 0},
+        {"time stopped", 0, 500, 1000, 3, 1, 3, 0},
+    };
+    cSceneGame& game = *Game();
+    SysData.m_bExtraLife = 1;
+    for (const Case& c : cases) {
+        SysData.m_nExtraLifeScore = c.perLife;
+        SaveData.m_nTotalScore = c.totalBefore;
+        SaveData.m_nScore = c.stageScore;
+        SaveData.m_nLives = c.lives;
+        SaveData.m_nTotalRemainTime = 10;
+        SaveData.m_nTotalClearTime = 20;
+        game.m_nTimeLeft = 7;
+        game.m_nPlayTime = 300;
+        game.m_bTimeStop = c.timeStop;
+        Heroes.At(0).m_nHp = 4;
+        SaveData.m_nTotalHp = 1;
+        gSounds.clear();
+        gIcons = 0;
+        const uint64_t before = FramesPresented();
+        OnGameThread([&] { game.StageClearAccounting(); });
+        EXPECT_EQ(SaveData.m_nTotalScore, c.totalBefore + c.stageScore) << c.name;
+        EXPECT_EQ(SaveData.m_nTotalRemainTime, c.timeStop ? 10 : 17) << c.name;
+        EXPECT_EQ(SaveData.m_nTotalClearTime, 320) << c.name;
+        EXPECT_EQ(SaveData.m_nTotalHp, 5) << c.name;
+        EXPECT_EQ(SaveData.m_nLives, c.livesAfter) << c.name;
+        EXPECT_EQ(Count(15), c.gains) << c.name;
+        EXPECT_EQ(FramesPresented() - before, uint64_t(30 * c.gains)) << c.name;
+        EXPECT_EQ(gIcons, 30 * c.gains) << c.name;
+        EXPECT_TRUE(game.m_lstMsgText.empty()) << c.name;
+    }
+}
+
+TEST_F(StageClearTest, TheClearScreenAcceptsConfirmOnceItsCounterIsReady)
+{
+    struct Case {
+        int32_t caption, autoAdvance, entryMode;
+    };
+    std::vector<Case> cases;
+    for (int32_t caption : {0, 1})
+        for (int32_t autoAdvance : {0, 1})
+            for (int32_t mode = 0; mode < 4; ++mode) cases.push_back({caption, autoAdvance, mode});
+    for (const Case& c : cases) {
+        const std::string name = "caption " + std::to_string(c.caption) + " auto " + std::to_string(c.autoAdvance) +
+                                 " mode " + std::to_string(c.entryMode);
+        SceneManager.DestroyAll();
+        Stage.m_bClearCaption = c.caption;
+        Stage.m_bQuickClear = c.autoAdvance;
+        OptionData.m_nRankEntryMode = c.entryMode;
+        ASSERT_GT(FramesUntil(kGamePlay), 0) << name;
+        Clear();
+        gSounds.clear();
+        // The frame from which the result can be left: 50 frames of caption,
+        // or the one frame that shows the screen.
+        const int ready = c.caption ? 51 : 2;
+        for (int n = 1; n < ready; ++n) {
+            // A press on every frame before that is ignored.
+            plat::KeySet('Z', n % 2 == 1);
+            Frame();
+            ASSERT_EQ(Game()->m_nState, kGameClear) << name << " frame " << n;
+        }
+        plat::KeySet('Z', false);
+        if (c.autoAdvance) {
+            Frame();
+            EXPECT_EQ(Game()->m_nState, kGameLeave) << name;
+            EXPECT_TRUE(gSounds.empty()) << name;  // no confirm, no entry
+            continue;
+        }
+        // Not left by itself.
+        for (int n = 0; n < 5; ++n) Frame();
+        EXPECT_EQ(Game()->m_nState, kGameClear) << name;
+        plat::KeySet('Z', true);
+        Frame();
+        plat::KeySet('Z', false);
+        EXPECT_EQ(Game()->m_nState, kGameLeave) << name;
+        EXPECT_EQ(SceneManager.m_nSceneNext, kSceneGame) << name;  // free play restarts the stage
+        EXPECT_EQ(gSounds, std::vector<WPARAM>{1}) << name;
+    }
+}
+
+TEST_F(StageClearTest, F3HeldEntersTheRankingsOnceAndTheTableShowsOnItsOwnThread)
+{
+    SceneManager.m_bRankingOn = 1;
+    std::filesystem::create_directories("user_data/free");  // made at start-up
+    SaveData.SetCurrentStage("data\\stg4\\demo.stg4_000", 0, 0, 0);
+    SaveData.m_nScore = 1234;
+    Clear();
+    cSceneGame& game = *Game();
+    ASSERT_EQ(game.m_bRankIn, 1);
+    EXPECT_EQ(game.m_vRankPos, (std::vector<int32_t>{0, 0, 0, 0, 0}));
+    gSounds.clear();
+    // The table steps its kind with button 8 and ends on confirm.
+    Keys(std::to_string(FramesPresented() + 5) + " V down\n" + std::to_string(FramesPresented() + 7) + " V up\n" +
+         std::to_string(FramesPresented() + 10) + " Z down\n" + std::to_string(FramesPresented() + 12) + " Z up\n");
+    plat::KeySet(VK_F3, true);
+    const uint64_t before = FramesPresented();
+    OnGameThread([] {
+        for (int n = 0; n < 30; ++n) Frame();
+    });
+    plat::KeySet(VK_F3, false);
+    EXPECT_EQ(game.m_bRankEntered, 1);
+    EXPECT_EQ(Count(16), 1);
+    EXPECT_EQ(Count(6), 1);
+    EXPECT_EQ(gSounds.front(), 16u);
+    EXPECT_FALSE(thRanking.IsHeld());
+    // The table's frames count, and the clear screen goes on after them.
+    EXPECT_GE(FramesPresented() - before, 30u + 9u);
+    EXPECT_EQ(game.m_nState, kGameClear);
+    EXPECT_EQ(RankSet.m_vTables.At(0).m_vEntries.At(0).m_strName, "REG");
+    cRankSet saved;
+    ASSERT_EQ(LoadRankSet(saved, kPlayFree, SaveData.m_strStage, 0, 0, 0), 1);
+    EXPECT_EQ(saved.m_vTables.At(0).m_vEntries.At(0).m_nValue, 1234);
+}
+
+TEST_F(StageClearTest, ResultsDecideWhereAClearedRunGoesOn)
+{
+    RunLogOpen("Report_Game.txt");
+    struct Case {
+        const char* name;
+        int32_t titleItem, freeStage, nextNo;
+        const char* stage;
+        int32_t afterClear;
+        bool saveFails;
+        int32_t scene;
+        const char* loaded;  // the stage file in play after, or null for unchanged
+    } cases[] = {
+        {"story: part 2 exists", kTitleItemNewGame, 0, 2, "data\\stg4\\demo2-1.stg4_000", 0, false, kSceneGame,
+         "demo2-2.stg4_000"},
+        {"story: no part 3, cleared", kTitleItemContinue, 0, 3, "data\\stg4\\demo2-1.stg4_000", 0, false,
+         kSceneWorldMap, nullptr},
+        {"story: single file", kTitleItemNewGame, 0, 2, "data\\stg4\\demo.stg4_000", 0, false, kSceneWorldMap, nullptr},
+        {"story: next round", kTitleItemNewGame, 0, 0, "data\\stg4\\demo.stg4_000", 1, false, kSceneWorldMap, nullptr},
+        {"story: to the title", kTitleItemNewGame, 0, 0, "data\\stg4\\demo.stg4_000", 2, false, kSceneTitle, nullptr},
+        {"challenge: part 2", kTitleItemChallenge, 0, 2, "data\\stg4\\demo2-1.stg4_000", 0, false, kSceneGame,
+         "demo2-2.stg4_000"},
+        {"challenge: saved", kTitleItemChallenge, 0, 0, "data\\stg4\\c01-1.stg4_000", 0, false, kSceneStageSelect,
+         nullptr},
+        {"challenge: save fails", kTitleItemChallenge, 0, 0, "data\\stg4\\c01-1.stg4_000", 0, true,
+         kSceneStageSelect, nullptr},
+        {"free play: single file restarts", kTitleItemFreePlay, 0, 2, "data\\stg4\\demo.stg4_000", 0, false,
+         kSceneGame, nullptr},
+        {"free play: part 2", kTitleItemFreePlay, 0, 2, "data\\stg4\\demo2-1.stg4_000", 0, false, kSceneGame,
+         "demo2-2.stg4_000"},
+        {"free play: no part 3 ends", kTitleItemFreePlay, 0, 3, "data\\stg4\\demo2-1.stg4_000", 0, false, kSceneTitle,
+         nullptr},
+        {"free play: the last part ends", kTitleItemFreePlay, 0, 0, "data\\stg4\\demo2-1.stg4_000", 0, false,
+         kSceneTitle, nullptr},
+        {"free stage restarts", kTitleItemFreePlay, 1, 2, "data\\stg4\\demo2-1.stg4_000", 0, false, kSceneGame,
+         nullptr},
+        {"replay restarts", kTitleItemReplay, 0, 2, "data\\stg4\\demo2-1.stg4_000", 0, false, kSceneGame, nullptr},
+        {"other item", kTitleItemOption, 0, 0, "data\\stg4\\demo.stg4_000", 0, false, kSceneStageSelect, nullptr},
+    };
+    cSceneGame& game = *Game();
+    cWorldStageEntry entry;
+    SysData.m_nChallengeStages = 2;
+    std::filesystem::create_directories("user_data/challenge");
+    for (const Case& c : cases) {
+        SceneManager.m_nTitleItem = c.titleItem;
+        bFreeStage = c.freeStage;
+        SaveData.Reset();
+        SaveData.SetCurrentStage(c.stage, 0, 0, 0);
+        SaveData.m_vClearFlags.assign(10, 0);
+        SaveData.m_nStageNo = 1;
+        SaveData.m_nPart = 1;
+        SaveData.m_nTotalScore = 500;
+        SaveData.m_nRound = 0;
+        SaveData.m_bNextEntry = 1;
+        SaveData.m_vChallenge.assign(2, cChallengeStageRec{});
+        SaveData.m_vChallenge.At(0).m_nBest = 200;
+        SaveData.m_nChallengeOpen = 1;
+        entry.m_nAfterClear = c.afterClear;
+        SaveData.m_pMapEntry = &entry;
+        Stage.m_strFile = "unchanged";
+        ReplayRec.Record(1, 1);
+        game.m_nNextStageNo = c.nextNo;
+        game.m_strNextStage.clear();
+        std::filesystem::remove("user_data/challenge/Challenge.dat");
+        if (c.saveFails) plat::SetWriteFaultHook([](size_t) { return false; });
+        EXPECT_EQ(game.StageClearResults(), c.scene) << c.name;
+        plat::SetWriteFaultHook(nullptr);
+        if (c.loaded) {
+            EXPECT_NE(Stage.m_strFile.find(c.loaded), std::string::npos) << c.name << " " << Stage.m_strFile;
+            EXPECT_EQ(SaveData.m_nPart, c.nextNo) << c.name;
+            EXPECT_TRUE(ReplayRec.Empty()) << c.name;
+        } else {
+            EXPECT_EQ(Stage.m_strFile, "unchanged") << c.name;
+        }
+        const bool story = c.titleItem == kTitleItemNewGame || c.titleItem == kTitleItemContinue;
+        if (story && !c.loaded) {
+            // A new round clears every flag again.
+            EXPECT_EQ(SaveData.m_vClearFlags.At(1), c.afterClear == 1 ? 0 : 1) << c.name;
+            EXPECT_EQ(SaveData.GetStageScore(SaveData.m_strStageKey), 500) << c.name;
+            EXPECT_EQ(SaveData.m_nRound, c.afterClear == 1 ? 1 : 0) << c.name;
+        }
+        if (c.titleItem == kTitleItemChallenge && !c.loaded) {
+            EXPECT_EQ(SaveData.m_vChallenge.At(0).m_bCleared, 1) << c.name;
+            EXPECT_EQ(SaveData.m_vChallenge.At(0).m_nBest, 500) << c.name;
+            EXPECT_EQ(SaveData.m_nChallengeOpen, 2) << c.name;
+            EXPECT_EQ(std::filesystem::exists("user_data/challenge/Challenge.dat"), !c.saveFails) << c.name;
+        }
+        if (c.titleItem == kTitleItemFreePlay && c.scene == kSceneGame && !c.loaded)
+            EXPECT_EQ(SaveData.m_bNextEntry, 0) << c.name;
+    }
+    bFreeStage = 0;
+    SaveData.m_pMapEntry = nullptr;
+    std::ifstream in("Report_Game.txt", std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find(SJ("user_data\\challenge\\Challenge.dat の保存に失敗しました！")), std::string::npos);
+    EXPECT_EQ(gCloses, 0);
+    RunLogReset();
+}
+
+TEST_F(StageClearTest, NextStageFileNames)
+{
+    struct Case {
+        const char* stage;
+        int32_t nextNo;
+        const char* nextName;
+        const char* file;  // "" for none
+    } cases[] = {
+        {"data\\stg4\\demo2-1.stg4_000", 2, "", "data\\stg4\\demo2-2.stg4_000"},
+        {"data\\stg4\\demo2-1.stg4_000", 3, "", ""},
+        {"data\\stg4\\demo2-1.stg4_000", 0, "", ""},
+        {"data\\stg4\\demo.stg4_000", 2, "", ""},
+        {"data\\stg4\\demo2-1.stg4_000", 2, "data\\stg4\\c02-1.", "data\\stg4\\c02-1.stg4_000"},
+        {"-1", 2, "", ""},  // the stage path is empty: no next part
+    };
+    cSceneGame& game = *Game();
+    for (const Case& c : cases) {
+        SaveData.SetCurrentStage(c.stage, 0, 0, 0);
+        game.m_nNextStageNo = c.nextNo;
+        game.m_strNextStage = c.nextName;
+        std::string out = "x";
+        EXPECT_EQ(game.NextStageFileName(out, c.nextNo), *c.file ? 1 : 0) << c.stage << " " << c.nextNo;
+        EXPECT_EQ(out, c.file) << c.stage << " " << c.nextNo;
+        EXPECT_EQ(game.NoNextStage(c.nextNo), *c.file ? 0 : 1);
+    }
+}
+
+TEST_F(StageClearTest, FreePlayFromTheTitleGoesOnToPartTwo)
+{
+    SceneManager.DestroyAll();
+    ASSERT_EQ(StartFromFile("data\\stg4\\demo2-1.stg4_000", 1), 1);
+    SceneManager.m_nTitleItem = kTitleItemFreePlay;
+    SceneManager.m_nScenePrev = 0;
+    Stage.m_bClearCaption = 0;
+    ASSERT_GT(FramesUntil(kGamePlay), 0);
+    Game()->m_nNextStageNo = 2;
+    Clear();
+    Frame();
+    plat::KeySet('Z', true);
+    Frame();
+    plat::KeySet('Z', false);
+    ASSERT_EQ(Game()->m_nState, kGameLeave);
+    ASSERT_GT(FramesUntil(kGamePlay), 0);
+    EXPECT_NE(Stage.m_strFile.find("demo2-2.stg4_000"), std::string::npos) << Stage.m_strFile;
+    EXPECT_EQ(SaveData.m_nPart, 2);
+    EXPECT_EQ(SceneManager.m_nSceneCur, kSceneGame);
+    EXPECT_EQ(gCloses, 0);
 }
 
 }  // namespace

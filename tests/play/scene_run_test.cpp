@@ -92,6 +92,8 @@ double FirstMs(const std::string& wav, int sign)
 TEST_F(SceneRunTest, PauseAndConfirmSoundsStartOnTheirFrames)
 {
     test::WriteFile(dir_.Path() / "wave" / "sys00.wav", Level(0));  // the cursor sound stays out of the way
+    // So does the stage's music, which the stage set-up requests.
+    fs::remove_all(dir_.Path() / "bgm");
     test::WriteFile(dir_.Path() / "wave" / "sys04.wav", Level(8000));
     test::WriteFile(dir_.Path() / "wave" / "sys01.wav", Level(-8000));
     const std::string keys = "200 Space down\n203 Space up\n210 Up down\n212 Up up\n215 Z down\n218 Z up\n";

@@ -7,6 +7,7 @@
 
 #include "db_test_support.h"
 #include "project/database.h"
+#include "project/effect_param_defs.h"
 
 namespace {
 
@@ -66,6 +67,20 @@ TEST_F(DatabaseTest, ParametersAddedBy511TakeTheirDefaults)
             EXPECT_EQ(got, want) << (c.screen ? "screen " : "chara ") << c.kind << " at " << version;
         }
     }
+}
+
+TEST(ScrEffectParamDefs, EveryKindTimesFirstAndDefaultsLieInTheirRanges)
+{
+    for (int32_t kind = 1; kind < kScrEffKinds; ++kind) {
+        EXPECT_STREQ(ScrEffectParamDefs[kind][0].m_szLabel, "実行時間(1/10s)") << kind;
+        for (const cEffectParamDef& d : ScrEffectParamDefs[kind]) {
+            if (!d.m_szLabel) continue;
+            EXPECT_LE(d.m_nMin, d.m_nDefault) << kind << " " << d.m_szLabel;
+            EXPECT_LE(d.m_nDefault, d.m_nMax) << kind << " " << d.m_szLabel;
+        }
+    }
+    EXPECT_EQ(ScrEffectParamDefs[0][0].m_szLabel, nullptr);
+    EXPECT_EQ(ScrEffectParamDefault(kScrEffLens, 3), 5);
 }
 
 class EffectTablesTest : public DatabaseTest {
@@ -148,36 +163,50 @@ TEST_F(EffectTablesTest, ZeroOrNegativeDurationDoesNotDivideByZero)
     EXPECT_DOUBLE_EQ(ScrEffectRt1[1].m_dStep, 640);
 }
 
-TEST_F(EffectTablesTest, ScreenEntries)
+TEST_F(EffectTablesTest, ScreenEntriesByKind)
 {
-    SetScr({Effect<cScrEffectRec>(3, {}), Effect<cScrEffectRec>(1, {10, 0, 0, 640, 0}),
+    SetScr({Effect<cScrEffectRec>(3, {}), Effect<cScrEffectRec>(1, {10, 0, 32, 640, 96}),
             Effect<cScrEffectRec>(2, {10, 4, 4, 0, 0}), Effect<cScrEffectRec>(6, {10, 0, 640, 4, 8}),
-            Effect<cScrEffectRec>(14, {10, 1, 2, 0, 0})});
-    const cScrEffectRt& fwd = ScrEffectRt0[1];
-    EXPECT_EQ(fwd.m_dStartX, 0);
-    EXPECT_EQ(fwd.m_dEndX, 640);
-    EXPECT_DOUBLE_EQ(fwd.m_dStep, 1.0 / 6.0);
-    EXPECT_EQ(fwd.m_nDuration, 10);
-    const cScrEffectRt& back = ScrEffectRt1[1];
-    EXPECT_EQ(back.m_dStartX, 640);
-    EXPECT_EQ(back.m_dStartY, 0);
-    EXPECT_EQ(back.m_dEndX, 0);
-    EXPECT_EQ(back.m_dEndY, 0);
-    EXPECT_EQ(Params(Database.m_vecScrEffectWork[1]), (std::array<int32_t, 5>{10, 640, 0, 0, 0}));
-    EXPECT_EQ(Params(Database.m_vecScrEffect[1]), (std::array<int32_t, 5>{10, 0, 0, 640, 0}));
-
-    // Shaking counts time only, unexchanged.
+            Effect<cScrEffectRec>(14, {10, 1, 2, 0, 0}), Effect<cScrEffectRec>(8, {10, 10, 10, 0, 0}),
+            Effect<cScrEffectRec>(11, {12, 640, 640, 0, 0}), Effect<cScrEffectRec>(7, {20, 4, 4, 4, 10}),
+            Effect<cScrEffectRec>(4, {0, 5, 5, 15, 0})});
+    const double tick = 1.0 / 6.0;
+    struct Case {
+        const char* what;
+        int32_t index, variant;
+        double value, step;
+        int32_t start, end, timerMode, time;
+    } cases[] = {
+        {"move: the start point in the work fields", 1, 0, 0, tick, 0, 32, 0, 0},
+        {"move backwards starts at the end point", 1, 1, 0, tick, 640, 96, 0, 0},
+        {"shake: equal parameters are no timer", 2, 0, 0, tick, 0, 0, 0, 0},
+        {"wave", 3, 0, 0, 640.0 / 60.0, 0, 0, 0, 0},
+        {"wave backwards", 3, 1, 640, 640.0 / 60.0, 0, 0, 0, 0},
+        {"unknown kind: index and record only", 4, 1, 0, 0, 0, 0, 0, 0},
+        {"blink: no timer test", 5, 0, 0, tick, 0, 0, 0, 0},
+        {"zoom from 640 to 640 runs on time", 6, 0, 640, tick, 0, 0, 1, 12},
+        {"wave from 4 to 4: timer, start 0", 7, 1, 4, tick, 0, 0, 1, 20},
+        {"time 0 in timer mode", 8, 0, 5, tick, 0, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const cScrEffectRt& e = (c.variant ? ScrEffectRt1 : ScrEffectRt0)[static_cast<size_t>(c.index)];
+        EXPECT_EQ(e.m_nEffect, c.index) << c.what;
+        EXPECT_DOUBLE_EQ(e.m_dValue, c.value) << c.what;
+        EXPECT_DOUBLE_EQ(e.m_dStep, c.step) << c.what;
+        EXPECT_EQ(e.m_nStart, c.start) << c.what;
+        EXPECT_EQ(e.m_nEnd, c.end) << c.what;
+        EXPECT_EQ(e.m_bTimerMode, c.timerMode) << c.what;
+        EXPECT_EQ(e.m_nTime, c.time) << c.what;
+        EXPECT_EQ(e.m_dValue2, 0) << c.what;
+        EXPECT_EQ(e.m_pRec, c.variant ? &Database.m_vecScrEffectWork[static_cast<size_t>(c.index)]
+                                      : &Database.m_vecScrEffect[static_cast<size_t>(c.index)])
+            << c.what;
+    }
+    // The exchanges stay in the working copies.
+    EXPECT_EQ(Params(Database.m_vecScrEffectWork[1]), (std::array<int32_t, 5>{10, 640, 96, 0, 32}));
+    EXPECT_EQ(Params(Database.m_vecScrEffect[1]), (std::array<int32_t, 5>{10, 0, 32, 640, 96}));
     EXPECT_EQ(Params(Database.m_vecScrEffectWork[2]), (std::array<int32_t, 5>{10, 4, 4, 0, 0}));
-    EXPECT_EQ(ScrEffectRt1[2].m_dEnd, 10);
-
-    EXPECT_EQ(ScrEffectRt0[3].m_dStart, 0);
-    EXPECT_EQ(ScrEffectRt1[3].m_dStart, 640);
-    EXPECT_DOUBLE_EQ(ScrEffectRt1[3].m_dStep, 640.0 / 60.0);
-
-    // A kind the program does not know: index and record only, nothing exchanged.
-    EXPECT_EQ(ScrEffectRt1[4].m_nIndex, 4);
-    EXPECT_EQ(ScrEffectRt1[4].m_dStep, 0);
-    EXPECT_EQ(Database.m_vecScrEffectWork[4].m_nParam[1], 1);
+    EXPECT_EQ(Params(Database.m_vecScrEffectWork[4]), (std::array<int32_t, 5>{10, 1, 2, 0, 0}));
 }
 
 TEST_F(EffectTablesTest, SingleRecordFiles)

@@ -260,6 +260,8 @@ TEST_F(WorldMapTest, EnteringOnAnUnclearedStageStartsItUnlessComingFromTheMapMen
 TEST_F(WorldMapTest, ConfirmOpensAStageByChoiceAndAClearedOneOnlyWhereReplayIsAllowed)
 {
     SaveData.m_vClearFlags.At(kStageFlag) = 1;
+    // Without its first part's file the stage menu reports the load failure.
+    ASSERT_TRUE(std::filesystem::remove(plat::ResolveProjectPath("data\\stg4\\demo2-1.stg4_000")));
     cWorldStageEntry& two = Node(kTwoPartX).m_vecEntry.At(0);
     struct Case {
         int32_t cleared, replay;

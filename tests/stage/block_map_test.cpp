@@ -53,4 +53,61 @@ TEST_F(BlockMapTest, NegativeSizesGiveAnEmptyMap)
     EXPECT_EQ(map.At(0, 0), nullptr);
 }
 
+// The stride is the power of two that holds the row with both margins; stage
+// block (x, y) sits at (x + 10) + ((y + 10) << bits).
+TEST_F(BlockMapTest, StageMapStrideAndIndex)
+{
+    struct Case {
+        int32_t width, bits;
+    } cases[] = {{0, 5}, {1, 5}, {12, 5}, {13, 6}, {44, 6}, {45, 7}, {32767, 16}};
+    for (const Case& c : cases) {
+        cBlockMap map;
+        ASSERT_TRUE(map.BuildStage(c.width, 3, {At(0, 0, 4)})) << c.width;
+        EXPECT_EQ(map.StrideBits(), c.bits) << c.width;
+        EXPECT_EQ(map.Stride(), 1 << c.bits) << c.width;
+        EXPECT_EQ(map.SlotCount(), int64_t{23} << c.bits) << c.width;
+        EXPECT_EQ(map.IndexOf(10, 10), 10 + (int64_t{10} << c.bits)) << c.width;
+        // A zero-width stage has no cell to place the block in.
+        EXPECT_EQ(map.At(10, 10) != nullptr, c.width > 0) << c.width;
+    }
+}
+
+TEST_F(BlockMapTest, StagePlacementsOutsideAreSkippedAndEmptyCellsReadAsNothing)
+{
+    cBlockMap map;
+    ASSERT_TRUE(map.BuildStage(12, 4, {At(11, 3, 1), At(12, 0, 2), At(0, 4, 3), At(-1, 0, 4)}));
+    EXPECT_EQ(map.CellCount(), 1u);
+    EXPECT_EQ(map.At(21, 13)->m_nChip, 1);
+    // Padding columns past W + 19 belong to the map but hold nothing.
+    EXPECT_GE(map.IndexOf(31, 0), 0);
+    EXPECT_EQ(map.At(31, 0), nullptr);
+    EXPECT_EQ(map.IndexOf(32, 0), -1);
+    const cBlockCell& empty = cBlockMap::Empty();
+    EXPECT_EQ(empty.m_nChip, 0);
+    EXPECT_EQ(empty.m_nHitKind, 0);
+    EXPECT_EQ(empty.m_bCondMet, 0);
+}
+
+// Objects keep pointers to their floor cell: writes that make new cells must
+// not move the ones already made.
+TEST_F(BlockMapTest, CellsKeepTheirAddressesAsCellsAreAdded)
+{
+    cBlockMap map;
+    ASSERT_TRUE(map.BuildStage(100, 100, {At(5, 5, 1)}));
+    cBlockCell* first = map.At(15, 15);
+    for (int32_t i = 0; i < 5000; ++i) map.WriteAt(i);
+    EXPECT_EQ(map.At(15, 15), first);
+    EXPECT_EQ(first->m_nChip, 1);
+    EXPECT_EQ(map.WriteAt(map.SlotCount()), nullptr);
+    EXPECT_EQ(map.WriteAt(-1), nullptr);
+}
+
+TEST_F(BlockMapTest, TheWidestStageFitsInLittleMemory)
+{
+    cBlockMap map;
+    ASSERT_TRUE(map.BuildStage(32767, 128, {At(32766, 127, 1)}));
+    EXPECT_LT(map.StorageBytes(), size_t{64} << 20);
+    EXPECT_EQ(map.At(32776, 137)->m_nChip, 1);
+}
+
 }  // namespace

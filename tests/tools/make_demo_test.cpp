@@ -50,7 +50,17 @@ TEST_F(MakeDemoTest, RecordsReadBackThroughTheRuntimesReaders)
     for (int32_t k = 0; k < Database.m_vecCharaEffect.Count(); ++k) charaKinds.push_back(Database.m_vecCharaEffect.At(k).m_nKind);
     for (int32_t k = 0; k < Database.m_vecScrEffect.Count(); ++k) scrKinds.push_back(Database.m_vecScrEffect.At(k).m_nKind);
     EXPECT_EQ(charaKinds, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 9, 15, 16, 7, 8, 10, 12, 13, 14}));
-    EXPECT_EQ(scrKinds, (std::vector<int32_t>{0, 4, 5, 6, 7, 13, 9, 10, 12}));
+    EXPECT_EQ(scrKinds, (std::vector<int32_t>{0, 4, 5, 6, 7, 13, 9, 10, 12, 1, 2, 8, 11}));
+    // The spark effect and the sign picture name files that exist.
+    ASSERT_EQ(Database.m_vecEffect.Count(), 2);
+    const cEffectRec& spark = Database.m_vecEffect.At(1);
+    EXPECT_EQ(spark.m_vecFrame.Count(), 4);
+    EXPECT_EQ(spark.m_nOpt, 1);
+    const plat::BmpImage sparkPicture = Picture(spark.m_strFile.c_str());
+    EXPECT_EQ(sparkPicture.nWidth, spark.m_vecFrame.Count() * spark.m_nCellW);
+    EXPECT_EQ(sparkPicture.nHeight, spark.m_nCellH);
+    ASSERT_EQ(Database.m_vecPicture.Count(), 2);
+    EXPECT_TRUE(plat::IsFile(plat::ResolveProjectPath(Database.m_vecPicture.At(1).m_strFile)));
     ASSERT_EQ(SysData.Load("data\\System.dat", Database.m_vecBgm.Count()), 1) << env_->Log();
     EXPECT_EQ(nFileVersion, 786);
     EXPECT_FALSE(SysData.m_strTitle.empty());
@@ -313,15 +323,24 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
         if (y < hero.m_nY && x > 0 && x < Stage.m_nWidth - 1) ++platforms;
     EXPECT_GT(platforms, 0);
 
-    // The hero walks both ways while a direction is held and jumps on the
-    // first button, higher after down and right.
-    int walks = 0, jumps = 0;
+    // The hero walks both ways while a direction is held, jumps on the first
+    // button (higher after down and right), fires sparking shots on the
+    // second and greets at the start.
+    int walks = 0, jumps = 0, shots = 0, greetings = 0;
     for (const cFlow& fl : hero.m_vecFlow) {
         ExpectTableCommands(fl.m_vecCmd);
-        ASSERT_FALSE(fl.m_vecKeyCond.empty());
-        for (const cKeyCond& k : fl.m_vecKeyCond) ASSERT_EQ(k.m_vecKey.size(), 19u);
         ASSERT_EQ(fl.m_vecCmd.size(), 1u);
         const cFlowCmd& c = fl.m_vecCmd[0];
+        if (c.m_nKind == kCmdMessage) {
+            ++greetings;
+            EXPECT_TRUE(fl.m_vecKeyCond.empty());
+            EXPECT_NE(c.m_strText.find("#C1"), std::string::npos);
+            EXPECT_NE(c.m_strText.find("#S1"), std::string::npos);
+            EXPECT_EQ(c.m_vecParam[9], 1);  // expanded
+            continue;
+        }
+        ASSERT_FALSE(fl.m_vecKeyCond.empty());
+        for (const cKeyCond& k : fl.m_vecKeyCond) ASSERT_EQ(k.m_vecKey.size(), 19u);
         if (c.m_nKind == 2) {
             ++walks;
             EXPECT_NE(c.m_spMove->m_nSpeed, 0);
@@ -330,10 +349,17 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
             ++jumps;
             EXPECT_NE(c.m_vecParam[2], 0);
             EXPECT_EQ(fl.m_vecKeyCond.back().m_vecKey[11], 1);
+        } else if (c.m_nKind == kCmdShot) {
+            ++shots;
+            ASSERT_TRUE(c.m_spShot);
+            EXPECT_EQ(c.m_spShot->m_nEffect, 1);
+            EXPECT_EQ(fl.m_vecKeyCond.back().m_vecKey[12], 1);
         }
     }
     EXPECT_EQ(walks, 2);
     EXPECT_EQ(jumps, 2);
+    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(greetings, 1);
 
     // Enemies that move on their own, and the items: coins and a goal that clears the stage.
     int enemies = 0;
@@ -342,6 +368,7 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
         ++enemies;
         EXPECT_EQ(c.m_nOperator, kOperatorComputer);
         EXPECT_NE(c.m_nGroup, hero.m_nGroup);
+        EXPECT_EQ(c.m_nBodyHitEffect, 1);
         ASSERT_FALSE(c.m_vecFlow.empty());
         for (const cFlow& fl : c.m_vecFlow) ExpectTableCommands(fl.m_vecCmd);
     }

@@ -17,6 +17,7 @@ bool WriteRecords();       // System.dat, the ten databases, the common palette,
 bool WriteWorldMap();      // data\WorldMap.dat (demo_stage.cpp)
 bool WriteStage();         // the demo stage, after the databases and the common palette
 bool WriteChallengeStages();
+bool WriteTwoPartStage();      // demo2-1 and demo2-2
 bool WriteSystemIni();
 bool CopyDefaultFolder();  // the folder "default" as a copy of "data"
 
@@ -24,5 +25,17 @@ bool CopyDefaultFolder();  // the folder "default" as a copy of "data"
 inline constexpr const char* kAnimeGraphicFile = "bmp\\Spinner.bmp";
 inline constexpr int kAnimeGraphic = 1;
 inline constexpr int kAnimeGraphicCell = 2;  // blocks a cell
+
+// Effect 1 (Effect.dat): a spark of four 32-dot frames side by side, the hit
+// effect of the hero's shots and of the enemies; a hit enlarges it.
+inline constexpr const char* kSparkFile = "bmp\\Spark.bmp";
+inline constexpr int kSparkEffect = 1;
+inline constexpr int kSparkFrames = 4;
+inline constexpr int kSparkCell = 32;
+// Picture 1 (Picture.dat): a sign board.
+inline constexpr const char* kSignFile = "bmp\\Sign.bmp";
+inline constexpr int kSignPicture = 1;
+inline constexpr int kSignW = 128;
+inline constexpr int kSignH = 48;
 
 }  // namespace demo

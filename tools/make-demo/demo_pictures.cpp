@@ -142,11 +142,13 @@ void Shot(cIndexImage& im)
         }
 }
 
-void Items(cIndexImage& im, int cellW, int cellH)
+// Item n in column n / 15, row n % 15; the art fills the first artW dots of
+// a cell (the mini icons are 16-dot squares in 32-dot wide columns).
+void Items(cIndexImage& im, int cellW, int cellH, int artW)
 {
     for (int n = 0; n < 15 * (im.Width() / cellW); ++n) {
         int x = (n / 15) * cellW, y = (n % 15) * cellH;
-        int cx = x + cellW / 2, cy = y + cellH / 2, r = cellH / 2 - 3;
+        int cx = x + artW / 2, cy = y + cellH / 2, r = cellH / 2 - 3;
         switch (n % 5) {
         case 0:  // coin
             im.Disc(cx, cy, r, kGold);
@@ -163,7 +165,7 @@ void Items(cIndexImage& im, int cellW, int cellH)
             break;
         case 3:  // goal flag
             im.Fill(x + 4, y + 2, 2, cellH - 4, Grey(12));
-            im.Fill(x + 6, y + 3, cellW / 2, cellH / 3, Cube(5, 1, 0));
+            im.Fill(x + 6, y + 3, artW / 2, cellH / 3, Cube(5, 1, 0));
             break;
         default:  // star
             im.Disc(cx, cy, r, Cube(5, 5, 1));
@@ -232,7 +234,9 @@ void Accessory(cIndexImage& im)
     arrow(64, 0, 16, Cube(5, 5, 0));       // list cursor
     im.Disc(88, 8, 5, Cube(0, 5, 0));      // chosen slot
     im.Text(100, 12, "OK", Cube(0, 5, 0), 2, 2);  // cleared mark at (96, 0)
-    Figure(im, 0, 48, Cube(0, 1, 5), kSkin, 0);  // life icon at (0, 48), the head shows
+    im.Disc(8, 56, 6, kSkin);              // life icon at (0, 48): a head in 16 x 16
+    im.Fill(3, 61, 10, 3, Cube(0, 1, 5));
+    im.Fill(5, 54, 2, 2, kBlack);
     im.Text(17, 52, "!", Cube(5, 1, 0));   // new place marker at (16, 48)
     for (int k = 0; k < 4; ++k) {          // map cursor: down, up, left, right; two frames each
         int x = (k == 0 || k == 3) ? 0 : 64, y = (k < 2) ? 64 : 96;
@@ -323,6 +327,34 @@ void Spinner(cIndexImage& im)
     }
 }
 
+// A spark that bursts over its frames: a growing ring of rays round a core.
+void Spark(cIndexImage& im)
+{
+    for (int f = 0; f < kSparkFrames; ++f) {
+        const int cx = f * kSparkCell + kSparkCell / 2, cy = kSparkCell / 2;
+        const int reach = 5 + f * 3;
+        for (int d = 2; d <= reach; ++d) {
+            const uint8_t c = d > reach - 2 ? Cube(5, 2, 0) : Cube(5, 5, 2);
+            im.Fill(cx - d, cy, 1, 1, c), im.Fill(cx + d, cy, 1, 1, c);
+            im.Fill(cx, cy - d, 1, 1, c), im.Fill(cx, cy + d, 1, 1, c);
+            const int e = d * 2 / 3;
+            im.Fill(cx - e, cy - e, 1, 1, c), im.Fill(cx + e, cy + e, 1, 1, c);
+            im.Fill(cx + e, cy - e, 1, 1, c), im.Fill(cx - e, cy + e, 1, 1, c);
+        }
+        if (f < kSparkFrames - 1) im.Disc(cx, cy, 4 - f, Cube(5, 5, 5));
+    }
+}
+
+// A framed board with a word on it.
+void Sign(cIndexImage& im)
+{
+    im.Fill(0, 0, kSignW, kSignH, Cube(1, 1, 3));
+    im.Frame(0, 0, kSignW, kSignH, Cube(5, 5, 1));
+    im.Frame(2, 2, kSignW - 4, kSignH - 4, Cube(3, 3, 0));
+    const std::string word = "DEMO";
+    im.Text((kSignW - cIndexImage::TextWidth(word, 4)) / 2, (kSignH - 28) / 2, word, kTextCol, 4, 4);
+}
+
 const std::map<std::string, cPictureSpec>& Specs()
 {
     static const std::map<std::string, cPictureSpec> specs = {
@@ -331,8 +363,8 @@ const std::map<std::string, cPictureSpec>& Specs()
         {"bmp\\Block.bmp", {512, 480, Block}},
         {"bmp\\Character1.bmp", {640, 480, Character}},
         {"bmp\\Shot.bmp", {480, 64, Shot}},
-        {"bmp\\Item.bmp", {480, 480, [](cIndexImage& im) { Items(im, 32, 32); }}},
-        {"bmp\\Item_Mini.bmp", {480, 240, [](cIndexImage& im) { Items(im, 32, 16); }}},
+        {"bmp\\Item.bmp", {480, 480, [](cIndexImage& im) { Items(im, 32, 32, 32); }}},
+        {"bmp\\Item_Mini.bmp", {480, 240, [](cIndexImage& im) { Items(im, 32, 16, 16); }}},
         {"bmp\\Mark.bmp", {480, 480, Marks}},
         {"bmp\\Window.bmp", {640, 480, WindowBack}},
         {"bmp\\StatusWindow.bmp", {640, 64, StatusWindow}},
@@ -373,6 +405,12 @@ bool WritePictures()
     cIndexImage spinner(512, 128, kKey);
     Spinner(spinner);
     if (!WriteProjectFile(kAnimeGraphicFile, BmpFileBytes(spinner, palette))) return false;
+    cIndexImage spark(kSparkFrames * kSparkCell, kSparkCell, kKey);
+    Spark(spark);
+    cIndexImage sign(kSignW, kSignH, kKey);
+    Sign(sign);
+    if (!WriteProjectFile(kSparkFile, BmpFileBytes(spark, palette)) || !WriteProjectFile(kSignFile, BmpFileBytes(sign, palette)))
+        return false;
     return WriteProjectFile("bmp\\hbt\\hbt00.dat", BlendTableBytes(palette));
 }
 

@@ -62,6 +62,8 @@ const cEffectDef kScrEffects[] = {
     {"波（横）", kScrEffWaveH, {20, 0, 64, 4, 8}},       {"波（縦）", kScrEffWaveV, {20, 0, 48, 4, 10}},
     {"モザイク", kScrEffMosaic, {10, 1, 60, 0, 0}},      {"回転", kScrEffRotate, {20, 0, 360, 0, 0}},
     {"円", kScrEffCircle, {20, 0, 600, 1, 0}},          {"レンズ", kScrEffLens, {20, 0, 200, 0, 0}},
+    {"移動", kScrEffMove, {10, 0, 0, 640, 0}},          {"振動（横）", kScrEffShakeH, {10, 8, 6, 0, 0}},
+    {"点滅", kScrEffBlink, {10, 10, 0, 0, 0}},          {"拡大（待つだけ）", kScrEffZoom, {10, 640, 640, 0, 0}},
 };
 
 // Index 0 stays the "no effect" entry; the demo's effects follow it.
@@ -83,6 +85,25 @@ void FillDatabase()
 {
     FillEffects(Database.m_vecCharaEffect, kCharaEffects);
     FillEffects(Database.m_vecScrEffect, kScrEffects);
+    // The spark, one tenth of a second a frame; record 0 stays the looping default.
+    Database.m_vecEffect.resize(kSparkEffect);
+    cEffectRec& spark = Database.m_vecEffect.emplace_back();
+    spark.SetDefault();
+    spark.m_strName = "Spark";
+    spark.m_strFile = kSparkFile;
+    spark.m_nCellW = spark.m_nCellH = kSparkCell;
+    spark.m_nOpt = 1;
+    spark.m_vecFrame.clear();
+    for (int f = 0; f < kSparkFrames; ++f) {
+        cEffectFrameRec& frame = spark.m_vecFrame.emplace_back();
+        frame.SetDefault();
+        frame.m_nFrame = f;
+    }
+    Database.m_vecPicture.resize(kSignPicture);
+    cPictureRec& sign = Database.m_vecPicture.emplace_back();
+    sign.SetDefault();
+    sign.m_strName = "Sign";
+    sign.m_strFile = kSignFile;
     // One animation graphic in cells of two blocks.
     if (Database.m_vecBmpCharaExc.Count() <= kAnimeGraphic) Database.m_vecBmpCharaExc.resize(kAnimeGraphic + 1);
     cBmpCharaExcRec& spinner = Database.m_vecBmpCharaExc.At(kAnimeGraphic);
@@ -132,6 +153,9 @@ void FillSysData()
     cSysRankMode& story = SysData.m_vRankModes.At(kPlayStory);
     story.m_bRanking = 1;
     story.m_vKinds.assign({1, 1, 0, 0, 0});
+    // An extra life every 1000 points.
+    SysData.m_bExtraLife = 1;
+    SysData.m_nExtraLifeScore = 1000;
     // Every title item is offered.
     for (cCmdItem& item : SysData.m_cmdTitle) item.m_bEnabled = 1;
 }
@@ -178,7 +202,7 @@ bool WriteRecords()
         std::fprintf(stderr, "make-demo: cannot write data\\CommonPalette.cplt4\n");
         return false;
     }
-    return WriteWorldMap() && WriteStage() && WriteChallengeStages();
+    return WriteWorldMap() && WriteStage() && WriteChallengeStages() && WriteTwoPartStage();
 }
 
 bool WriteSystemIni()

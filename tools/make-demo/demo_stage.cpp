@@ -2,12 +2,15 @@
 // own globals (Stage, WorldMapData) and written through their own writers.
 #include "demo_stage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "demo_files.h"
+#include "platform/text.h"
 #include "project/world_map.h"
 #include "stage/edmove.h"
+#include "stage/edshot.h"
 #include "stage/flow.h"
 #include "stage/flow_cmd.h"
 #include "stage/stage_load.h"
@@ -31,6 +34,7 @@ constexpr int kKeyLeft = 1;
 constexpr int kKeyRight = 2;
 constexpr int kKeyDown = 4;
 constexpr int kKeyButton1 = 10 + 1;
+constexpr int kKeyButton2 = 10 + 2;
 constexpr uint8_t kPressed = 1;
 
 // A stage-variable condition, and a distance condition measured as a circle
@@ -38,8 +42,9 @@ constexpr uint8_t kPressed = 1;
 constexpr int8_t kCondStageVar = 2;
 constexpr int8_t kCondDistance = 7;
 constexpr int8_t kAreaCircle = 6;
-// Flow trigger "every step".
+// Flow triggers: every step, and once when the stage is set up.
 constexpr int8_t kTriggerAlways = 0;
+constexpr int8_t kTriggerStageStart = 21;
 // Flow command kinds of the command table.
 constexpr int8_t kCmdStraightMove = 2;
 constexpr int8_t kCmdGroundMove = 3;
@@ -126,6 +131,38 @@ void AddHeroFlows(cCharaDef& hero)
     jump.m_vecKeyCond.push_back(KeyHeld(kKeyButton1));
     jump.m_vecCmd.push_back(JumpCmd(5));
     hero.m_vecFlow.push_back(jump);
+
+    // The second button fires a shot that sparks where it hits.
+    cFlow fire = MakeFlow(kTriggerAlways);
+    fire.m_vecKeyCond.push_back(KeyHeld(kKeyButton2));
+    cFlowCmd shot;
+    shot.m_nKind = kCmdShot;
+    ResetEdShot(shot.m_spShot);
+    shot.m_spShot->m_nSpeed = 60;
+    shot.m_spShot->m_nPower = 1;
+    shot.m_spShot->m_nEffect = kSparkEffect;
+    fire.m_vecCmd.push_back(shot);
+    hero.m_vecFlow.push_back(fire);
+
+    // A greeting in a window at the start, showing a common and a stage
+    // variable and refreshing them twice a second.
+    cFlow greet = MakeFlow(kTriggerStageStart);
+    cFlowCmd msg;
+    msg.m_nKind = kCmdMessage;
+    msg.m_strText = SJ("ようこそ！ C1=#C1_3Z. S1=#S1_2.");
+    msg.m_vecParam.assign(18, 0);
+    msg.m_vecParam[0] = 7;    // screen blocks
+    msg.m_vecParam[1] = 1;    // x
+    msg.m_vecParam[2] = 2;    // y
+    msg.m_vecParam[6] = 2;    // timed
+    msg.m_vecParam[7] = 50;   // five seconds
+    msg.m_vecParam[9] = 1;    // expand the variables
+    msg.m_vecParam[10] = 1;   // fixed on the screen
+    msg.m_vecParam[11] = 1;   // refresh them
+    msg.m_vecParam[14] = 1;   // window frame
+    msg.m_vecParam[16] = 30;  // every 30 frames
+    greet.m_vecCmd.push_back(msg);
+    hero.m_vecFlow.push_back(greet);
 }
 
 cCharaDef MakeHero()
@@ -154,6 +191,7 @@ cCharaDef MakeEnemy(const char* name, int16_t chip, int8_t moveKind, int16_t spe
     e.m_nMhp = 1;
     e.m_nPower = 1;
     e.m_nGetsc = 100;
+    e.m_nBodyHitEffect = kSparkEffect;
     e.m_nCarryItem = -1;
     cFlow walk = MakeFlow(kTriggerAlways);
     walk.m_vecCmd.push_back(MoveCmd(moveKind, kDirFront, speed));
@@ -302,6 +340,11 @@ void PlaceObjects(cStage& s)
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaWalker, 16, kStageHeight - 3));
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaHopper, 33, kStageHeight - 3));
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaPacer, 50, kStageHeight - 3));
+    // Three walkers in a row, one block apart, from one placement.
+    cCharaDef trio = Placed(s.m_vecCharaPal, kCharaWalker, 30, kStageHeight - 3);
+    trio.m_nCopies = 2;
+    trio.m_nOffsetStepX = 32;
+    s.m_vecCharaPlace.push_back(trio);
     for (int x : {11, 13}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 8));
     for (int x : {25, 26}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 6));
     s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kStageWidth - 4, kStageHeight - 3));
@@ -317,6 +360,10 @@ bool WriteStage()
     s.m_strName = kStageName;
     s.m_nWidth = kStageWidth;
     s.m_nHeight = kStageHeight;
+    // Objects are made only within the camera's reach (640 dots plus these):
+    // here the whole map with its margins, as an author of a wide stage sets them.
+    s.m_nScrollExtraX = (kStageWidth + 20) * 32 - 640;
+    s.m_nScrollExtraY = std::max((kStageHeight + 20) * 32 - 640, 0);
     s.m_bTimeLimit = 1;
     s.m_nTimeLimit = 300;
     s.m_nBgm = kBgmStage;
@@ -334,45 +381,72 @@ bool WriteStage()
     return true;
 }
 
+namespace {
+
+// A small stage of one screen: flat ground (with a gap to jump when asked),
+// a coin and the goal, whose stage-clear command asks for the given next
+// stage (mode and number as the command's first two parameters).
+bool WriteSmallStage(const char* file, const std::string& name, int32_t timeLimit, bool gap, int32_t nextMode,
+                     int32_t nextNo)
+{
+    cStage& s = Stage;
+    s.SetDefault();
+    s.m_strName = name;
+    s.m_nWidth = kChallengeWidth;
+    s.m_nHeight = kStageHeight;
+    s.m_bTimeLimit = 1;
+    s.m_nTimeLimit = timeLimit;
+    s.m_nBgm = kBgmStage;
+    s.m_vecResultKinds.assign(kResultKindCount, 1);
+    FillPalettes(s);
+    cFlowCmd& clear = s.m_vecItemPal[kItemGoal].m_vecCmd.back();
+    clear.m_vecParam[0] = nextMode;
+    clear.m_vecParam[1] = nextNo;
+    auto put = [&](int16_t block, int x, int y) { s.m_vecBlockPlace.push_back(Placed(s.m_vecBlockPal, block, x, y)); };
+    for (int x = 0; x < kChallengeWidth; ++x) {
+        if (gap && x >= 9 && x < 11) continue;
+        put(kBlockGround, x, kStageHeight - 2);
+        put(kBlockEarth, x, kStageHeight - 1);
+    }
+    for (int y = 0; y < kStageHeight - 2; ++y) {
+        put(kBlockBrick, 0, y);
+        put(kBlockBrick, kChallengeWidth - 1, y);
+    }
+    cCharaDef hero = MakeHero();
+    hero.m_nX = 3;
+    hero.m_nY = kStageHeight - 3;
+    s.m_vecCharaPlace.push_back(hero);
+    s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, 7, kStageHeight - 3));
+    s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kChallengeWidth - 4, kStageHeight - 3));
+    s.Validate();
+    if (!MakeProjectFolders(file) || !s.SaveFile(file)) {
+        std::fprintf(stderr, "make-demo: cannot write %s\n", file);
+        return false;
+    }
+    return true;
+}
+
+// Stage-clear command modes: the next stage number given, or none.
+constexpr int32_t kClearToNumber = 1;
+constexpr int32_t kClearToEnd = 3;
+
+}  // namespace
+
 bool WriteChallengeStages()
 {
     for (int n = 1; n <= kChallengeStages; ++n) {
-        cStage& s = Stage;
-        s.SetDefault();
-        s.m_strName = "Challenge " + std::to_string(n);
-        s.m_nWidth = kChallengeWidth;
-        s.m_nHeight = kStageHeight;
-        s.m_bTimeLimit = 1;
-        s.m_nTimeLimit = 120;
-        s.m_nBgm = kBgmStage;
-        s.m_vecResultKinds.assign(kResultKindCount, 1);
-        FillPalettes(s);
-        auto put = [&](int16_t block, int x, int y) { s.m_vecBlockPlace.push_back(Placed(s.m_vecBlockPal, block, x, y)); };
-        // Flat ground; the second stage has a gap to jump on the way to the goal.
-        for (int x = 0; x < kChallengeWidth; ++x) {
-            if (n == 2 && x >= 9 && x < 11) continue;
-            put(kBlockGround, x, kStageHeight - 2);
-            put(kBlockEarth, x, kStageHeight - 1);
-        }
-        for (int y = 0; y < kStageHeight - 2; ++y) {
-            put(kBlockBrick, 0, y);
-            put(kBlockBrick, kChallengeWidth - 1, y);
-        }
-        cCharaDef hero = MakeHero();
-        hero.m_nX = 3;
-        hero.m_nY = kStageHeight - 3;
-        s.m_vecCharaPlace.push_back(hero);
-        s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, 7, kStageHeight - 3));
-        s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kChallengeWidth - 4, kStageHeight - 3));
-        s.Validate();
         char file[64];
         std::snprintf(file, sizeof file, "data\\stg4\\c%02d-1.stg4_000", n);
-        if (!MakeProjectFolders(file) || !s.SaveFile(file)) {
-            std::fprintf(stderr, "make-demo: cannot write %s\n", file);
-            return false;
-        }
+        // The second stage has a gap to jump on the way to the goal.
+        if (!WriteSmallStage(file, "Challenge " + std::to_string(n), 120, n == 2, 0, 0)) return false;
     }
     return true;
+}
+
+bool WriteTwoPartStage()
+{
+    return WriteSmallStage(kTwoPartFile1, std::string(kTwoPartName) + " 1", 120, false, kClearToNumber, 2) &&
+           WriteSmallStage(kTwoPartFile2, std::string(kTwoPartName) + " 2", 120, true, kClearToEnd, 0);
 }
 
 bool WriteWorldMap()

@@ -30,5 +30,8 @@ inline constexpr int kMapTwoPartX = 14;
 inline constexpr int kTwoPartClearFlag = 2;
 inline constexpr const char* kTwoPartMapName = "data\\stg4\\demo2-1.stg4";
 inline constexpr const char* kTwoPartName = "Two Parts";
+// Its parts: the goal of part 1 asks for part 2, part 2's goal ends the run.
+inline constexpr const char* kTwoPartFile1 = "data\\stg4\\demo2-1.stg4_000";
+inline constexpr const char* kTwoPartFile2 = "data\\stg4\\demo2-2.stg4_000";
 
 }  // namespace demo
