@@ -21,6 +21,7 @@ class cFlow;
 class cInputState;
 class cItem;
 class cShot;
+class cSpriteInfo;
 class cCharaBase;
 struct DDSURFACEDATA;
 
@@ -200,6 +201,27 @@ public:
     void GroundTurnStep(cCmdRun& run);
     void HomingDispatch(cCmdRun& run, const cEdMove& move, cObj* target, double x, double y);
     void AvoidVelocity(cCmdRun& run, const cEdMove& move) const;
+
+    // Drawing (chara_drawing.cpp). frozen 1: nothing animates or advances.
+    // The animation frame to show.
+    int32_t StepAnims(int32_t frozen);
+    // The graphic index to show; sets the sprite's highlight pair.
+    int32_t GetGraphicIndex(cSpriteInfo& sprite);
+    void Draw(DDSURFACEDATA* dst, int32_t frozen);
+    // 1 when the death display is over.
+    int32_t DrawDying(DDSURFACEDATA* dst, int32_t frozen);
+    // Advances the chara effect without drawing; 1 when it ended.
+    int32_t StepEffect(int32_t frozen);
+    // The running effect's handler; 1 when the effect ended.
+    int32_t RunCharaEffect(DDSURFACEDATA* dst, cSpriteInfo* sprite, int32_t frozen, int32_t draw);
+    // The chip into the top-left corner of a work picture, transparent pixels included.
+    void RenderSpriteToWork(DDSURFACEDATA* work, const cSpriteInfo& sprite);
+    void CopySpriteToWork(DDSURFACEDATA* work, const cSpriteInfo& sprite);
+    void DrawHpGauge(DDSURFACEDATA* dst);
+    void DrawSpGauge(DDSURFACEDATA* dst);
+    void DrawGauge(DDSURFACEDATA* dst, cGaugeAnim& gauge, int32_t special);
+    // Whether the chip is stretched rather than copied 1:1.
+    bool IsScaled(const cSpriteInfo& sprite) const;
 
     // The overlay of one distance condition; 1 when drawn.
     int32_t DrawDistanceArea(DDSURFACEDATA* dst, const cCond& cond, int32_t cycle);

@@ -1,22 +1,20 @@
-// The chara effect a character runs (colour, size and turning effects).
+// The chara effect a character runs: a copy of a run-time table entry whose
+// value moves from the start to the end value over the effect's time.
 #pragma once
 #include <cstdint>
 
-class cCharaEffectObj {
+#include "project/effect_tables.h"
+
+class cCharaEffectObj : public cCharaEffectRt {
 public:
     void Clear() { *this = cCharaEffectObj(); }
-    // Starts effect id of the given type and mode. The effects themselves
-    // come later; until then the call is only recorded.
-    void Start(int32_t id, int8_t type, uint8_t mode)
-    {
-        m_nId = id;
-        m_nType = type;
-        m_nMode = mode;
-        ++m_nStarts;
-    }
+    // Play mode 1 takes the backward entry; the others the forward one.
+    void Start(int32_t effect, int32_t playMode, int32_t repeat);
+    // Again from the start; play mode 2 swings to the other direction.
+    void Restart();
+    // One frame; 1 when the effect has finished.
+    int32_t Step();
 
-    int32_t m_nId = 0;
-    int8_t m_nType = 0;
-    uint8_t m_nMode = 0;
-    int32_t m_nStarts = 0;
+private:
+    void CopyEntry(const cCharaEffectRt& entry);
 };

@@ -62,8 +62,6 @@ void cSceneGame::Draw(int32_t, int32_t frozen, int32_t, int32_t)
 
 void cSceneGame::BuildShotSheets() {}
 
-int32_t cSceneGame::DrawChara(cChara&, int32_t) { return 0; }
-
 void cSceneGame::UpdateHeroScreenRect(cPlayer& hero) { hero.UpdateScreenRect(); }
 
 void cSceneGame::DrawHero(cPlayer& hero, int32_t frozen) { hero.Draw(&BackBuffer, frozen); }

@@ -265,8 +265,8 @@ int32_t cSceneGame::StageClearResults()
         int32_t i = 0;
         for (cPlayer& hero : Heroes) {
             const cCharaEffectObj& fx = hero.m_CharaEffect;
-            save.StoreHeroCarry(i++, hero.m_Def, hero.m_nHp, hero.m_nSp, static_cast<int16_t>(fx.m_nId),
-                                static_cast<uint8_t>(fx.m_nType), fx.m_nMode, m_nTimeLeft, save.m_nLives, save.m_nBgm);
+            save.StoreHeroCarry(i++, hero.m_Def, hero.m_nHp, hero.m_nSp, static_cast<int16_t>(fx.m_nIndex),
+                                static_cast<uint8_t>(fx.m_nPlayMode), static_cast<uint8_t>(fx.m_bRepeat), m_nTimeLeft, save.m_nLives, save.m_nBgm);
         }
     }
     const int32_t saved = save.m_nPart;

@@ -74,10 +74,12 @@ void BuildCharaEffectEntry(cCharaEffectRt& entry, int32_t index, int32_t variant
     case kCharaEffZoom: case kCharaEffLens: case kCharaEffColour: case kCharaEffMosaic: case kCharaEffBlur:
         if (variant == 1) std::swap(p[1], p[2]);
         SetValueRun(entry, rec.m_nParam);
-        if (rec.m_nKind == kCharaEffWaveH || rec.m_nKind == kCharaEffWaveV) entry.m_dPhase = 0;
+        if (rec.m_nKind == kCharaEffWaveH || rec.m_nKind == kCharaEffWaveV) entry.m_nCounter = 0;
         break;
     case kCharaEffBlink: case kCharaEffTranslucent:
         SetTimeOnly(entry, rec.m_nParam);
+        entry.m_nCounter = 0;
+        entry.m_nToggle = 0;
         break;
     default:  // no effect, or a kind this program does not know
         return;

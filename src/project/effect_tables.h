@@ -10,15 +10,19 @@
 #include "project/chara_effect_records.h"
 
 struct cCharaEffectRt {
-    int32_t m_nIndex = 0;
+    int32_t m_nIndex = 0;  // record number; 0 = no effect
     const cCharaEffectRec* m_pRec = nullptr;  // the database record, or the working copy for table 1
-    int32_t m_nDuration = 0;  // tenths of a second
+    int32_t m_nPlayMode = 0;  // 0 forward once, 1 backward once, 2 forward then backward
+    int32_t m_bRepeat = 0;
+    int32_t m_bReversed = 0;  // the backward entry is playing
     double m_dStart = 0;
     double m_dEnd = 0;
     double m_dCur = 0;
     double m_dStep = 0;     // per tick
     double m_dElapsed = 0;  // for an entry that only waits its duration
-    double m_dPhase = 0;    // waves
+    int32_t m_nDuration = 0;  // tenths of a second
+    int32_t m_nCounter = 0;   // waves: phase in degrees; blinks: ticks since the last toggle
+    int32_t m_nToggle = 0;    // blinks: which half is showing
 };
 
 // One screen effect ready to run: what a start copies into the scene's state

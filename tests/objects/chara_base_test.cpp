@@ -74,6 +74,8 @@ TEST_F(CharaBase, ResetForStage)
     def.m_nAppearEffectOpt1 = 0xFF;  // the type is a signed byte
     def.m_nAppearEffectOpt2 = 2;
     def.m_nAnimeSet = 1;
+    CharaEffectRt0.resize(13), CharaEffectRt1.resize(13);
+    CharaEffectRt0[12].m_nDuration = 7;
     cChara c;
     c.m_bDying = 1, c.m_nWallSide = 3, c.m_bRiding = 1, c.m_nInvincible = 9, c.m_bForceDeath = 1;
     c.m_lstKeyedAnim.emplace_back();
@@ -97,10 +99,10 @@ TEST_F(CharaBase, ResetForStage)
     EXPECT_EQ(c.m_bScrollSync, 1);
     EXPECT_EQ(c.m_nSightDots, 48);
     EXPECT_DOUBLE_EQ(c.m_dDecel, 50 * 0.01 / 4);  // two sub-steps
-    EXPECT_EQ(c.m_CharaEffect.m_nStarts, 1);
-    EXPECT_EQ(c.m_CharaEffect.m_nId, 12);
-    EXPECT_EQ(c.m_CharaEffect.m_nType, -1);
-    EXPECT_EQ(c.m_CharaEffect.m_nMode, 2);
+    EXPECT_EQ(c.m_CharaEffect.m_nIndex, 12);
+    EXPECT_EQ(c.m_CharaEffect.m_nPlayMode, -1);
+    EXPECT_EQ(c.m_CharaEffect.m_bRepeat, 2);
+    EXPECT_EQ(c.m_CharaEffect.m_nDuration, 7);
     EXPECT_EQ(c.m_nInvincible, 0);
     EXPECT_TRUE(c.m_lstKeyedAnim.empty());
     EXPECT_EQ(c.m_anime.m_vPatterns.size(), 2u);
@@ -110,7 +112,8 @@ TEST_F(CharaBase, ResetForStage)
     c.ResetForStage(nullptr, 0, 0, 0);
     EXPECT_EQ(c.m_Def.m_nMhp, 100);
     EXPECT_EQ(c.m_nHp, 0);
-    EXPECT_EQ(c.m_CharaEffect.m_nStarts, 1);  // cleared, then started again
+    EXPECT_EQ(c.m_CharaEffect.m_nIndex, 12);  // cleared, then started again
+    CharaEffectRt0.clear(), CharaEffectRt1.clear();
 }
 
 TEST_F(CharaBase, AddHpAndAddSp)

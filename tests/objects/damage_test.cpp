@@ -11,6 +11,7 @@
 #include "objects/chara.h"
 #include "objects/shot.h"
 #include "project/database.h"
+#include "project/effect_tables.h"
 #include "project/patterns.h"
 #include "project/record_default.h"
 #include "scene_fixture.h"
@@ -88,6 +89,8 @@ protected:
         SaveData.m_nScore = 0;
         Database.m_vecEffect.clear();
         EffectPatterns.clear();
+        CharaEffectRt0.clear();
+        CharaEffectRt1.clear();
     }
     objtest::cTestScene m_scene{1};
 };
@@ -302,6 +305,8 @@ TEST_F(Damage, InvincibilityCountsStepsPerSide)
 
 TEST_F(Damage, DeathRunsTheDeathFlowsAndPaysTheScore)
 {
+    CharaEffectRt0.assign(10, cCharaEffectRt());
+    CharaEffectRt1.assign(10, cCharaEffectRt());
     struct Case {
         int32_t score, getsc, after;
     };
@@ -327,9 +332,9 @@ TEST_F(Damage, DeathRunsTheDeathFlowsAndPaysTheScore)
         EXPECT_EQ(c.m_bDying, 1);
         EXPECT_EQ(c.m_vTarget.At(0), nullptr);
         EXPECT_TRUE(hero.m_vRefBy.empty());
-        EXPECT_EQ(c.m_CharaEffect.m_nId, 9);
-        EXPECT_EQ(c.m_CharaEffect.m_nType, -1);
-        EXPECT_EQ(c.m_CharaEffect.m_nStarts, 1);
+        // The death effect runs with the definition's play mode byte.
+        EXPECT_EQ(c.m_CharaEffect.m_nIndex, 9);
+        EXPECT_EQ(c.m_CharaEffect.m_nPlayMode, -1);
     }
 }
 
@@ -349,7 +354,7 @@ TEST_F(Damage, DeathAfterTheStageEndedLeavesTheCharacter)
     EXPECT_EQ(SaveData.m_nScore, 50);
     EXPECT_EQ(c.m_bDying, 0);
     EXPECT_EQ(c.m_vTarget.At(0), &hero);
-    EXPECT_EQ(c.m_CharaEffect.m_nStarts, 0);
+    EXPECT_EQ(c.m_CharaEffect.m_nIndex, 0);
 
     // A request to kill the hero is no stage end.
     m_scene.m_scene.m_nStageRequest = 2;
