@@ -241,11 +241,7 @@ void cCharaBase::Detach()
 
 void cCharaBase::SetBoxOffsets(int32_t bottomAligned, int32_t w, int32_t h)
 {
-    cHitBox& b = m_boxBody;
-    b.nOfsX = b.nBaseOfsX = 16 - m_nOfsX - (w >> 1);
-    b.nOfsY = b.nBaseOfsY = bottomAligned ? 32 - m_nOfsY - h : 16 - m_nOfsY - (h >> 1);
-    b.nW = b.nBaseW = w;
-    b.nH = b.nBaseH = h;
+    m_boxBody.SetBase(16 - m_nOfsX - (w >> 1), bottomAligned ? 32 - m_nOfsY - h : 16 - m_nOfsY - (h >> 1), w, h);
 }
 
 void cCharaBase::PlaceAtBlockX(int32_t bx)

@@ -19,6 +19,23 @@ struct cHitBox {
     int32_t nBaseOfsY = 0;
     int32_t nBaseW = 0;
     int32_t nBaseH = 0;
+
+    // Sets the offsets and size at scale 1 and as they stand.
+    void SetBase(int32_t ofsX, int32_t ofsY, int32_t w, int32_t h)
+    {
+        nOfsX = nBaseOfsX = ofsX;
+        nOfsY = nBaseOfsY = ofsY;
+        nW = nBaseW = w;
+        nH = nBaseH = h;
+    }
+    // The scale-1 offsets and size times s.
+    void ScaleBase(int32_t s)
+    {
+        nOfsX = nBaseOfsX * s;
+        nOfsY = nBaseOfsY * s;
+        nW = nBaseW * s;
+        nH = nBaseH * s;
+    }
 };
 
 // Another object that holds a link on this one, and which link it is.

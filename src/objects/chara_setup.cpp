@@ -18,22 +18,6 @@ void SpriteOffsets(int32_t w, int32_t h, int32_t bottom, int32_t& ofsX, int32_t&
     ofsY = bottom ? kCell - h : (kCell - h) >> 1;
 }
 
-void SetBox(cHitBox& b, int32_t ofsX, int32_t ofsY, int32_t w, int32_t h)
-{
-    b.nOfsX = b.nBaseOfsX = ofsX;
-    b.nOfsY = b.nBaseOfsY = ofsY;
-    b.nW = b.nBaseW = w;
-    b.nH = b.nBaseH = h;
-}
-
-void ScaleBox(cHitBox& b, int32_t s)
-{
-    b.nOfsX = b.nBaseOfsX * s;
-    b.nOfsY = b.nBaseOfsY * s;
-    b.nW = b.nBaseW * s;
-    b.nH = b.nBaseH * s;
-}
-
 }  // namespace
 
 void SetupChara(cChara& c, int32_t id, cCharaDef& def, const cItem* held, double x, double y, int16_t clone)
@@ -56,8 +40,8 @@ void SetupChara(cChara& c, int32_t id, cCharaDef& def, const cItem* held, double
 
     if (d.m_bBlockChara) {
         // Others stand on a block character: no body, its whole cell hits.
-        SetBox(c.m_boxBody, 0, 0, 0, 0);
-        SetBox(c.m_boxAttack, 0, 0, kCell, kCell);
+        c.m_boxBody.SetBase(0, 0, 0, 0);
+        c.m_boxAttack.SetBase(0, 0, kCell, kCell);
     } else {
         switch (d.m_nBoxKind) {
         case 0:
@@ -69,7 +53,7 @@ void SetupChara(cChara& c, int32_t id, cCharaDef& def, const cItem* held, double
         case 3: c.SetBoxOffsets(0, w, h); break;
         default: break;
         }
-        SetBox(c.m_boxAttack, 16 - g[8] / 2 - ofsX, 16 - g[9] / 2 - ofsY, g[8], g[9]);
+        c.m_boxAttack.SetBase(16 - g[8] / 2 - ofsX, 16 - g[9] / 2 - ofsY, g[8], g[9]);
     }
     c.SetScale(d.m_nGiant, 1);
 
@@ -101,8 +85,8 @@ void cChara::ScaleBoxes(int32_t scale)
         }
         return;
     }
-    ScaleBox(m_boxBody, scale);
-    ScaleBox(m_boxAttack, scale);
+    m_boxBody.ScaleBase(scale);
+    m_boxAttack.ScaleBase(scale);
 }
 
 void cChara::UpdateBoxesX()

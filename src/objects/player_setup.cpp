@@ -18,22 +18,6 @@ namespace {
 
 constexpr int32_t kCell = 32;
 
-void SetBox(cHitBox& b, int32_t ofsX, int32_t ofsY, int32_t w, int32_t h)
-{
-    b.nOfsX = b.nBaseOfsX = ofsX;
-    b.nOfsY = b.nBaseOfsY = ofsY;
-    b.nW = b.nBaseW = w;
-    b.nH = b.nBaseH = h;
-}
-
-void ScaleBox(cHitBox& b, int32_t s)
-{
-    b.nOfsX = b.nBaseOfsX * s;
-    b.nOfsY = b.nBaseOfsY * s;
-    b.nW = b.nBaseW * s;
-    b.nH = b.nBaseH * s;
-}
-
 // Arithmetic halvings: an odd excess of one dot gives -1.
 void Geometry(bool flying, int32_t& ofsX, int32_t& ofsY, int32_t& w, int32_t& h)
 {
@@ -121,9 +105,9 @@ void cPlayer::SetStateKind(int32_t mode, int32_t scale)
     case 3: SetBoxOffsets(0, kCell, kCell); break;
     default: break;
     }
-    SetBox(m_boxAttack, 16 - g[8] / 2 - ofsX, 16 - g[9] / 2 - ofsY, g[8], g[9]);
+    m_boxAttack.SetBase(16 - g[8] / 2 - ofsX, 16 - g[9] / 2 - ofsY, g[8], g[9]);
     const int32_t* pick = Stage.m_anHeroExtraBox;
-    SetBox(m_boxPickUp, 16 - pick[0] / 2 - ofsX, 16 - pick[1] / 2 - ofsY, pick[0], pick[1]);
+    m_boxPickUp.SetBase(16 - pick[0] / 2 - ofsX, 16 - pick[1] / 2 - ofsY, pick[0], pick[1]);
 
     if (scale) {
         const int32_t s = m_Def.m_nGiant;
@@ -163,7 +147,7 @@ void cPlayer::BuildBoxOverlays()
 
 void cPlayer::ScaleBoxes(int32_t scale)
 {
-    for (cHitBox* b : {&m_boxBody, &m_boxAttack, &m_boxPickUp}) ScaleBox(*b, scale);
+    for (cHitBox* b : {&m_boxBody, &m_boxAttack, &m_boxPickUp}) b->ScaleBase(scale);
 }
 
 void cPlayer::UpdateBoxesX()

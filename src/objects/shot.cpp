@@ -72,10 +72,7 @@ void LinkShotRef(cShot& shot, cCharaBase& chara, int32_t kind)
 
 void cShot::ScaleBoxes(int32_t nNew)
 {
-    m_boxHit.nOfsX = m_boxHit.nBaseOfsX * nNew;
-    m_boxHit.nOfsY = m_boxHit.nBaseOfsY * nNew;
-    m_boxHit.nW = m_boxHit.nBaseW * nNew;
-    m_boxHit.nH = m_boxHit.nBaseH * nNew;
+    m_boxHit.ScaleBase(nNew);
 }
 
 int32_t cShot::AdjustYForScale(int32_t nNew, int32_t nOld)
