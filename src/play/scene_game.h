@@ -88,6 +88,12 @@ public:
 
     void SetStage(int32_t bLoadStage, int32_t second);
     void Draw(int32_t inPlay, int32_t frozen, int32_t playFrame, int32_t hint);
+    // The whole-screen treatments near the end of every drawn frame
+    // (screen_effect.cpp, screen_color.cpp); frozen draws without advancing.
+    void DrawScreenEffect(int32_t frozen);
+    void DrawScreenColor(int32_t frozen);
+    // One background pass: front 0 the back pass, 1 the front pass.
+    void DrawBgLayers(DDSURFACEDATA* dst, int32_t front);
     void BuildShotSheets();
 
     // The end of a cleared run (stage_clear.cpp): the caller then sets the
