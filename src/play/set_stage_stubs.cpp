@@ -1,5 +1,5 @@
 // What the stage set-up calls of parts still being built: the sight mask,
-// pictures, message windows and screen effect have nothing to release yet.
+// pictures and message windows have nothing to release yet.
 #include "globals.h"
 #include "objects/chara.h"
 #include "objects/player.h"
@@ -8,4 +8,3 @@
 void cSceneGame::RebuildSightMask(cPlayer&) {}
 void cSceneGame::ClearPictures() { m_lstPicture.clear(); }
 void cSceneGame::ClearMessageWindows() {}
-void cSceneGame::ResetScreenEffect() { m_scrEffect = cScrEffectObj{}; }
