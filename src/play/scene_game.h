@@ -92,6 +92,8 @@ public:
     // (screen_effect.cpp, screen_color.cpp); frozen draws without advancing.
     void DrawScreenEffect(int32_t frozen);
     void DrawScreenColor(int32_t frozen);
+    // No effect running (stage set-up).
+    void ResetScreenEffect();
     // One background pass: front 0 the back pass, 1 the front pass.
     void DrawBgLayers(DDSURFACEDATA* dst, int32_t front);
     void BuildShotSheets();
@@ -294,7 +296,6 @@ private:
     // Stage set-up parts that later work fills in (set_stage_stubs.cpp).
     void ClearPictures();
     void ClearMessageWindows();
-    void ResetScreenEffect();
     void SetStageHero();
     void SetStageObjects();
     void RunStartFlows();
