@@ -265,3 +265,60 @@ INSTANTIATE_TEST_SUITE_P(Personalities, ScreenEffect, ::testing::Values(Mode::kD
                          [](const auto& info) { return std::string(gfxtest::ModeName(info.param)); });
 
 }  // namespace
+
+namespace {
+
+using gfxtest::Mode;
+
+// A stand-in for a stage frame: the world background, a floor of block chips
+// and the hero's box where the hero stands.
+void DrawStageLike()
+{
+    DDBlt(&BackBuffer, 0, 0, 640, 480, &SysBitmapSDs[54], 0, 0, 0);
+    for (int32_t x = 0; x < 640; x += 32) {
+        DDBlt(&BackBuffer, x, 416, 32, 32, &SysBitmapSDs[2], 0, 0, 1);
+        DDBlt(&BackBuffer, x, 448, 32, 32, &SysBitmapSDs[2], 0, 32, 1);
+    }
+    DDBox(&BackBuffer, 304, 384, 32, 32, 2, 14);
+    DDFillRect(&BackBuffer, 312, 392, 16, 16, 40);
+}
+
+class ScreenEffectGolden : public screenfx::ScreenEffectBase, public ::testing::WithParamInterface<Mode> {
+protected:
+    void SetUp() override
+    {
+        MakeDemoTest::SetUp();
+        Start(GetParam());
+    }
+    std::string Check(const std::string& what)
+    {
+        return test::CheckGolden("play", what + "_" + gfxtest::ModeName(GetParam()), m_frame, 640, 480);
+    }
+};
+
+TEST_P(ScreenEffectGolden, EveryRoutineHalfwayAndTheColourAtHalfStrength)
+{
+    // Blink and kind 0 show the picture itself; the others near the middle
+    // of their editor defaults (25 of 61 frames, where the rotation is not a
+    // whole turn), drawn frozen there.
+    const char* names[kScrEffKinds] = {"", "move", "shake_x", "shake_y", "split_x", "split_y", "wave_x", "wave_y", "",
+                                       "rotate", "circle", "zoom", "lens", "mosaic"};
+    for (int32_t kind = 1; kind < kScrEffKinds; ++kind) {
+        if (!*names[kind]) continue;
+        Heroes.clear();
+        PlaceHero(304, 384);
+        Run(screenfx::Rec(kind, screenfx::Defaults(kind)));
+        for (int32_t i = 0; i < 25; ++i) Frame(0, &DrawStageLike);
+        Frame(1, &DrawStageLike);
+        EXPECT_EQ(Check(std::string("screen_effect_") + names[kind]), "") << kind;
+    }
+    Scene().ResetScreenEffect();
+    Scene().m_scrColor.Set(255, 96, 0, 50, 0, 0, 0, 0);
+    Frame(0, &DrawStageLike);
+    EXPECT_EQ(Check("screen_colour_50"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Personalities, ScreenEffectGolden, ::testing::Values(Mode::kD3D32, Mode::kDD8, Mode::kDD32),
+                         [](const auto& info) { return std::string(gfxtest::ModeName(info.param)); });
+
+}  // namespace
