@@ -37,16 +37,16 @@ TEST(DemoPlayRun, HeroRestsOnTheGroundOnEveryRun)
     auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * 640 + x] & 0xFFFFFF; };
     // The hero's 32 x 32 sprite starts at stage cell (3, 12): screen (96, 384),
     // its bottom row on screen row 415 (map dot 735); the ground starts below.
-    const uint32_t sky = at(300, 300);
-    auto drawnInRows = [&](int y0, int y1) {
+    // The hero wears pure red, which nothing else on the stage does.
+    auto heroInRows = [&](int y0, int y1) {
         for (int y = y0; y <= y1; ++y)
             for (int x = 96; x < 128; ++x)
-                if (at(x, y) != sky) return true;
+                if (at(x, y) == 0xFF0000) return true;
         return false;
     };
-    EXPECT_TRUE(drawnInRows(408, 415));
-    EXPECT_FALSE(drawnInRows(352, 383));
-    EXPECT_NE(at(96, 420), sky);
+    EXPECT_TRUE(heroInRows(408, 415));
+    EXPECT_FALSE(heroInRows(352, 383));
+    EXPECT_FALSE(heroInRows(416, 440));
 }
 
 }  // namespace
