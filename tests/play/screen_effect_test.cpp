@@ -9,6 +9,10 @@
 
 #include "../support/golden.h"
 #include "screen_fx_fixture.h"
+#include "objects/chara.h"
+#include "objects/item.h"
+#include "shell/shell_state.h"
+#include "stage/stage_load.h"
 
 namespace {
 
@@ -270,25 +274,37 @@ namespace {
 
 using gfxtest::Mode;
 
-// A stand-in for a stage frame: the world background, a floor of block chips
-// and the hero's box where the hero stands.
-void DrawStageLike()
-{
-    DDBlt(&BackBuffer, 0, 0, 640, 480, &SysBitmapSDs[54], 0, 0, 0);
-    for (int32_t x = 0; x < 640; x += 32) {
-        DDBlt(&BackBuffer, x, 416, 32, 32, &SysBitmapSDs[2], 0, 0, 1);
-        DDBlt(&BackBuffer, x, 448, 32, 32, &SysBitmapSDs[2], 0, 32, 1);
-    }
-    DDBox(&BackBuffer, 304, 384, 32, 32, 2, 14);
-    DDFillRect(&BackBuffer, 312, 392, 16, 16, 40);
-}
-
+// The demo's first stage set up and drawn by stage drawing, which runs the
+// screen effect and colour itself.
 class ScreenEffectGolden : public screenfx::ScreenEffectBase, public ::testing::WithParamInterface<Mode> {
 protected:
     void SetUp() override
     {
         MakeDemoTest::SetUp();
         Start(GetParam());
+        ASSERT_EQ(Database.Load(), 1) << env_->Log();
+        ASSERT_EQ(SysData.Load("data\\System.dat", Database.m_vecBgm.Count()), 1) << env_->Log();
+        ASSERT_EQ(LoadStageFile("data\\stg4\\demo.stg4_000", 0, &StageLoaded), 1) << env_->Log();
+        bFreeStage = 1;  // entering takes no life
+        Scene().Enter();
+    }
+    void TearDown() override
+    {
+        bFreeStage = 0;
+        CharaList.clear();
+        ItemList.clear();
+        Stage = cStage{};
+        StageLoaded = cStage{};
+        Database = cDatabase{};
+        SysData = cSysData{};
+        ScreenEffectBase::TearDown();
+    }
+    // Play frames, then one paused frame: what a player sees while the game is paused.
+    void Draw(int32_t playFrames)
+    {
+        for (int32_t i = 0; i < playFrames; ++i) Scene().Draw(1, 0, 1, 1);
+        Scene().Draw(0, 1, 0, 1);
+        m_frame = m_gfx->Frame();
     }
     std::string Check(const std::string& what)
     {
@@ -296,25 +312,22 @@ protected:
     }
 };
 
-TEST_P(ScreenEffectGolden, EveryRoutineHalfwayAndTheColourAtHalfStrength)
+TEST_P(ScreenEffectGolden, EveryRoutineNearItsMiddleAndTheColourAtHalfStrength)
 {
-    // Blink and kind 0 show the picture itself; the others near the middle
-    // of their editor defaults (25 of 61 frames, where the rotation is not a
+    // Blink and kind 0 show the stage itself; the others near the middle of
+    // their editor defaults (25 of 61 frames, where the rotation is not a
     // whole turn), drawn frozen there.
     const char* names[kScrEffKinds] = {"", "move", "shake_x", "shake_y", "split_x", "split_y", "wave_x", "wave_y", "",
                                        "rotate", "circle", "zoom", "lens", "mosaic"};
     for (int32_t kind = 1; kind < kScrEffKinds; ++kind) {
         if (!*names[kind]) continue;
-        Heroes.clear();
-        PlaceHero(304, 384);
         Run(screenfx::Rec(kind, screenfx::Defaults(kind)));
-        for (int32_t i = 0; i < 25; ++i) Frame(0, &DrawStageLike);
-        Frame(1, &DrawStageLike);
+        Draw(25);
         EXPECT_EQ(Check(std::string("screen_effect_") + names[kind]), "") << kind;
+        Scene().ResetScreenEffect();
     }
-    Scene().ResetScreenEffect();
     Scene().m_scrColor.Set(255, 96, 0, 50, 0, 0, 0, 0);
-    Frame(0, &DrawStageLike);
+    Draw(1);
     EXPECT_EQ(Check("screen_colour_50"), "");
 }
 
