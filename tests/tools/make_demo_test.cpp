@@ -50,7 +50,7 @@ TEST_F(MakeDemoTest, RecordsReadBackThroughTheRuntimesReaders)
     for (int32_t k = 0; k < Database.m_vecCharaEffect.Count(); ++k) charaKinds.push_back(Database.m_vecCharaEffect.At(k).m_nKind);
     for (int32_t k = 0; k < Database.m_vecScrEffect.Count(); ++k) scrKinds.push_back(Database.m_vecScrEffect.At(k).m_nKind);
     EXPECT_EQ(charaKinds, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 9, 15, 16, 7, 8, 10, 12, 13, 14}));
-    EXPECT_EQ(scrKinds, (std::vector<int32_t>{0, 4, 5, 6, 7, 13, 9, 10, 12, 1, 2, 8, 11}));
+    EXPECT_EQ(scrKinds, (std::vector<int32_t>{0, 4, 5, 6, 7, 13, 9, 10, 12, 1, 2, 8, 11, 3}));
     // The spark effect and the sign picture name files that exist.
     ASSERT_EQ(Database.m_vecEffect.Count(), 2);
     const cEffectRec& spark = Database.m_vecEffect.At(1);

@@ -64,6 +64,7 @@ const cEffectDef kScrEffects[] = {
     {"円", kScrEffCircle, {20, 0, 600, 1, 0}},          {"レンズ", kScrEffLens, {20, 0, 200, 0, 0}},
     {"移動", kScrEffMove, {10, 0, 0, 640, 0}},          {"振動（横）", kScrEffShakeH, {10, 8, 6, 0, 0}},
     {"点滅", kScrEffBlink, {10, 10, 0, 0, 0}},          {"拡大（待つだけ）", kScrEffZoom, {10, 640, 640, 0, 0}},
+    {"振動（縦）", kScrEffShakeV, {10, 4, 4, 0, 0}},
 };
 
 // Index 0 stays the "no effect" entry; the demo's effects follow it.
@@ -154,6 +155,10 @@ void FillSysData()
     story.m_bRanking = 1;
     story.m_vKinds.assign({1, 1, 0, 0, 0});
     // An extra life every 1000 points.
+    // The status bar: the stage score, the life gauge with its number, the lives.
+    for (int i = 0; i < 5; ++i) SysData.m_vStatusItems.At(i).m_bShow = i == 1 || i == 2 || i == 4;
+    SysData.m_vStatusItems.At(1).m_nDigits = 5;
+    SysData.m_vStatusItems.At(2).m_bShowValue = 1;
     SysData.m_bExtraLife = 1;
     SysData.m_nExtraLifeScore = 1000;
     // Every title item is offered.
@@ -202,7 +207,8 @@ bool WriteRecords()
         std::fprintf(stderr, "make-demo: cannot write data\\CommonPalette.cplt4\n");
         return false;
     }
-    return WriteWorldMap() && WriteDamagedStages() && WriteChallengeStages() && WriteTwoPartStage();
+    return WriteWorldMap() && WriteDamagedStages() && WriteChallengeStages() && WriteTwoPartStage() &&
+           WriteLayerStage();
 }
 
 bool WriteSystemIni()
