@@ -319,6 +319,13 @@ int32_t CmdShowPicture(cCharaBase& chara, cFlowCmd& cmd)
     return 0;
 }
 
+int32_t CmdScreenColor(cCharaBase&, cFlowCmd& cmd)
+{
+    if (cSceneGame* scene = GameScene())
+        scene->m_scrColor.Set(P(cmd, 0), P(cmd, 1), P(cmd, 2), P(cmd, 3), P(cmd, 4), P(cmd, 5), P(cmd, 6), P(cmd, 7));
+    return 0;
+}
+
 int32_t CmdBackground(cCharaBase&, cFlowCmd& cmd)
 {
     // 1-based: 0 wraps to the largest index and does nothing.
@@ -346,5 +353,3 @@ int32_t CmdPlayBgm(cCharaBase&, cFlowCmd& cmd)
     RequestBgm(P(cmd, 0), P(cmd, 1));
     return 0;
 }
-
-int32_t CmdScreenColor(cCharaBase&, cFlowCmd&) { return 0; }

@@ -325,6 +325,17 @@ TEST_F(PresentCmds, AMissingPictureLeavesTheListsAsTheyWereAndTheNextDrawsItsOwn
     EXPECT_TRUE(PictureSDInfo.empty());
 }
 
+TEST_F(PresentCmds, TheScreenColourTakesTheCommandsEightParametersInOrder)
+{
+    cFlowCmd tint = Cmd(33, {255, 16, 32, 50, 0, 3, 1, 2});
+    CmdScreenColor(m_chara, tint);
+    const cScreenColor& c = Scene().m_scrColor;
+    EXPECT_EQ((std::vector<int32_t>{c.m_nRed, c.m_nGreen, c.m_nBlue, c.m_nPercent, c.m_bRestore, c.m_nFrames,
+                                    c.m_bPulse, c.m_nRepeats}),
+              (std::vector<int32_t>{255, 16, 32, 50, 0, 18, 1, 2}));
+    EXPECT_EQ(c.m_bActive, 1);
+}
+
 TEST_F(PresentCmds, SoundsAndMusicReachTheMainWindowInTheOrderTheyRan)
 {
     m_chara.m_bOnScreen = 0;

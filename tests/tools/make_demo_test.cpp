@@ -431,10 +431,11 @@ TEST_F(MakeDemoTest, StageFlowsShowMessagesEffectsPicturesAndChangeTheMusic)
     EXPECT_NE(timed.m_strText.find("#S2"), std::string::npos);
     EXPECT_NE(opening->m_vecCmd[3].m_vecParam[0], Stage.m_nBgm);
     ASSERT_NE(backdrop, nullptr);
-    // It toggles the second layer, hidden at the start.
+    // It toggles the far hills, shown at the start.
     EXPECT_EQ(backdrop->m_vecCmd[0].m_vecParam, (std::vector<int32_t>{2, 2}));
-    ASSERT_EQ(Stage.m_vecBackground.size(), 2u);
-    EXPECT_EQ(Stage.m_vecBackground[1].m_bShow, 0);
+    ASSERT_GE(Stage.m_vecBackground.size(), 2u);
+    EXPECT_EQ(Stage.m_vecBackground[1].m_bShow, 1);
+    EXPECT_FALSE(Stage.m_vecBackground[1].m_strPicture.empty());
 
     // Enemies die with an effect, a shake, a red flash and a sound.
     for (const cCharaDef& c : Stage.m_vecCharaPlace) {

@@ -257,7 +257,7 @@ void AddHeroFlows(cCharaDef& hero)
 
 // The demo stage's own hero flows: at the start a message that holds the
 // game until confirm, then S2 := 1, a timed message that shows it, and other
-// music; the third button shows or hides the night sky.
+// music; the third button hides or shows the far hills (layer 2).
 void AddOpeningFlows(cCharaDef& hero)
 {
     cFlow opening = MakeFlow(kTriggerAlways);
@@ -604,13 +604,6 @@ bool WriteStage()
     // Before the clear the goal holds the game two seconds.
     std::vector<cFlowCmd>& goal = s.m_vecItemPal[kItemGoal].m_vecCmd;
     goal.insert(goal.begin(), PresentCmd(kCmdGameWait, {20}, true));
-    // Over the default fill, a night sky behind the blocks, hidden until a
-    // flow shows it.
-    cBackground night;
-    night.m_bShow = 0;
-    night.m_bFill = 1;
-    night.m_nFillColour = kNight;
-    s.m_vecBackground.push_back(night);
     PlaceBlocks(s);
     PlaceObjects(s);
     s.Validate();
