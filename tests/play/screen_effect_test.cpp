@@ -11,6 +11,8 @@
 #include "screen_fx_fixture.h"
 #include "objects/chara.h"
 #include "objects/item.h"
+#include "stage/cond.h"
+#include "stage/flow.h"
 #include "shell/shell_state.h"
 #include "stage/stage_load.h"
 
@@ -287,6 +289,17 @@ protected:
         ASSERT_EQ(LoadStageFile("data\\stg4\\demo.stg4_000", 0, &StageLoaded), 1) << env_->Log();
         bFreeStage = 1;  // entering takes no life
         Scene().Enter();
+        // The rings of distance conditions cycle their colour with a counter
+        // that lives as long as the process; without them every run of the
+        // test binary draws the same frames.
+        constexpr int32_t kDistanceCond = 7;
+        auto noDistance = [](std::vector<cCond>& conds) {
+            std::erase_if(conds, [](const cCond& c) { return c.m_nKind == kDistanceCond; });
+        };
+        for (cChara& c : CharaList) {
+            noDistance(c.m_Def.m_vecCond);
+            for (cFlow& f : c.m_Def.m_vecFlow) noDistance(f.m_vecCond);
+        }
     }
     void TearDown() override
     {
