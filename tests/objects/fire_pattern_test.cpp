@@ -166,6 +166,24 @@ TEST_F(FirePatterns, StraightARowsByDirection)
     }
 }
 
+TEST_F(FirePatterns, TheInputDirectionReadsTheRunningFlowsKeySnapshot)
+{
+    cChara& c = Chara();
+    cEdShot def = Def(0, 1, 12);
+    // Outside a flow: key 0, the front of a left-facing character.
+    auto els = Fire(def, c);
+    ASSERT_EQ(els.size(), 1u);
+    EXPECT_EQ(els[0].m_nDir, 2);
+    cFlowRun flow;
+    flow.m_nKeySnapshot = 3;  // up
+    Game().m_pCurFlowRun = &flow;
+    els = Fire(def, c);
+    Game().m_pCurFlowRun = nullptr;
+    ASSERT_EQ(els.size(), 1u);
+    EXPECT_EQ(els[0].m_nDir, 6);
+    EXPECT_EQ(Positions(els), (Points{{1108, 504}}));
+}
+
 TEST_F(FirePatterns, StraightAAimedKeepsTheRowAndRotatedTurnsIt)
 {
     cChara& c = Chara();
