@@ -52,6 +52,7 @@ cSceneGame::cSceneGame() : cScene(kSceneGame, kGamePictures)
     m_vGroupWork.resize(kObjectGroups);
     m_scrColor.Clear();
     InstallBlockCondTest();
+    InstallBlockDrawer();
     SaveData.m_nBgm = 0;
     // The name entry of a ranking edits this clear's name while a stage runs.
     pRankNameTarget = &m_strRankName;

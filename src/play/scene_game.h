@@ -338,6 +338,8 @@ cSceneGame* GameScene();
 
 // Block cells test their conditions through the scene, against the hero.
 void InstallBlockCondTest();
+// Block cells draw their chip and mark from the stage's sheets.
+void InstallBlockDrawer();
 
 // The hero's input: the first player's input state until each hero reads its own.
 cInputState& HeroInput();

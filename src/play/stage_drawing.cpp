@@ -64,10 +64,11 @@ private:
 
 }  // namespace
 
+void InstallBlockDrawer() { SetBlockDrawer(&DrawBlockChip); }
+
 void cSceneGame::Draw(int32_t inPlay, int32_t frozen, int32_t playFrame, int32_t hint)
 {
     const cRandGuard rand(frozen != 0);
-    SetBlockDrawer(&DrawBlockChip);
     DDSURFACEDATA* dst = &BackBuffer;
 
     DDSURFACEDATA& left = SysBitmapSDs[kPicShotLeft];
