@@ -230,13 +230,17 @@ bool WriteSystemIni()
 
 bool WriteKeyTimeline()
 {
-    // Right held from the start; Z over the first gap (blocks 20 to 22), held
-    // for the higher jump; then on to the right.
+    // Right held from the start; Z closes the opening message, which holds
+    // the game from frame 170, as soon as its guard allows (play goes on at
+    // 181); then Z over the first gap (blocks 20 to 22), held for the higher
+    // jump and let go before frame 250; then on to the right.
     const char* text =
         "1 Right down\n"
-        "220 Z down\n"
-        "240 Z up\n"
-        "400 Right up\n";
+        "180 Z down\n"
+        "183 Z up\n"
+        "230 Z down\n"
+        "248 Z up\n"
+        "411 Right up\n";
     return WriteProjectFile(kKeyTimelineFile, text);
 }
 
