@@ -224,12 +224,14 @@ bool WriteSystemIni()
 
 bool WriteKeyTimeline()
 {
-    // Right held from the start; Z over the first gap (blocks 20 to 22), held
-    // for the higher jump; then on to the right.
+    // Right held from the start; Z held for the higher jump just before the
+    // first gap (blocks 20 to 22). The stage starts moving at about frame 168
+    // and the conveyor slows the walk, so the hero takes off near the gap's
+    // edge at frame 358: about six frames of slack either way.
     const char* text =
         "1 Right down\n"
-        "220 Z down\n"
-        "240 Z up\n"
+        "358 Z down\n"
+        "378 Z up\n"
         "400 Right up\n";
     return WriteProjectFile(kKeyTimelineFile, text);
 }
