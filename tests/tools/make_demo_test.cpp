@@ -326,8 +326,8 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
 
     // The hero walks both ways while a direction is held, jumps on the first
     // button (higher after down and right), fires sparking shots on the
-    // second and greets at the start.
-    int walks = 0, jumps = 0, shots = 0, greetings = 0, deaths = 0;
+    // second, greets at the start and counts the frames in C1.
+    int walks = 0, jumps = 0, shots = 0, greetings = 0, deaths = 0, counters = 0;
     for (const cFlow& fl : hero.m_vecFlow) {
         ExpectTableCommands(fl.m_vecCmd);
         if (fl.m_nTrigger == 3) {
@@ -344,6 +344,13 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
             EXPECT_NE(c.m_strText.find("#C1"), std::string::npos);
             EXPECT_NE(c.m_strText.find("#S1"), std::string::npos);
             EXPECT_EQ(c.m_vecParam[9], 1);  // expanded
+            continue;
+        }
+        if (c.m_nKind == 37) {
+            ++counters;
+            EXPECT_EQ(fl.m_nTrigger, 0);
+            EXPECT_EQ(c.m_strText, "C1 = C1 + 1");
+            EXPECT_EQ(c.m_nTime, 0);
             continue;
         }
         ASSERT_FALSE(fl.m_vecKeyCond.empty());
@@ -368,6 +375,7 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
     EXPECT_EQ(shots, 1);
     EXPECT_EQ(greetings, 1);
     EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(counters, 1);
     // A row of spikes in a gap of the ground; invincibility after hits.
     EXPECT_EQ(deadly.size(), 2u);
     for (const auto& [x, y] : deadly) {

@@ -69,6 +69,7 @@ constexpr int8_t kCmdHomingMove = 6;
 constexpr int8_t kCmdTurn = 9;
 constexpr int8_t kCmdJump = 10;
 constexpr int8_t kCmdSound = 35;
+constexpr int8_t kCmdRunCode = 37;
 constexpr int8_t kCmdLoop = 39;
 // Item command kind "stage clear".
 constexpr int8_t kItemCmdStageClear = 2;
@@ -190,6 +191,16 @@ void AddHeroFlows(cCharaDef& hero)
     sound.m_vecParam = {kSoundShot};
     died.m_vecCmd.push_back(sound);
     hero.m_vecFlow.push_back(died);
+
+    // C1 counts the frames of play. The always trigger starts a flow at most
+    // once per displayed frame, and the command of time 0 ends it in the same
+    // sub-step, so it runs once a frame whatever the sub-step count.
+    cFlow count = MakeFlow(kTriggerAlways);
+    cFlowCmd code;
+    code.m_nKind = kCmdRunCode;
+    code.m_strText = "C1 = C1 + 1";
+    count.m_vecCmd.push_back(code);
+    hero.m_vecFlow.push_back(count);
 }
 
 cCharaDef MakeHero()
