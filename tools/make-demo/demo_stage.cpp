@@ -215,6 +215,7 @@ cCharaDef MakeHero()
     hero.m_nMhp = 3;
     hero.m_nPower = 1;
     hero.m_nCarryItem = -1;
+    hero.m_nAppearEffect = kBlinkCharaEffect;
     AddHeroFlows(hero);
     return hero;
 }
@@ -230,6 +231,7 @@ cCharaDef MakeEnemy(const char* name, int16_t chip, int8_t moveKind, int16_t spe
     e.m_nPower = 1;
     e.m_nGetsc = 100;
     e.m_nBodyHitEffect = kSparkEffect;
+    e.m_nDeathEffect = kBurstCharaEffect;
     e.m_nCarryItem = -1;
     cFlow walk = MakeFlow(kTriggerAlways);
     walk.m_vecCmd.push_back(MoveCmd(moveKind, kDirFront, speed));
@@ -289,6 +291,7 @@ cCharaDef MakeCircler()
 {
     cCharaDef e = MakeEnemy("Circler", 2, kCmdCircleMove, 0);
     e.m_nFlight = 1;
+    e.m_nGiant = 2;
     cFlowCmd& circle = e.m_vecFlow[0].m_vecCmd[0];
     circle.m_nTime = 30;
     circle.m_spMove->m_nHoming = 2;  // radius in half blocks
@@ -301,6 +304,11 @@ cCharaDef MakeHomer()
 {
     cCharaDef e = MakeEnemy("Homer", 2, kCmdHomingMove, 15);
     e.m_nFlight = 1;
+    // Unhurt by anything, highlighted (blend 3) and marked so the player sees it.
+    e.m_nInvincible = 1;
+    e.m_nInvincibleOpt = 3;
+    e.m_nMarkShow = 1;
+    e.m_nMark = 1;
     cFlowCmd& home = e.m_vecFlow[0].m_vecCmd[0];
     home.m_nTime = 10;
     home.m_spMove->m_nTargetSlot = 0;
