@@ -293,6 +293,7 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
     EXPECT_EQ(Stage.m_nHeight, 15);
     EXPECT_TRUE(IndexInList(Stage.m_nBgm, static_cast<uint32_t>(Database.m_vecBgm.Count())));
     EXPECT_NE(Stage.m_nBgm, 0);
+    EXPECT_EQ(Stage.m_nBgmOption, 1);  // the stage music loops
     EXPECT_EQ(Stage.m_vecResultKinds, std::vector<int32_t>(kResultKindCount, 1));
     // The stage has no ranking file yet: the player's files are not the demo's.
     SaveData.SetCurrentStage(Stage.m_strFile, 0, 0, 0);

@@ -467,6 +467,7 @@ bool WriteStage()
     s.m_bTimeLimit = 1;
     s.m_nTimeLimit = 300;
     s.m_nBgm = kBgmStage;
+    s.m_nBgmOption = 1;  // the stage music loops for as long as the stage lasts
     s.m_bLivesCaption = 1;  // area caption with the part number
     s.m_bStartCaption = 1;
     s.m_vecResultKinds.assign(kResultKindCount, 1);  // every result on the clear screen
