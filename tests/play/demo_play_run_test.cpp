@@ -1,6 +1,6 @@
 // The demo stage played headless: the hero falls onto the ground and rests
 // with its bottom on the last dot above ground row 13; the frame shows the
-// blocks and the hero's box, the same on every run.
+// blocks and the hero, the same on every run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,13 +35,18 @@ TEST(DemoPlayRun, HeroRestsOnTheGroundOnEveryRun)
     ASSERT_TRUE(plat::ReadPng((dir.Path() / "a.png").string(), w, h, px));
     ASSERT_EQ(w, 640);
     auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * 640 + x] & 0xFFFFFF; };
-    // The hero's 32 x 32 box starts at stage cell (3, 12): screen (96, 384),
+    // The hero's 32 x 32 sprite starts at stage cell (3, 12): screen (96, 384),
     // its bottom row on screen row 415 (map dot 735); the ground starts below.
-    const uint32_t outline = at(96, 384);
-    EXPECT_NE(outline, at(100, 400));
-    EXPECT_EQ(at(127, 415), outline);
-    EXPECT_EQ(at(96, 415), outline);
-    EXPECT_NE(at(96, 416), outline);
+    // The hero wears pure red, which nothing else on the stage does.
+    auto heroInRows = [&](int y0, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = 96; x < 128; ++x)
+                if (at(x, y) == 0xFF0000) return true;
+        return false;
+    };
+    EXPECT_TRUE(heroInRows(408, 415));
+    EXPECT_FALSE(heroInRows(352, 383));
+    EXPECT_FALSE(heroInRows(416, 440));
 }
 
 }  // namespace
