@@ -253,6 +253,16 @@ void AddHeroFlows(cCharaDef& hero)
     sound.m_vecParam = {kSoundShot};
     died.m_vecCmd.push_back(sound);
     hero.m_vecFlow.push_back(died);
+
+    // C1 counts the frames of play. The always trigger starts a flow at most
+    // once per displayed frame, and the command of time 0 ends it in the same
+    // sub-step, so it runs once a frame whatever the sub-step count.
+    cFlow count = MakeFlow(kTriggerAlways);
+    cFlowCmd code;
+    code.m_nKind = kCmdRunCode;
+    code.m_strText = "C1 = C1 + 1";
+    count.m_vecCmd.push_back(code);
+    hero.m_vecFlow.push_back(count);
 }
 
 // The demo stage's own hero flows: at the start a message that holds the
@@ -305,6 +315,7 @@ cCharaDef MakeEnemy(const char* name, int16_t chip, int8_t moveKind, int16_t spe
     e.m_nPower = 1;
     e.m_nGetsc = 100;
     e.m_nBodyHitEffect = kSparkEffect;
+    e.m_nDeathEffect = kBurstCharaEffect;
     e.m_nCarryItem = -1;
     cFlow walk = MakeFlow(kTriggerAlways);
     walk.m_vecCmd.push_back(MoveCmd(moveKind, kDirFront, speed));
@@ -374,6 +385,7 @@ cCharaDef MakeCircler()
 {
     cCharaDef e = MakeEnemy("Circler", 2, kCmdCircleMove, 0);
     e.m_nFlight = 1;
+    e.m_nGiant = 2;
     cFlowCmd& circle = e.m_vecFlow[0].m_vecCmd[0];
     circle.m_nTime = 30;
     circle.m_spMove->m_nHoming = 2;  // radius in half blocks
@@ -386,6 +398,11 @@ cCharaDef MakeHomer()
 {
     cCharaDef e = MakeEnemy("Homer", 2, kCmdHomingMove, 15);
     e.m_nFlight = 1;
+    // Unhurt by anything, highlighted (blend 3) and marked so the player sees it.
+    e.m_nInvincible = 1;
+    e.m_nInvincibleOpt = 3;
+    e.m_nMarkShow = 1;
+    e.m_nMark = 1;
     cFlowCmd& home = e.m_vecFlow[0].m_vecCmd[0];
     home.m_nTime = 10;
     home.m_spMove->m_nTargetSlot = 0;
@@ -460,6 +477,8 @@ void FillPalettes(cStage& s)
     s.m_vecCharaPal.resize(3);
     s.m_vecCharaPal[kCharaWalker] = MakeEnemy("Walker", 2, kCmdGroundMove, 10);
     s.m_vecCharaPal[kCharaHopper] = MakeEnemy("Hopper", 4, kCmdGroundMove, 20);
+    // Blinks as it appears (on screen only in play, so the blink is seen).
+    s.m_vecCharaPal[kCharaHopper].m_nAppearEffect = kBlinkCharaEffect;
     // The hopper is drawn from the animation graphic.
     s.m_vecCharaPal[kCharaHopper].m_nSheet = kSheetDedicated;
     s.m_vecCharaPal[kCharaHopper].m_nChip = kAnimeGraphic;
@@ -593,6 +612,7 @@ bool WriteStage()
     s.m_nTimeLimit = 300;
     s.m_nTimeWarning = 30;
     s.m_nBgm = kBgmStage;
+    s.m_nBgmOption = 1;  // the stage music loops for as long as the stage lasts
     AddBackgrounds(s);
     s.m_bLivesCaption = 1;  // area caption with the part number
     s.m_bStartCaption = 1;
