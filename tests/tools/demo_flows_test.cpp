@@ -170,6 +170,8 @@ TEST_F(MakeDemoTest, CounterFlowCountsFramesOfPlayNotSubSteps)
     cSceneGame& game = scene.m_scene;
     game.SetStage(0, 0);
     ASSERT_FALSE(Heroes.empty());
+    // S2 = 1 as after the opening message, which would wait for confirm.
+    game.m_vStageVar.At(2) = 1;
     SaveData.m_vCommonVar.At(1) = 0;
     for (int i = 0; i < 50; ++i) game.StatePlay();
     EXPECT_EQ(game.m_nFrameCt, 50);
