@@ -232,6 +232,8 @@ bool DDInit(int32_t useD3D, HWND hWnd, int32_t width, int32_t height, int32_t bp
 {
     (void)reserved;
     DDINITPARAMS& p = DDInitParams;
+    // A failed Direct3D start must not leave its alpha channel to DirectDraw.
+    ChannelMasks = BackBufferChannels = CHANNELMASKS{};
     p.bUseD3D = useD3D ? 1 : 0;
     p.hWnd = hWnd;
     p.nWidth = width;

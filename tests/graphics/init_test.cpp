@@ -48,7 +48,6 @@ TEST(DDInit, SixteenBitsKeepTheirChannelTables)
         test::LogAndWindow env;
         DDSURFACEDATA table[1];
         cPictureDef defs[1];
-        ChannelMasks = BackBufferChannels = CHANNELMASKS{};
         ASSERT_TRUE(DDInit(c.d3d, hWndMain, 640, 480, 16, 1, c.windowMode, 1, 60, 0, table, defs, 1, 0));
         EXPECT_EQ(DDInitParams.nBpp, 16);
         EXPECT_EQ(DDInitParams.nBytesPerPixel, 2);
