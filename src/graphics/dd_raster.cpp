@@ -187,6 +187,26 @@ void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
         const uint32_t* srow =
             tex.Row(straightRows ? static_cast<int32_t>(top + (py - y0)) : rows[static_cast<size_t>(py - y0)]);
         const uint32_t* t = srow + first;
+        if (plain && dst16 && tex.nFormat == PIXFMT_A1R5G5B5) {
+            // Texels pass unchanged and their alpha is one bit: each is laid
+            // over the target or left out, with no blend to compute.
+            uint32_t* d = dst.Row(py) + x0;
+            const uint32_t* raw = t;
+            if (!straight || inPlace) {
+                uint32_t* out = texels.data();
+                for (int32_t k = 0; k < n; ++k) out[k] = straight ? t[k] : srow[cols[static_cast<size_t>(k)]];
+                raw = out;
+            }
+            if (dst.nFormat == PIXFMT_R5G6B5) {
+                const uint16_t* to565 = Texel1555To565Table().data();
+                for (int32_t k = 0; k < n; ++k)
+                    if (raw[k] & 0x8000) d[k] = to565[raw[k] & 0x7FFF];
+            } else {
+                for (int32_t k = 0; k < n; ++k)
+                    if (raw[k] & 0x8000) d[k] = raw[k];
+            }
+            continue;
+        }
         if (!straight || !plain || inPlace || tex16) {
             uint32_t* out = texels.data();
             for (int32_t k = 0; k < n; ++k) out[k] = straight ? t[k] : srow[cols[static_cast<size_t>(k)]];
