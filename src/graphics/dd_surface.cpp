@@ -51,6 +51,8 @@ struct cStaticCleanup {
 namespace dd {
 void CopyName(char (&dst)[260], const char* src)
 {
+    // A reload names the file the record already holds.
+    if (src == dst) return;
     std::strncpy(dst, src ? src : "", sizeof dst - 1);
     dst[sizeof dst - 1] = 0;
 }
