@@ -100,8 +100,12 @@ public:
     void DrawPictures(DDSURFACEDATA* dst, int32_t front, int32_t frozen);
     void DrawStatusBar(DDSURFACEDATA* dst);
     void DrawHud(DDSURFACEDATA* dst, int32_t playFrame);
+    // The whole-screen treatments near the end of every drawn frame
+    // (screen_effect.cpp, screen_color.cpp); frozen draws without advancing.
     void DrawScreenEffect(int32_t frozen);
     void DrawScreenColor(int32_t frozen);
+    // No effect running (stage set-up).
+    void ResetScreenEffect();
     // The per-stage surfaces (stage_images.cpp); callable on their own, so a
     // restore after a device loss can draw the shot sheets again.
     void BuildShotSheets();
@@ -306,11 +310,10 @@ private:
     void DrawHero(cPlayer& hero, int32_t frozen);
     // 1 once, when the dying hero's display has ended.
     int32_t DrawDyingHero(cPlayer& hero, int32_t frozen);
-    // Stage set-up parts that later work fills in (set_stage_stubs.cpp).
-    void ResetScreenEffect();
     // One layer of hero, items, characters and shots.
     void DrawObjectLayer(int32_t layer, int32_t layers, int32_t frozen);
     void DrawHint();
+    // Stage set-up steps (set_stage.cpp).
     void SetStageHero();
     void SetStageObjects();
     void RunStartFlows();

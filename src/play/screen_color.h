@@ -7,6 +7,13 @@ class cScreenColor {
 public:
     // Every field 0 but the previous level, 255 (no colour).
     void Clear() { *this = cScreenColor{}; }
+    // The screen-colour command: colour (low bytes), percent, restore, time in
+    // tenths, pulse and repeats. A restore with nothing to restore is ignored.
+    void Set(int32_t red, int32_t green, int32_t blue, int32_t percent, int32_t restore, int32_t time, int32_t pulse,
+             int32_t repeats);
+    // One drawn frame: tints the back buffer (Direct3D) or the display palette
+    // (8-bit DirectDraw); frozen draws without counting.
+    void Draw(int32_t frozen);
 
     int32_t m_bPalTinted = 0;  // a colour (not a restore) was set; 8-bit DirectDraw
     uint8_t m_nRed = 0;

@@ -54,7 +54,7 @@ TEST_F(MakeDemoTest, RecordsReadBackThroughTheRuntimesReaders)
     EXPECT_EQ(Database.m_vecAnimeSet.At(0).m_nChipOffsetA, 4);
     EXPECT_EQ(Database.m_vecAnimeSet.At(0).m_nChipOffsetB, 8);
     EXPECT_EQ(Database.m_vecAnimeSet.At(0).m_nChipOffsetC, 0);
-    EXPECT_EQ(scrKinds, (std::vector<int32_t>{0, 4, 5, 6, 7, 13, 9, 10, 12, 1, 2, 8, 11}));
+    EXPECT_EQ(scrKinds, (std::vector<int32_t>{0, 4, 5, 6, 7, 13, 9, 10, 12, 1, 2, 8, 11, 3}));
     // The spark effect and the sign picture name files that exist.
     ASSERT_EQ(Database.m_vecEffect.Count(), 2);
     const cEffectRec& spark = Database.m_vecEffect.At(1);

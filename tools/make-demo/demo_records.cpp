@@ -65,6 +65,7 @@ const cEffectDef kScrEffects[] = {
     {"円", kScrEffCircle, {20, 0, 600, 1, 0}},          {"レンズ", kScrEffLens, {20, 0, 200, 0, 0}},
     {"移動", kScrEffMove, {10, 0, 0, 640, 0}},          {"振動（横）", kScrEffShakeH, {10, 8, 6, 0, 0}},
     {"点滅", kScrEffBlink, {10, 10, 0, 0, 0}},          {"拡大（待つだけ）", kScrEffZoom, {10, 640, 640, 0, 0}},
+    {"振動（縦）", kScrEffShakeV, {10, 4, 4, 0, 0}},
 };
 
 // Index 0 stays the "no effect" entry; the demo's effects follow it.
