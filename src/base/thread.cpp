@@ -68,12 +68,17 @@ int cThread::Start(THREADPROC proc, void* arg)
     h->state = std::make_shared<ThreadState>();
     std::promise<DWORD> idPromise;
     std::future<DWORD> idFuture = idPromise.get_future();
+    // The procedure starts once the handle is stored, so IsRunning and
+    // ThreadId are true for it from its first line (the state log asks).
+    std::promise<void> goPromise;
+    std::shared_future<void> go = goPromise.get_future().share();
     try {
-        h->thread = std::thread([proc, arg, state = h->state, idPromise = std::move(idPromise)]() mutable {
+        h->thread = std::thread([proc, arg, state = h->state, idPromise = std::move(idPromise), go]() mutable {
             tState = state.get();
             // The queue exists before the starter learns the id, so no post is lost.
             plat::EnsureQueue();
             idPromise.set_value(GetCurrentThreadId());
+            go.wait();
             proc(arg);
             plat::ThreadExitCleanup();
             tState = nullptr;
@@ -83,9 +88,12 @@ int cThread::Start(THREADPROC proc, void* arg)
         return 0;
     }
     DWORD id = idFuture.get();
-    std::lock_guard lock(m_mutex);
-    m_nThreadId = id;
-    m_hThread = std::move(h);
+    {
+        std::lock_guard lock(m_mutex);
+        m_nThreadId = id;
+        m_hThread = std::move(h);
+    }
+    goPromise.set_value();
     return 1;
 }
 

@@ -23,15 +23,3 @@ int32_t CmdArrange(cCharaBase&, cFlowCmd&) { return 0; }
 
 // The status operation (with the status conditions).
 int32_t ExecStatusOperation(cCharaBase&, cFlowCmd&) { return 0; }
-
-// Presentation commands and game halts.
-int32_t CmdGameWait(cCharaBase&, cFlowCmd&) { return 0; }
-int32_t CmdMessage(cCharaBase&, cFlowCmd&) { return 0; }
-int32_t CmdEffect(cCharaBase&, cFlowCmd&) { return 0; }
-int32_t CmdCharaEffect(cCharaBase&, cFlowCmd&) { return 0; }
-int32_t CmdScreenEffect(cCharaBase&, cFlowCmd&) { return 0; }
-int32_t CmdShowPicture(cCharaBase&, cFlowCmd&) { return 0; }
-int32_t CmdScreenColor(cCharaBase&, cFlowCmd&) { return 0; }
-int32_t CmdBackground(cCharaBase&, cFlowCmd&) { return 0; }
-int32_t CmdPlaySound(cCharaBase&, cFlowCmd&) { return 0; }
-int32_t CmdPlayBgm(cCharaBase&, cFlowCmd&) { return 0; }

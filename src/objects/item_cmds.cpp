@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "flow/arrange.h"
 #include "flow/cmd_handlers.h"
+#include "flow/present_cmds.h"
 #include "globals.h"
 #include "objects/player.h"
 #include "play/scene_game.h"
@@ -32,9 +33,10 @@ int32_t Run(cPlayer& taker, cFlowCmd& cmd)
 
 int32_t Message(cPlayer& taker, cFlowCmd& cmd)
 {
-    // The body reads the scene's flag as its continuation.
-    CmdMessage(taker, cmd);
-    if (cSceneGame* scene = GameScene()) scene->m_bItemMsgShown = 1;
+    // A message after the list's first one continues it.
+    cSceneGame* scene = GameScene();
+    CmdMessageBody(taker, cmd, scene ? scene->m_bItemMsgShown : 0);
+    if (scene) scene->m_bItemMsgShown = 1;
     return kItemGoOn;
 }
 

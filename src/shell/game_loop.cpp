@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "platform/msgqueue.h"
 #include "platform/options.h"
+#include "shell/main_wnd.h"
 #include "shell/scene_manager.h"
 #include "shell/shell_state.h"
 
@@ -43,7 +44,10 @@ unsigned GameLoop(void*)
         }
         if (plat::StopRequested()) break;
         if (FrameLimitReached()) {
-            // The run's frames are done; wait for the close without moving the clock.
+            // The run's frames are done; wait for the close without moving the
+            // clock. A close the pause thread put off is asked for again here,
+            // since no play frame runs to ask for it.
+            if (MainWnd.m_bCloseDeferred.exchange(false)) PostMessageA(hWndMain, WM_CLOSE, 0, 0);
             plat::WaitMessageFor(10);
             continue;
         }

@@ -156,10 +156,12 @@ LRESULT cMainWnd::OnClose()
         // again once it has ended.
         ErrLogF("WM_CLOSE thPause.m_hThread");
         ShellServices().SetGameQuitRequest();
+        m_bCloseDeferred = true;
         PostThreadMessageA(thPause.ThreadId(), WM_QUIT, 0, 0);
         return 0;
     }
     ErrLogF("%s", SJ("WM_CLOSE 成功！"));
+    m_bCloseDeferred = false;
     ShellServices().BgmStop();
     // A load in progress stops at its next element, so the loader ends in time.
     CancelStageLoad();

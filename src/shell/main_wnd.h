@@ -3,6 +3,7 @@
 // that must run on the user-interface thread (dialogs, sound, music, device
 // restore) and polls the completion flag the procedure leaves.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -75,6 +76,9 @@ public:
     bool m_bMaximised = false;
     bool m_bThickFrame = false;
     bool m_bTrackingLimits = false;  // the DirectDraw limits are applied
+    // A close arrived while the pause thread held the game; the game thread
+    // asks again when no play frame will (once the run's frames are done).
+    std::atomic<bool> m_bCloseDeferred{false};
 
 private:
     LRESULT OnClose();

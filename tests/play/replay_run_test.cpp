@@ -112,9 +112,11 @@ TEST_F(ReplayRunTest, PlaybackRepeatsTheRecordedPlayFrameByFrame)
     const size_t recordedFrames =
         std::count_if(linesA.begin(), f1, [](const LogLine& l) { return !l.frozen; });
 
-    // Confirm now and then: live input is ignored in a playback's play frames.
-    const std::string keysB = "100 Z down\n102 Z up\n230 Z down\n240 Z up\n330 Return down\n331 Return up\n";
-    auto b = Run(keysB, "--replay " + std::string(kReplay), 520, "b.log");
+    // Confirm now and then: live input is ignored in a playback's play frames,
+    // and it closes the opening message of each pass.
+    std::string keysB = "100 Z down\n102 Z up\n330 Return down\n331 Return up\n";
+    for (int f = 230; f < 700; f += 40) keysB += std::to_string(f) + " Z down\n" + std::to_string(f + 2) + " Z up\n";
+    auto b = Run(keysB, "--replay " + std::string(kReplay), 700, "b.log");
     ASSERT_EQ(b.code, 0) << b.log;
     const auto passesB = PlayPasses(Log("b.log"));
     ASSERT_GE(passesB.size(), 2u) << b.log;
@@ -123,7 +125,7 @@ TEST_F(ReplayRunTest, PlaybackRepeatsTheRecordedPlayFrameByFrame)
     EXPECT_EQ(passesB[0], std::vector<std::string>(recorded.begin(), recorded.begin() + recordedFrames));
     EXPECT_EQ(passesB[1], std::vector<std::string>(passesB[0].begin(), passesB[0].begin() + passesB[1].size()));
 
-    auto again = Run(keysB, "--replay " + std::string(kReplay), 520, "b2.log");
+    auto again = Run(keysB, "--replay " + std::string(kReplay), 700, "b2.log");
     ASSERT_EQ(again.code, 0);
     EXPECT_EQ(test::ReadFile(dir_.Path() / "b2.log"), test::ReadFile(dir_.Path() / "b.log"));
 }

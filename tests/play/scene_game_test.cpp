@@ -18,6 +18,13 @@
 #include "../tools/demo_fixture.h"
 #include "../tools/demo_graphics.h"
 #include "globals.h"
+#include "flow/cmd_handlers.h"
+#include "flow/present_cmds.h"
+#include "base/random.h"
+#include "play/state_log.h"
+#include "project/database.h"
+#include "project/patterns.h"
+#include "project/record_default.h"
 #include "objects/player.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -349,10 +356,15 @@ protected:
     // main window as the user-interface thread does (sound requests).
     static int32_t Halt(cSceneGame& game, const std::function<void()>& meanwhile = {})
     {
-        std::atomic<bool> done{false};
         int32_t result = 0;
+        OnGameThread([&] { result = game.HaltGame(); }, meanwhile);
+        return result;
+    }
+    static void OnGameThread(const std::function<void()>& run, const std::function<void()>& meanwhile = {})
+    {
+        std::atomic<bool> done{false};
         std::thread gameThread([&] {
-            result = game.HaltGame();
+            run();
             done = true;
         });
         while (!done) {
@@ -362,7 +374,6 @@ protected:
         }
         gameThread.join();
         Pump();
-        return result;
     }
     // Keys by frame number, counted from the frames presented so far.
     static void Keys(const std::string& lines)
@@ -451,6 +462,93 @@ TEST_F(PauseThreadTest, ACloseDuringAWaitEndsItAndThePlayFrameClosesAgain)
     EXPECT_EQ(FramesPresented(), before);
 }
 
+
+// The halting commands, run on a game thread of their own as a flow runs them.
+cFlowCmd HaltCmd(int8_t kind, std::vector<int32_t> params, const char* text = "")
+{
+    cFlowCmd c;
+    c.m_nKind = kind;
+    c.m_vecParam = std::move(params);
+    c.m_strText = text;
+    return c;
+}
+
+TEST_F(PauseThreadTest, HaltingCommandsPresentTheirFramesWhileTheLogicStandsStill)
+{
+    cSceneGame& game = *Game();
+    cPlayer& hero = Heroes.front();
+    // Effect 1: two frames, 2 and 3 tenths long.
+    const auto keepEffects = Database.m_vecEffect;
+    cEffectRec effect;
+    effect.SetDefault();
+    effect.m_nCellW = effect.m_nCellH = 32;
+    effect.m_vecFrame.assign(2, MakeDefaultRecord<cEffectFrameRec>());
+    effect.m_vecFrame.At(0).m_nTime = 2;
+    effect.m_vecFrame.At(1).m_nTime = 3;
+    Database.m_vecEffect = {effect, effect};
+    BuildEffectPatterns(EffectPatterns);
+    std::vector<int32_t> timedMessage(18, 0);
+    timedMessage[6] = 2;   // timed
+    timedMessage[7] = 10;  // a second
+    timedMessage[8] = 1;   // halting
+    struct Case {
+        const char* name;
+        int32_t (*body)(cCharaBase&, cFlowCmd&);
+        cFlowCmd cmd;
+        uint64_t frames;
+    } cases[] = {
+        {"game wait", &CmdGameWait, HaltCmd(18, {20}), 120},
+        {"timed message", &CmdMessage, HaltCmd(kCmdMessage, timedMessage, "TIMED"), 60},
+        {"effect", &CmdEffect, HaltCmd(kCmdEffect, {1, 0, 0, 0, 0, 0, 100, 1}), 30},
+    };
+    for (Case& c : cases) {
+        const size_t texts = game.m_lstMsgText.size();
+        const int32_t frameCt = game.m_nFrameCt;
+        const uint64_t hash = LogicStateHash(game, RandState());
+        const uint64_t before = FramesPresented();
+        gSounds.clear();
+        OnGameThread([&] { c.body(hero, c.cmd); });
+        EXPECT_EQ(FramesPresented() - before, c.frames) << c.name;
+        EXPECT_TRUE(gSounds.empty()) << c.name;
+        EXPECT_EQ(game.m_nFrameCt, frameCt) << c.name;
+        EXPECT_EQ(LogicStateHash(game, RandState()), hash) << c.name;
+        // What stood for the halt is gone; the effect ends by itself.
+        EXPECT_EQ(game.m_lstMsgText.size(), texts) << c.name;
+        EXPECT_EQ(Off_Msg.Count(), static_cast<int32_t>(texts)) << c.name;
+        Frame();
+        EXPECT_EQ(game.m_nFrameCt, frameCt + 1) << c.name;
+    }
+    game.m_lstEffect.clear();
+    Database.m_vecEffect = keepEffects;
+    BuildEffectPatterns(EffectPatterns);
+}
+
+TEST_F(PauseThreadTest, OnlyAMessageThatStartsASequenceSoundsAndGuardsItsWait)
+{
+    cSceneGame& game = *Game();
+    std::vector<int32_t> p(18, 0);
+    p[8] = 1;  // halting, waiting for a button
+    cFlowCmd msg = HaltCmd(kCmdMessage, p, "WAIT");
+    struct Case {
+        int32_t continuation;
+        uint64_t frames;
+        std::vector<WPARAM> sounds;
+    } cases[] = {{0, 14, {11, 12}}, {1, 4, {12}}};
+    for (const Case& c : cases) {
+        gSounds.clear();
+        game.m_bHoldButtons = 0;
+        // Pressed inside the guard of a message, and once more after it.
+        Keys(At(5, "Z down") + At(7, "Z up") + At(15, "Z down") + At(17, "Z up"));
+        const uint64_t before = FramesPresented();
+        OnGameThread([&] { CmdMessageBody(Heroes.front(), msg, c.continuation); });
+        EXPECT_EQ(FramesPresented() - before, c.frames) << c.continuation;
+        EXPECT_EQ(gSounds, c.sounds) << c.continuation;
+        EXPECT_TRUE(game.m_lstMsgText.empty());
+        EXPECT_EQ(Off_Msg.Count(), 0);
+        plat::KeysClearTimeline();
+        plat::KeysReleaseAll();
+    }
+}
 
 // The clear of a stage run, driven as the stage-clear command drives it: the
 // stage request set in play. Frames that start a worker thread (the extra-life

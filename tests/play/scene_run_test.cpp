@@ -29,15 +29,18 @@ protected:
         return test::RunRuntime(dir_.Path(), "", "--input keys.txt " + args + " " + kStage, frames);
     }
     std::string Shot(const char* name) { return test::ReadFile(dir_.Path() / name); }
+    // The stage's opening message holds the game from its first play frame
+    // (170) until confirm after its 10-frame guard.
+    static constexpr const char* kOpening = "180 Z down\n183 Z up\n";
 
     test::TempDir dir_;
 };
 
 // Fade-in, then 79 frames of the area caption and 79 of the start caption;
-// Space at frame 200 opens the pause menu with the cursor on "continue".
+// after the opening message Space at frame 200 opens the pause menu with the cursor on "continue".
 TEST_F(SceneRunTest, CaptionsAndPauseMenuAreTheSameOnEveryRun)
 {
-    const std::string keys = "200 Space down\n203 Space up\n";
+    const std::string keys = std::string(kOpening) + "200 Space down\n203 Space up\n";
     const std::string shots = "--shot 60:area.png --shot 120:start.png --shot 220:pause.png";
     auto first = Run(keys, shots, 230);
     ASSERT_EQ(first.code, 0) << first.log;
@@ -57,7 +60,8 @@ TEST_F(SceneRunTest, CaptionsAndPauseMenuAreTheSameOnEveryRun)
 // closes the program before its frames run out.
 TEST_F(SceneRunTest, ConfirmingQuitInThePauseMenuEndsTheProgram)
 {
-    const std::string keys = "200 Space down\n203 Space up\n210 Up down\n212 Up up\n215 Z down\n218 Z up\n";
+    const std::string keys =
+        std::string(kOpening) + "200 Space down\n203 Space up\n210 Up down\n212 Up up\n215 Z down\n218 Z up\n";
     auto r = Run(keys, "", 600);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.log.find("Frames :"), std::string::npos) << r.log;
@@ -97,9 +101,13 @@ TEST_F(SceneRunTest, PauseAndConfirmSoundsStartOnTheirFrames)
     test::WriteFile(dir_.Path() / "wave" / "sys08.wav", Level(0));
     // So does the stage's music, which the stage set-up requests.
     fs::remove_all(dir_.Path() / "bgm");
+    // And the opening message's sounds.
+    test::WriteFile(dir_.Path() / "wave" / "sys11.wav", Level(0));
+    test::WriteFile(dir_.Path() / "wave" / "sys12.wav", Level(0));
     test::WriteFile(dir_.Path() / "wave" / "sys04.wav", Level(8000));
     test::WriteFile(dir_.Path() / "wave" / "sys01.wav", Level(-8000));
-    const std::string keys = "200 Space down\n203 Space up\n210 Up down\n212 Up up\n215 Z down\n218 Z up\n";
+    const std::string keys =
+        std::string(kOpening) + "200 Space down\n203 Space up\n210 Up down\n212 Up up\n215 Z down\n218 Z up\n";
     auto r = Run(keys, "--audio-out out.wav", 600);
     ASSERT_EQ(r.code, 0) << r.log;
     const std::string wav = test::ReadFile(dir_.Path() / "out.wav");

@@ -36,14 +36,14 @@ TEST_F(MakeDemoTest, DemoFlowsRunOnFixtureCharacters)
     objtest::cTestScene scene(Stage.m_nSpeedLevel);
     scene.m_scene.m_vStageVar.assign(1000, 0);
 
-    // Left, turn, right, fifty times: one flow of 150 commands.
+    // Left, turn, right, fifty times: one flow of 150 commands, then its death flow.
     const cCharaDef* pacer = FindChara("Pacer");
     ASSERT_NE(pacer, nullptr);
     cChara c;
     c.m_vTarget.assign(4, nullptr);
     c.m_Def = *pacer;
     c.AddFlows(c.m_Def.m_vecFlow, 0, 0);
-    ASSERT_EQ(c.m_vFlowRun.size(), 1u);
+    ASSERT_EQ(c.m_vFlowRun.size(), 2u);
     ASSERT_EQ(c.m_vFlowRun[0].m_vCmds.size(), 150u);
     EXPECT_EQ(c.m_vFlowRun[0].m_vCmds[1].m_pCmd->m_nKind, 9);
     EXPECT_EQ(c.m_vFlowRun[0].m_vCmds[0].m_nDuration, 20 * 6 * Stage.m_nSubSteps);
@@ -170,6 +170,8 @@ TEST_F(MakeDemoTest, CounterFlowCountsFramesOfPlayNotSubSteps)
     cSceneGame& game = scene.m_scene;
     game.SetStage(0, 0);
     ASSERT_FALSE(Heroes.empty());
+    // S2 = 1 as after the opening message, which would wait for confirm.
+    game.m_vStageVar.At(2) = 1;
     SaveData.m_vCommonVar.At(1) = 0;
     for (int i = 0; i < 50; ++i) game.StatePlay();
     EXPECT_EQ(game.m_nFrameCt, 50);

@@ -1,5 +1,6 @@
-// The demo's key timeline played by the runtime on the demo stage: the hero
-// walks, jumps the first gap and lands beyond it, the same on every run.
+// The demo's key timeline played by the runtime on the demo stage: it closes
+// the opening message, the hero walks, jumps the first gap and lands beyond
+// it, the same on every run.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -40,14 +41,14 @@ std::vector<cLogLine> ParseStateLog(const std::string& text)
 TEST_F(MakeDemoTest, KeyTimelineWalksTheHeroOverTheFirstGap)
 {
     const std::string base = "cd '" + dir_.string() + "' && '" RT_RUNTIME_PATH
-                             "' --headless --fast --frames 400 --input demo_keys.txt data/stg4/demo.stg4 --state-log ";
+                             "' --headless --fast --frames 420 --input demo_keys.txt data/stg4/demo.stg4 --state-log ";
     ASSERT_EQ(demotest::RunShell(base + "a.log >/dev/null 2>&1"), 0);
     ASSERT_EQ(demotest::RunShell(base + "b.log >/dev/null 2>&1"), 0);
     const std::string first = test::ReadFile(dir_ / "a.log");
     EXPECT_EQ(first, test::ReadFile(dir_ / "b.log"));
 
     const std::vector<cLogLine> log = ParseStateLog(first);
-    ASSERT_EQ(log.size(), 400u) << first.substr(0, 400);
+    ASSERT_EQ(log.size(), 420u) << first.substr(0, 400);
     const cLogLine& start = log.front();
     // The first frames of play walk plain ground (blocks 3 to 5): 3 dots a frame.
     size_t walk = 0;

@@ -341,7 +341,7 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
             EXPECT_EQ(fl.m_vecCmd[0].m_nKind, 35);
             continue;
         }
-        ASSERT_EQ(fl.m_vecCmd.size(), 1u);
+        if (fl.m_vecCmd.size() > 1) continue;  // the presentation flows, below
         const cFlowCmd& c = fl.m_vecCmd[0];
         if (c.m_nKind == kCmdMessage) {
             ++greetings;
@@ -428,11 +428,68 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
     for (const cItemDef& it : Stage.m_vecItemPlace) {
         ExpectTableCommands(it.m_vecCmd);
         if (it.m_strName == "Coin") ++coins;
-        if (it.m_vecCmd.size() == 1 && it.m_vecCmd[0].m_nList == 1 && it.m_vecCmd[0].m_nKind == 2) ++goals;
+        if (!it.m_vecCmd.empty() && it.m_vecCmd.back().m_nList == 1 && it.m_vecCmd.back().m_nKind == 2) ++goals;
     }
     EXPECT_GE(coins, 1);
     EXPECT_EQ(goals, 1);
     EXPECT_EQ(env_->Closes(), 0);
+}
+
+TEST_F(MakeDemoTest, StageFlowsShowMessagesEffectsPicturesAndChangeTheMusic)
+{
+    ASSERT_EQ(Database.Load(), 1) << env_->Log();
+    ASSERT_TRUE(LoadCommonPalette("data\\CommonPalette.cplt4"));
+    ASSERT_EQ(LoadStageFile("data\\stg4\\demo.stg4", 1, &StageLoaded), 1) << env_->Log();
+    const cCharaDef& hero = Stage.m_vecCharaPlace[static_cast<size_t>(Stage.FindHero())];
+    // Kinds of the commands of every flow or list, in order.
+    auto kinds = [](const std::vector<cFlowCmd>& cmds) {
+        std::vector<int> k;
+        for (const cFlowCmd& c : cmds) k.push_back(c.m_nKind);
+        return k;
+    };
+    const cFlow* opening = nullptr;
+    const cFlow* backdrop = nullptr;
+    for (const cFlow& fl : hero.m_vecFlow) {
+        if (kinds(fl.m_vecCmd) == std::vector<int>{19, 37, 19, 36}) opening = &fl;
+        if (kinds(fl.m_vecCmd) == std::vector<int>{34, 1}) backdrop = &fl;
+    }
+    ASSERT_NE(opening, nullptr);
+    // Once: while S2 is 0, which its code command changes.
+    ASSERT_EQ(opening->m_vecCond.size(), 1u);
+    EXPECT_EQ(opening->m_vecCond[0].m_nVarIdx, 2);
+    EXPECT_EQ(opening->m_vecCmd[1].m_strText, "S2 = 1");
+    const cFlowCmd& halt = opening->m_vecCmd[0];
+    EXPECT_EQ(halt.m_vecParam[6], 0);  // waits for a button
+    EXPECT_EQ(halt.m_vecParam[8], 1);  // halting
+    const cFlowCmd& timed = opening->m_vecCmd[2];
+    EXPECT_EQ(timed.m_vecParam[6], 2);
+    EXPECT_NE(timed.m_strText.find("#S2"), std::string::npos);
+    EXPECT_NE(opening->m_vecCmd[3].m_vecParam[0], Stage.m_nBgm);
+    ASSERT_NE(backdrop, nullptr);
+    // It toggles the far hills, shown at the start.
+    EXPECT_EQ(backdrop->m_vecCmd[0].m_vecParam, (std::vector<int32_t>{2, 2}));
+    ASSERT_GE(Stage.m_vecBackground.size(), 2u);
+    EXPECT_EQ(Stage.m_vecBackground[1].m_bShow, 1);
+    EXPECT_FALSE(Stage.m_vecBackground[1].m_strPicture.empty());
+
+    // Enemies die with an effect, a shake, a red flash and a sound.
+    for (const cCharaDef& c : Stage.m_vecCharaPlace) {
+        if (c.IsHero()) continue;
+        int deaths = 0;
+        for (const cFlow& fl : c.m_vecFlow) {
+            if (fl.m_nTrigger != 3) continue;
+            ++deaths;
+            EXPECT_EQ(kinds(fl.m_vecCmd), (std::vector<int>{29, 31, 33, 35}));
+            EXPECT_EQ(fl.m_vecCmd[2].m_vecParam[0], 255);
+        }
+        EXPECT_EQ(deaths, 1) << c.m_strName;
+    }
+    // Item lists: the coin's character effect, the bonus's picture, the goal's wait.
+    std::set<std::vector<int>> lists;
+    for (const cItemDef& it : Stage.m_vecItemPlace) lists.insert(kinds(it.m_vecCmd));
+    EXPECT_EQ(lists, (std::set<std::vector<int>>{{15}, {17}, {3, 2}}));
+    for (const cItemDef& it : Stage.m_vecItemPlace)
+        if (kinds(it.m_vecCmd) == std::vector<int>{3, 2}) EXPECT_EQ(it.m_vecCmd[0].m_vecParam[0], 20);
 }
 
 TEST_F(MakeDemoTest, WorldMapLeadsFromTheStartToTheStageAndPastTheGateOnceCleared)

@@ -237,15 +237,19 @@ bool WriteSystemIni()
 
 bool WriteKeyTimeline()
 {
-    // Right held from the start; Z held for the higher jump just before the
-    // first gap (blocks 20 to 22). The stage starts moving at about frame 168
-    // and the conveyor slows the walk, so the hero takes off near the gap's
-    // edge at frame 358: about six frames of slack either way.
+    // Right held from the start; Z closes the opening message, which holds
+    // the game from frame 170, as soon as its guard allows; then Z held for
+    // the higher jump just before the first gap (blocks 20 to 22). The stage
+    // starts moving at about frame 179 and the conveyor slows the walk, so
+    // the hero takes off near the gap's edge at frame 368: about six frames
+    // of slack either way.
     const char* text =
         "1 Right down\n"
-        "358 Z down\n"
-        "378 Z up\n"
-        "400 Right up\n";
+        "180 Z down\n"
+        "183 Z up\n"
+        "368 Z down\n"
+        "388 Z up\n"
+        "410 Right up\n";
     return WriteProjectFile(kKeyTimelineFile, text);
 }
 

@@ -68,17 +68,27 @@ constexpr int8_t kTriggerAlways = 0;
 constexpr int8_t kTriggerDied = 3;
 constexpr int8_t kTriggerStageStart = 21;
 // Flow command kinds of the command table.
+constexpr int8_t kCmdWait = 1;
 constexpr int8_t kCmdStraightMove = 2;
 constexpr int8_t kCmdGroundMove = 3;
 constexpr int8_t kCmdCircleMove = 4;
 constexpr int8_t kCmdHomingMove = 6;
 constexpr int8_t kCmdTurn = 9;
 constexpr int8_t kCmdJump = 10;
+constexpr int8_t kCmdGameWait = 18;
+constexpr int8_t kCmdScrColour = 33;
+constexpr int8_t kCmdBackground = 34;
 constexpr int8_t kCmdSound = 35;
 constexpr int8_t kCmdRunCode = 37;
 constexpr int8_t kCmdLoop = 39;
-// Item command kind "stage clear".
+// Item command kinds: flow kind less 15.
 constexpr int8_t kItemCmdStageClear = 2;
+constexpr int8_t kItemKindOffset = 15;
+// Effect records of the demo's databases (demo_records.cpp).
+constexpr int32_t kScrEffectShake = 10;
+constexpr int32_t kCharaEffectColour = 13;
+constexpr int32_t kBgmWorldMap = 3;
+constexpr int kKeyButton3 = 10 + 3;
 
 cBlock MakeBlock(const char* name, int16_t chip, uint8_t hitKind)
 {
@@ -96,6 +106,26 @@ cFlow MakeFlow(int8_t trigger)
     fl.SetDefault();
     fl.m_nTrigger = trigger;
     return fl;
+}
+
+cCond StageVarCond(int16_t index, int32_t value)
+{
+    cCond c;
+    c.Init(786);
+    c.Clear();
+    c.m_nKind = kCondStageVar;
+    c.m_nVarIdx = index;
+    c.m_nValue = value;
+    c.m_nOp = 0;  // equal
+    return c;
+}
+
+cFlowCmd Wait(int16_t tenths)
+{
+    cFlowCmd c;
+    c.m_nKind = kCmdWait;
+    c.m_nTime = tenths;
+    return c;
 }
 
 // A key condition that holds while one channel is pressed, however long.
@@ -120,6 +150,32 @@ cFlowCmd MoveCmd(int8_t kind, int8_t dir, int16_t speed)
     c.m_spMove->m_nDir = dir;
     c.m_spMove->m_nSpeed = speed;
     return c;
+}
+
+// A command of the presentation kinds with its parameters; item commands
+// take the flow kind's body.
+cFlowCmd PresentCmd(int8_t kind, std::vector<int32_t> params, bool item = false, const char* text = "")
+{
+    cFlowCmd c;
+    c.m_nList = item ? 1 : 0;
+    c.m_nKind = static_cast<int8_t>(item ? kind - kItemKindOffset : kind);
+    c.m_vecParam = std::move(params);
+    c.m_strText = text;
+    return c;
+}
+
+// A message in a window at the screen centre: halting until the confirm
+// button, or shown for the given tenths.
+cFlowCmd MessageCmd(const char* text, int32_t tenths, bool halting)
+{
+    std::vector<int32_t> p(18, 0);
+    p[6] = tenths > 0 ? 2 : 0;
+    p[7] = tenths;
+    p[8] = halting;
+    p[9] = 1;   // expand the variables
+    p[10] = 1;  // fixed on the screen
+    p[14] = 1;  // window frame
+    return PresentCmd(kCmdMessage, p, false, text);
 }
 
 cFlowCmd JumpCmd(int32_t halfBlocks)
@@ -209,6 +265,29 @@ void AddHeroFlows(cCharaDef& hero)
     hero.m_vecFlow.push_back(count);
 }
 
+// The demo stage's own hero flows: at the start a message that holds the
+// game until confirm, then S2 := 1, a timed message that shows it, and other
+// music; the third button hides or shows the far hills (layer 2).
+void AddOpeningFlows(cCharaDef& hero)
+{
+    cFlow opening = MakeFlow(kTriggerAlways);
+    opening.m_vecCond.push_back(StageVarCond(2, 0));
+    opening.m_vecCmd.push_back(MessageCmd(SJ("さあ、出発！ 決定ボタンで始めよう"), 0, true));
+    cFlowCmd setS2 = PresentCmd(kCmdRunCode, {});
+    setS2.m_strText = "S2 = 1";
+    opening.m_vecCmd.push_back(setS2);
+    opening.m_vecCmd.push_back(MessageCmd("S2=#S2.", 30, false));
+    opening.m_vecCmd.push_back(PresentCmd(kCmdBgm, {kBgmWorldMap, 1}));
+    hero.m_vecFlow.push_back(opening);
+
+    cFlow backdrop = MakeFlow(kTriggerAlways);
+    backdrop.m_vecKeyCond.push_back(KeyHeld(kKeyButton3));
+    backdrop.m_vecCmd.push_back(PresentCmd(kCmdBackground, {2, 2}));
+    backdrop.m_vecCmd.push_back(Wait(3));
+    hero.m_vecFlow.push_back(backdrop);
+
+}
+
 cCharaDef MakeHero()
 {
     cCharaDef hero;
@@ -241,6 +320,16 @@ cCharaDef MakeEnemy(const char* name, int16_t chip, int8_t moveKind, int16_t spe
     cFlow walk = MakeFlow(kTriggerAlways);
     walk.m_vecCmd.push_back(MoveCmd(moveKind, kDirFront, speed));
     e.m_vecFlow.push_back(walk);
+    // Dying: a double-size spark on it, the screen shakes and flashes red, and a sound.
+    cFlow died = MakeFlow(kTriggerDied);
+    for (cFlowCmd c : {PresentCmd(kCmdEffect, {kSparkEffect, 1, 0, 0, 0, 0, 200, 0}),
+                       PresentCmd(kCmdScrEffect, {kScrEffectShake, 0, 0}),
+                       PresentCmd(kCmdScrColour, {255, 0, 0, 50, 0, 3, 1, 1}), PresentCmd(kCmdSound, {kSoundShot})}) {
+        c.m_bParallel = 1;
+        c.m_bSoundOnScreen = 0;
+        died.m_vecCmd.push_back(c);
+    }
+    e.m_vecFlow.push_back(died);
     return e;
 }
 
@@ -287,7 +376,7 @@ void SetPacerFlow(cCharaDef& e)
     cFlowCmd right = MoveCmd(kCmdStraightMove, kDirRight, 10);
     right.m_nTime = 20;
     pace.m_vecCmd.push_back(right);
-    e.m_vecFlow.assign(1, pace);
+    e.m_vecFlow[0] = pace;
 }
 
 // A flyer that circles its spawn point, two half blocks out, once in three
@@ -401,6 +490,8 @@ void FillPalettes(cStage& s)
 
     s.m_vecItemPal.resize(3);
     s.m_vecItemPal[kItemCoin] = MakeItem("Coin", 5, kSoundCoin);
+    // The taker's colour changes for a second.
+    s.m_vecItemPal[kItemCoin].m_vecCmd.push_back(PresentCmd(kCmdCharaEffect, {kCharaEffectColour, 0, 0}, true));
     cItemDef goal = MakeItem("Goal", 3, kSoundGoal);
     cFlowCmd clear;
     clear.m_nList = 1;
@@ -410,15 +501,15 @@ void FillPalettes(cStage& s)
     s.m_vecItemPal[kItemGoal] = goal;
     // Shown while S1 is 0; once seen it stays.
     cItemDef bonus = MakeItem("Bonus", 5, kSoundCoin);
-    cCond s1;
-    s1.Init(786);
-    s1.Clear();
-    s1.m_nKind = kCondStageVar;
-    s1.m_nVarIdx = 1;
-    s1.m_nValue = 0;
-    s1.m_nOp = 0;
-    bonus.m_vecCond.push_back(s1);
+    bonus.m_vecCond.push_back(StageVarCond(1, 0));
     bonus.m_bCondOnce = 1;
+    // The sign shows for three seconds at the screen centre.
+    std::vector<int32_t> sign(15, 0);
+    sign[0] = kSignPicture;
+    sign[7] = 100;  // scale
+    sign[8] = 2;    // timed
+    sign[9] = 30;
+    bonus.m_vecCmd.push_back(PresentCmd(kCmdPicture, sign, true));
     s.m_vecItemPal.push_back(bonus);
 }
 
@@ -455,6 +546,7 @@ void PlaceBlocks(cStage& s)
 void PlaceObjects(cStage& s)
 {
     cCharaDef hero = MakeHero();
+    AddOpeningFlows(hero);
     hero.m_nX = 3;
     hero.m_nY = kStageHeight - 3;
     s.m_vecCharaPlace.push_back(hero);
@@ -529,6 +621,9 @@ bool WriteStage()
     s.m_nHeroInvincible = 60;
     s.m_nCharaInvincible = 10;
     FillPalettes(s);
+    // Before the clear the goal holds the game two seconds.
+    std::vector<cFlowCmd>& goal = s.m_vecItemPal[kItemGoal].m_vecCmd;
+    goal.insert(goal.begin(), PresentCmd(kCmdGameWait, {20}, true));
     PlaceBlocks(s);
     PlaceObjects(s);
     s.Validate();

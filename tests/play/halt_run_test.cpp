@@ -1,0 +1,76 @@
+// The demo stage's opening message played headless: it holds the game logic
+// from its first frame until confirm, ignores a press in its first 10 frames,
+// and every run shows and logs the same frames.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../shell/shell_fixture.h"
+#include "../tools/demo_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct cLine {
+    int frame = 0;
+    bool frozen = true;
+    int state = -1;
+    std::string logic;
+};
+
+std::vector<cLine> ReadStateLog(const fs::path& file)
+{
+    std::vector<cLine> lines;
+    std::istringstream in(test::ReadFile(file));
+    std::string row;
+    while (std::getline(in, row)) {
+        std::istringstream cols(row);
+        cLine l;
+        std::string left, top, camX, camY, hash, mark, taken;
+        if (!(cols >> l.frame >> left >> top >> camX >> camY >> hash >> mark >> l.state >> taken >> l.logic)) continue;
+        l.frozen = mark == "F";
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+TEST(HaltRun, TheOpeningMessageHoldsTheLogicUntilConfirmAfterItsGuard)
+{
+    test::TempDir dir;
+    const fs::path tool = demotest::BuildDir() / "make-demo";
+    ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir.Path().string() + "' >/dev/null"), 0);
+    // Play begins at frame 170 and the message halts it there; the press at
+    // 175 falls in the guard, the one at 200 closes the message.
+    test::WriteFile(dir.Path() / "keys.txt", "175 Z down\n177 Z up\n200 Z down\n204 Z up\n");
+    const std::string args =
+        "--input keys.txt --state-log state.log --shot 185:held.png --shot 215:after.png data/stg4/demo.stg4_000";
+    ASSERT_EQ(test::RunRuntime(dir.Path(), "", args, 230).code, 0);
+    const std::vector<cLine> lines = ReadStateLog(dir.Path() / "state.log");
+    ASSERT_GE(lines.size(), 215u);
+    const std::string held = test::ReadFile(dir.Path() / "held.png");
+    const std::string after = test::ReadFile(dir.Path() / "after.png");
+    ASSERT_FALSE(held.empty());
+    ASSERT_FALSE(after.empty());
+
+    auto at = [&](int frame) -> const cLine& { return lines[static_cast<size_t>(frame - 1)]; };
+    ASSERT_EQ(at(170).state, 2);
+    for (int f = 170; f < 200; ++f) {
+        EXPECT_TRUE(at(f).frozen) << f;
+        EXPECT_EQ(at(f).logic, at(170).logic) << f;  // play counter and every object unchanged
+    }
+    // The press ends the halted play frame; the next one plays.
+    EXPECT_FALSE(at(201).frozen);
+    EXPECT_NE(at(201).logic, at(170).logic);
+
+    const std::string log = test::ReadFile(dir.Path() / "state.log");
+    ASSERT_EQ(test::RunRuntime(dir.Path(), "", args, 230).code, 0);
+    EXPECT_EQ(test::ReadFile(dir.Path() / "state.log"), log);
+    EXPECT_EQ(test::ReadFile(dir.Path() / "held.png"), held);
+    EXPECT_EQ(test::ReadFile(dir.Path() / "after.png"), after);
+}
+
+}  // namespace
