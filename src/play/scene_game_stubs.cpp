@@ -29,8 +29,6 @@ void DrawBlockChip(DDSURFACEDATA* surface, const cBlock& block, int x, int y)
 }  // namespace
 
 
-int32_t cSceneGame::TakeItem(cItem*, cPlayer*) { return 0; }
-
 void cSceneGame::Draw(int32_t, int32_t frozen, int32_t, int32_t)
 {
     SetBlockDrawer(&DrawBlockChip);
