@@ -122,3 +122,19 @@ TEST_F(LifeChecks, AHeldItemThatClearsTheStage)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifeChecks, AHaltedFrameDoesNotEndTheDyingHerosDisplay)
+{
+    // The pause thread draws frozen frames while a command (a death flow's
+    // message, say) halts the game; restarting the stage there would pull
+    // the objects from under that command.
+    cPlayer& hero = AddHero(0, 400, 300, 0);
+    EXPECT_EQ(Game().LifeChecks(), 1);
+    ASSERT_EQ(hero.m_bDying, 1);
+    Game().DrawHeroLayer(1);
+    EXPECT_EQ(hero.m_bDying, 1);
+}
+
+}  // namespace
