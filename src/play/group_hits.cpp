@@ -107,8 +107,9 @@ int32_t cSceneGame::GroupHits(std::list<cChara>&)
                 bool vanish = false;
                 for (auto itC = charas.begin(); itC != charas.end(); ++itC) {
                     cCharaBase& c = **itC;
-                    if (!CharaTakesPart(c) || c.m_Def.m_nInvincible == kShotsPass) continue;
-                    if (!Overlap(c.m_boxAttack, s.m_boxHit) || s.HasHit(c)) continue;
+                    // The box first: most pairs end there.
+                    if (!Overlap(c.m_boxAttack, s.m_boxHit)) continue;
+                    if (!CharaTakesPart(c) || c.m_Def.m_nInvincible == kShotsPass || s.HasHit(c)) continue;
                     if (effect && c.IsInvincible()) continue;
                     c.TriggerFlows(kTrigShotHit, s.m_pOwner, 0);
                     if (s.m_pOwner && s.m_bHitFlows) s.m_pOwner->TriggerFlows(kTrigHitSomething, &c, s.m_nHitFlowGroup);
@@ -163,8 +164,8 @@ int32_t cSceneGame::GroupHits(std::list<cChara>&)
                 cCharaBase& p = **itP;
                 for (auto itR = second.begin(); itR != second.end(); ++itR) {
                     cCharaBase& r = **itR;
-                    if (!CharaTakesPart(p) || !CharaTakesPart(r) || IsSolid(p) || IsSolid(r)) continue;
                     if (!Overlap(p.m_boxBody, r.m_boxBody)) continue;
+                    if (!CharaTakesPart(p) || !CharaTakesPart(r) || IsSolid(p) || IsSolid(r)) continue;
                     const bool a = !p.IsInvincibleTo(r.m_nId);
                     const bool b = !r.IsInvincibleTo(p.m_nId);
                     // A part that forwards its contacts makes them its parent's.

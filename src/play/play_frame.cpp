@@ -164,6 +164,12 @@ bool cSceneGame::RunSubStep(int32_t b)
 {
     m_nSubStep = b;
     ++m_nSubStepTotal;
+    // The solid characters are kept for this sub-step's passes.
+    struct cKeep {
+        cSceneGame& scene;
+        explicit cKeep(cSceneGame& s) : scene(s) { scene.KeepSolids(true); }
+        ~cKeep() { scene.KeepSolids(false); }
+    } keep(*this);
     ActivateObjects();
     cPlayer* hero = Heroes.empty() ? nullptr : &Heroes.front();
     const auto heroAlive = [&] { return hero && !hero->m_bDying; };

@@ -151,6 +151,11 @@ public:
     // Whether a solid character other than the object itself (selfId) and
     // exceptId overlaps rc.
     int32_t OverlapsSolidCharaExcept(const cRectD& rc, int32_t selfId, std::list<cChara>& list, int32_t exceptId);
+    // The solid characters of list in list order (each still to be tested
+    // for dying and active). During a logic sub-step CharaList's are kept up
+    // to date by the removals and summons, so the passes that meet every
+    // character with every solid one need not walk the whole list each time.
+    const std::vector<cChara*>& SolidCharas(std::list<cChara>& list);
 
     // Life checks (life_checks.cpp). Non-zero when the hero died or a death
     // must stop the sub-step loop.
@@ -303,6 +308,11 @@ private:
         std::list<cChara>::iterator itNext;
     };
     cCharaWalk* m_pCharaWalk = nullptr;
+    // CharaList's solid characters while a sub-step runs (m_bSolidsKept).
+    std::vector<cChara*> m_vSolids;
+    std::vector<cChara*> m_vSolidsScan;
+    int32_t m_bSolidsKept = 0;
+    void KeepSolids(bool on);
 
     // Steps that later work fills in (scene_game_stubs.cpp).
     void UpdateHeroScreenRect(cPlayer& hero);

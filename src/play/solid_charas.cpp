@@ -94,33 +94,61 @@ bool SolidTakesPart(const cChara& c, int32_t selfId)
 
 }  // namespace
 
+void cSceneGame::KeepSolids(bool on)
+{
+    m_vSolids.clear();
+    m_bSolidsKept = on ? 1 : 0;
+    if (on)
+        for (cChara& c : CharaList)
+            if (c.m_Def.m_bBlockChara) m_vSolids.push_back(&c);
+}
+
+const std::vector<cChara*>& cSceneGame::SolidCharas(std::list<cChara>& list)
+{
+    if (m_bSolidsKept && &list == &CharaList) return m_vSolids;
+    m_vSolidsScan.clear();
+    for (cChara& c : list)
+        if (c.m_Def.m_bBlockChara) m_vSolidsScan.push_back(&c);
+    return m_vSolidsScan;
+}
+
 int32_t cSceneGame::OverlapsSolidCharaExcept(const cRectD& rc, int32_t selfId, std::list<cChara>& list,
                                              int32_t exceptId)
 {
-    for (cChara& c : list)
+    const std::vector<cChara*>& solids = SolidCharas(list);
+    for (size_t i = 0; i < solids.size(); ++i) {
+        cChara& c = *solids[i];
         if (SolidTakesPart(c, selfId) && c.m_nId != exceptId && Overlap(rc, c.m_rcPos)) return 1;
+    }
     return 0;
 }
 
 bool cSceneGame::StillOnRiddenChara(const cCharaBase& obj)
 {
+    const std::vector<cChara*>& solids = SolidCharas(CharaList);
     const cRectD& o = obj.m_rcPos;
-    for (const cChara& c : CharaList)
+    for (size_t i = 0; i < solids.size(); ++i) {
+        const cChara& c = *solids[i];
         if (SolidTakesPart(c, obj.m_nId) && c.m_nId == obj.m_nRideId)
             return RectsOverlap(c, o.left, o.bottom, o.right, o.bottom + kFeetBand);
+    }
     return false;
 }
 
 cChara* cSceneGame::FindCharaUnderFeet(const cCharaBase& obj)
 {
+    const std::vector<cChara*>& solids = SolidCharas(CharaList);
     const cRectD& o = obj.m_rcPos;
-    for (cChara& c : CharaList)
+    for (size_t i = 0; i < solids.size(); ++i) {
+        cChara& c = *solids[i];
         if (SolidTakesPart(c, obj.m_nId) && RectsOverlap(c, o.left, o.bottom, o.right, o.bottom + kFeetBand)) return &c;
+    }
     return nullptr;
 }
 
 int32_t cSceneGame::IsCrushed(const cCharaBase& obj, const cRectD& rc)
 {
+    const std::vector<cChara*>& solids = SolidCharas(CharaList);
     if (obj.m_bFlying && obj.m_cBlockMode == kBlockNone) return 0;
     const cRectD& o = obj.m_rcPos;
     const double corners[4][4] = {{o.left, o.top, rc.left, rc.top},
@@ -129,7 +157,8 @@ int32_t cSceneGame::IsCrushed(const cCharaBase& obj, const cRectD& rc)
                                   {o.right, o.bottom - 1, rc.right, rc.bottom - 1}};
     for (const auto& k : corners) {
         bool inside = false;
-        for (const cChara& c : CharaList) {
+        for (size_t i = 0; i < solids.size(); ++i) {
+            const cChara& c = *solids[i];
             if (!SolidTakesPart(c, obj.m_nId)) continue;
             if (Contains(c.m_rcPos, k[0], k[1]) || Contains(c.m_rcPos, k[2], k[3])) {
                 inside = true;
@@ -143,9 +172,11 @@ int32_t cSceneGame::IsCrushed(const cCharaBase& obj, const cRectD& rc)
 
 void cSceneGame::ReResolveAxis(cCharaBase& obj, std::list<cChara>& list, bool vertical)
 {
+    const std::vector<cChara*>& solids = SolidCharas(list);
     const cRectD o = obj.m_rcPos;
     cBest first, second;
-    for (cChara& c : list) {
+    for (size_t i = 0; i < solids.size(); ++i) {
+        cChara& c = *solids[i];
         if (!SolidTakesPart(c, obj.m_nId) || !Overlap(o, c.m_rcPos)) continue;
         if (!vertical) {
             if (Touches(c, o.left, o.top + 1, o.left, o.bottom - 1)) {
@@ -180,13 +211,15 @@ void cSceneGame::ReResolveAxis(cCharaBase& obj, std::list<cChara>& list, bool ve
 
 int32_t cSceneGame::CharaSolidHit(cCharaBase& obj, std::list<cChara>& list)
 {
+    const std::vector<cChara*>& solids = SolidCharas(list);
     const cRectD s = obj.m_rcPos;
     cBest bestL, bestR, bestT, bestB;
     bool touched = false;
 
     if (obj.m_bFlying) {
         if (obj.m_cBlockMode == kBlockNone) return 0;
-        for (cChara& c : list) {
+        for (size_t i = 0; i < solids.size(); ++i) {
+            cChara& c = *solids[i];
             if (!SolidTakesPart(c, obj.m_nId)) continue;
             const cPen p = Penetration(s, c.m_rcPos);
             if (p.dx == 0) continue;
@@ -280,7 +313,8 @@ int32_t cSceneGame::CharaSolidHit(cCharaBase& obj, std::list<cChara>& list)
         obj.m_bContactR = 1;
         bestR.Offer(c.m_rcPos.left - obj.m_nW - 0.5, c, c.m_dSpeedX, false);
     };
-    for (cChara& c : list) {
+    for (size_t i = 0; i < solids.size(); ++i) {
+        cChara& c = *solids[i];
         if (!SolidTakesPart(c, obj.m_nId) || !Overlap(obj.m_rcPos, c.m_rcPos)) continue;
         touched = true;
         const cPen p1 = Penetration(ru, c.m_rcPos);
@@ -340,7 +374,8 @@ int32_t cSceneGame::CharaSolidHit(cCharaBase& obj, std::list<cChara>& list)
     // 2. Pinched sideways in the air: the object goes under the first solid
     // character in its upper half.
     const auto goUnder = [&] {
-        for (cChara& c : list) {
+        for (size_t i = 0; i < solids.size(); ++i) {
+            cChara& c = *solids[i];
             if (!SolidTakesPart(c, obj.m_nId) || Penetration(ru, c.m_rcPos).dx == 0) continue;
             HeadBlocked(obj);
             obj.m_dSpeedY = c.m_dSpeedY;
@@ -411,11 +446,13 @@ int32_t cSceneGame::CharaSolidHit(cCharaBase& obj, std::list<cChara>& list)
             obj.StopRiding(1);
         } else if (StillOnRiddenChara(obj)) {
             obj.m_nNoFloorSteps = obj.m_bImpact = 0;
-            for (const cChara& c : CharaList)
+            for (size_t i = 0; i < solids.size(); ++i) {
+                const cChara& c = *solids[i];
                 if (c.m_nId == obj.m_nRideId) {
                     obj.m_rcRide = c.m_rcPos;
                     break;
                 }
+            }
         } else if (cChara* under = FindCharaUnderFeet(obj)) {
             obj.m_nNoFloorSteps = obj.m_bImpact = 0;
             obj.m_nRideId = under->m_nId;
@@ -430,7 +467,9 @@ int32_t cSceneGame::CharaSolidHit(cCharaBase& obj, std::list<cChara>& list)
 void cSceneGame::CheckRiding(cCharaBase& obj, std::list<cChara>& list)
 {
     if (obj.m_bFlying) return;
-    for (cChara& c : list) {
+    const std::vector<cChara*>& solids = SolidCharas(list);
+    for (size_t i = 0; i < solids.size(); ++i) {
+        cChara& c = *solids[i];
         if (c.m_nId != obj.m_nRideId) continue;
         obj.m_dSpeedX += c.m_rcPos.left - obj.m_rcRide.left;
         if (c.m_bFlying || c.m_bInAir) obj.m_dSpeedY = c.m_rcPos.top - obj.m_rcRide.top;
