@@ -99,13 +99,11 @@ int32_t cSceneGame::GroupHits(std::list<cChara>&)
             std::list<cCharaBase*>& charas = m_vGroupList.At(j);
             for (auto itS = shots.begin(); itS != shots.end();) {
                 cShot& s = **itS;
-                if (!ShotTakesPart(s)) {
-                    ++itS;
-                    continue;
-                }
                 const bool effect = HasEffect(s);
                 bool vanish = false;
                 for (auto itC = charas.begin(); itC != charas.end(); ++itC) {
+                    // A death flow's vanish command may mark the shot meanwhile.
+                    if (!ShotTakesPart(s)) break;
                     cCharaBase& c = **itC;
                     // The box first: most pairs end there.
                     if (!Overlap(c.m_boxAttack, s.m_boxHit)) continue;
