@@ -105,7 +105,7 @@ void cCharaBase::Draw(DDSURFACEDATA* dst, int32_t frozen)
         StepEffect(frozen);
         return;
     }
-    cObj::UpdateScreenRect();
+    UpdateScreenRect();
     if (m_bPinX) {
         m_rcScreen.left = m_nPinX;
         m_rcScreen.right = static_cast<int32_t>(std::clamp<int64_t>(int64_t{m_nPinX} + m_nSprW - 1, INT_MIN, INT_MAX));

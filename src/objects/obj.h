@@ -65,7 +65,8 @@ public:
     // The speed, held to the stage's limit, then the clamp of the mode.
     int32_t MoveX(int32_t mode);
     int32_t MoveY(int32_t mode);
-    void UpdateScreenRect();
+    // The hero's own rule overrides it.
+    virtual void UpdateScreenRect();
     bool IsOnScreen() const;
     // The halves of IsOnScreen, each skipped when its axis is free.
     bool InViewArea(int32_t freeX, int32_t freeY) const;

@@ -55,9 +55,9 @@ void cChara::DrawBalloon(DDSURFACEDATA* dst)
              m_Held.m_Def.m_nSheet, m_Held.m_Def.m_nChip, m_Held.m_Def.m_nCell);
 }
 
-void cPlayer::Draw(DDSURFACEDATA* dst, int32_t)
+void cPlayer::Draw(DDSURFACEDATA* dst, int32_t frozen)
 {
-    // The hero itself is drawn by the character drawing, which is not here yet.
+    cCharaBase::Draw(dst, frozen);
     DrawBoxOverlays(dst);
 }
 

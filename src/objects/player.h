@@ -57,16 +57,16 @@ public:
     void SetStateKind(int32_t mode, int32_t scale);
     void HeroSpriteGeometry(int32_t& ofsX, int32_t& ofsY, int32_t& w, int32_t& h) const;
     void BuildBoxOverlays();
-    // Hides cObj's: an auto-scrolling axis truncates position and camera
-    // apart, so the hero does not shiver against the scroll.
-    void UpdateScreenRect();
+    // An auto-scrolling axis truncates position and camera apart, so the hero
+    // does not shiver against the scroll.
+    void UpdateScreenRect() override;
     void SavePrevFloorCell() { m_nPrevFloorCell = m_nFloorCell; }
     void SavePrevFacing() { m_nPrevFacing = m_bRight; }
     bool IsNewItemContact(const cItem* item) const;
     void AddItemContact(const cItem& item);
     void ForgetItemContact(const cItem* item);
 
-    // The box overlays over the drawn hero.
+    // The hero as a character, then its box overlays.
     void Draw(DDSURFACEDATA* dst, int32_t flag);
     void DrawBoxOverlays(DDSURFACEDATA* dst);
     void DrawSightMask(DDSURFACEDATA* dst);

@@ -8,6 +8,7 @@
 #include "graphics/dd.h"
 #include "objects/chara.h"
 #include "objects/player.h"
+#include "objects/sprite_info.h"
 #include "platform/msgqueue.h"
 #include "platform/options.h"
 #include "play/state_log.h"
@@ -51,6 +52,7 @@ cSceneGame::cSceneGame() : cScene(kSceneGame, kGamePictures)
     m_vGroupWork.resize(kObjectGroups);
     m_scrColor.Clear();
     InstallBlockCondTest();
+    InstallBlockDrawer();
     SaveData.m_nBgm = 0;
     // The name entry of a ranking edits this clear's name while a stage runs.
     pRankNameTarget = &m_strRankName;
@@ -111,7 +113,11 @@ void cSceneGame::Enter()
             PostMessageA(hWndMain, WM_CLOSE, 0, 0);
             return;
         }
+        SelectChipSheets();
         BuildShotSheets();
+        LoadCharaBitmaps();
+        LoadSwordImages();
+        LoadEffectImages();
         ResetPlayTotals();
         LoseLife(SaveData);  // entering takes a life
         // A playback starts as every later playback start does, from the

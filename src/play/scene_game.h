@@ -39,6 +39,7 @@ class cObj;
 class cPlayer;
 class cSaveData;
 class cThread;
+struct DDSURFACEDATA;
 
 // The states of the handler table.
 enum : int32_t {
@@ -88,8 +89,28 @@ public:
     int32_t LoseLife(cSaveData& save);
 
     void SetStage(int32_t bLoadStage, int32_t second);
+
+    // Stage drawing (stage_drawing.cpp and its neighbours). Calls: the play
+    // frame (1, 0, 1, 1); every other state and the pause thread (0, 1, 0, 1);
+    // the clear screen with its own hint (0, 1, 0, 0).
     void Draw(int32_t inPlay, int32_t frozen, int32_t playFrame, int32_t hint);
+    void StepBgScroll();
+    // front: 0 the pass behind the objects, 1 the pass in front of them.
+    void DrawBgLayers(DDSURFACEDATA* dst, int32_t front);
+    void DrawBlockLayer(DDSURFACEDATA* dst, int32_t front);
+    void DrawPictures(DDSURFACEDATA* dst, int32_t front, int32_t frozen);
+    void DrawStatusBar(DDSURFACEDATA* dst);
+    void DrawHud(DDSURFACEDATA* dst, int32_t playFrame);
+    void DrawScreenEffect(int32_t frozen);
+    void DrawScreenColor(int32_t frozen);
+    // The per-stage surfaces (stage_images.cpp); callable on their own, so a
+    // restore after a device loss can draw the shot sheets again.
     void BuildShotSheets();
+    void LoadCharaBitmaps();
+    void LoadSwordImages();
+    void LoadEffectImages();
+    void ClearPictures();
+    void ClearMessageWindows();
 
     // The end of a cleared run (stage_clear.cpp): the caller then sets the
     // clear state. StageClearResults gives the next screen's id.
@@ -170,7 +191,7 @@ public:
     int32_t CheckAppearChara(cCharaBase& chara);
     int32_t CheckAppearItem(cItem& item);
     int32_t CheckFlowStart(cFlowRun& run, cCharaBase& chara);
-    // After a hero's sight changed (set_stage_stubs.cpp until the sight work).
+    // The sight mask (picture 65) after a hero's sight changed.
     void RebuildSightMask(cPlayer& hero);
 
     // The activation pass of every logic sub-step: which objects have
@@ -314,15 +335,16 @@ private:
     int32_t m_bSolidsKept = 0;
     void KeepSolids(bool on);
 
-    // Steps that later work fills in (scene_game_stubs.cpp).
+    // The hero's part of the drawing (scene_game_chara.cpp).
     void UpdateHeroScreenRect(cPlayer& hero);
     void DrawHero(cPlayer& hero, int32_t frozen);
     // 1 once, when the dying hero's display has ended.
     int32_t DrawDyingHero(cPlayer& hero, int32_t frozen);
     // Stage set-up parts that later work fills in (set_stage_stubs.cpp).
-    void ClearPictures();
-    void ClearMessageWindows();
     void ResetScreenEffect();
+    // One layer of hero, items, characters and shots.
+    void DrawObjectLayer(int32_t layer, int32_t layers, int32_t frozen);
+    void DrawHint();
     void SetStageHero();
     void SetStageObjects();
     void RunStartFlows();
@@ -347,6 +369,8 @@ cSceneGame* GameScene();
 
 // Block cells test their conditions through the scene, against the hero.
 void InstallBlockCondTest();
+// Block cells draw their chip and mark from the stage's sheets.
+void InstallBlockDrawer();
 
 // The hero's input: the first player's input state until each hero reads its own.
 cInputState& HeroInput();

@@ -1,11 +1,4 @@
-// What the stage set-up calls of parts still being built: the sight mask,
-// pictures, message windows and screen effect have nothing to release yet.
-#include "globals.h"
-#include "objects/chara.h"
-#include "objects/player.h"
+// What the stage set-up calls of parts still being built: the screen effect.
 #include "play/scene_game.h"
 
-void cSceneGame::RebuildSightMask(cPlayer&) {}
-void cSceneGame::ClearPictures() { m_lstPicture.clear(); }
-void cSceneGame::ClearMessageWindows() {}
 void cSceneGame::ResetScreenEffect() { m_scrEffect = cScrEffectObj{}; }

@@ -33,7 +33,7 @@ void cItemDef::Init(int32_t)
     Field(m_nChip);
     Field(m_nSheet);
     Field(m_nCell);
-    Field(m_nReserved);
+    Field(m_nLayer);
     Field(m_bInvisible);
     Field(m_nMarkShow);
     Field(m_nMark);
@@ -53,7 +53,7 @@ void cItemDef::SetDefault()
     m_nChip = 0;
     m_bTakeMessage = 1;
     m_nScale = 1;
-    m_nReserved = 6;
+    m_nLayer = 6;
 }
 
 bool cItemDef::Read(cRecordFile& f, const cDefContext& ctx)
@@ -128,7 +128,7 @@ const std::array<LinkCopy<cItemDef>, 13> ItemLinkCopyTable = {
     Take<&I::m_nOffsetX>,
     Take<&I::m_nOffsetY>,
     Take<&I::m_nSheet, &I::m_nChip, &I::m_nCell>,
-    Take<&I::m_nReserved>,
+    Take<&I::m_nLayer>,
     Take<&I::m_bInvisible>,
     Take<&I::m_nMarkShow, &I::m_nMark>,
     Take<&I::m_nScale>,

@@ -33,7 +33,7 @@ public:
     int16_t m_nChip = 0;
     int8_t m_nSheet = 0;
     int16_t m_nCell = 0;
-    uint8_t m_nReserved = 0;
+    uint8_t m_nLayer = 0;  // the object layer the item is drawn in (0..7)
     uint8_t m_bInvisible = 0;
     uint8_t m_nMarkShow = 0;
     int16_t m_nMark = 0;

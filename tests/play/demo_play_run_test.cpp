@@ -1,8 +1,9 @@
 // The demo stage played headless: the hero falls onto the ground and rests
 // with its bottom on the last dot above ground row 13; the frame shows the
-// blocks and the hero's box, the same on every run.
+// blocks and the hero, the same on every run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,7 +23,8 @@ TEST(DemoPlayRun, HeroRestsOnTheGroundOnEveryRun)
     test::TempDir dir;
     const fs::path tool = demotest::BuildDir() / "make-demo";
     ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir.Path().string() + "' >/dev/null"), 0);
-    const std::string args = "--shot 200:a.png --shot 299:b.png data/stg4/demo.stg4_000";
+    // The hero blinks as it appears; frame 210 falls in a shown phase.
+    const std::string args = "--shot 210:a.png --shot 299:b.png data/stg4/demo.stg4_000";
     ASSERT_EQ(test::RunRuntime(dir.Path(), "", args, 300).code, 0);
     const std::string first = test::ReadFile(dir.Path() / "a.png");
     ASSERT_FALSE(first.empty());
@@ -37,13 +39,18 @@ TEST(DemoPlayRun, HeroRestsOnTheGroundOnEveryRun)
     ASSERT_TRUE(plat::ReadPng((dir.Path() / "a.png").string(), w, h, px));
     ASSERT_EQ(w, 640);
     auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * 640 + x] & 0xFFFFFF; };
-    // The hero's 32 x 32 box starts at stage cell (3, 12): screen (96, 384),
+    // The hero's 32 x 32 sprite starts at stage cell (3, 12): screen (96, 384),
     // its bottom row on screen row 415 (map dot 735); the ground starts below.
-    const uint32_t outline = at(96, 384);
-    EXPECT_NE(outline, at(100, 400));
-    EXPECT_EQ(at(127, 415), outline);
-    EXPECT_EQ(at(96, 415), outline);
-    EXPECT_NE(at(96, 416), outline);
+    // The hero wears pure red, which nothing else on the stage does.
+    auto heroInRows = [&](int y0, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = 96; x < 128; ++x)
+                if (at(x, y) == 0xFF0000) return true;
+        return false;
+    };
+    EXPECT_TRUE(heroInRows(408, 415));
+    EXPECT_FALSE(heroInRows(352, 383));
+    EXPECT_FALSE(heroInRows(416, 440));
 }
 
 // The columns of a state-log line that tell how the game goes.
@@ -87,7 +94,11 @@ TEST(DemoPlayRun, TheKeyTimelineHitsAWalkerTakesItemsAndRidesTheFerry)
     // Two coins gone; the gem twice (10 each) and the walker (100).
     EXPECT_EQ(end.items + 2, start.items);
     EXPECT_EQ(end.score, 120);
-    EXPECT_EQ(end.charasDying, 1);
+    // The walker died and left once its death display was over.
+    int mostDying = 0;
+    for (const cPlayLine& l : lines) mostDying = std::max(mostDying, l.charasDying);
+    EXPECT_EQ(mostDying, 1);
+    EXPECT_EQ(end.charasDying, 0);
     EXPECT_EQ(end.hp, 2);
     EXPECT_EQ(end.dying, 0);
     EXPECT_EQ(end.state, 2);
@@ -111,7 +122,7 @@ TEST(DemoPlayRun, TheHeroDiesOnTheSpikesAndTheStageStartsAgain)
         std::ofstream out(dir.Path() / "keys.txt");
         out << text.str();
     }
-    const auto r = test::RunRuntime(dir.Path(), "", "--input keys.txt --state-log log.txt data/stg4/demo.stg4_000", 720);
+    const auto r = test::RunRuntime(dir.Path(), "", "--input keys.txt --state-log log.txt data/stg4/demo.stg4_000", 800);
     ASSERT_EQ(r.code, 0);
     EXPECT_GE(test::LineIndex(r, "Dead 4"), 0) << r.errLog;
     const std::vector<cPlayLine> lines = ReadPlayLines(dir.Path() / "log.txt");

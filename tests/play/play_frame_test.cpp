@@ -131,6 +131,30 @@ TEST_F(PlayFrame, TimeLimit)
     }
 }
 
+TEST_F(PlayFrame, TimeWarningSoundsOncePerSecondInPlayFramesOnly)
+{
+    // Three seconds left, a warning from two: the sound comes as the time
+    // reaches 2 and as it reaches 1, never from the frozen frames between.
+    Stage.m_nSubSteps = 0;
+    Stage.m_nTimeWarning = 2;
+    Game().m_bTimeStop = 0;
+    Game().m_nTimeLeft = 3;
+    std::vector<int> at;
+    for (int f = 1; f <= 179; ++f) {
+        Frame();
+        // The pause thread's and the menus' draws, on the counter's start too.
+        Game().Draw(0, 1, 0, 1);
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        while (std::count(gSounds.begin(), gSounds.end(), 13) > static_cast<long>(at.size())) at.push_back(f);
+    }
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_EQ(at[0], 60);
+    EXPECT_EQ(at[1], 120);
+    EXPECT_EQ(Game().m_nTimeLeft, 1);
+    Stage.m_nTimeWarning = 0;
+}
+
 TEST_F(PlayFrame, PlayTimeStopsAt99m59s99)
 {
     struct Case {

@@ -138,3 +138,30 @@ TEST_F(ReplayRunTest, ARefusedReplayEndsTheRunAfterItsBox)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReplayRunTest, APauseOfAnyLengthOverTheRandomBlockLeavesThePlayFramesAlone)
+{
+    // The pause menu draws the stage frozen, the random block included, for
+    // 10 frames in one run and 100 in the other; play goes on the same.
+    auto keys = [](int resume) {
+        return "1 Right down\n200 Space down\n202 Space up\n" + std::to_string(resume) + " Z down\n" +
+               std::to_string(resume + 2) + " Z up\n";
+    };
+    ASSERT_EQ(Run(keys(210), std::string(kStage), 420, "short.log").code, 0);
+    ASSERT_EQ(Run(keys(300), std::string(kStage), 420, "long.log").code, 0);
+    // Every play frame in order, across stage starts.
+    auto flat = [](const std::vector<std::vector<std::string>>& passes) {
+        std::vector<std::string> all;
+        for (const auto& p : passes) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    const std::vector<std::string> a = flat(PlayPasses(Log("short.log")));
+    const std::vector<std::string> b = flat(PlayPasses(Log("long.log")));
+    ASSERT_GT(b.size(), 100u);
+    ASSERT_GT(a.size(), b.size());
+    for (size_t i = 0; i < b.size(); ++i) ASSERT_EQ(a[i], b[i]) << "play frame " << i;
+}
+
+}  // namespace

@@ -270,7 +270,8 @@ TEST_F(SceneGameTest, TheHerosDeathRestartsContinuesOrEndsTheGame)
         const int32_t livesAtStart = SaveData.m_nLives;
         SaveData.m_nLives = c.lives;
         Heroes.At(0).m_bDying = 1;
-        Frame();
+        // The hero's death display lasts about a second.
+        for (int n = 0; n < 120 && Game()->m_nState == kGamePlay; ++n) Frame();
         EXPECT_EQ(Game()->m_nState, c.state) << c.name;
         // A replay restarts from the stage-start snapshot, lives included.
         EXPECT_EQ(SaveData.m_nLives, c.titleItem == kTitleItemReplay ? livesAtStart : c.livesAfter) << c.name;

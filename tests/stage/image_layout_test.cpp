@@ -285,7 +285,7 @@ std::vector<cSlot<cItemDef>> ItemSlots()
     using I = cItemDef;
     return {S(1, &I::m_nLinkSrc),  S(2, &I::m_nLinkIdx),     S(1, &I::m_nCondMode),  S(1, &I::m_bCondOnce),
             S(2, &I::m_nOffsetX),  S(2, &I::m_nOffsetY),     S(2, &I::m_nChip),      S(1, &I::m_nSheet),
-            S(2, &I::m_nCell),     S(1, &I::m_nReserved),    S(1, &I::m_bInvisible), S(1, &I::m_nMarkShow),
+            S(2, &I::m_nCell),     S(1, &I::m_nLayer),    S(1, &I::m_bInvisible), S(1, &I::m_nMarkShow),
             S(2, &I::m_nMark),     S(1, &I::m_bTakeMessage), S(1, &I::m_nTakeKind), S(1, &I::m_nScale),
             S(2, &I::m_nTakeSound)};
 }

@@ -21,7 +21,7 @@ TEST_F(ItemDefTest, ImageAndDefaults)
     EXPECT_EQ(it.m_nSheet, kSheetItem);
     EXPECT_EQ(it.m_bTakeMessage, 1);
     EXPECT_EQ(it.m_nScale, 1);
-    EXPECT_EQ(it.m_nReserved, 6);
+    EXPECT_EQ(it.m_nLayer, 6);
 }
 
 TEST_F(ItemDefTest, TakeMessageLiesBeforeTakeKindInTheImage)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../graphics/gfx_mode.h"
+#include "base/box.h"
 #include "globals.h"
 #include "graphics/dd.h"
 #include "platform/display.h"

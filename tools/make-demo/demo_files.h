@@ -18,6 +18,7 @@ bool WriteWorldMap();      // data\WorldMap.dat (demo_stage.cpp)
 bool WriteStage();         // the demo stage, after the databases and the common palette
 bool WriteChallengeStages();
 bool WriteTwoPartStage();      // demo2-1 and demo2-2
+bool WriteLayerStage();        // layers.stg4_000
 bool WriteDamagedStages();  // data\stg4\damaged-*.stg4_000, then the demo stage
 bool WriteSystemIni();
 // The key timeline (--input): coins, the gem twice, a walker, the ferry.
@@ -45,5 +46,11 @@ inline constexpr const char* kSignFile = "bmp\\Sign.bmp";
 inline constexpr int kSignPicture = 1;
 inline constexpr int kSignW = 128;
 inline constexpr int kSignH = 48;
+
+// Stage backgrounds: far hills (parallax), clouds (auto-scrolling) and grass
+// tufts in front of the ground.
+inline constexpr const char* kBgFarFile = "bmp\\BgHills.bmp";
+inline constexpr const char* kBgCloudFile = "bmp\\BgClouds.bmp";
+inline constexpr const char* kBgFrontFile = "bmp\\BgGrass.bmp";
 
 }  // namespace demo

@@ -194,6 +194,7 @@ void StatusWindow(cIndexImage& im)
 {
     im.Fill(0, 0, im.Width(), im.Height(), kWindowDark + 2);
     im.Frame(0, 0, im.Width(), im.Height(), kFrameCol);
+    im.Frame(0, 0, im.Width(), 20, kFrameCol);  // the status bar shows the top 20 rows
 }
 
 void Sky(cIndexImage& im)
@@ -241,6 +242,19 @@ void Accessory(cIndexImage& im)
     for (int k = 0; k < 4; ++k) {          // map cursor: down, up, left, right; two frames each
         int x = (k == 0 || k == 3) ? 0 : 64, y = (k < 2) ? 64 : 96;
         for (int f = 0; f < 2; ++f) Figure(im, x + 32 * f, y, Cube(0, 1, 5), kSkin, f);
+    }
+    // Status-bar icons at y 32: score, stage score, life, special, lives.
+    im.Disc(8, 40, 6, kGold), im.Fill(7, 36, 2, 9, Cube(5, 3, 0));
+    im.Disc(24, 40, 6, Cube(5, 4, 0)), im.Text(22, 37, "S", kBlack);
+    im.Disc(37, 39, 4, Cube(5, 0, 1)), im.Disc(43, 39, 4, Cube(5, 0, 1)), im.Fill(35, 41, 10, 4, Cube(5, 0, 1));
+    im.Fill(54, 34, 4, 7, Cube(1, 3, 5)), im.Fill(50, 40, 8, 2, Cube(1, 3, 5)), im.Fill(50, 40, 4, 8, Cube(1, 3, 5));
+    im.Disc(72, 40, 6, kSkin), im.Fill(69, 38, 2, 2, kBlack), im.Fill(74, 38, 2, 2, kBlack);
+    // Status-bar gauges, 50 x 16: frames at y 128, fills at 144 and (low) 160; life at x 0, special at 64.
+    for (int x : {0, 64}) {
+        im.Fill(x, 128, 50, 16, kBlack);
+        im.Frame(x, 128, 50, 16, kFrameCol);
+        im.Fill(x + 2, 144 + 4, 46, 8, x == 0 ? Cube(0, 5, 1) : Cube(1, 2, 5));
+        im.Fill(x + 2, 160 + 4, 46, 8, Cube(5, 1, 0));
     }
     for (int k = 0; k < 24; ++k) {         // gauges: HP at x 0, SP at x 64, rows 2 apart from 208
         im.Fill(0, 208 + 2 * k, 64, 2, Cube(5 - k / 5, k / 5, 0));
@@ -345,6 +359,31 @@ void Spark(cIndexImage& im)
     }
 }
 
+// Background pictures: far hills over the sky colour, clouds, and grass tufts
+// in front of the ground.
+void FarHills(cIndexImage& im)
+{
+    for (int x = 0; x < im.Width(); ++x) {
+        const int t = x % 160;
+        const int top = 300 - (t < 80 ? t : 160 - t) - (x / 160 % 2) * 30;
+        im.Fill(x, top, 1, im.Height() - top, x / 160 % 2 ? Cube(1, 3, 2) : Cube(1, 2, 1));
+    }
+}
+
+void Clouds(cIndexImage& im)
+{
+    im.Disc(50, 60, 22, kSkyLight), im.Disc(80, 50, 28, kSkyLight), im.Disc(110, 62, 20, kSkyLight);
+    im.Disc(220, 110, 14, kWhite), im.Disc(240, 104, 18, kWhite), im.Disc(262, 112, 12, kWhite);
+}
+
+void GrassTufts(cIndexImage& im)
+{
+    for (int k = 0; k < 4; ++k) {
+        const int x = 10 + k * 37 + (k % 2) * 9;
+        for (int j = 0; j < 6; ++j) im.Fill(x + j * 2, 408 - (j % 3) * 3, 1, 8 + (j % 3) * 3, Cube(0, 4 - k % 2, 0));
+    }
+}
+
 // A framed board with a word on it.
 void Sign(cIndexImage& im)
 {
@@ -411,6 +450,16 @@ bool WritePictures()
     Sign(sign);
     if (!WriteProjectFile(kSparkFile, BmpFileBytes(spark, palette)) || !WriteProjectFile(kSignFile, BmpFileBytes(sign, palette)))
         return false;
+    const struct {
+        const char* file;
+        int32_t w, h;
+        void (*paint)(cIndexImage&);
+    } backgrounds[] = {{kBgFarFile, 320, 480, FarHills}, {kBgCloudFile, 320, 480, Clouds}, {kBgFrontFile, 160, 480, GrassTufts}};
+    for (const auto& bg : backgrounds) {
+        cIndexImage im(bg.w, bg.h, kKey);
+        bg.paint(im);
+        if (!WriteProjectFile(bg.file, BmpFileBytes(im, palette))) return false;
+    }
     return WriteProjectFile("bmp\\hbt\\hbt00.dat", BlendTableBytes(palette));
 }
 

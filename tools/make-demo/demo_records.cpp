@@ -161,6 +161,10 @@ void FillSysData()
     story.m_bRanking = 1;
     story.m_vKinds.assign({1, 1, 0, 0, 0});
     // An extra life every 1000 points.
+    // The status bar: the stage score, the life gauge with its number, the lives.
+    for (int i = 0; i < 5; ++i) SysData.m_vStatusItems.At(i).m_bShow = i == 1 || i == 2 || i == 4;
+    SysData.m_vStatusItems.At(1).m_nDigits = 5;
+    SysData.m_vStatusItems.At(2).m_bShowValue = 1;
     SysData.m_bExtraLife = 1;
     SysData.m_nExtraLifeScore = 1000;
     // Every title item is offered.
@@ -209,7 +213,8 @@ bool WriteRecords()
         std::fprintf(stderr, "make-demo: cannot write data\\CommonPalette.cplt4\n");
         return false;
     }
-    return WriteWorldMap() && WriteDamagedStages() && WriteChallengeStages() && WriteTwoPartStage();
+    return WriteWorldMap() && WriteDamagedStages() && WriteChallengeStages() && WriteTwoPartStage() &&
+           WriteLayerStage();
 }
 
 bool WriteSystemIni()

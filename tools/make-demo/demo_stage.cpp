@@ -9,6 +9,7 @@
 #include <string>
 
 #include "demo_files.h"
+#include "demo_palette.h"
 #include "platform/text.h"
 #include "project/world_map.h"
 #include "stage/edmove.h"
@@ -36,6 +37,7 @@ enum : int16_t {
     kBlockSlippery = 7,
     kBlockItem = 8,
     kBlockSpikes = 9,
+    kBlockRandom = 10,
 };
 // Block effect kinds.
 enum : uint8_t { kEffectSpring = 1, kEffectFactor = 3, kEffectConveyorLeft = 4 };
@@ -65,6 +67,10 @@ constexpr uint8_t kPressed = 1;
 // around the centres.
 constexpr int8_t kCondStageVar = 2;
 constexpr int8_t kCondDistance = 7;
+// A status condition; its left side a variable, its right side a random number.
+constexpr int8_t kCondStatus = 4;
+constexpr int8_t kCondLeftVariable = 1;
+constexpr int8_t kCondRightRandom = 1;
 constexpr int8_t kAreaCircle = 6;
 // Flow triggers: every step, died, and once when the stage is set up.
 constexpr int8_t kTriggerAlways = 0;
@@ -408,12 +414,27 @@ T Placed(const std::vector<T>& palette, int16_t index, int x, int y)
 
 void FillPalettes(cStage& s)
 {
-    s.m_vecBlockPal.resize(10);
+    s.m_vecBlockPal.resize(11);
     s.m_vecBlockPal[kBlockGround] = MakeBlock("ground", 1, kHitSolid);
     s.m_vecBlockPal[kBlockEarth] = MakeBlock("earth", 2, kHitSolid);
     s.m_vecBlockPal[kBlockPlatform] = MakeBlock("platform", 9, kHitSolid);
     s.m_vecBlockPal[kBlockBrick] = MakeBlock("brick", 3, kHitSolid);
     s.m_vecBlockPal[kBlockSpikes] = MakeBlock("spikes", kChipSpikes, kHitDeadly);
+    // A block one walks through, there when C0 equals a random 0 or 1: it
+    // flickers, drawing a number in every frame it is in view.
+    cBlock random = MakeBlock("random", 3, kHitPass);
+    cCond coin;
+    coin.Init(786);
+    coin.Clear();
+    coin.m_nKind = kCondStatus;
+    coin.m_nLeftKind = kCondLeftVariable;
+    coin.m_nVarIdx = 0;
+    coin.m_nRightKind = kCondRightRandom;
+    coin.m_nRandMin = 0;
+    coin.m_nRandMax = 1;
+    coin.m_nOp = 0;
+    random.m_vecCond.push_back(coin);
+    s.m_vecBlockPal[kBlockRandom] = random;
     // A spring 6 half blocks high, a conveyor of 1 dot a frame to the left,
     // a floor that keeps 99 % of the speed, and a block that gives a coin.
     s.m_vecBlockPal[kBlockSpring] = MakeBlock("spring", 4, kHitSolid);
@@ -497,6 +518,7 @@ void PlaceBlocks(cStage& s)
     for (int x = 6; x < 9; ++x) put(kBlockConveyor, x, kStageHeight - 2);
     for (int x = 28; x < 31; ++x) put(kBlockSlippery, x, kStageHeight - 2);
     put(kBlockItem, 38, kStageHeight - 2);
+    put(kBlockRandom, 8, 6);
     // A wall at each end keeps the walkers inside.
     for (int y = 0; y < kStageHeight - 2; ++y) {
         put(kBlockBrick, 0, y);
@@ -533,6 +555,35 @@ void PlaceObjects(cStage& s)
     s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemBonus, 30, kStageHeight - 4));
 }
 
+cBackground Background(int32_t layer)
+{
+    cBackground bg;
+    bg.SetDefault();
+    bg.m_bShow = 1;
+    bg.m_nLayer = layer;
+    bg.m_dScrollX = bg.m_dScrollY = 1;
+    return bg;
+}
+
+// Sky colour, far hills at half the speed of the ground, clouds drifting
+// left, and grass in front of the objects.
+void AddBackgrounds(cStage& s)
+{
+    cBackground sky = Background(0);
+    sky.m_bFill = 1;
+    sky.m_nFillColour = kSky;
+    cBackground hills = Background(0);
+    hills.m_strPicture = kBgFarFile;
+    hills.m_dScrollX = 0.5;
+    cBackground clouds = Background(0);
+    clouds.m_strPicture = kBgCloudFile;
+    clouds.m_bAutoX = 1;
+    clouds.m_dScrollX = 0.5;
+    cBackground grass = Background(1);
+    grass.m_strPicture = kBgFrontFile;
+    s.m_vecBackground = {sky, hills, clouds, grass};
+}
+
 }  // namespace
 
 bool WriteStage()
@@ -548,8 +599,10 @@ bool WriteStage()
     s.m_nScrollExtraY = std::max((kStageHeight + 20) * 32 - 640, 0);
     s.m_bTimeLimit = 1;
     s.m_nTimeLimit = 300;
+    s.m_nTimeWarning = 30;
     s.m_nBgm = kBgmStage;
     s.m_nBgmOption = 1;  // the stage music loops for as long as the stage lasts
+    AddBackgrounds(s);
     s.m_bLivesCaption = 1;  // area caption with the part number
     s.m_bStartCaption = 1;
     s.m_vecResultKinds.assign(kResultKindCount, 1);  // every result on the clear screen
@@ -678,6 +731,65 @@ bool WriteTwoPartStage()
 {
     return WriteSmallStage(kTwoPartFile1, std::string(kTwoPartName) + " 1", 120, false, kClearToNumber, 2) &&
            WriteSmallStage(kTwoPartFile2, std::string(kTwoPartName) + " 2", 120, true, kClearToEnd, 0);
+}
+
+bool WriteLayerStage()
+{
+    cStage& s = Stage;
+    s.SetDefault();
+    s.m_strName = "Layers";
+    s.m_nWidth = kChallengeWidth;
+    s.m_nHeight = kStageHeight;
+    s.m_bLayers = 1;
+    s.m_bTimeLimit = 1;
+    s.m_nTimeLimit = 99;
+    s.m_nTimeWarning = 95;
+    s.m_nBgm = kBgmStage;
+    FillPalettes(s);
+    AddBackgrounds(s);
+    auto put = [&](int16_t block, int x, int y) -> cBlock& {
+        s.m_vecBlockPlace.push_back(Placed(s.m_vecBlockPal, block, x, y));
+        return s.m_vecBlockPlace.back();
+    };
+    for (int x = 0; x < kChallengeWidth; ++x) {
+        put(kBlockGround, x, kStageHeight - 2);
+        put(kBlockEarth, x, kStageHeight - 1);
+    }
+    for (int y = 0; y < kStageHeight - 2; ++y) {
+        put(kBlockBrick, 0, y);
+        put(kBlockBrick, kChallengeWidth - 1, y);
+    }
+    // A platform drawn in front of the objects, low enough to pass behind.
+    for (int x = 6; x < 9; ++x) {
+        cBlock& b = put(kBlockPlatform, x, kStageHeight - 3);
+        b.m_nLinkSrc = kPalNone;  // its own hit kind and layer
+        b.m_nHitKind = kHitPass;
+        b.m_nLayer = 1;
+    }
+    // The hero on layer 4 with a circular sight of 6 half blocks.
+    cCharaDef hero = MakeHero();
+    hero.m_nX = 3;
+    hero.m_nY = kStageHeight - 3;
+    hero.m_nZ = 4;
+    hero.m_nSightShape = 1;
+    hero.m_nSight = 6;
+    s.m_vecCharaPlace.push_back(hero);
+    // A coin on each of the eight layers, overlapping half a block apart:
+    // the higher layer lands on top.
+    for (int k = 0; k < 8; ++k) {
+        cItemDef coin = Placed(s.m_vecItemPal, kItemCoin, 4 + k / 2, kStageHeight - 4);
+        coin.m_nLinkSrc = kPalNone;  // its own offset and layer
+        coin.m_nOffsetX = static_cast<int16_t>(k % 2 * 16);
+        coin.m_nLayer = static_cast<uint8_t>(k);
+        s.m_vecItemPlace.push_back(coin);
+    }
+    s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kChallengeWidth - 4, kStageHeight - 3));
+    s.Validate();
+    if (!MakeProjectFolders(kLayerStageFile) || !s.SaveFile(kLayerStageFile)) {
+        std::fprintf(stderr, "make-demo: cannot write %s\n", kLayerStageFile);
+        return false;
+    }
+    return true;
 }
 
 bool WriteWorldMap()

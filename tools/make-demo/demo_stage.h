@@ -34,4 +34,7 @@ inline constexpr const char* kTwoPartName = "Two Parts";
 inline constexpr const char* kTwoPartFile1 = "data\\stg4\\demo2-1.stg4_000";
 inline constexpr const char* kTwoPartFile2 = "data\\stg4\\demo2-2.stg4_000";
 
+// A stage of one screen in eight layers, whose hero sees a circle around it.
+inline constexpr const char* kLayerStageFile = "data\\stg4\\layers.stg4_000";
+
 }  // namespace demo

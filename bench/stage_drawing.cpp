@@ -1,0 +1,175 @@
+// One frame of the stage drawing on the demo's pictures, in each personality:
+// eight backgrounds (solid and tiled, back and front), eight layers, 200
+// characters, 300 shots and 100 items over a screen of blocks, with the
+// status bar and the time. The demo is written by make-demo beside this
+// program into a temporary folder.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../tests/objects/scene_fixture.h"
+#include "../tests/tools/demo_graphics.h"
+#include "globals.h"
+#include "objects/chara.h"
+#include "objects/item.h"
+#include "objects/player.h"
+#include "objects/shot.h"
+#include "objects/sprite_info.h"
+#include "platform/options.h"
+#include "project/database.h"
+#include "stage/block_map.h"
+#include "stage/stage_load.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class cDemoDir {
+public:
+    cDemoDir()
+    {
+        m_old = fs::current_path();
+        m_dir = fs::temp_directory_path() / ("rt_bench_stage_" + std::to_string(getpid()));
+        const fs::path tool = fs::read_symlink("/proc/self/exe").parent_path() / "make-demo";
+        const std::string cmd = "'" + tool.string() + "' '" + m_dir.string() + "' >/dev/null";
+        m_bOk = std::system(cmd.c_str()) == 0;
+        if (m_bOk) fs::current_path(m_dir);
+        plat::Options o;
+        o.bHeadless = true;
+        plat::SetRunOptions(o);
+    }
+    ~cDemoDir()
+    {
+        fs::current_path(m_old);
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+    bool m_bOk = false;
+
+private:
+    fs::path m_old, m_dir;
+};
+
+void Place(cObj& o, double x, double y)
+{
+    o.m_rcPos.left = x;
+    o.m_rcPos.top = y;
+    o.m_rcPos.right = x + o.m_nW - 1;
+    o.m_rcPos.bottom = y + o.m_nH - 1;
+    o.m_bActive = o.m_bOnScreen = 1;
+}
+
+// Eight backgrounds: a sky colour and seven pictures of the demo, one an
+// auto-scrolling one, two of them in front.
+void SetBackgrounds()
+{
+    const char* files[] = {"bmp\\BgHills.bmp", "bmp\\BgClouds.bmp", "bmp\\BgGrass.bmp"};
+    Stage.m_vecBackground.assign(8, cBackground());
+    for (int32_t i = 0; i < 8; ++i) {
+        cBackground& bg = Stage.m_vecBackground[static_cast<size_t>(i)];
+        bg.SetDefault();
+        bg.m_bShow = 1;
+        bg.m_nLayer = i >= 6 ? 1 : 0;
+        bg.m_dScrollX = 0.25 * i;
+        bg.m_bAutoX = i == 3;
+        bg.m_bFill = i == 0;
+        bg.m_nFillColour = 232;
+        std::snprintf(BitmapFileTable[55 + i].szFile, sizeof BitmapFileTable[55 + i].szFile, "%s",
+                      i == 0 ? "" : files[i % 3]);
+    }
+    const int32_t pictures[] = {56, 57, 58, 59, 60, 61, 62};
+    DDLoadPictures(SysBitmapSDs, pictures, 7);
+}
+
+void BM_StageDrawFrame(benchmark::State& state)
+{
+    const auto mode = static_cast<gfxtest::Mode>(state.range(0));
+    cDemoDir dir;
+    if (!dir.m_bOk) {
+        state.SkipWithError("make-demo failed");
+        return;
+    }
+    {
+        demotest::DemoGraphics gfx(mode);
+        if (!gfx.m_bOk || !gfx.LoadFilePictures() || !gfx.CreateRuntimeFonts()) {
+            state.SkipWithError("drawing library did not start");
+            return;
+        }
+        SelectChipSheets();
+        objtest::cTestScene scene;
+        cSceneGame& game = scene.m_scene;
+        game.BuildShotSheets();
+        Database.m_vecAnimeSet.resize(1);
+        if (Database.m_vecCharaEffect.size() == 0) Database.m_vecCharaEffect.resize(1);
+        SetBackgrounds();
+        Stage.m_bLayers = 1;
+        game.m_bShowStatus = 1;
+        game.m_bTimeStop = 0;
+        game.m_nTimeLeft = 120;
+        // A screen of blocks at the top and the bottom of the view.
+        BlockMap.Build(60, 40, {});
+        for (int32_t col = 10; col < 31; ++col)
+            for (int32_t row : {10, 11, 23, 24}) {
+                cBlock b;
+                b.m_nChip = static_cast<int16_t>(1 + col % 3);
+                b.m_nLayer = row == 10 ? 1 : 0;
+                BlockMap.Set(col, row, b);
+            }
+        cPlayer& hero = Heroes.emplace_back();
+        hero.Setup(0, 0, 0, 0, 1, nullptr, 0, 0, 0, 32, 32, 32, 32, 1, kMoveWalk, 0);
+        hero.m_Def.m_nGiant = 1;
+        hero.m_Def.m_nZ = 4;
+        Place(hero, 600, 600);
+        for (int32_t i = 0; i < 200; ++i) {
+            cChara& c = CharaList.emplace_back();
+            c.Setup(i + 1, 1, 0, 1, 1 + i % 5, nullptr, 0, 0, 0, 32, 32, 32, 32, 1, kMoveWalk, 0);
+            c.m_Def.m_nGiant = 1;
+            c.m_Def.m_nZ = static_cast<uint8_t>(i % 8);
+            Place(c, 320 + (i * 37) % 608, 320 + (i * 53) % 448);
+        }
+        cItemDef def;
+        def.m_nChip = 1;
+        for (int32_t i = 0; i < 100; ++i) {
+            cItem& it = ItemList.emplace_back();
+            def.m_nLayer = static_cast<uint8_t>(i % 8);
+            it.Setup(i, def, 0);
+            Place(it, 320 + (i * 71) % 608, 320 + (i * 29) % 448);
+        }
+        for (int32_t i = 0; i < 300; ++i) {
+            cShot& s = game.m_lstShot.emplace_back();
+            s.m_bIsShot = 1;
+            s.m_nW = s.m_nH = s.m_nSprW = s.m_nSprH = 16;
+            s.m_Def.m_nZ = static_cast<int8_t>(i % 8);
+            s.m_Def.m_nGraphic = static_cast<int16_t>(i % 20);
+            Place(s, 320 + (i * 43) % 624, 320 + (i * 17) % 464);
+        }
+        game.m_scrollX.m_dCamPos = 320;
+        game.m_scrollY.m_dCamPos = 320;
+        for (auto _ : state) {
+            game.Draw(1, 0, 1, 1);
+            benchmark::DoNotOptimize(BackBuffer.nWidth);
+        }
+        state.counters["characters"] = static_cast<double>(CharaList.size());
+        state.counters["shots"] = static_cast<double>(game.m_lstShot.size());
+        state.counters["items"] = static_cast<double>(ItemList.size());
+        Heroes.clear();
+        CharaList.clear();
+        ItemList.clear();
+        game.m_lstShot.clear();
+        BlockMap.Build(0, 0, {});
+        Stage.m_vecBackground.clear();
+        Stage.m_bLayers = 0;
+    }
+}
+BENCHMARK(BM_StageDrawFrame)
+    ->Arg(static_cast<int>(gfxtest::Mode::kD3D32))
+    ->Arg(static_cast<int>(gfxtest::Mode::kDD8))
+    ->Arg(static_cast<int>(gfxtest::Mode::kDD32))
+    ->ArgName("personality")
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,206 @@
+// One picture of the stage: backgrounds, blocks, the object layers, the sight
+// mask, pictures, effects, message texts, the status bar and the time. Drawing
+// also moves the game on: death displays, effects, texts and pictures end
+// here, and block latches are set.
+#include <iterator>
+
+#include "base/random.h"
+#include "base/truncate.h"
+#include "globals.h"
+#include "graphics/dd.h"
+#include "objects/chara.h"
+#include "objects/item.h"
+#include "objects/player.h"
+#include "objects/shot.h"
+#include "objects/sprite_info.h"
+#include "play/scene_game.h"
+#include "project/systext.h"
+#include "shell/palette_anim.h"
+#include "shell/scene_manager.h"
+#include "shell/shell_state.h"
+#include "stage/block_map.h"
+#include "stage/stage_load.h"
+
+namespace {
+
+constexpr int32_t kPicShotLeft = 63;
+constexpr int32_t kPicShotRight = 64;
+constexpr int32_t kPicMarkStretch = 43;
+constexpr int32_t kStageLayers = 8;
+constexpr int32_t kBlockRows = 16;
+constexpr int32_t kBlockCols = 21;
+constexpr int32_t kHintFreeStage = 27;
+constexpr int32_t kHintEditor = 26;
+constexpr int32_t kHintY = 456;
+
+// A block's chip from the block sheet, then its mark.
+void DrawBlockChip(DDSURFACEDATA* surface, const cBlock& block, int x, int y)
+{
+    cSpriteInfo chip;
+    chip.SelectChip(kChipTypePlain, kChipBlock, block.m_nChip, 0, nullptr, 0);
+    if (chip.pSrc) DDBlt(surface, x, y, 32, 32, chip.pSrc, chip.nSrcX, chip.nSrcY, 1);
+    if (block.m_nMarkShow != 1) return;
+    const cSheetPos mark = SheetCellPos(block.m_nMark);
+    DDBlt(surface, x, y, 32, 32, &SysBitmapSDs[kPicMarkStretch], mark.x, mark.y, 1);
+}
+
+// A frozen frame draws from the thread's generator (random block conditions)
+// but must leave it as it was: frozen frames are not recorded, and their number
+// differs between a run and its replay.
+class cRandGuard {
+public:
+    explicit cRandGuard(bool active) : m_bActive(active), m_nState(RandState()) {}
+    ~cRandGuard()
+    {
+        if (m_bActive) SRand(m_nState);
+    }
+    cRandGuard(const cRandGuard&) = delete;
+    cRandGuard& operator=(const cRandGuard&) = delete;
+
+private:
+    bool m_bActive;
+    uint32_t m_nState;
+};
+
+}  // namespace
+
+void InstallBlockDrawer() { SetBlockDrawer(&DrawBlockChip); }
+
+void cSceneGame::Draw(int32_t inPlay, int32_t frozen, int32_t playFrame, int32_t hint)
+{
+    const cRandGuard rand(frozen != 0);
+    DDSURFACEDATA* dst = &BackBuffer;
+
+    DDSURFACEDATA& left = SysBitmapSDs[kPicShotLeft];
+    DDSURFACEDATA& right = SysBitmapSDs[kPicShotRight];
+    if (left.bLost || right.bLost) {
+        BuildShotSheets();
+        left.bLost = right.bLost = 0;
+    }
+    if (m_scrEffect.m_nEffect != 0) DDSetVirBackBuffer(1);
+
+    StepBgScroll();
+    DrawBgLayers(dst, 0);
+    if (!inPlay && m_nState == kGamePause && SysData.m_bPauseHidesStage) {
+        DrawBgLayers(dst, 1);
+        DrawScreenColor(frozen);
+        return;
+    }
+    DrawPictures(dst, 0, frozen);
+    DrawBlockLayer(dst, 0);
+
+    const int32_t layers = Stage.m_bLayers ? kStageLayers : 1;
+    for (int32_t i = 0; i < layers; ++i) DrawObjectLayer(i, layers, frozen);
+
+    DrawBlockLayer(dst, 1);
+    DrawBgLayers(dst, 1);
+    DrawDistanceCondAreas(dst);
+    if (!Heroes.empty()) Heroes.front().DrawSightMask(dst);
+    DrawPictures(dst, 1, frozen);
+
+    DDBeginBatch(0);
+    for (auto it = m_lstEffect.begin(); it != m_lstEffect.end();) {
+        if (it->Draw(dst, frozen)) it = DeleteEffectObj(m_lstEffect, it);
+        else ++it;
+    }
+    DDEndBatch();
+    for (auto it = m_lstMsgText.begin(); it != m_lstMsgText.end();) {
+        if (it->Step(dst, frozen)) it = m_lstMsgText.erase(it);
+        else ++it;
+    }
+
+    DrawScreenEffect(frozen);
+    DrawStatusBar(dst);
+    DrawHud(dst, playFrame);
+    if (hint) DrawHint();
+    AnimatePalette();
+    DrawScreenColor(frozen);
+}
+
+void cSceneGame::DrawObjectLayer(int32_t layer, int32_t layers, int32_t frozen)
+{
+    DDSURFACEDATA* dst = &BackBuffer;
+    const bool single = layers == 1;
+    if (!Heroes.empty()) {
+        // A hero outside the layers would never be drawn and its death would
+        // never end the run: it goes with the last layer.
+        const int32_t z = Heroes.front().m_Def.m_nZ;
+        const int32_t heroLayer = z < layers ? z : layers - 1;
+        if (single || heroLayer == layer) DrawHeroLayer(frozen);
+    }
+
+    DDBeginBatch(1);
+    DDBatchRegister(&SysBitmapSDs[kPicMarkStretch]);
+    for (cItem& item : ItemList) {
+        if (!single && item.m_Def.m_nLayer != layer) continue;
+        if (!item.m_bOnScreen || item.m_bCarried) continue;
+        item.UpdateScreenRect();
+        item.Draw(dst, frozen);
+    }
+    DDEndBatch();
+
+    for (auto it = CharaList.begin(); it != CharaList.end();) {
+        cChara& c = *it;
+        // Only characters that have appeared; a dying one is drawn until its
+        // display ends, so that it is removed.
+        if ((!single && c.m_Def.m_nZ != layer) || (!c.m_bActive && !c.m_bDying)) {
+            ++it;
+            continue;
+        }
+        if (DrawChara(c, frozen)) it = RemoveChara(it);
+        else ++it;
+    }
+
+    DDBeginBatch(0);
+    for (cShot& shot : m_lstShot) {
+        if (!single && shot.m_Def.m_nZ != layer) continue;
+        if (!shot.m_bOnScreen) continue;
+        shot.UpdateScreenRect();
+        shot.Draw(dst, frozen);
+    }
+    DDEndBatch();
+}
+
+void cSceneGame::DrawBlockLayer(DDSURFACEDATA* dst, int32_t front)
+{
+    const int32_t camX = TruncToInt32(m_scrollX.m_dCamPos);
+    const int32_t camY = TruncToInt32(m_scrollY.m_dCamPos);
+    const int32_t col0 = camX >> 5, row0 = camY >> 5;
+    const int32_t offX = camX & 31, offY = camY & 31;
+    DDBeginBatch(1);
+    DDBatchRegister(&SysBitmapSDs[kPicMarkStretch]);
+    for (int32_t r = 0; r < kBlockRows; ++r)
+        for (int32_t c = 0; c < kBlockCols; ++c) {
+            cBlockCell* cell = BlockMap.At(col0 + c, row0 + r);
+            if (!cell || cell->m_nChip == 0 || cell->m_nLayer != front || cell->m_bInvisible) continue;
+            if (!CheckAppearBlock(*cell)) continue;
+            cell->Draw(dst, 32 * c - offX, 32 * r - offY);
+        }
+    DDEndBatch();
+}
+
+void cSceneGame::DrawPictures(DDSURFACEDATA* dst, int32_t front, int32_t frozen)
+{
+    // The three lists run in step; a picture without a surface still counts its time.
+    auto sd = PictureSDs.begin();
+    for (auto it = m_lstPicture.begin(); it != m_lstPicture.end();) {
+        DDSURFACEDATA* surface = sd != PictureSDs.end() ? &*sd : nullptr;
+        const auto nextSd = sd != PictureSDs.end() ? std::next(sd) : sd;
+        if (it->m_nLayer != front || !it->Draw(dst, surface, frozen)) {
+            ++it;
+            sd = nextSd;
+            continue;
+        }
+        if (surface) DDRemoveSurfaceList(PictureSDs, PictureSDInfo, surface);
+        it = m_lstPicture.erase(it);
+        sd = nextSd;
+    }
+}
+
+void cSceneGame::DrawHint()
+{
+    const int32_t text = bFreeStage ? kHintFreeStage : bLaunchedByEditor ? kHintEditor : -1;
+    if (text < 0 || !SysData.m_vSysTexts.InRange(text)) return;
+    const std::string& s = SysData.m_vSysTexts.At(text);
+    Fonts[1].DrawText(&BackBuffer, 320 - CountSysTextChars(s) * 16 / 2, kHintY, s.c_str(), 0);
+}
