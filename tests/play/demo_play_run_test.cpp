@@ -23,8 +23,7 @@ TEST(DemoPlayRun, HeroRestsOnTheGroundOnEveryRun)
     test::TempDir dir;
     const fs::path tool = demotest::BuildDir() / "make-demo";
     ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir.Path().string() + "' >/dev/null"), 0);
-    // The hero blinks as it appears; frame 210 falls in a shown phase.
-    const std::string args = "--shot 210:a.png --shot 299:b.png data/stg4/demo.stg4_000";
+    const std::string args = "--shot 200:a.png --shot 299:b.png data/stg4/demo.stg4_000";
     ASSERT_EQ(test::RunRuntime(dir.Path(), "", args, 300).code, 0);
     const std::string first = test::ReadFile(dir.Path() / "a.png");
     ASSERT_FALSE(first.empty());

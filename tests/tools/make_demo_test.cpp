@@ -381,10 +381,11 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
     EXPECT_EQ(greetings, 1);
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(counters, 1);
-    // The hero appears blinking (CharaEffect record 15, kind 6) and every enemy
-    // bursts (record 1) when it dies; the circler is drawn at scale 2 and the
-    // homer is invincible, highlighted and marked.
-    EXPECT_EQ(hero.m_nAppearEffect, 15);
+    // The hopper appears blinking (CharaEffect record 15, kind 6) and every
+    // enemy bursts (record 1) when it dies; the circler is drawn at scale 2 and
+    // the homer is invincible, highlighted and marked.
+    EXPECT_EQ(hero.m_nAppearEffect, 0);
+    EXPECT_EQ(Stage.m_vecCharaPal.at(2).m_nAppearEffect, 15);  // the hopper
     int giants = 0, marked = 0;
     for (const cCharaDef& c : Stage.m_vecCharaPlace) {
         if (&c == &hero) continue;

@@ -38,7 +38,7 @@ inline constexpr int kSparkEffect = 1;
 inline constexpr int kSparkFrames = 4;
 inline constexpr int kSparkCell = 32;
 // Character effects (CharaEffect.dat) the demo's characters use: enemies
-// burst when they die, the hero blinks as it appears.
+// burst when they die, the hopper blinks as it appears.
 inline constexpr int kBurstCharaEffect = 1;
 inline constexpr int kBlinkCharaEffect = 15;
 // Picture 1 (Picture.dat): a sign board.

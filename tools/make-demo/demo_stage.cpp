@@ -235,7 +235,6 @@ cCharaDef MakeHero()
     hero.m_nMhp = 3;
     hero.m_nPower = 1;
     hero.m_nCarryItem = -1;
-    hero.m_nAppearEffect = kBlinkCharaEffect;
     AddHeroFlows(hero);
     return hero;
 }
@@ -453,6 +452,8 @@ void FillPalettes(cStage& s)
     s.m_vecCharaPal.resize(3);
     s.m_vecCharaPal[kCharaWalker] = MakeEnemy("Walker", 2, kCmdGroundMove, 10);
     s.m_vecCharaPal[kCharaHopper] = MakeEnemy("Hopper", 4, kCmdGroundMove, 20);
+    // Blinks as it appears (on screen only in play, so the blink is seen).
+    s.m_vecCharaPal[kCharaHopper].m_nAppearEffect = kBlinkCharaEffect;
     // The hopper is drawn from the animation graphic.
     s.m_vecCharaPal[kCharaHopper].m_nSheet = kSheetDedicated;
     s.m_vecCharaPal[kCharaHopper].m_nChip = kAnimeGraphic;
