@@ -296,13 +296,7 @@ int32_t cSceneGame::ClampToScreenY(cPlayer& hero)
 
 int32_t cSceneGame::OverlapsSolidChara(const cObj& obj, std::list<cChara>& list)
 {
-    const cRectD& a = obj.m_rcPos;
-    for (cChara& c : list) {
-        if (!c.m_Def.m_bBlockChara || c.m_bDying || !c.m_bActive || c.m_nId == obj.m_nId) continue;
-        const cRectD& b = c.m_rcPos;
-        if (a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top) return 1;
-    }
-    return 0;
+    return OverlapsSolidCharaExcept(obj.m_rcPos, obj.m_nId, list, obj.m_nId);
 }
 
 int32_t cSceneGame::BlockedAtPoint(const cObj& obj)

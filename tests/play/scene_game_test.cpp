@@ -88,6 +88,17 @@ protected:
         Stage.SetDefault();
         Stage.m_bLivesCaption = 0;
         Stage.m_bStartCaption = 0;
+        // A flying hero with hit points, so that it lives through the frames
+        // of a test on a stage without ground.
+        cCharaDef hero;
+        hero.m_nChip = 1;
+        hero.m_nOperator = kOperatorPlayer;
+        hero.m_nFlight = 1;
+        hero.m_nMhp = 3;
+        hero.m_nX = 5;
+        hero.m_nY = 5;
+        hero.m_nCarryItem = -1;
+        Stage.m_vecCharaPlace.assign(1, hero);
         SaveData.Reset();
         SaveData.m_nLivesStart = SaveData.m_nLives = 3;
         SaveData.m_nStageNo = 1;
@@ -266,7 +277,8 @@ TEST_F(SceneGameTest, TheHerosDeathRestartsContinuesOrEndsTheGame)
         const int32_t livesAtStart = SaveData.m_nLives;
         SaveData.m_nLives = c.lives;
         Heroes.At(0).m_bDying = 1;
-        Frame();
+        // The hero's death display lasts about a second.
+        for (int n = 0; n < 120 && Game()->m_nState == kGamePlay; ++n) Frame();
         EXPECT_EQ(Game()->m_nState, c.state) << c.name;
         // A replay restarts from the stage-start snapshot, lives included.
         EXPECT_EQ(SaveData.m_nLives, c.titleItem == kTitleItemReplay ? livesAtStart : c.livesAfter) << c.name;

@@ -237,19 +237,21 @@ bool WriteSystemIni()
 
 bool WriteKeyTimeline()
 {
-    // Right held from the start; Z closes the opening message, which holds
-    // the game from frame 170, as soon as its guard allows; then Z held for
-    // the higher jump just before the first gap (blocks 20 to 22). The stage
-    // starts moving at about frame 179 and the conveyor slows the walk, so
-    // the hero takes off near the gap's edge at frame 368: about six frames
-    // of slack either way.
+    // Play starts on frame 169; Z closes the opening message, which holds the
+    // game from frame 170, as soon as its guard allows (10 frames later).
+    // Right over the two coins and the gem; back off the gem and onto it
+    // again; on into the first walker (both hit, the walker dies, the hero
+    // keeps 2 of 3 HP); onto the ferry in the first gap at frame 406, which
+    // carries the hero across and back while it stands on it.
     const char* text =
         "1 Right down\n"
         "180 Z down\n"
         "183 Z up\n"
-        "368 Z down\n"
-        "388 Z up\n"
-        "410 Right up\n";
+        "272 Right up\n"
+        "272 Left down\n"
+        "290 Left up\n"
+        "290 Right down\n"
+        "407 Right up\n";
     return WriteProjectFile(kKeyTimelineFile, text);
 }
 

@@ -42,8 +42,17 @@ enum : int16_t {
 // Block effect kinds.
 enum : uint8_t { kEffectSpring = 1, kEffectFactor = 3, kEffectConveyorLeft = 4 };
 constexpr int16_t kChipSpikes = 7;
-enum : int16_t { kCharaWalker = 1, kCharaHopper = 2, kCharaPacer = 3, kCharaCircler = 4, kCharaHomer = 5 };
-enum : int16_t { kItemCoin = 1, kItemGoal = 2, kItemBonus = 3 };
+enum : int16_t {
+    kCharaWalker = 1,
+    kCharaHopper = 2,
+    kCharaPacer = 3,
+    kCharaCircler = 4,
+    kCharaHomer = 5,
+    kCharaFerry = 6,
+    kCharaLift = 7,
+};
+enum : int16_t { kItemCoin = 1, kItemGoal = 2, kItemBonus = 3, kItemGem = 4 };
+constexpr int16_t kChipPlatform = 9;
 
 // Input channels of a key condition: ten directions, then nine buttons.
 constexpr int kKeyChannels = 19;
@@ -67,6 +76,7 @@ constexpr int8_t kAreaCircle = 6;
 constexpr int8_t kTriggerAlways = 0;
 constexpr int8_t kTriggerDied = 3;
 constexpr int8_t kTriggerStageStart = 21;
+constexpr int8_t kTriggerRiddenByHero = 16;
 // Flow command kinds of the command table.
 constexpr int8_t kCmdWait = 1;
 constexpr int8_t kCmdStraightMove = 2;
@@ -89,6 +99,11 @@ constexpr int32_t kScrEffectShake = 10;
 constexpr int32_t kCharaEffectColour = 13;
 constexpr int32_t kBgmWorldMap = 3;
 constexpr int kKeyButton3 = 10 + 3;
+// Item command kind "code execution".
+constexpr int8_t kItemCmdRunCode = 22;
+// Directions of the vertical moves.
+constexpr int8_t kDirUp = 6;
+constexpr int8_t kDirDown = 7;
 
 cBlock MakeBlock(const char* name, int16_t chip, uint8_t hitKind)
 {
@@ -410,6 +425,56 @@ cCharaDef MakeHomer()
     return e;
 }
 
+// A moving block: solid, flying through blocks, drawn from the block sheet.
+cCharaDef MakeSolid(const char* name)
+{
+    cCharaDef e = MakeEnemy(name, kChipPlatform, kCmdStraightMove, 0);
+    e.m_nSheet = kSheetBlock;
+    e.m_bBlockChara = 1;
+    e.m_nFlight = 1;
+    e.m_nMhp = 999;
+    e.m_nPower = 0;
+    e.m_nGetsc = 0;
+    e.m_vecFlow.clear();
+    return e;
+}
+
+// Three blocks one way in 1.6 seconds, and back.
+cFlow ThereAndBack(int8_t trigger, int8_t there, int8_t back, int8_t loops)
+{
+    cFlow fl = MakeFlow(trigger);
+    if (loops > 0) {
+        cFlowCmd loop;
+        loop.m_nKind = kCmdLoop;
+        loop.m_vecParam = {loops, 2};
+        fl.m_vecCmd.push_back(loop);
+    }
+    for (int8_t dir : {there, back}) {
+        cFlowCmd move = MoveCmd(kCmdStraightMove, dir, 10);
+        move.m_nTime = 16;
+        fl.m_vecCmd.push_back(move);
+    }
+    return fl;
+}
+
+// The ferry waits at the left bank of the first gap until the hero steps on
+// (ridden by the hero), carries it across and comes back.
+cCharaDef MakeFerry()
+{
+    cCharaDef e = MakeSolid("Ferry");
+    e.m_vecFlow.push_back(ThereAndBack(kTriggerRiddenByHero, static_cast<int8_t>(kDirRight),
+                                       static_cast<int8_t>(kDirLeft), 0));
+    return e;
+}
+
+// The lift goes down to a block above the ground and up again, fifty times.
+cCharaDef MakeLift()
+{
+    cCharaDef e = MakeSolid("Lift");
+    e.m_vecFlow.push_back(ThereAndBack(kTriggerAlways, kDirDown, kDirUp, 50));
+    return e;
+}
+
 cItemDef MakeItem(const char* name, int16_t chip, int16_t sound)
 {
     cItemDef it;
@@ -487,6 +552,8 @@ void FillPalettes(cStage& s)
     SetPacerFlow(s.m_vecCharaPal[kCharaPacer]);
     s.m_vecCharaPal.push_back(MakeCircler());
     s.m_vecCharaPal.push_back(MakeHomer());
+    s.m_vecCharaPal.push_back(MakeFerry());
+    s.m_vecCharaPal.push_back(MakeLift());
 
     s.m_vecItemPal.resize(3);
     s.m_vecItemPal[kItemCoin] = MakeItem("Coin", 5, kSoundCoin);
@@ -511,6 +578,15 @@ void FillPalettes(cStage& s)
     sign[9] = 30;
     bonus.m_vecCmd.push_back(PresentCmd(kCmdPicture, sign, true));
     s.m_vecItemPal.push_back(bonus);
+    // A gem taken every time the hero steps onto it, ten points each.
+    cItemDef gem = MakeItem("Gem", 6, kSoundCoin);
+    gem.m_nTakeKind = kTakeAlways;
+    cFlowCmd points;
+    points.m_nList = 1;
+    points.m_nKind = kItemCmdRunCode;
+    points.m_strText = "score = score + 10";
+    gem.m_vecCmd.push_back(points);
+    s.m_vecItemPal.push_back(gem);
 }
 
 void PlaceBlocks(cStage& s)
@@ -560,6 +636,13 @@ void PlaceObjects(cStage& s)
     s.m_vecCharaPlace.push_back(trio);
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaCircler, 30, 5));
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaHomer, 36, 3));
+    // The ferry lies in the first gap at ground level; the lift above the
+    // ground past it.
+    s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaFerry, 20, kStageHeight - 2));
+    s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaLift, 34, 8));
+    // Coins and the gem on the way to the first walker.
+    for (int x : {5, 7}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, kStageHeight - 3));
+    s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGem, 10, kStageHeight - 3));
     for (int x : {11, 13}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 8));
     for (int x : {25, 26}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 6));
     s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kStageWidth - 4, kStageHeight - 3));
