@@ -472,9 +472,10 @@ TEST_F(MakeDemoTest, StageFlowsShowMessagesEffectsPicturesAndChangeTheMusic)
     EXPECT_EQ(Stage.m_vecBackground[1].m_bShow, 1);
     EXPECT_FALSE(Stage.m_vecBackground[1].m_strPicture.empty());
 
-    // Enemies die with an effect, a shake, a red flash and a sound.
+    // Enemies die with an effect, a shake, a red flash and a sound; the solid
+    // platforms never die.
     for (const cCharaDef& c : Stage.m_vecCharaPlace) {
-        if (c.IsHero()) continue;
+        if (c.IsHero() || c.m_strName == "Ferry" || c.m_strName == "Lift") continue;
         int deaths = 0;
         for (const cFlow& fl : c.m_vecFlow) {
             if (fl.m_nTrigger != 3) continue;
@@ -484,10 +485,11 @@ TEST_F(MakeDemoTest, StageFlowsShowMessagesEffectsPicturesAndChangeTheMusic)
         }
         EXPECT_EQ(deaths, 1) << c.m_strName;
     }
-    // Item lists: the coin's character effect, the bonus's picture, the goal's wait.
+    // Item lists: the coin's character effect, the bonus's picture, the goal's
+    // wait, the gem's points.
     std::set<std::vector<int>> lists;
     for (const cItemDef& it : Stage.m_vecItemPlace) lists.insert(kinds(it.m_vecCmd));
-    EXPECT_EQ(lists, (std::set<std::vector<int>>{{15}, {17}, {3, 2}}));
+    EXPECT_EQ(lists, (std::set<std::vector<int>>{{15}, {17}, {3, 2}, {22}}));
     for (const cItemDef& it : Stage.m_vecItemPlace)
         if (kinds(it.m_vecCmd) == std::vector<int>{3, 2}) EXPECT_EQ(it.m_vecCmd[0].m_vecParam[0], 20);
 }
