@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "stage/flow_cmd.h"
 
@@ -11,6 +12,9 @@ class cCharaBase;
 class cCmdRun;
 
 using CmdHandler = void (*)(cCharaBase& chara, cCmdRun& run);
+
+// Parameter i of a command; 0 when it has no such parameter.
+inline int32_t CmdParam(const cFlowCmd& cmd, size_t i) { return i < cmd.m_vecParam.size() ? cmd.m_vecParam[i] : 0; }
 
 // Every kind has an entry; 0, 1 and 39 do nothing.
 extern const std::array<CmdHandler, kFlowCmdKinds> CmdHandlerTable;
@@ -37,6 +41,8 @@ void CmdFlowControl(cCharaBase& chara, cCmdRun& run);
 // Bodies of kinds 17 to 38; the result is the item command's (1 the stage
 // has ended, 2 the hero must die).
 int32_t CmdStageClear(cCharaBase& chara, cFlowCmd& cmd);
+// A stage file named by a command: its extension removed and "." appended.
+void StageFileStem(std::string& text);
 int32_t CmdGameWait(cCharaBase& chara, cFlowCmd& cmd);
 int32_t CmdMessage(cCharaBase& chara, cFlowCmd& cmd);
 int32_t CmdWarp(cCharaBase& chara, cFlowCmd& cmd);

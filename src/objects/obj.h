@@ -68,6 +68,9 @@ public:
     // The hero's own rule overrides it.
     virtual void UpdateScreenRect();
     bool IsOnScreen() const;
+    // The other side keeps the activation pass's flag; the hero side is
+    // tested against the view.
+    bool IsOnScreenBySide() const { return m_nSide == 1 ? m_bOnScreen != 0 : IsOnScreen(); }
     // The halves of IsOnScreen, each skipped when its axis is free.
     bool InViewArea(int32_t freeX, int32_t freeY) const;
     // wholeMap: inside the map with its margins, else inside the stage.

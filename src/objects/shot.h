@@ -3,6 +3,7 @@
 // blocks, its owner's going or the scene's removal rules.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <list>
 
 #include "objects/chara_parts.h"
@@ -142,6 +143,10 @@ void EraseShot(cSceneGame& scene, cShot& shot);
 // that aim at or home on their target keep it.
 cShot& RegisterFiredShot(cSceneGame& scene, cCharaBase* owner, int32_t cmdKind, const cEdShot& def,
                          const cShotElement& el);
+// Removes the active shots that pick selects, walking the scene's list (each
+// removal edits the group and back-reference lists); while the hits run they
+// are only marked.
+void RemoveShotsWhere(cSceneGame& scene, const std::function<bool(const cShot&)>& pick);
 // Appends {shot, kind} to the character's shot back-references once.
 void LinkShotRef(cShot& shot, cCharaBase& chara, int32_t kind);
 

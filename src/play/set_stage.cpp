@@ -137,6 +137,9 @@ void cSceneGame::SetStage(int32_t bLoadStage, int32_t second)
 
     m_nCharaIdCt = 0;
     m_nItemIdCt = 0;
+    // Shot ids start again too, so that a stage played again (a replay's
+    // restart) gives the same objects as its first run.
+    m_nShotIdCt = 0;
     Stage.SetSpeedLevel(Stage.m_nSpeedLevel);
 
     const int32_t w = std::max(Stage.m_nWidth, 0);

@@ -136,4 +136,32 @@ TEST(DemoPlayRun, TheHeroDiesOnTheSpikesAndTheStageStartsAgain)
     EXPECT_EQ(lines[again].score, 0);
 }
 
+// Walking right as in the demo's timeline, the hero shoots three times and
+// swings its sword: the first walker dies of the shots before it reaches
+// the hero, who keeps every HP, and its score is paid.
+TEST(DemoPlayRun, ShotsAndASwingKillTheWalkerBeforeItHitsTheHero)
+{
+    test::TempDir dir;
+    const fs::path tool = demotest::BuildDir() / "make-demo";
+    ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir.Path().string() + "' >/dev/null"), 0);
+    {
+        std::ofstream out(dir.Path() / "keys.txt");
+        // Z closes the opening message, which holds the game for ten frames.
+        out << "1 Right down\n180 Z down\n183 Z up\n185 X down\n187 X up\n195 X down\n197 X up\n"
+               "205 X down\n207 X up\n240 C down\n243 C up\n272 Right up\n";
+    }
+    const std::string args = "--input keys.txt --state-log log.txt data/stg4/demo.stg4_000";
+    ASSERT_EQ(test::RunRuntime(dir.Path(), "", args, 300).code, 0);
+    const std::string first = test::ReadFile(dir.Path() / "log.txt");
+    ASSERT_EQ(test::RunRuntime(dir.Path(), "", args, 300).code, 0);
+    EXPECT_EQ(test::ReadFile(dir.Path() / "log.txt"), first);
+
+    const std::vector<cPlayLine> lines = ReadPlayLines(dir.Path() / "log.txt");
+    ASSERT_FALSE(lines.empty());
+    // The walker starts dying (its display ends within the run) and pays.
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const cPlayLine& l) { return l.charasDying == 1; }));
+    EXPECT_GE(lines.back().score, 100);
+    for (const cPlayLine& l : lines) EXPECT_EQ(l.hp, 3) << l.frame;
+}
+
 }  // namespace

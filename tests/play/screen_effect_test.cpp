@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "../support/golden.h"
 #include "screen_fx_fixture.h"
 #include "objects/chara.h"
@@ -315,6 +316,8 @@ protected:
     // Play frames, then one paused frame: what a player sees while the game is paused.
     void Draw(int32_t playFrames)
     {
+        // The demo's random block draws from the game's generator.
+        SRand(1);
         for (int32_t i = 0; i < playFrames; ++i) Scene().Draw(1, 0, 1, 1);
         Scene().Draw(0, 1, 0, 1);
         m_frame = m_gfx->Frame();

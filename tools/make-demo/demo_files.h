@@ -37,6 +37,8 @@ inline constexpr const char* kSparkFile = "bmp\\Spark.bmp";
 inline constexpr int kSparkEffect = 1;
 inline constexpr int kSparkFrames = 4;
 inline constexpr int kSparkCell = 32;
+// Sword type 1 (SwordType.dat): the hero's swing, two frames in front.
+inline constexpr int kSwordSwing = 1;
 // Character effects (CharaEffect.dat) the demo's characters use: enemies
 // burst when they die, the hopper blinks as it appears.
 inline constexpr int kBurstCharaEffect = 1;

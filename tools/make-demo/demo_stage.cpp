@@ -50,8 +50,11 @@ enum : int16_t {
     kCharaHomer = 5,
     kCharaFerry = 6,
     kCharaLift = 7,
+    kCharaShooter = 8,
+    kCharaSummoner = 9,
+    kCharaJumper = 10,
 };
-enum : int16_t { kItemCoin = 1, kItemGoal = 2, kItemBonus = 3, kItemGem = 4 };
+enum : int16_t { kItemCoin = 1, kItemGoal = 2, kItemBonus = 3, kItemGem = 4, kItemPower = 5 };
 constexpr int16_t kChipPlatform = 9;
 
 // Input channels of a key condition: ten directions, then nine buttons.
@@ -61,6 +64,8 @@ constexpr int kKeyRight = 2;
 constexpr int kKeyDown = 4;
 constexpr int kKeyButton1 = 10 + 1;
 constexpr int kKeyButton2 = 10 + 2;
+constexpr int kKeyButton3 = 10 + 3;
+constexpr int kKeyButton4 = 10 + 4;
 constexpr uint8_t kPressed = 1;
 
 // A stage-variable condition, and a distance condition measured as a circle
@@ -85,6 +90,8 @@ constexpr int8_t kCmdCircleMove = 4;
 constexpr int8_t kCmdHomingMove = 6;
 constexpr int8_t kCmdTurn = 9;
 constexpr int8_t kCmdJump = 10;
+constexpr int8_t kCmdSword = 12;
+constexpr int8_t kCmdSummonChara = 14;
 constexpr int8_t kCmdGameWait = 18;
 constexpr int8_t kCmdScrColour = 33;
 constexpr int8_t kCmdBackground = 34;
@@ -98,12 +105,17 @@ constexpr int8_t kItemKindOffset = 15;
 constexpr int32_t kScrEffectShake = 10;
 constexpr int32_t kCharaEffectColour = 13;
 constexpr int32_t kBgmWorldMap = 3;
-constexpr int kKeyButton3 = 10 + 3;
-// Item command kind "code execution".
+// Item command kinds "status operation" and "code execution".
+constexpr int8_t kItemCmdStatus = 7;
 constexpr int8_t kItemCmdRunCode = 22;
 // Directions of the vertical moves.
 constexpr int8_t kDirUp = 6;
 constexpr int8_t kDirDown = 7;
+// Statuses and shot movements by their index.
+constexpr int8_t kStatusHp = 1;
+constexpr int32_t kStatusPower = 9;
+constexpr int8_t kShotAimHero = 1;
+constexpr int8_t kShotWave = 8;
 
 cBlock MakeBlock(const char* name, int16_t chip, uint8_t hitKind)
 {
@@ -235,11 +247,45 @@ void AddHeroFlows(cCharaDef& hero)
     cFlowCmd shot;
     shot.m_nKind = kCmdShot;
     ResetEdShot(shot.m_spShot);
+    shot.m_spShot->m_nCount = 1;
     shot.m_spShot->m_nSpeed = 60;
     shot.m_spShot->m_nPower = 1;
     shot.m_spShot->m_nEffect = kSparkEffect;
     fire.m_vecCmd.push_back(shot);
     hero.m_vecFlow.push_back(fire);
+
+    // The third button swings a sword in front.
+    cFlow swing = MakeFlow(kTriggerAlways);
+    swing.m_vecKeyCond.push_back(KeyHeld(kKeyButton3));
+    cFlowCmd sword;
+    sword.m_nKind = kCmdSword;
+    ResetEdShot(sword.m_spShot);
+    sword.m_spShot->m_nMove = kSwordSwing;
+    sword.m_spShot->m_nPower = 2;
+    sword.m_spShot->m_nEffect = kSparkEffect;
+    swing.m_vecCmd.push_back(sword);
+    hero.m_vecFlow.push_back(swing);
+
+    // Below half of its HP the hero sounds a warning, once in a long while.
+    cFlow low = MakeFlow(kTriggerAlways);
+    cCond half;
+    half.Init(786);
+    half.Clear();
+    half.m_nKind = kCondStatus;
+    half.m_nProp = kStatusHp;
+    half.m_nValue = 50;
+    half.m_bPercent = 1;
+    half.m_nOp = 5;  // below
+    low.m_vecCond.push_back(half);
+    cFlowCmd warn;
+    warn.m_nKind = kCmdSound;
+    warn.m_vecParam = {kSoundShot};
+    low.m_vecCmd.push_back(warn);
+    cFlowCmd rest;
+    rest.m_nKind = kCmdWait;
+    rest.m_nTime = 600;
+    low.m_vecCmd.push_back(rest);
+    hero.m_vecFlow.push_back(low);
 
     // A greeting in a window at the start, showing a common and a stage
     // variable and refreshing them twice a second.
@@ -282,7 +328,7 @@ void AddHeroFlows(cCharaDef& hero)
 
 // The demo stage's own hero flows: at the start a message that holds the
 // game until confirm, then S2 := 1, a timed message that shows it, and other
-// music; the third button hides or shows the far hills (layer 2).
+// music; the fourth button hides or shows the far hills (layer 2).
 void AddOpeningFlows(cCharaDef& hero)
 {
     cFlow opening = MakeFlow(kTriggerAlways);
@@ -296,7 +342,7 @@ void AddOpeningFlows(cCharaDef& hero)
     hero.m_vecFlow.push_back(opening);
 
     cFlow backdrop = MakeFlow(kTriggerAlways);
-    backdrop.m_vecKeyCond.push_back(KeyHeld(kKeyButton3));
+    backdrop.m_vecKeyCond.push_back(KeyHeld(kKeyButton4));
     backdrop.m_vecCmd.push_back(PresentCmd(kCmdBackground, {2, 2}));
     backdrop.m_vecCmd.push_back(Wait(3));
     hero.m_vecFlow.push_back(backdrop);
@@ -348,7 +394,7 @@ cCharaDef MakeEnemy(const char* name, int16_t chip, int8_t moveKind, int16_t spe
     return e;
 }
 
-// The walker jumps while the hero is within four half blocks; the editor
+// The jumper hops while the hero is within four half blocks; the editor
 // shows that circle (display mode 1) over it.
 void AddHopWhenNear(cCharaDef& e)
 {
@@ -422,6 +468,62 @@ cCharaDef MakeHomer()
     home.m_nTime = 10;
     home.m_spMove->m_nTargetSlot = 0;
     home.m_spMove->m_nHoming = 10;  // sluggishness
+    return e;
+}
+
+// A shot of the enemies: one a volley at 3 dots a frame, one power.
+cFlowCmd EnemyShot(int8_t move, int8_t parallel)
+{
+    cFlowCmd c;
+    c.m_nKind = kCmdShot;
+    c.m_bParallel = parallel;
+    ResetEdShot(c.m_spShot);
+    c.m_spShot->m_nCount = 1;
+    c.m_spShot->m_nMove = move;
+    c.m_spShot->m_nSpeed = 30;
+    c.m_spShot->m_nPower = 1;
+    c.m_spShot->m_nGraphic = 2;
+    return c;
+}
+
+// A standing enemy that fires an aimed shot and a wave once a second.
+cCharaDef MakeShooter()
+{
+    cCharaDef e = MakeEnemy("Shooter", 2, kCmdGroundMove, 0);
+    e.m_nMhp = 2;
+    e.m_nGetsc = 300;
+    cFlow fire = MakeFlow(kTriggerAlways);
+    fire.m_vecCmd.push_back(EnemyShot(kShotAimHero, 1));
+    cFlowCmd wave = EnemyShot(kShotWave, 0);
+    wave.m_spShot->m_nMoveParam[0] = 4;  // height in half blocks
+    wave.m_spShot->m_nMoveParam[1] = 4;  // speed
+    fire.m_vecCmd.push_back(wave);
+    cFlowCmd pause;
+    pause.m_nKind = kCmdWait;
+    pause.m_nTime = 10;
+    fire.m_vecCmd.push_back(pause);
+    e.m_vecFlow.front() = fire;  // in place of the walk; it still dies with its show
+    return e;
+}
+
+// A flyer that drops a walker every four seconds.
+cCharaDef MakeSummoner()
+{
+    cCharaDef e = MakeEnemy("Summoner", 2, kCmdGroundMove, 0);
+    e.m_nFlight = 1;
+    cFlow drop = MakeFlow(kTriggerAlways);
+    cFlowCmd summon;
+    summon.m_nKind = kCmdSummonChara;
+    ResetEdShot(summon.m_spShot);
+    summon.m_spShot->m_nCount = 1;
+    summon.m_spShot->m_nSummonSrc = 1;  // the stage palette
+    summon.m_spShot->m_nSummonIdx = kCharaWalker;
+    drop.m_vecCmd.push_back(summon);
+    cFlowCmd pause;
+    pause.m_nKind = kCmdWait;
+    pause.m_nTime = 40;
+    drop.m_vecCmd.push_back(pause);
+    e.m_vecFlow.front() = drop;  // in place of the walk
     return e;
 }
 
@@ -547,13 +649,18 @@ void FillPalettes(cStage& s)
     // The hopper is drawn from the animation graphic.
     s.m_vecCharaPal[kCharaHopper].m_nSheet = kSheetDedicated;
     s.m_vecCharaPal[kCharaHopper].m_nChip = kAnimeGraphic;
-    AddHopWhenNear(s.m_vecCharaPal[kCharaWalker]);
     s.m_vecCharaPal.push_back(MakeEnemy("Pacer", 2, kCmdStraightMove, 10));
     SetPacerFlow(s.m_vecCharaPal[kCharaPacer]);
     s.m_vecCharaPal.push_back(MakeCircler());
     s.m_vecCharaPal.push_back(MakeHomer());
     s.m_vecCharaPal.push_back(MakeFerry());
     s.m_vecCharaPal.push_back(MakeLift());
+    s.m_vecCharaPal.push_back(MakeShooter());
+    s.m_vecCharaPal.push_back(MakeSummoner());
+    // A walker that hops when the hero comes near.
+    cCharaDef jumper = MakeEnemy("Jumper", 2, kCmdGroundMove, 10);
+    AddHopWhenNear(jumper);
+    s.m_vecCharaPal.push_back(jumper);
 
     s.m_vecItemPal.resize(3);
     s.m_vecItemPal[kItemCoin] = MakeItem("Coin", 5, kSoundCoin);
@@ -587,6 +694,17 @@ void FillPalettes(cStage& s)
     points.m_strText = "score = score + 10";
     gem.m_vecCmd.push_back(points);
     s.m_vecItemPal.push_back(gem);
+    // Raises the taker's power by one.
+    cItemDef power = MakeItem("Power", 5, kSoundCoin);
+    cFlowCmd raise;
+    raise.m_nList = 1;
+    raise.m_nKind = kItemCmdStatus;
+    raise.m_vecParam.assign(18, 0);
+    raise.m_vecParam[4] = kStatusPower;
+    raise.m_vecParam[5] = 1;  // add
+    raise.m_vecParam[7] = 1;
+    power.m_vecCmd.push_back(raise);
+    s.m_vecItemPal.push_back(power);
 }
 
 void PlaceBlocks(cStage& s)
@@ -629,8 +747,8 @@ void PlaceObjects(cStage& s)
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaWalker, 16, kStageHeight - 3));
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaHopper, 33, kStageHeight - 3));
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaPacer, 50, kStageHeight - 3));
-    // Three walkers in a row, one block apart, from one placement.
-    cCharaDef trio = Placed(s.m_vecCharaPal, kCharaWalker, 30, kStageHeight - 3);
+    // Three jumpers in a row, one block apart, from one placement.
+    cCharaDef trio = Placed(s.m_vecCharaPal, kCharaJumper, 30, kStageHeight - 3);
     trio.m_nCopies = 2;
     trio.m_nOffsetStepX = 32;
     s.m_vecCharaPlace.push_back(trio);
@@ -643,6 +761,11 @@ void PlaceObjects(cStage& s)
     // Coins and the gem on the way to the first walker.
     for (int x : {5, 7}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, kStageHeight - 3));
     s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGem, 10, kStageHeight - 3));
+    // The shooter stands on the bricks past the spikes; the summoner flies
+    // near the goal; the power item lies on the first platform.
+    s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaShooter, 45, 9));
+    s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaSummoner, 52, 4));
+    s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemPower, 12, 8));
     for (int x : {11, 13}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 8));
     for (int x : {25, 26}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 6));
     s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kStageWidth - 4, kStageHeight - 3));
