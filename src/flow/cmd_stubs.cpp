@@ -21,9 +21,6 @@ int32_t CmdChangeAnimeSet(cCharaBase&, cFlowCmd&) { return 0; }
 int32_t CmdPlayAnime(cCharaBase&, cFlowCmd&) { return 0; }
 int32_t CmdArrange(cCharaBase&, cFlowCmd&) { return 0; }
 
-// The status operation (with the status conditions).
-int32_t ExecStatusOperation(cCharaBase&, cFlowCmd&) { return 0; }
-
 // Presentation commands and game halts.
 int32_t CmdGameWait(cCharaBase&, cFlowCmd&) { return 0; }
 int32_t CmdMessage(cCharaBase&, cFlowCmd&) { return 0; }
