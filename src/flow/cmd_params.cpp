@@ -5,37 +5,7 @@
 #include "stage/edshot.h"
 #include "stage/flow_cmd.h"
 
-// The firing vocabulary's parameter ranges (formations, then movement kinds).
-const cShotParamRange ShotFormationParams[kShotFormations * 3] = {
-    {"間隔(hbl)", 0, 40, 0}, {"", 0, 0, 0}, {"", 0, 0, 0},                                          // straight A
-    {"間隔(hbl)", 0, 40, 0}, {"", 0, 0, 0}, {"", 0, 0, 0},                                          // straight B
-    {"角度", 0, 180, 30}, {"", 0, 0, 0}, {"", 0, 0, 0},                                             // spread
-    {"間隔(hbl)", 0, 40, 0}, {"列の数", 1, 50, 1}, {"列の間隔(hbl)", 0, 40, 0},                     // lightning
-    {"", 0, 0, 0}, {"", 0, 0, 0}, {"", 0, 0, 0},                                                    // explosion
-    {"距離(hbl)", 0, 40, 6}, {"", 0, 0, 0}, {"", 0, 0, 0},                                          // surround
-};
-const cShotParamRange ShotMoveParams[kShotMoveKinds * 3] = {
-    {"", 0, 0, 0}, {"", 0, 0, 0}, {"", 0, 0, 0},
-    {"軌道変更(hbl)", 0, 40, 0}, {"", 0, 0, 0}, {"", 0, 0, 0},
-    {"軌道変更(hbl)", 0, 40, 0}, {"対象勢力", 0, 7, 0}, {"", 0, 0, 0},
-    {"軌道変更(hbl)", 0, 40, 0}, {"", 0, 0, 0}, {"", 0, 0, 0},
-    {"誘導開始(hbl)", 0, 40, 0}, {"誘導終了(hbl)", 0, 999, 999}, {"", 0, 0, 0},
-    {"誘導開始(hbl)", 0, 40, 0}, {"誘導終了(hbl)", 0, 999, 999}, {"対象勢力", 0, 7, 0},
-    {"誘導開始(hbl)", 0, 40, 0}, {"誘導終了(hbl)", 0, 999, 999}, {"", 0, 0, 0},
-    {"誘導開始(hbl)", 0, 40, 0}, {"誘導終了(hbl)", 0, 999, 999}, {"対象勢力", 0, 7, 0},
-    {"波の最大(hbl)", 0, 100, 4}, {"波の速度", 0, 100, 4}, {"開始角度", 0, 359, 0},
-    {"軌道変更(hbl)", 0, 40, 0}, {"", 0, 0, 0}, {"", 0, 0, 0},
-};
-
 namespace {
-
-const cShotParamRange kNoParam = {"", 0, 0, 0};
-
-const cShotParamRange& RangeOf(const cShotParamRange* table, int32_t kinds, int32_t kind, int32_t i)
-{
-    if (kind < 0 || kind >= kinds || i < 0 || i > 2) return kNoParam;
-    return table[3 * kind + i];
-}
 
 // Where a parameter lives.
 enum class eTarget : uint8_t { Move16, Shot8, Shot16, Shot32, ShotForm, ShotMove, Param };
@@ -211,16 +181,6 @@ const cEntry* Find(int32_t kind, int32_t index)
 }  // namespace
 
 std::vector<std::vector<cCmdParamDef>> CmdParamTable;
-
-const cShotParamRange& FormationParamRange(int32_t formation, int32_t i)
-{
-    return RangeOf(ShotFormationParams, kShotFormations, formation, i);
-}
-
-const cShotParamRange& MoveParamRange(int32_t moveKind, int32_t i)
-{
-    return RangeOf(ShotMoveParams, kShotMoveKinds, moveKind, i);
-}
 
 void BuildCmdParamTable()
 {

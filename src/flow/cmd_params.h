@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/fire_vocab.h"
 #include "objects/shot.h"
 
 class cFlowCmd;
@@ -16,24 +17,7 @@ struct cCmdParamDef {
     int32_t m_nMax = 0;
 };
 
-// Label and limits of one formation or movement parameter of a shot.
-struct cShotParamRange {
-    const char* m_szLabel;  // UTF-8; empty: the parameter means nothing for that kind
-    int32_t m_nMin;
-    int32_t m_nMax;
-    int32_t m_nDefault;
-};
-
 inline constexpr int32_t kCmdParamKinds = 40;
-inline constexpr int32_t kShotFormations = 6;
-// Three entries per formation and per movement kind (entry 3 x kind + i).
-extern const cShotParamRange ShotFormationParams[kShotFormations * 3];
-extern const cShotParamRange ShotMoveParams[kShotMoveKinds * 3];
-// The limits of formation or movement parameter i of a kind; a kind outside
-// its table has those of a parameter without a label (0..0).
-const cShotParamRange& FormationParamRange(int32_t formation, int32_t i);
-const cShotParamRange& MoveParamRange(int32_t moveKind, int32_t i);
-
 extern std::vector<std::vector<cCmdParamDef>> CmdParamTable;
 void BuildCmdParamTable();
 

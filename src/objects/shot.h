@@ -6,6 +6,7 @@
 #include <list>
 
 #include "objects/chara_parts.h"
+#include "objects/fire_vocab.h"
 #include "objects/obj.h"
 #include "objects/shot_element.h"
 #include "stage/edshot.h"
@@ -16,7 +17,6 @@ struct DDSURFACEDATA;
 
 // The command kind that swings a sword; every other kind fires shots.
 constexpr int32_t kCmdKindSword = 12;
-constexpr int32_t kShotMoveKinds = 10;
 
 class cShot : public cObj {
 public:

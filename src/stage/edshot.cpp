@@ -117,6 +117,18 @@ void cEdShot::Normalise(const cDefContext& ctx)
     if (!IndexInList(m_nEffect, ctx.nEffects)) m_nEffect = 0;
 }
 
+int32_t cEdShot::OffsetX(int32_t clone, int32_t facing) const
+{
+    const int32_t v = clone * m_nOffsetStepX + m_nOffsetX;
+    return facing == 1 && m_bFlipOffsetX ? -v : v;
+}
+
+int32_t cEdShot::OffsetY(int32_t clone, int32_t facing) const
+{
+    const int32_t v = clone * m_nOffsetStepY + m_nOffsetY;
+    return facing == 1 && m_bFlipOffsetY ? -v : v;
+}
+
 void ResetEdShot(std::shared_ptr<cEdShot>& holder)
 {
     auto p = std::make_shared<cEdShot>();

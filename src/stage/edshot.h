@@ -81,6 +81,10 @@ public:
     // A size of at least 1 and an effect inside the effect list.
     void Normalise(const cDefContext& ctx);
     void SetDefault();
+    // The firing offsets of a clone; mirrored for a character facing right
+    // (facing 1) when the definition says so.
+    int32_t OffsetX(int32_t clone, int32_t facing) const;
+    int32_t OffsetY(int32_t clone, int32_t facing) const;
 
 private:
     // Validation needs the database and palettes: only the context forms move this record.
