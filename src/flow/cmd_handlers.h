@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "stage/flow_cmd.h"
 
@@ -37,6 +38,8 @@ void CmdFlowControl(cCharaBase& chara, cCmdRun& run);
 // Bodies of kinds 17 to 38; the result is the item command's (1 the stage
 // has ended, 2 the hero must die).
 int32_t CmdStageClear(cCharaBase& chara, cFlowCmd& cmd);
+// A stage file named by a command: its extension removed and "." appended.
+void StageFileStem(std::string& text);
 int32_t CmdGameWait(cCharaBase& chara, cFlowCmd& cmd);
 int32_t CmdMessage(cCharaBase& chara, cFlowCmd& cmd);
 int32_t CmdWarp(cCharaBase& chara, cFlowCmd& cmd);

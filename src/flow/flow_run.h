@@ -103,6 +103,9 @@ public:
     int32_t m_bBreak = 0;
     std::list<cArrangeBinding> m_lArrange;
     int32_t m_bCondLatched = 0;  // the start conditions held once
+    // Counts the starts, so that a step whose command restarted the flow
+    // leaves the fresh run alone.
+    int32_t m_nStartCt = 0;
 
     void Start(cCharaBase& chara);
     // One logic step; 1 when the flow has finished.

@@ -18,6 +18,7 @@ namespace {
 constexpr int8_t kTriggerDied = 3;
 constexpr int8_t kTriggerBeforeStart = 21;
 constexpr int32_t kFirstBodyKind = 16;
+constexpr int32_t kMaxStartDepth = 1000;
 
 // A message command whose flow waits for it to be closed.
 bool IsPlainMessage(const cCmdRun& c) { return c.Kind() == kCmdMessage && c.Param(15) == 0 && c.Param(6) == 0; }
@@ -76,7 +77,26 @@ void cFlowRun::Start(cCharaBase& chara)
         chara.m_vRunningIds.At(group) = 1;
         chara.m_vFrameIds.At(group) = 1;
     }
+    ++m_nStartCt;
     if (Trigger() != kTriggerBeforeStart || m_vCmds.empty()) return;
+
+    // A flow operation can start such a flow, whose commands can start it
+    // again: past the depth limit it starts and ends without its commands.
+    static int32_t sDepth = 0;
+    if (sDepth >= kMaxStartDepth) {
+        RunLog("Flow starts nested deeper than %d run no commands.", kMaxStartDepth);
+        End(chara);
+        return;
+    }
+    ++sDepth;
+    cSceneGame* scene = GameScene();
+    cCharaBase* savedChara = scene ? scene->m_pCurChara : nullptr;
+    cFlowRun* savedFlow = scene ? scene->m_pCurFlowRun : nullptr;
+    cCmdRun* savedCmd = scene ? scene->m_pCurCmdRun : nullptr;
+    if (scene) scene->m_pCurChara = &chara;
+    // Removals of this character's flows wait while its commands run here.
+    const int32_t wasStepping = chara.m_bSteppingFlows;
+    chara.m_bSteppingFlows = 1;
 
     // Before the stage starts only parallel commands run, one step each.
     SetCurFlow(this);
@@ -90,6 +110,14 @@ void cFlowRun::Start(cCharaBase& chara)
         c.m_bDone = 1;
     }
     End(chara);
+
+    chara.m_bSteppingFlows = wasStepping;
+    if (scene) {
+        scene->m_pCurChara = savedChara;
+        scene->m_pCurFlowRun = savedFlow;
+        scene->m_pCurCmdRun = savedCmd;
+    }
+    --sDepth;
 }
 
 int32_t cFlowRun::Step(cCharaBase& chara)
@@ -105,8 +133,12 @@ int32_t cFlowRun::Step(cCharaBase& chara)
             c.Reset(*this, chara);
             if (!c.IsParallel() && !IsPlainMessage(c)) m_bMsgDone = 0;
         }
+        const int32_t starts = m_nStartCt;
         if (c.IsParallel()) {
-            if (c.Step(chara)) {
+            const int32_t done = c.Step(chara);
+            // Restarted by its own command: the fresh run begins next step.
+            if (m_nStartCt != starts) return 0;
+            if (done) {
                 c.m_bDone = 1;
                 if (i == last) return 1;
             }
@@ -114,7 +146,9 @@ int32_t cFlowRun::Step(cCharaBase& chara)
             if (m_bBreak) return 0;
             continue;
         }
-        if (!c.Step(chara)) {
+        const int32_t done = c.Step(chara);
+        if (m_nStartCt != starts) return 0;
+        if (!done) {
             if (m_bBreak) return 0;
             continue;
         }

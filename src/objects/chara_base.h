@@ -116,6 +116,17 @@ public:
     static bool TestKeyRun(const cTimelineEvent& run, int32_t r, const cKeyCond& cond, uint8_t state);
     static void ShiftKeyCursors(const cInputState& input, cKeyCursors& cursors, int32_t d);
 
+    // The death a command gives: the other side through the forced death,
+    // the hero side through HP 0; the scene's death check runs when the
+    // command's runner is another character.
+    void KillByCommand(const cCharaBase& runner);
+    // The active children (summoned characters), their children and so on
+    // to a depth of 1000, die, each after its own shots when withShots.
+    void KillDescendants(int32_t withShots);
+    // Every active shot this character fired; while the hits run they are
+    // only marked.
+    void RemoveOwnShots();
+
     // Status, state and distance conditions.
     int32_t TestStatusCond2(const cCond& cond);
     int32_t TestStatusCond3(const cCond& cond);

@@ -5,4 +5,6 @@
 class cCharaBase;
 class cCond;
 
-int32_t TestStatusCond(const cCond& cond, cCharaBase& chara);
+// The right-hand value it computes is kept in the condition's value field,
+// which the comparison then reads.
+int32_t TestStatusCond(cCond& cond, cCharaBase& chara);

@@ -56,7 +56,9 @@ int32_t cSceneGame::EvalCond(const cCond& cond, cCharaBase* subject)
     case kCondStageVar: return CompareByOp(m_vStageVar.At(cond.m_nVarIdx), cond.m_nValue, cond.m_nOp);
     case kCondOwnVar:
         return subject && CompareByOp(subject->m_vVar.At(cond.m_nVarIdx), cond.m_nValue, cond.m_nOp);
-    case kCondStatus: return subject && TestStatusCond(cond, *subject);
+    // The lists are the running stage's own copies, never const objects; the
+    // status condition keeps its right-hand value in the record.
+    case kCondStatus: return subject && TestStatusCond(const_cast<cCond&>(cond), *subject);
     case kCondStatus2: return subject && subject->TestStatusCond2(cond);
     case kCondStatus3: return subject && subject->TestStatusCond3(cond);
     case kCondDistance: return subject && subject->TestDistanceCond(cond, FirstHero());

@@ -218,6 +218,9 @@ public:
     int32_t m_nSeed = 1;
     int32_t m_bHoldButtons = 0;
     int32_t m_bDeathCheck = 0;
+    // Set while the group hits step shots; a shot that vanishes meanwhile is
+    // only marked for removal, so the walks over the shot lists stay valid.
+    int32_t m_bHitsRunning = 0;
     cVecChk<int32_t> m_vStageVar;
     cVecChk<int8_t> m_vInArea;
     int32_t m_nCharaIdCt = 0;

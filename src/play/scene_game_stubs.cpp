@@ -36,7 +36,8 @@ void cSceneGame::Draw(int32_t, int32_t frozen, int32_t, int32_t)
     SetBlockDrawer(&DrawBlockChip);
     DDFillRect(&BackBuffer, 0, 0, 640, 480, kEmptyColour);
     // The blocks in view that are there, the items, each character's and the
-    // hero's screen rectangle as an outline with the character's balloon.
+    // hero's screen rectangle as an outline with the character's balloon, and
+    // the shots and swings.
     const int32_t camX = TruncToInt32(m_scrollX.m_dCamPos), camY = TruncToInt32(m_scrollY.m_dCamPos);
     for (int32_t row = camY >> 5; row <= (camY + 479) >> 5; ++row)
         for (int32_t col = camX >> 5; col <= (camX + 639) >> 5; ++col) {
@@ -51,6 +52,11 @@ void cSceneGame::Draw(int32_t, int32_t frozen, int32_t, int32_t)
         c.UpdateScreenRect();
         DDBox(&BackBuffer, c.m_rcScreen.left, c.m_rcScreen.top, c.m_nSprW, c.m_nSprH, 1, kOutlineColour);
         c.DrawBalloon(&BackBuffer);
+    }
+    for (cShot& s : m_lstShot) {
+        if (!s.m_bActive) continue;
+        s.UpdateScreenRect();
+        s.Draw(&BackBuffer, frozen);
     }
     if (!Heroes.empty()) {
         cPlayer& hero = Heroes.front();

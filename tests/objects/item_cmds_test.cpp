@@ -90,11 +90,15 @@ TEST_F(ItemCmds, MessageFlagAndArrangeList)
     RunItemCmds(Hero(), none);
     EXPECT_EQ(scene.m_bItemMsgShown, 0);
 
-    // Collected bindings reach only the next command of another kind.
+    // Collected bindings reach only the next command of another kind; an
+    // arrange command adds its own.
     Hero().m_lstArrange.resize(2);
     std::vector<cFlowCmd> arrange = {ItemCmd(23)};
+    arrange[0].m_vecParam = {22, 3, 0, 1, 7};
     RunItemCmds(Hero(), arrange);
-    EXPECT_EQ(Hero().m_lstArrange.size(), 2u);
+    ASSERT_EQ(Hero().m_lstArrange.size(), 3u);
+    EXPECT_EQ(Hero().m_lstArrange.back().m_nParam[0], 22);
+    EXPECT_EQ(Hero().m_lstArrange.back().m_nParam[4], 7);
     std::vector<cFlowCmd> sound = {ItemCmd(20)};
     RunItemCmds(Hero(), sound);
     EXPECT_TRUE(Hero().m_lstArrange.empty());

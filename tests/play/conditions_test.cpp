@@ -75,9 +75,17 @@ TEST_F(Conditions, OperatorsOnTheThreeVariableKinds)
             EXPECT_EQ(Scene().EvalCond(Var(kind, index, k.a, -1), &m_chara), 0);
         }
     }
-    // No subject: its own variable cannot hold; unknown and unbuilt kinds do not.
+    // No subject: its own variable cannot hold; unknown kinds do not.
     EXPECT_EQ(Scene().EvalCond(Var(3, 0, 0, 0), nullptr), 0);
-    for (const int8_t kind : {0, 4, 5, 6, 7, 8, -1}) EXPECT_EQ(Scene().EvalCond(Var(kind, 0, 0, 0), &m_chara), 0);
+    for (const int8_t kind : {0, 8, -1}) EXPECT_EQ(Scene().EvalCond(Var(kind, 0, 0, 0), &m_chara), 0);
+    // The status kinds are reached (v0 = 0 holds; the character exists), and
+    // need a subject.
+    for (const int8_t kind : {4, 6}) {
+        cCond c = Var(kind, 0, 0, 0);
+        c.m_nProp = kind == 6 ? 4 : 0;
+        EXPECT_EQ(Scene().EvalCond(c, &m_chara), 1) << int(kind);
+        EXPECT_EQ(Scene().EvalCond(c, nullptr), 0) << int(kind);
+    }
 }
 
 TEST_F(Conditions, ListModes)

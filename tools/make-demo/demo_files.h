@@ -36,6 +36,8 @@ inline constexpr const char* kSparkFile = "bmp\\Spark.bmp";
 inline constexpr int kSparkEffect = 1;
 inline constexpr int kSparkFrames = 4;
 inline constexpr int kSparkCell = 32;
+// Sword type 1 (SwordType.dat): the hero's swing, two frames in front.
+inline constexpr int kSwordSwing = 1;
 // Picture 1 (Picture.dat): a sign board.
 inline constexpr const char* kSignFile = "bmp\\Sign.bmp";
 inline constexpr int kSignPicture = 1;

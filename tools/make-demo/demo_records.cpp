@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "project/chara_effect_records.h"
 #include "project/database.h"
+#include "project/sword_effect_records.h"
 #include "project/sysdata.h"
 #include "stage/common_palette.h"
 
@@ -83,6 +84,20 @@ void FillEffects(cVecChk<Rec>& list, const cEffectDef (&defs)[N])
 
 void FillDatabase()
 {
+    // The swing: a short blade, then a longer one, a tenth of a second each.
+    Database.m_vecSwordType.resize(kSwordSwing);
+    cSwordTypeRec& swing = Database.m_vecSwordType.emplace_back();
+    swing.SetDefault();
+    swing.m_strName = "Swing";
+    swing.m_vecFrame.clear();
+    for (const int32_t w : {20, 28}) {
+        cSwordTypeSubRec& frame = swing.m_vecFrame.emplace_back();
+        frame.SetDefault();
+        frame.m_nWidth = w;
+        frame.m_nHeight = 12;
+        frame.m_nOffsetY = 8;
+        frame.m_nTime = 1;
+    }
     FillEffects(Database.m_vecCharaEffect, kCharaEffects);
     FillEffects(Database.m_vecScrEffect, kScrEffects);
     // The spark, one tenth of a second a frame; record 0 stays the looping default.

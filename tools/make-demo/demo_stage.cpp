@@ -40,8 +40,9 @@ enum : int16_t {
 // Block effect kinds.
 enum : uint8_t { kEffectSpring = 1, kEffectFactor = 3, kEffectConveyorLeft = 4 };
 constexpr int16_t kChipSpikes = 7;
-enum : int16_t { kCharaWalker = 1, kCharaHopper = 2, kCharaPacer = 3, kCharaCircler = 4, kCharaHomer = 5 };
-enum : int16_t { kItemCoin = 1, kItemGoal = 2, kItemBonus = 3 };
+enum : int16_t { kCharaWalker = 1, kCharaHopper = 2, kCharaPacer = 3, kCharaCircler = 4, kCharaHomer = 5,
+                 kCharaShooter = 6, kCharaSummoner = 7 };
+enum : int16_t { kItemCoin = 1, kItemGoal = 2, kItemBonus = 3, kItemPower = 4 };
 
 // Input channels of a key condition: ten directions, then nine buttons.
 constexpr int kKeyChannels = 19;
@@ -50,11 +51,13 @@ constexpr int kKeyRight = 2;
 constexpr int kKeyDown = 4;
 constexpr int kKeyButton1 = 10 + 1;
 constexpr int kKeyButton2 = 10 + 2;
+constexpr int kKeyButton3 = 10 + 3;
 constexpr uint8_t kPressed = 1;
 
 // A stage-variable condition, and a distance condition measured as a circle
 // around the centres.
 constexpr int8_t kCondStageVar = 2;
+constexpr int8_t kCondStatus = 4;
 constexpr int8_t kCondDistance = 7;
 constexpr int8_t kAreaCircle = 6;
 // Flow triggers: every step, died, and once when the stage is set up.
@@ -68,10 +71,19 @@ constexpr int8_t kCmdCircleMove = 4;
 constexpr int8_t kCmdHomingMove = 6;
 constexpr int8_t kCmdTurn = 9;
 constexpr int8_t kCmdJump = 10;
+constexpr int8_t kCmdSword = 12;
+constexpr int8_t kCmdSummonChara = 14;
+constexpr int8_t kCmdWait = 1;
 constexpr int8_t kCmdSound = 35;
 constexpr int8_t kCmdLoop = 39;
-// Item command kind "stage clear".
+// Item command kinds "stage clear" and "status operation".
 constexpr int8_t kItemCmdStageClear = 2;
+constexpr int8_t kItemCmdStatus = 7;
+// Statuses and shot movements by their index.
+constexpr int8_t kStatusHp = 1;
+constexpr int32_t kStatusPower = 9;
+constexpr int8_t kShotAimHero = 1;
+constexpr int8_t kShotWave = 8;
 
 cBlock MakeBlock(const char* name, int16_t chip, uint8_t hitKind)
 {
@@ -162,6 +174,39 @@ void AddHeroFlows(cCharaDef& hero)
     shot.m_spShot->m_nEffect = kSparkEffect;
     fire.m_vecCmd.push_back(shot);
     hero.m_vecFlow.push_back(fire);
+
+    // The third button swings a sword in front.
+    cFlow swing = MakeFlow(kTriggerAlways);
+    swing.m_vecKeyCond.push_back(KeyHeld(kKeyButton3));
+    cFlowCmd sword;
+    sword.m_nKind = kCmdSword;
+    ResetEdShot(sword.m_spShot);
+    sword.m_spShot->m_nMove = kSwordSwing;
+    sword.m_spShot->m_nPower = 2;
+    sword.m_spShot->m_nEffect = kSparkEffect;
+    swing.m_vecCmd.push_back(sword);
+    hero.m_vecFlow.push_back(swing);
+
+    // Below half of its HP the hero sounds a warning, once in a long while.
+    cFlow low = MakeFlow(kTriggerAlways);
+    cCond half;
+    half.Init(786);
+    half.Clear();
+    half.m_nKind = kCondStatus;
+    half.m_nProp = kStatusHp;
+    half.m_nValue = 50;
+    half.m_bPercent = 1;
+    half.m_nOp = 5;  // below
+    low.m_vecCond.push_back(half);
+    cFlowCmd warn;
+    warn.m_nKind = kCmdSound;
+    warn.m_vecParam = {kSoundShot};
+    low.m_vecCmd.push_back(warn);
+    cFlowCmd rest;
+    rest.m_nKind = kCmdWait;
+    rest.m_nTime = 600;
+    low.m_vecCmd.push_back(rest);
+    hero.m_vecFlow.push_back(low);
 
     // A greeting in a window at the start, showing a common and a stage
     // variable and refreshing them twice a second.
@@ -297,6 +342,62 @@ cCharaDef MakeHomer()
     return e;
 }
 
+// A shot of the enemies: one a volley at 3 dots a frame, one power.
+cFlowCmd EnemyShot(int8_t move, int8_t parallel)
+{
+    cFlowCmd c;
+    c.m_nKind = kCmdShot;
+    c.m_bParallel = parallel;
+    ResetEdShot(c.m_spShot);
+    c.m_spShot->m_nCount = 1;
+    c.m_spShot->m_nMove = move;
+    c.m_spShot->m_nSpeed = 30;
+    c.m_spShot->m_nPower = 1;
+    c.m_spShot->m_nGraphic = 2;
+    return c;
+}
+
+// A standing enemy that fires an aimed shot and a wave once a second.
+cCharaDef MakeShooter()
+{
+    cCharaDef e = MakeEnemy("Shooter", 2, kCmdGroundMove, 0);
+    e.m_nMhp = 2;
+    e.m_nGetsc = 300;
+    cFlow fire = MakeFlow(kTriggerAlways);
+    fire.m_vecCmd.push_back(EnemyShot(kShotAimHero, 1));
+    cFlowCmd wave = EnemyShot(kShotWave, 0);
+    wave.m_spShot->m_nMoveParam[0] = 4;  // height in half blocks
+    wave.m_spShot->m_nMoveParam[1] = 4;  // speed
+    fire.m_vecCmd.push_back(wave);
+    cFlowCmd pause;
+    pause.m_nKind = kCmdWait;
+    pause.m_nTime = 10;
+    fire.m_vecCmd.push_back(pause);
+    e.m_vecFlow.assign(1, fire);
+    return e;
+}
+
+// A flyer that drops a walker every four seconds.
+cCharaDef MakeSummoner()
+{
+    cCharaDef e = MakeEnemy("Summoner", 2, kCmdGroundMove, 0);
+    e.m_nFlight = 1;
+    cFlow drop = MakeFlow(kTriggerAlways);
+    cFlowCmd summon;
+    summon.m_nKind = kCmdSummonChara;
+    ResetEdShot(summon.m_spShot);
+    summon.m_spShot->m_nCount = 1;
+    summon.m_spShot->m_nSummonSrc = 1;  // the stage palette
+    summon.m_spShot->m_nSummonIdx = kCharaWalker;
+    drop.m_vecCmd.push_back(summon);
+    cFlowCmd pause;
+    pause.m_nKind = kCmdWait;
+    pause.m_nTime = 40;
+    drop.m_vecCmd.push_back(pause);
+    e.m_vecFlow.assign(1, drop);
+    return e;
+}
+
 cItemDef MakeItem(const char* name, int16_t chip, int16_t sound)
 {
     cItemDef it;
@@ -357,6 +458,8 @@ void FillPalettes(cStage& s)
     SetPacerFlow(s.m_vecCharaPal[kCharaPacer]);
     s.m_vecCharaPal.push_back(MakeCircler());
     s.m_vecCharaPal.push_back(MakeHomer());
+    s.m_vecCharaPal.push_back(MakeShooter());
+    s.m_vecCharaPal.push_back(MakeSummoner());
 
     s.m_vecItemPal.resize(3);
     s.m_vecItemPal[kItemCoin] = MakeItem("Coin", 5, kSoundCoin);
@@ -379,6 +482,17 @@ void FillPalettes(cStage& s)
     bonus.m_vecCond.push_back(s1);
     bonus.m_bCondOnce = 1;
     s.m_vecItemPal.push_back(bonus);
+    // Raises the taker's power by one.
+    cItemDef power = MakeItem("Power", 5, kSoundCoin);
+    cFlowCmd raise;
+    raise.m_nList = 1;
+    raise.m_nKind = kItemCmdStatus;
+    raise.m_vecParam.assign(18, 0);
+    raise.m_vecParam[4] = kStatusPower;
+    raise.m_vecParam[5] = 1;  // add
+    raise.m_vecParam[7] = 1;
+    power.m_vecCmd.push_back(raise);
+    s.m_vecItemPal.push_back(power);
 }
 
 void PlaceBlocks(cStage& s)
@@ -426,6 +540,9 @@ void PlaceObjects(cStage& s)
     s.m_vecCharaPlace.push_back(trio);
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaCircler, 30, 5));
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaHomer, 36, 3));
+    s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaShooter, 12, kStageHeight - 3));
+    s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaSummoner, 52, 4));
+    s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemPower, 5, kStageHeight - 3));
     for (int x : {11, 13}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 8));
     for (int x : {25, 26}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 6));
     s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kStageWidth - 4, kStageHeight - 3));
