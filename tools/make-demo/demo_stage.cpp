@@ -549,6 +549,25 @@ void PlaceObjects(cStage& s)
     s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemBonus, 30, kStageHeight - 4));
 }
 
+// Pieces drawn before character drawing exists: the hero's body box shown
+// filled, a walker near the goal carrying a coin (its balloon shows it) and a
+// coin above it with mark 1.
+void AddDrawingShowcase(cStage& s)
+{
+    constexpr int kBodyBox = 1;
+    constexpr int kFilled = 1;
+    s.m_anBoxShow[kBodyBox] = kFilled;
+    s.m_anBoxColour[kBodyBox] = 2;
+    cItemDef marked = Placed(s.m_vecItemPal, kItemCoin, 53, 8);
+    marked.m_nMarkShow = 1;
+    marked.m_nMark = 1;
+    s.m_vecItemPlace.push_back(marked);
+    s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, 53, kStageHeight - 3));
+    cCharaDef carrier = Placed(s.m_vecCharaPal, kCharaWalker, 53, kStageHeight - 3);
+    carrier.m_nCarryItem = static_cast<int32_t>(s.m_vecItemPlace.size()) - 1;
+    s.m_vecCharaPlace.push_back(carrier);
+}
+
 }  // namespace
 
 bool WriteStage()
@@ -574,6 +593,7 @@ bool WriteStage()
     FillPalettes(s);
     PlaceBlocks(s);
     PlaceObjects(s);
+    AddDrawingShowcase(s);
     s.Validate();
     if (!MakeProjectFolders(kStageFile) || !s.SaveFile(kStageFile)) {
         std::fprintf(stderr, "make-demo: cannot write %s\n", kStageFile);
