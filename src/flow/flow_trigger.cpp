@@ -3,6 +3,7 @@
 
 #include "flow/key_state.h"
 #include "flow/target_link.h"
+#include "flow/trigger_trace.h"
 #include "objects/chara_base.h"
 #include "play/scene_game.h"
 #include "project/sysdata.h"
@@ -25,8 +26,11 @@ void SetTargetLink(cCharaBase& chara, int32_t slot, cCharaBase* obj, int32_t rep
         obj->m_vRefBy.push_back(ref);
 }
 
+TriggerTraceFn lpTriggerTrace = nullptr;
+
 void cCharaBase::TriggerFlows(int32_t trigger, cCharaBase* partner, int32_t group)
 {
+    if (lpTriggerTrace) lpTriggerTrace(*this, trigger, partner, group);
     cSceneGame* scene = GameScene();
     // A trigger raised inside another character's command gives that
     // command its context back afterwards.

@@ -46,6 +46,15 @@ struct cBackRefTo {
     friend bool operator==(const cBackRefTo&, const cBackRefTo&) = default;
 };
 
+// An object remembered by a shot or a hero across steps. The id tells a
+// new object built where a removed one lived from the one remembered.
+template <class T>
+struct cSeenRef {
+    const T* pObj = nullptr;
+    int32_t nId = 0;
+    bool Is(const T& obj) const { return pObj == &obj && nId == obj.m_nId; }
+};
+
 // Kinds of a back-reference: a target slot (0..3) or the parent; a shot's
 // target or its owner.
 constexpr int32_t kRefParent = 4;

@@ -63,6 +63,7 @@ public:
     void SavePrevFloorCell() { m_nPrevFloorCell = m_nFloorCell; }
     void SavePrevFacing() { m_nPrevFacing = m_bRight; }
     bool IsNewItemContact(const cItem* item) const;
+    void AddItemContact(const cItem& item);
     void ForgetItemContact(const cItem* item);
 
     // The box overlays over the drawn hero.
@@ -77,7 +78,7 @@ public:
     double m_dFloorAccelUnit = 0;
     int32_t m_bJumpStepped = 0;  // once per displayed frame
     int32_t m_nPrevFacing = 0;
-    std::list<cItem*> m_lstItemContact;
+    std::list<cSeenRef<cItem>> m_lstItemContact;
     int32_t m_nFloorEffect = 0;
     double m_dFloorFactor = 0;
     int32_t m_nFloorEffectSteps = 0;

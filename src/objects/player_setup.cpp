@@ -202,7 +202,13 @@ void cPlayer::UpdateScreenRect()
 
 bool cPlayer::IsNewItemContact(const cItem* item) const
 {
-    return std::find(m_lstItemContact.begin(), m_lstItemContact.end(), item) == m_lstItemContact.end();
+    return !item || std::none_of(m_lstItemContact.begin(), m_lstItemContact.end(),
+                                 [&](const cSeenRef<cItem>& r) { return r.Is(*item); });
 }
 
-void cPlayer::ForgetItemContact(const cItem* item) { m_lstItemContact.remove(const_cast<cItem*>(item)); }
+void cPlayer::AddItemContact(const cItem& item) { m_lstItemContact.push_back({&item, item.m_nId}); }
+
+void cPlayer::ForgetItemContact(const cItem* item)
+{
+    if (item) m_lstItemContact.remove_if([&](const cSeenRef<cItem>& r) { return r.Is(*item); });
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "base/truncate.h"
 #include "globals.h"
@@ -57,6 +58,11 @@ void cShot::Unlink(int32_t kind)
     }
     chara = nullptr;
     index = -1;
+}
+
+bool cShot::HasHit(const cObj& obj) const
+{
+    return std::any_of(m_lstHitObjs.begin(), m_lstHitObjs.end(), [&](const cSeenRef<cObj>& r) { return r.Is(obj); });
 }
 
 void LinkShotRef(cShot& shot, cCharaBase& chara, int32_t kind)
@@ -218,6 +224,7 @@ cShot& AddShot(cSceneGame& scene, int32_t id, cCharaBase* owner, int32_t cmdKind
     shot.Setup(id, owner, cmdKind, def, el);
     std::list<cShot*>& group = scene.m_vGroupWork.At(shot.m_nGroup);
     shot.m_pGroupList = &group;
+    shot.m_itSelf = std::prev(scene.m_lstShot.end());
     shot.m_itGroup = group.insert(group.end(), &shot);
     // A stored shot's links are always known to the characters, so whichever
     // of them goes first leaves nothing dangling.
@@ -233,6 +240,20 @@ std::list<cShot>::iterator EraseShot(cSceneGame& scene, std::list<cShot>::iterat
     if (shot.m_pGroupList) shot.m_pGroupList->erase(shot.m_itGroup);
     shot.m_pGroupList = nullptr;
     return scene.m_lstShot.erase(it);
+}
+
+void EraseShot(cSceneGame& scene, cShot& shot)
+{
+    // Shots stored by AddShot know their node; any other is searched for.
+    if (shot.m_pGroupList) {
+        EraseShot(scene, shot.m_itSelf);
+        return;
+    }
+    for (auto it = scene.m_lstShot.begin(); it != scene.m_lstShot.end(); ++it)
+        if (&*it == &shot) {
+            EraseShot(scene, it);
+            return;
+        }
 }
 
 cShot& RegisterFiredShot(cSceneGame& scene, cCharaBase* owner, int32_t cmdKind, const cEdShot& def,

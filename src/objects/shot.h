@@ -56,6 +56,8 @@ public:
     void Draw(DDSURFACEDATA* dst, int32_t frozen);
     // Gravity per step unless it flies.
     void ApplyGravity();
+    bool HasHit(const cObj& obj) const;
+    void AddHit(const cObj& obj) { m_lstHitObjs.push_back({&obj, obj.m_nId}); }
     // Leaves the target's (kind 0) or owner's (4) back-references and drops
     // the pointer.
     void Unlink(int32_t kind);
@@ -91,7 +93,7 @@ public:
     double m_dWaveSin = 0;
     double m_dWaveCos = 0;
     cHitBox m_boxHit;
-    std::list<cObj*> m_lstHitObjs;
+    std::list<cSeenRef<cObj>> m_lstHitObjs;
     cEdShot m_Def;
     // Both are cleared by the character when it goes first.
     cCharaBase* m_pTarget = nullptr;
@@ -105,6 +107,7 @@ private:
                           const cShotElement& el);
     friend void LinkShotRef(cShot& shot, cCharaBase& chara, int32_t kind);
     friend std::list<cShot>::iterator EraseShot(cSceneGame& scene, std::list<cShot>::iterator it);
+    friend void EraseShot(cSceneGame& scene, cShot& shot);
     // The speeds of a step before the movement kind adds to them.
     void BaseSpeed();
     // What an aiming or homing kind turns toward, if anything.
@@ -121,6 +124,7 @@ private:
     // back-references, so that leaving them costs no search.
     std::list<cShot*>* m_pGroupList = nullptr;
     std::list<cShot*>::iterator m_itGroup;
+    std::list<cShot>::iterator m_itSelf;
     int32_t m_nTargetRef = -1;
     int32_t m_nOwnerRef = -1;
 };
@@ -132,6 +136,8 @@ cShot& AddShot(cSceneGame& scene, int32_t id, cCharaBase* owner, int32_t cmdKind
                const cShotElement& el);
 // Unlinks and destroys one shot; the position after it.
 std::list<cShot>::iterator EraseShot(cSceneGame& scene, std::list<cShot>::iterator it);
+// The same for a shot reached through its group list.
+void EraseShot(cSceneGame& scene, cShot& shot);
 // A fired shot or swing: the next serial id and AddShot; only the shots
 // that aim at or home on their target keep it.
 cShot& RegisterFiredShot(cSceneGame& scene, cCharaBase* owner, int32_t cmdKind, const cEdShot& def,

@@ -90,10 +90,11 @@ int32_t cSceneGame::GiveBlockItem(cPlayer& hero)
     cBlockCell* cell = hero.m_bBlockItemLatch == 0 ? CountingFloor(hero) : nullptr;
     if (cell && cell->m_nItemSrc != kPalNone) {
         if (const cItemDef* def = FindItemDef(cell->m_nItemSrc, cell->m_nItemIdx)) {
+            cItemDef copy = *def;
             cItem item;
-            item.m_Def = *def;
+            item.Setup(0, copy, 0);
             item.m_bActive = 1;
-            if (const int32_t r = TakeItem(hero, item)) return r;
+            if (const int32_t r = TakeItem(&item, &hero)) return r;
             hero.m_bBlockItemLatch = 60 * Stage.m_nSubSteps;
             given = true;
         }

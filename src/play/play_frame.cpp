@@ -123,7 +123,7 @@ void cSceneGame::KillHero()
 {
     RequestSe(kSeHeroDies);
     if (Heroes.empty()) return;
-    if (HeroDie(Heroes.front()) == 1) {
+    if (Heroes.front().Die() == 1) {
         StageEnd();
         m_nState = kGameClear;
     }
@@ -170,12 +170,12 @@ bool cSceneGame::RunSubStep(int32_t b)
 
     if (heroAlive()) CountLifetimes();
     for (cChara& c : CharaList) {
-        TickInvincible(c);
+        c.TickInvincible();
         c.ClearContacts();
         c.SavePrevRect();
     }
     if (hero) {
-        TickInvincible(*hero);
+        hero->TickInvincible();
         hero->ClearContacts();
         hero->SavePrevRect();
         hero->SavePrevFacing();
@@ -228,8 +228,18 @@ bool cSceneGame::StepCharas(bool solid)
 {
     // Only the current character is held: a summon appended during the pass
     // is reached by the same pass, and a removal gives the next position.
+    // The life checks may remove the current character; the walk record
+    // then holds where to go on.
+    cCharaWalk walk;
+    struct cWalkGuard {
+        cSceneGame& scene;
+        cCharaWalk* saved;
+        ~cWalkGuard() { scene.m_pCharaWalk = saved; }
+    } guard{*this, m_pCharaWalk};
+    m_pCharaWalk = &walk;
     for (auto it = CharaList.begin(); it != CharaList.end();) {
         cChara& c = *it;
+        walk = {&c, false, {}};
         if (Solid(c) != solid || c.m_bDying || !c.m_bActive || !c.m_bActing) {
             ++it;
             continue;
@@ -253,12 +263,16 @@ bool cSceneGame::StepCharas(bool solid)
             } else {
                 it = RemoveChara(it);
             }
-            if (r == kHeroKilled) EndFrame(r);
+            // The death handling has ended the stage or killed the hero itself.
             if (r != kGoOn) return false;
             continue;
         }
         m_pCurChara = nullptr;
         if (m_bDeathCheck && LifeChecks()) return false;
+        if (walk.bRemoved) {
+            it = walk.itNext;
+            continue;
+        }
         if (!solid && c.m_bRiding) CheckRiding(c, CharaList);
         bool dead = false, remove = false;
         if (c.StepSpeedX() == kLeftSideways) remove = true;
@@ -281,10 +295,7 @@ bool cSceneGame::StepCharas(bool solid)
                 RemoveChara(it);
                 return false;
             }
-            if (r == kHeroKilled) {
-                EndFrame(r);
-                return false;
-            }
+            if (r == kHeroKilled) return false;
             ++it;
         } else if (remove) {
             it = RemoveChara(it);
@@ -349,19 +360,19 @@ void cSceneGame::StepShots(int32_t b)
 {
     for (auto it = m_lstShot.begin(); it != m_lstShot.end();) {
         cShot& s = *it;
-        if (ShotStepMove(s)) {
-            it = m_lstShot.erase(it);
+        if (s.StepMove()) {
+            it = EraseShot(*this, it);
             continue;
         }
         s.ApplyGravity();
-        s.MoveY(2);
-        s.MoveX(2);
+        s.MoveY();
+        s.MoveX();
         if (b == 1 && s.m_bFlying && s.IsOutOfRange(Stage.m_rule[s.m_nSide == 0 ? 3 : 4])) {
-            it = m_lstShot.erase(it);
+            it = EraseShot(*this, it);
             continue;
         }
-        if (ShotHitsBlock(s)) {
-            it = m_lstShot.erase(it);
+        if (s.HitsBlock()) {
+            it = EraseShot(*this, it);
             continue;
         }
         ++it;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/checked.h"
+#include "base/rect.h"
 #include "platform/wintypes.h"
 #include "objects/effect_obj.h"
 #include "objects/msg_text.h"
@@ -129,14 +130,30 @@ public:
     // The result of the pick-up of the block's item (0, 1 or 2).
     int32_t GiveBlockItem(cPlayer& hero);
 
-    // Hits, pick-up, riding and deaths (0 go on, 1 stage ended, 2 the hero
-    // side has died).
-    int32_t TakeItem(cPlayer& hero, cItem& item);
+    // Hits between object groups and pick-up (group_hits.cpp): 0 go on, 1
+    // the stage has ended, 2 the hero side has died.
     int32_t GroupHits(std::list<cChara>& list);
+    // 2 for the hero's side, 0 for one already dying, else the result of Die.
+    int32_t DeathResult(cCharaBase& obj);
     int32_t PickUpItems(cPlayer& hero);
-    void CheckRiding(cCharaBase& chara, std::list<cChara>& list);
-    int32_t CharaSolidHit(cCharaBase& chara, std::list<cChara>& list);
-    // Non-zero when the life checks ended the frame.
+
+    // Solid characters (solid_charas.cpp). 2 when the object is crushed, or
+    // when a flyer that blocks kill touches one.
+    int32_t CharaSolidHit(cCharaBase& obj, std::list<cChara>& list);
+    // Pushes the object out of solid characters along one axis.
+    void ReResolveAxis(cCharaBase& obj, std::list<cChara>& list, bool vertical);
+    bool StillOnRiddenChara(const cCharaBase& obj);
+    cChara* FindCharaUnderFeet(const cCharaBase& obj);
+    // 1 when each corner of the object or of rc lies in a solid character.
+    int32_t IsCrushed(const cCharaBase& obj, const cRectD& rc);
+    // Carries the object along with the character it stands on.
+    void CheckRiding(cCharaBase& obj, std::list<cChara>& list);
+    // Whether a solid character other than the object itself (selfId) and
+    // exceptId overlaps rc.
+    int32_t OverlapsSolidCharaExcept(const cRectD& rc, int32_t selfId, std::list<cChara>& list, int32_t exceptId);
+
+    // Life checks (life_checks.cpp). Non-zero when the hero died or a death
+    // must stop the sub-step loop.
     int32_t LifeChecks();
 
     // Conditions (conditions.cpp): 1 when they hold. The subject's own
@@ -170,7 +187,8 @@ public:
     int32_t MarkObjectsInCell(const cBlock& block, int32_t col, int32_t row, const cSummonParams& params);
     // Detached, out of its group list and destroyed; the next position.
     std::list<cChara>::iterator RemoveChara(std::list<cChara>::iterator it);
-    // Death handling of a character (0 go on, 1 stage ended, 2 hero side died).
+    // Death handling of a character (0 go on, 1 stage ended, 2 hero side
+    // died); ends the stage or kills the first hero itself.
     int32_t CharaDeath(cChara& chara);
     // Non-zero when a block or a solid character occupies the object's point.
     int32_t BlockedAtPoint(const cObj& obj);
@@ -275,13 +293,16 @@ private:
     void ApplyRemovalRules();
     void EndFrame(int32_t result);
     void KillHero();
-    // Parts of other subsystems the frame calls (play_frame_stubs.cpp).
-    int32_t HeroDie(cPlayer& hero);
-    void TickInvincible(cCharaBase& chara);
-    // 1 when the shot has ended.
-    int32_t ShotStepMove(cShot& shot);
-    int32_t ShotHitsBlock(cShot& shot);
     void LandOnFloor(cCharaBase& obj);
+    // Character removals during the walk of StepCharas: a removal of the
+    // character being stepped moves the walk on instead of leaving it on a
+    // destroyed node.
+    struct cCharaWalk {
+        const cChara* pCur = nullptr;
+        bool bRemoved = false;
+        std::list<cChara>::iterator itNext;
+    };
+    cCharaWalk* m_pCharaWalk = nullptr;
 
     // Steps that later work fills in (scene_game_stubs.cpp).
     void UpdateHeroScreenRect(cPlayer& hero);

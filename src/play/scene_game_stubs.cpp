@@ -29,8 +29,6 @@ void DrawBlockChip(DDSURFACEDATA* surface, const cBlock& block, int x, int y)
 }  // namespace
 
 
-int32_t cSceneGame::TakeItem(cItem*, cPlayer*) { return 0; }
-
 void cSceneGame::Draw(int32_t, int32_t frozen, int32_t, int32_t)
 {
     SetBlockDrawer(&DrawBlockChip);
@@ -72,9 +70,12 @@ void cSceneGame::UpdateHeroScreenRect(cPlayer& hero) { hero.UpdateScreenRect(); 
 
 void cSceneGame::DrawHero(cPlayer& hero, int32_t frozen) { hero.Draw(&BackBuffer, frozen); }
 
-int32_t cSceneGame::DrawDyingHero(cPlayer& hero, int32_t)
+int32_t cSceneGame::DrawDyingHero(cPlayer& hero, int32_t frozen)
 {
-    // The death display ends at once; 2 marks it as ended, so it ends once.
+    // The death display ends at the first drawing of play; 2 marks it as
+    // ended, so it ends once. A frozen frame (the pause thread's, while a
+    // command halts the game) must not restart the stage under that command.
+    if (frozen) return 0;
     hero.m_bDying = 2;
     return 1;
 }

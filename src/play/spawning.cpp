@@ -46,7 +46,13 @@ std::list<cChara>::iterator cSceneGame::RemoveChara(std::list<cChara>::iterator 
     it->Detach();
     if (it->m_nGroup >= 0 && it->m_nGroup < static_cast<int32_t>(m_vGroupList.size()))
         m_vGroupList.At(it->m_nGroup).remove(&*it);
-    return CharaList.erase(it);
+    cCharaWalk* walk = m_pCharaWalk;
+    const bool walked = walk && !walk->bRemoved && walk->pCur == &*it;
+    const bool walkNext = walk && walk->bRemoved && walk->itNext == it;
+    auto next = CharaList.erase(it);
+    if (walked) walk->bRemoved = true;
+    if (walked || walkNext) walk->itNext = next;
+    return next;
 }
 
 void cSceneGame::SpawnPlacedCharas(std::list<cChara>& list, int32_t x, int32_t y, int32_t& idCounter,

@@ -60,7 +60,10 @@ void AddChara(cFnv64& h, const cCharaBase& c)
 {
     AddObject(h, c);
     h.Add(c.m_bDying);
+    h.Add(c.m_bForceDeath);
     h.Add(c.m_nHp);
+    h.Add(c.m_bRiding);
+    h.Add(c.m_nRideId);
     h.Add(c.m_nInvincible);
     h.Add(static_cast<uint64_t>(c.m_lstInvincibleFrom.size()));
     for (const cInvincibleFrom& e : c.m_lstInvincibleFrom) {
@@ -81,6 +84,8 @@ void AddShotState(cFnv64& h, const cShot& s)
     h.Add(s.m_nSwordFrame);
     h.Add(s.m_bDone);
     h.Add(s.m_dWavePhase);
+    h.Add(s.m_bRemoved);
+    h.Add(static_cast<uint64_t>(s.m_lstHitObjs.size()));
 }
 
 std::mutex gLogMutex;
@@ -104,15 +109,21 @@ void WriteLine(uint64_t frame)
     const bool frozen = thPause.IsRunning() || game->m_nState != kGamePlay || game->m_nFrameCt == gLastFrameCt;
     gLastFrameCt = game->m_nFrameCt;
     double left = 0, top = 0;
+    int32_t hp = 0, dying = 0;
     if (!Heroes.empty()) {
         left = Heroes.front().m_rcPos.left;
         top = Heroes.front().m_rcPos.top;
+        hp = Heroes.front().m_nHp;
+        dying = Heroes.front().m_bDying;
     }
-    std::fprintf(gLog, "%llu %.4f %.4f %.4f %.4f %016llx %c %d %d %016llx\n", static_cast<unsigned long long>(frame),
-                 left, top, game->m_scrollX.m_dCamPos, game->m_scrollY.m_dCamPos,
-                 static_cast<unsigned long long>(ObjectStateHash(*game, gGameRand)), frozen ? 'F' : '-',
-                 game->m_nState, frozen ? 0 : game->m_bWordTaken,
-                 static_cast<unsigned long long>(LogicStateHash(*game, gGameRand)));
+    int32_t charasDying = 0;
+    for (const cChara& c : CharaList) charasDying += c.m_bDying ? 1 : 0;
+    std::fprintf(gLog, "%llu %.4f %.4f %.4f %.4f %016llx %c %d %d %016llx %d %d %d %d %zu\n",
+                 static_cast<unsigned long long>(frame), left, top, game->m_scrollX.m_dCamPos,
+                 game->m_scrollY.m_dCamPos, static_cast<unsigned long long>(ObjectStateHash(*game, gGameRand)),
+                 frozen ? 'F' : '-', game->m_nState, frozen ? 0 : game->m_bWordTaken,
+                 static_cast<unsigned long long>(LogicStateHash(*game, gGameRand)), hp, dying, SaveData.m_nScore,
+                 charasDying, ItemList.size());
     std::fflush(gLog);
 }
 
@@ -153,7 +164,10 @@ uint64_t LogicStateHash(const cSceneGame& game, uint32_t randState)
     h.Add(game.m_scrollY.m_dCamPos);
     h.AddAll(game.m_vStageVar);
     h.AddAll(game.m_vInArea);
-    for (const cPlayer& hero : Heroes) AddChara(h, hero);
+    for (const cPlayer& hero : Heroes) {
+        AddChara(h, hero);
+        h.Add(static_cast<uint64_t>(hero.m_lstItemContact.size()));
+    }
     for (const cChara& c : CharaList) AddChara(h, c);
     for (const cItem& it : ItemList) AddObject(h, it);
     for (const cShot& s : game.m_lstShot) AddShotState(h, s);

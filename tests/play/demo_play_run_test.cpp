@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,86 @@ TEST(DemoPlayRun, HeroRestsOnTheGroundOnEveryRun)
     EXPECT_EQ(at(127, 415), outline);
     EXPECT_EQ(at(96, 415), outline);
     EXPECT_NE(at(96, 416), outline);
+}
+
+// The columns of a state-log line that tell how the game goes.
+struct cPlayLine {
+    int frame = 0, state = 0, hp = 0, dying = 0, score = 0, charasDying = 0;
+    size_t items = 0;
+};
+
+std::vector<cPlayLine> ReadPlayLines(const fs::path& file)
+{
+    std::vector<cPlayLine> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream cols(line);
+        cPlayLine l;
+        std::string skip;
+        if (!(cols >> l.frame >> skip >> skip >> skip >> skip >> skip >> skip >> l.state >> skip >> skip >> l.hp >>
+              l.dying >> l.score >> l.charasDying >> l.items))
+            continue;
+        out.push_back(l);
+    }
+    return out;
+}
+
+TEST(DemoPlayRun, TheKeyTimelineHitsAWalkerTakesItemsAndRidesTheFerry)
+{
+    test::TempDir dir;
+    const fs::path tool = demotest::BuildDir() / "make-demo";
+    ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir.Path().string() + "' >/dev/null"), 0);
+    const std::string args = "--input demo_keys.txt --state-log log.txt data/stg4/demo.stg4_000";
+    ASSERT_EQ(test::RunRuntime(dir.Path(), "", args, 600).code, 0);
+    const std::string first = test::ReadFile(dir.Path() / "log.txt");
+    ASSERT_EQ(test::RunRuntime(dir.Path(), "", args, 600).code, 0);
+    EXPECT_EQ(test::ReadFile(dir.Path() / "log.txt"), first);
+
+    const std::vector<cPlayLine> lines = ReadPlayLines(dir.Path() / "log.txt");
+    ASSERT_FALSE(lines.empty());
+    const cPlayLine& start = lines.front();
+    const cPlayLine& end = lines.back();
+    EXPECT_EQ(end.frame, 600);
+    // Two coins gone; the gem twice (10 each) and the walker (100).
+    EXPECT_EQ(end.items + 2, start.items);
+    EXPECT_EQ(end.score, 120);
+    EXPECT_EQ(end.charasDying, 1);
+    EXPECT_EQ(end.hp, 2);
+    EXPECT_EQ(end.dying, 0);
+    EXPECT_EQ(end.state, 2);
+    // The walker hit the hero once: 3 HP, then 2 for the rest of the run.
+    int drops = 0;
+    for (size_t i = 1; i < lines.size(); ++i) drops += lines[i].hp < lines[i - 1].hp;
+    EXPECT_EQ(drops, 1);
+}
+
+TEST(DemoPlayRun, TheHeroDiesOnTheSpikesAndTheStageStartsAgain)
+{
+    test::TempDir dir;
+    const fs::path tool = demotest::BuildDir() / "make-demo";
+    ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir.Path().string() + "' >/dev/null"), 0);
+    // The demo's timeline, then off the ferry and right on into the second
+    // gap, whose bottom is spikes.
+    {
+        std::ifstream keys(dir.Path() / "demo_keys.txt");
+        std::stringstream text;
+        text << keys.rdbuf() << "494 Right down\n";
+        std::ofstream out(dir.Path() / "keys.txt");
+        out << text.str();
+    }
+    const auto r = test::RunRuntime(dir.Path(), "", "--input keys.txt --state-log log.txt data/stg4/demo.stg4_000", 720);
+    ASSERT_EQ(r.code, 0);
+    EXPECT_GE(test::LineIndex(r, "Dead 4"), 0) << r.errLog;
+    const std::vector<cPlayLine> lines = ReadPlayLines(dir.Path() / "log.txt");
+    size_t died = 0;
+    while (died < lines.size() && !lines[died].dying) ++died;
+    ASSERT_LT(died, lines.size());
+    // Play again from the intro, with a life less and every HP back.
+    size_t again = died;
+    while (again < lines.size() && lines[again].state != 1) ++again;
+    ASSERT_LT(again, lines.size());
+    EXPECT_EQ(lines[again].hp, 3);
+    EXPECT_EQ(lines[again].score, 0);
 }
 
 }  // namespace

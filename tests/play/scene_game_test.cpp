@@ -81,6 +81,17 @@ protected:
         Stage.SetDefault();
         Stage.m_bLivesCaption = 0;
         Stage.m_bStartCaption = 0;
+        // A flying hero with hit points, so that it lives through the frames
+        // of a test on a stage without ground.
+        cCharaDef hero;
+        hero.m_nChip = 1;
+        hero.m_nOperator = kOperatorPlayer;
+        hero.m_nFlight = 1;
+        hero.m_nMhp = 3;
+        hero.m_nX = 5;
+        hero.m_nY = 5;
+        hero.m_nCarryItem = -1;
+        Stage.m_vecCharaPlace.assign(1, hero);
         SaveData.Reset();
         SaveData.m_nLivesStart = SaveData.m_nLives = 3;
         SaveData.m_nStageNo = 1;

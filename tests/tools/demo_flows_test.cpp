@@ -152,7 +152,23 @@ TEST_F(MakeDemoTest, DemoFlyersCircleAndHomeAndTheTimelineIsWritten)
     std::stringstream text;
     text << keys.rdbuf();
     EXPECT_NE(text.str().find("1 Right down\n"), std::string::npos);
-    EXPECT_NE(text.str().find(" Z down\n"), std::string::npos);
+    // A step back, to take the repeatable item again.
+    EXPECT_NE(text.str().find(" Left down\n"), std::string::npos);
+
+    // Two solid characters over the ground, one waiting to be ridden (trigger
+    // 16), and an item taken on every contact.
+    for (const char* name : {"Ferry", "Lift"}) {
+        const cCharaDef* def = FindChara(name);
+        ASSERT_NE(def, nullptr) << name;
+        EXPECT_EQ(def->m_bBlockChara, 1) << name;
+        EXPECT_EQ(def->m_nFlight, 1) << name;
+        ASSERT_EQ(def->m_vecFlow.size(), 1u) << name;
+        EXPECT_EQ(def->m_vecFlow[0].m_nTrigger, std::string(name) == "Ferry" ? 16 : 0) << name;
+    }
+    int gems = 0;
+    for (const cItemDef& it : Stage.m_vecItemPlace)
+        if (it.m_nTakeKind == kTakeAlways) ++gems;
+    EXPECT_EQ(gems, 1);
 }
 
 }  // namespace

@@ -326,14 +326,25 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
 
     // The hero walks both ways while a direction is held, jumps on the first
     // button (higher after down and right), fires sparking shots on the
-    // second and greets at the start.
-    int walks = 0, jumps = 0, shots = 0, greetings = 0, deaths = 0;
+    // second, swings a sword on the third, greets at the start and warns
+    // below half of its HP.
+    int walks = 0, jumps = 0, shots = 0, swords = 0, greetings = 0, deaths = 0, warnings = 0;
     for (const cFlow& fl : hero.m_vecFlow) {
         ExpectTableCommands(fl.m_vecCmd);
         if (fl.m_nTrigger == 3) {
             ++deaths;
             ASSERT_EQ(fl.m_vecCmd.size(), 1u);
             EXPECT_EQ(fl.m_vecCmd[0].m_nKind, 35);
+            continue;
+        }
+        if (!fl.m_vecCond.empty()) {
+            ++warnings;
+            const cCond& half = fl.m_vecCond[0];
+            EXPECT_EQ(half.m_nKind, 4);  // hp below 50 % of mhp
+            EXPECT_EQ(half.m_nProp, 1);
+            EXPECT_EQ(half.m_nOp, 5);
+            EXPECT_EQ(half.m_bPercent, 1);
+            EXPECT_EQ(half.m_nValue, 50);
             continue;
         }
         ASSERT_EQ(fl.m_vecCmd.size(), 1u);
@@ -361,11 +372,19 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
             ASSERT_TRUE(c.m_spShot);
             EXPECT_EQ(c.m_spShot->m_nEffect, 1);
             EXPECT_EQ(fl.m_vecKeyCond.back().m_vecKey[12], 1);
+        } else if (c.m_nKind == 12) {
+            ++swords;
+            ASSERT_TRUE(c.m_spShot);
+            EXPECT_EQ(c.m_spShot->m_nMove, 1);  // the demo's swing
+            EXPECT_EQ(c.m_nTime, 2);            // its two frames
+            EXPECT_EQ(fl.m_vecKeyCond.back().m_vecKey[13], 1);
         }
     }
     EXPECT_EQ(walks, 2);
     EXPECT_EQ(jumps, 2);
     EXPECT_EQ(shots, 1);
+    EXPECT_EQ(swords, 1);
+    EXPECT_EQ(warnings, 1);
     EXPECT_EQ(greetings, 1);
     EXPECT_EQ(deaths, 1);
     // A row of spikes in a gap of the ground; invincibility after hits.
@@ -397,6 +416,30 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
     }
     EXPECT_GE(coins, 1);
     EXPECT_EQ(goals, 1);
+    // The shooter fires an aimed shot and a wave each second; the summoner
+    // drops walkers; an item raises power by a status operation.
+    int shooters = 0, summoners = 0, powers = 0;
+    for (const cCharaDef& c : Stage.m_vecCharaPlace) {
+        const std::vector<cFlowCmd>& cmds = c.m_vecFlow.empty() ? std::vector<cFlowCmd>{} : c.m_vecFlow[0].m_vecCmd;
+        if (c.m_strName == "Shooter") {
+            ++shooters;
+            ASSERT_EQ(cmds.size(), 3u);
+            EXPECT_EQ(cmds[0].m_nKind, kCmdShot);
+            EXPECT_EQ(cmds[0].m_spShot->m_nMove, 1);
+            EXPECT_EQ(cmds[1].m_spShot->m_nMove, 8);
+            EXPECT_EQ(cmds[2].m_nTime, 10);
+        } else if (c.m_strName == "Summoner") {
+            ++summoners;
+            ASSERT_EQ(cmds.size(), 2u);
+            EXPECT_EQ(cmds[0].m_nKind, 14);
+            EXPECT_EQ(cmds[0].m_spShot->m_nSummonIdx, 1);
+        }
+    }
+    for (const cItemDef& it : Stage.m_vecItemPlace)
+        if (it.m_vecCmd.size() == 1 && it.m_vecCmd[0].m_nKind == 7 && it.m_vecCmd[0].m_vecParam[4] == 9) ++powers;
+    EXPECT_EQ(shooters, 1);
+    EXPECT_EQ(summoners, 1);
+    EXPECT_EQ(powers, 1);
     EXPECT_EQ(env_->Closes(), 0);
 }
 

@@ -20,7 +20,7 @@ bool WriteChallengeStages();
 bool WriteTwoPartStage();      // demo2-1 and demo2-2
 bool WriteDamagedStages();  // data\stg4\damaged-*.stg4_000, then the demo stage
 bool WriteSystemIni();
-// The key timeline that walks the hero over the first gap (--input).
+// The key timeline (--input): coins, the gem twice, a walker, the ferry.
 bool WriteKeyTimeline();
 inline constexpr const char* kKeyTimelineFile = "demo_keys.txt";
 bool CopyDefaultFolder();  // the folder "default" as a copy of "data"

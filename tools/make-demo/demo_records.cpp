@@ -239,13 +239,18 @@ bool WriteSystemIni()
 
 bool WriteKeyTimeline()
 {
-    // Right held from the start; Z over the first gap (blocks 20 to 22), held
-    // for the higher jump; then on to the right.
+    // Play starts on frame 171. Right over the two coins and the gem; back
+    // off the gem and onto it again; on into the first walker (both hit, the
+    // walker dies, the hero keeps 2 of 3 HP); onto the ferry in the first
+    // gap at frame 396, which carries the hero across and back while it
+    // stands on it.
     const char* text =
         "1 Right down\n"
-        "220 Z down\n"
-        "240 Z up\n"
-        "400 Right up\n";
+        "262 Right up\n"
+        "262 Left down\n"
+        "280 Left up\n"
+        "280 Right down\n"
+        "397 Right up\n";
     return WriteProjectFile(kKeyTimelineFile, text);
 }
 

@@ -40,9 +40,20 @@ enum : int16_t {
 // Block effect kinds.
 enum : uint8_t { kEffectSpring = 1, kEffectFactor = 3, kEffectConveyorLeft = 4 };
 constexpr int16_t kChipSpikes = 7;
-enum : int16_t { kCharaWalker = 1, kCharaHopper = 2, kCharaPacer = 3, kCharaCircler = 4, kCharaHomer = 5,
-                 kCharaShooter = 6, kCharaSummoner = 7 };
-enum : int16_t { kItemCoin = 1, kItemGoal = 2, kItemBonus = 3, kItemPower = 4 };
+enum : int16_t {
+    kCharaWalker = 1,
+    kCharaHopper = 2,
+    kCharaPacer = 3,
+    kCharaCircler = 4,
+    kCharaHomer = 5,
+    kCharaFerry = 6,
+    kCharaLift = 7,
+    kCharaShooter = 8,
+    kCharaSummoner = 9,
+    kCharaJumper = 10,
+};
+enum : int16_t { kItemCoin = 1, kItemGoal = 2, kItemBonus = 3, kItemGem = 4, kItemPower = 5 };
+constexpr int16_t kChipPlatform = 9;
 
 // Input channels of a key condition: ten directions, then nine buttons.
 constexpr int kKeyChannels = 19;
@@ -64,6 +75,7 @@ constexpr int8_t kAreaCircle = 6;
 constexpr int8_t kTriggerAlways = 0;
 constexpr int8_t kTriggerDied = 3;
 constexpr int8_t kTriggerStageStart = 21;
+constexpr int8_t kTriggerRiddenByHero = 16;
 // Flow command kinds of the command table.
 constexpr int8_t kCmdStraightMove = 2;
 constexpr int8_t kCmdGroundMove = 3;
@@ -76,9 +88,13 @@ constexpr int8_t kCmdSummonChara = 14;
 constexpr int8_t kCmdWait = 1;
 constexpr int8_t kCmdSound = 35;
 constexpr int8_t kCmdLoop = 39;
-// Item command kinds "stage clear" and "status operation".
+// Item command kinds "stage clear", "status operation" and "code execution".
 constexpr int8_t kItemCmdStageClear = 2;
 constexpr int8_t kItemCmdStatus = 7;
+constexpr int8_t kItemCmdRunCode = 22;
+// Directions of the vertical moves.
+constexpr int8_t kDirUp = 6;
+constexpr int8_t kDirDown = 7;
 // Statuses and shot movements by their index.
 constexpr int8_t kStatusHp = 1;
 constexpr int32_t kStatusPower = 9;
@@ -271,7 +287,7 @@ cCharaDef MakeEnemy(const char* name, int16_t chip, int8_t moveKind, int16_t spe
     return e;
 }
 
-// The walker jumps while the hero is within four half blocks; the editor
+// The jumper hops while the hero is within four half blocks; the editor
 // shows that circle (display mode 1) over it.
 void AddHopWhenNear(cCharaDef& e)
 {
@@ -398,6 +414,56 @@ cCharaDef MakeSummoner()
     return e;
 }
 
+// A moving block: solid, flying through blocks, drawn from the block sheet.
+cCharaDef MakeSolid(const char* name)
+{
+    cCharaDef e = MakeEnemy(name, kChipPlatform, kCmdStraightMove, 0);
+    e.m_nSheet = kSheetBlock;
+    e.m_bBlockChara = 1;
+    e.m_nFlight = 1;
+    e.m_nMhp = 999;
+    e.m_nPower = 0;
+    e.m_nGetsc = 0;
+    e.m_vecFlow.clear();
+    return e;
+}
+
+// Three blocks one way in 1.6 seconds, and back.
+cFlow ThereAndBack(int8_t trigger, int8_t there, int8_t back, int8_t loops)
+{
+    cFlow fl = MakeFlow(trigger);
+    if (loops > 0) {
+        cFlowCmd loop;
+        loop.m_nKind = kCmdLoop;
+        loop.m_vecParam = {loops, 2};
+        fl.m_vecCmd.push_back(loop);
+    }
+    for (int8_t dir : {there, back}) {
+        cFlowCmd move = MoveCmd(kCmdStraightMove, dir, 10);
+        move.m_nTime = 16;
+        fl.m_vecCmd.push_back(move);
+    }
+    return fl;
+}
+
+// The ferry waits at the left bank of the first gap until the hero steps on
+// (ridden by the hero), carries it across and comes back.
+cCharaDef MakeFerry()
+{
+    cCharaDef e = MakeSolid("Ferry");
+    e.m_vecFlow.push_back(ThereAndBack(kTriggerRiddenByHero, static_cast<int8_t>(kDirRight),
+                                       static_cast<int8_t>(kDirLeft), 0));
+    return e;
+}
+
+// The lift goes down to a block above the ground and up again, fifty times.
+cCharaDef MakeLift()
+{
+    cCharaDef e = MakeSolid("Lift");
+    e.m_vecFlow.push_back(ThereAndBack(kTriggerAlways, kDirDown, kDirUp, 50));
+    return e;
+}
+
 cItemDef MakeItem(const char* name, int16_t chip, int16_t sound)
 {
     cItemDef it;
@@ -453,13 +519,18 @@ void FillPalettes(cStage& s)
     // The hopper is drawn from the animation graphic.
     s.m_vecCharaPal[kCharaHopper].m_nSheet = kSheetDedicated;
     s.m_vecCharaPal[kCharaHopper].m_nChip = kAnimeGraphic;
-    AddHopWhenNear(s.m_vecCharaPal[kCharaWalker]);
     s.m_vecCharaPal.push_back(MakeEnemy("Pacer", 2, kCmdStraightMove, 10));
     SetPacerFlow(s.m_vecCharaPal[kCharaPacer]);
     s.m_vecCharaPal.push_back(MakeCircler());
     s.m_vecCharaPal.push_back(MakeHomer());
+    s.m_vecCharaPal.push_back(MakeFerry());
+    s.m_vecCharaPal.push_back(MakeLift());
     s.m_vecCharaPal.push_back(MakeShooter());
     s.m_vecCharaPal.push_back(MakeSummoner());
+    // A walker that hops when the hero comes near.
+    cCharaDef jumper = MakeEnemy("Jumper", 2, kCmdGroundMove, 10);
+    AddHopWhenNear(jumper);
+    s.m_vecCharaPal.push_back(jumper);
 
     s.m_vecItemPal.resize(3);
     s.m_vecItemPal[kItemCoin] = MakeItem("Coin", 5, kSoundCoin);
@@ -482,6 +553,15 @@ void FillPalettes(cStage& s)
     bonus.m_vecCond.push_back(s1);
     bonus.m_bCondOnce = 1;
     s.m_vecItemPal.push_back(bonus);
+    // A gem taken every time the hero steps onto it, ten points each.
+    cItemDef gem = MakeItem("Gem", 6, kSoundCoin);
+    gem.m_nTakeKind = kTakeAlways;
+    cFlowCmd points;
+    points.m_nList = 1;
+    points.m_nKind = kItemCmdRunCode;
+    points.m_strText = "score = score + 10";
+    gem.m_vecCmd.push_back(points);
+    s.m_vecItemPal.push_back(gem);
     // Raises the taker's power by one.
     cItemDef power = MakeItem("Power", 5, kSoundCoin);
     cFlowCmd raise;
@@ -533,16 +613,25 @@ void PlaceObjects(cStage& s)
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaWalker, 16, kStageHeight - 3));
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaHopper, 33, kStageHeight - 3));
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaPacer, 50, kStageHeight - 3));
-    // Three walkers in a row, one block apart, from one placement.
-    cCharaDef trio = Placed(s.m_vecCharaPal, kCharaWalker, 30, kStageHeight - 3);
+    // Three jumpers in a row, one block apart, from one placement.
+    cCharaDef trio = Placed(s.m_vecCharaPal, kCharaJumper, 30, kStageHeight - 3);
     trio.m_nCopies = 2;
     trio.m_nOffsetStepX = 32;
     s.m_vecCharaPlace.push_back(trio);
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaCircler, 30, 5));
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaHomer, 36, 3));
-    s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaShooter, 12, kStageHeight - 3));
+    // The ferry lies in the first gap at ground level; the lift above the
+    // ground past it.
+    s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaFerry, 20, kStageHeight - 2));
+    s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaLift, 34, 8));
+    // Coins and the gem on the way to the first walker.
+    for (int x : {5, 7}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, kStageHeight - 3));
+    s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGem, 10, kStageHeight - 3));
+    // The shooter stands on the bricks past the spikes; the summoner flies
+    // near the goal; the power item lies on the first platform.
+    s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaShooter, 45, 9));
     s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kCharaSummoner, 52, 4));
-    s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemPower, 5, kStageHeight - 3));
+    s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemPower, 12, 8));
     for (int x : {11, 13}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 8));
     for (int x : {25, 26}) s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, x, 6));
     s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kStageWidth - 4, kStageHeight - 3));
