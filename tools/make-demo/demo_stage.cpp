@@ -638,6 +638,15 @@ void PlaceObjects(cStage& s)
     s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemBonus, 30, kStageHeight - 4));
 }
 
+// Objects are made and kept only within the camera's reach (640 dots plus
+// these, on both axes): here the whole map with its margins, as an author
+// sets them. Without it a hero standing on a stage's bottom rows is out.
+void SetCreationArea(cStage& s)
+{
+    s.m_nScrollExtraX = std::max((s.m_nWidth + 20) * 32 - 640, 0);
+    s.m_nScrollExtraY = std::max((s.m_nHeight + 20) * 32 - 640, 0);
+}
+
 // Pieces drawn before character drawing exists: the hero's body box shown
 // filled, a walker near the goal carrying a coin (its balloon shows it) and a
 // coin above it with mark 1.
@@ -666,10 +675,7 @@ bool WriteStage()
     s.m_strName = kStageName;
     s.m_nWidth = kStageWidth;
     s.m_nHeight = kStageHeight;
-    // Objects are made only within the camera's reach (640 dots plus these):
-    // here the whole map with its margins, as an author of a wide stage sets them.
-    s.m_nScrollExtraX = (kStageWidth + 20) * 32 - 640;
-    s.m_nScrollExtraY = std::max((kStageHeight + 20) * 32 - 640, 0);
+    SetCreationArea(s);
     s.m_bTimeLimit = 1;
     s.m_nTimeLimit = 300;
     s.m_nBgm = kBgmStage;
@@ -704,6 +710,7 @@ bool WriteSmallStage(const char* file, const std::string& name, int32_t timeLimi
     s.m_strName = name;
     s.m_nWidth = kChallengeWidth;
     s.m_nHeight = kStageHeight;
+    SetCreationArea(s);
     s.m_bTimeLimit = 1;
     s.m_nTimeLimit = timeLimit;
     s.m_nBgm = kBgmStage;
