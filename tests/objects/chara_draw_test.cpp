@@ -86,26 +86,43 @@ protected:
         return test::CheckGolden("objects", std::string(what) + "_" + gfxtest::ModeName(GetParam()), m_gfx->Frame(),
                                  640, 480);
     }
+    // Rows: scale 1 kinds 1-8 and 9-16, then scale 2 the same; each effect
+    // stepped `steps(pass length in frames)` frames into its first pass and
+    // drawn frozen there.
+    template <class Steps>
+    void DrawEveryKind(Steps steps)
+    {
+        for (int32_t s : {1, 2}) {
+            for (int32_t k = 1; k <= 16; ++k) {
+                cChara c;
+                const int32_t col = (k - 1) % 8, row = (k - 1) / 8;
+                Make(c, s, 8 + col * 80, s == 1 ? 8 + row * 64 : 144 + row * 112);
+                c.m_CharaEffect.Start(k, 0, 0);
+                for (int32_t n = 0; n < steps(kDefaults[k][0] * 6); ++n) c.StepEffect(0);
+                c.Draw(&BackBuffer, 1);
+                EXPECT_EQ(c.m_CharaEffect.m_nIndex, k);
+            }
+        }
+    }
     objtest::cTestScene m_scene;
     std::unique_ptr<demotest::DemoGraphics> m_gfx;
 };
 
 TEST_P(CharaDraw, EveryKindHalfwayScaledAndNot)
 {
-    // Rows: scale 1 kinds 1-8 and 9-16, then scale 2 the same; each effect
-    // stepped to the middle of its pass and drawn frozen there.
-    for (int32_t s : {1, 2}) {
-        for (int32_t k = 1; k <= 16; ++k) {
-            cChara c;
-            const int32_t col = (k - 1) % 8, row = (k - 1) / 8;
-            Make(c, s, 8 + col * 80, s == 1 ? 8 + row * 64 : 144 + row * 112);
-            c.m_CharaEffect.Start(k, 0, 0);
-            for (int32_t n = 0; n < kDefaults[k][0] * 3; ++n) c.StepEffect(0);
-            c.Draw(&BackBuffer, 1);
-            EXPECT_EQ(c.m_CharaEffect.m_nIndex, k);
-        }
-    }
+    DrawEveryKind([](int32_t pass) { return pass / 2; });
     EXPECT_EQ(Check("chara_effects"), "");
+}
+
+// The start value, and the last frame of the pass before it ends (the end
+// value less one step).
+TEST_P(CharaDraw, EveryKindAtItsStartAndEndScaledAndNot)
+{
+    DrawEveryKind([](int32_t) { return 0; });
+    EXPECT_EQ(Check("chara_effects_start"), "");
+    DDFillRect(&BackBuffer, 0, 0, 640, 480, 20);
+    DrawEveryKind([](int32_t pass) { return pass - 1; });
+    EXPECT_EQ(Check("chara_effects_end"), "");
 }
 
 TEST_P(CharaDraw, MarkHighlightAndGauges)

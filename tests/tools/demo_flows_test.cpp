@@ -172,3 +172,26 @@ TEST_F(MakeDemoTest, DemoFlyersCircleAndHomeAndTheTimelineIsWritten)
 }
 
 }  // namespace
+
+// The hero's counter flow through the play frame of the demo stage: C1 counts
+// each frame whose logic ran once, though the stage runs several sub-steps a
+// frame.
+TEST_F(MakeDemoTest, CounterFlowCountsFramesOfPlayNotSubSteps)
+{
+    ASSERT_EQ(Database.Load(), 1) << env_->Log();
+    ASSERT_TRUE(LoadCommonPalette("data\\CommonPalette.cplt4"));
+    ASSERT_EQ(LoadStageFile("data\\stg4\\demo.stg4", 1, &StageLoaded), 1) << env_->Log();
+    ASSERT_GT(Stage.m_nSubSteps, 1);
+    objtest::cTestScene scene(Stage.m_nSpeedLevel);
+    cSceneGame& game = scene.m_scene;
+    game.SetStage(0, 0);
+    ASSERT_FALSE(Heroes.empty());
+    SaveData.m_vCommonVar.At(1) = 0;
+    for (int i = 0; i < 50; ++i) game.StatePlay();
+    EXPECT_EQ(game.m_nFrameCt, 50);
+    EXPECT_EQ(SaveData.m_vCommonVar.At(1), 50);
+    SaveData.m_vCommonVar.At(1) = 0;
+    Heroes.clear();
+    CharaList.clear();
+    ItemList.clear();
+}

@@ -49,7 +49,11 @@ TEST_F(MakeDemoTest, RecordsReadBackThroughTheRuntimesReaders)
     std::vector<int32_t> charaKinds, scrKinds;
     for (int32_t k = 0; k < Database.m_vecCharaEffect.Count(); ++k) charaKinds.push_back(Database.m_vecCharaEffect.At(k).m_nKind);
     for (int32_t k = 0; k < Database.m_vecScrEffect.Count(); ++k) scrKinds.push_back(Database.m_vecScrEffect.At(k).m_nKind);
-    EXPECT_EQ(charaKinds, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 9, 15, 16, 7, 8, 10, 12, 13, 14}));
+    EXPECT_EQ(charaKinds, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 9, 15, 16, 7, 8, 10, 12, 13, 14, 6, 11}));
+    ASSERT_GE(Database.m_vecAnimeSet.Count(), 1);
+    EXPECT_EQ(Database.m_vecAnimeSet.At(0).m_nChipOffsetA, 4);
+    EXPECT_EQ(Database.m_vecAnimeSet.At(0).m_nChipOffsetB, 8);
+    EXPECT_EQ(Database.m_vecAnimeSet.At(0).m_nChipOffsetC, 0);
     EXPECT_EQ(scrKinds, (std::vector<int32_t>{0, 4, 5, 6, 7, 13, 9, 10, 12, 1, 2, 8, 11}));
     // The spark effect and the sign picture name files that exist.
     ASSERT_EQ(Database.m_vecEffect.Count(), 2);
@@ -289,6 +293,7 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
     EXPECT_EQ(Stage.m_nHeight, 15);
     EXPECT_TRUE(IndexInList(Stage.m_nBgm, static_cast<uint32_t>(Database.m_vecBgm.Count())));
     EXPECT_NE(Stage.m_nBgm, 0);
+    EXPECT_EQ(Stage.m_nBgmOption, 1);  // the stage music loops
     EXPECT_EQ(Stage.m_vecResultKinds, std::vector<int32_t>(kResultKindCount, 1));
     // The stage has no ranking file yet: the player's files are not the demo's.
     SaveData.SetCurrentStage(Stage.m_strFile, 0, 0, 0);
@@ -326,9 +331,9 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
 
     // The hero walks both ways while a direction is held, jumps on the first
     // button (higher after down and right), fires sparking shots on the
-    // second, swings a sword on the third, greets at the start and warns
-    // below half of its HP.
-    int walks = 0, jumps = 0, shots = 0, swords = 0, greetings = 0, deaths = 0, warnings = 0;
+    // second, swings a sword on the third, greets at the start, warns
+    // below half of its HP and counts the frames in C1.
+    int walks = 0, jumps = 0, shots = 0, swords = 0, greetings = 0, deaths = 0, warnings = 0, counters = 0;
     for (const cFlow& fl : hero.m_vecFlow) {
         ExpectTableCommands(fl.m_vecCmd);
         if (fl.m_nTrigger == 3) {
@@ -355,6 +360,13 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
             EXPECT_NE(c.m_strText.find("#C1"), std::string::npos);
             EXPECT_NE(c.m_strText.find("#S1"), std::string::npos);
             EXPECT_EQ(c.m_vecParam[9], 1);  // expanded
+            continue;
+        }
+        if (c.m_nKind == 37) {
+            ++counters;
+            EXPECT_EQ(fl.m_nTrigger, 0);
+            EXPECT_EQ(c.m_strText, "C1 = C1 + 1");
+            EXPECT_EQ(c.m_nTime, 0);
             continue;
         }
         ASSERT_FALSE(fl.m_vecKeyCond.empty());
@@ -387,6 +399,28 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
     EXPECT_EQ(warnings, 1);
     EXPECT_EQ(greetings, 1);
     EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(counters, 1);
+    // The hero appears blinking (CharaEffect record 15, kind 6) and every enemy
+    // bursts (record 1) when it dies; the circler is drawn at scale 2 and the
+    // homer is invincible, highlighted and marked.
+    EXPECT_EQ(hero.m_nAppearEffect, 15);
+    int giants = 0, marked = 0;
+    for (const cCharaDef& c : Stage.m_vecCharaPlace) {
+        if (&c == &hero) continue;
+        EXPECT_EQ(c.m_nDeathEffect, 1) << c.m_strName;
+        if (c.m_nGiant == 2) {
+            ++giants;
+            EXPECT_EQ(c.m_strName, "Circler");
+        }
+        if (c.m_nInvincible == 1) {
+            ++marked;
+            EXPECT_EQ(c.m_strName, "Homer");
+            EXPECT_EQ(c.m_nInvincibleOpt, 3);
+            EXPECT_EQ(c.m_nMarkShow, 1);
+        }
+    }
+    EXPECT_EQ(giants, 1);
+    EXPECT_EQ(marked, 1);
     // A row of spikes in a gap of the ground; invincibility after hits.
     EXPECT_EQ(deadly.size(), 2u);
     for (const auto& [x, y] : deadly) {

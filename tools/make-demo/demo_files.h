@@ -38,6 +38,10 @@ inline constexpr int kSparkFrames = 4;
 inline constexpr int kSparkCell = 32;
 // Sword type 1 (SwordType.dat): the hero's swing, two frames in front.
 inline constexpr int kSwordSwing = 1;
+// Character effects (CharaEffect.dat) the demo's characters use: enemies
+// burst when they die, the hero blinks as it appears.
+inline constexpr int kBurstCharaEffect = 1;
+inline constexpr int kBlinkCharaEffect = 15;
 // Picture 1 (Picture.dat): a sign board.
 inline constexpr const char* kSignFile = "bmp\\Sign.bmp";
 inline constexpr int kSignPicture = 1;

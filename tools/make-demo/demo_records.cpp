@@ -57,6 +57,7 @@ const cEffectDef kCharaEffects[] = {
     {"回転A", kCharaEffRotateA, {10, 0, 360, 0, 0}},      {"回転B", kCharaEffRotateB, {10, 0, -360, 0, 0}},
     {"円", kCharaEffCircle, {10, 24, 0, 1, 0}},           {"レンズ", kCharaEffLens, {10, 0, 16, 0, 0}},
     {"色変化", kCharaEffColour, {10, 1, 4, 31, 0}},       {"半透明", kCharaEffTranslucent, {20, 9999, 9999, 0, 0}},
+    {"点滅", kCharaEffBlink, {10, 2, 0, 0, 0}},           {"拡大", kCharaEffZoom, {10, 32, 64, 0, 0}},
 };
 const cEffectDef kScrEffects[] = {
     {"分割（横）", kScrEffSplitH, {10, 0, 640, 15, 0}}, {"分割（縦）", kScrEffSplitV, {10, 0, 480, 20, 0}},
@@ -99,6 +100,12 @@ void FillDatabase()
         frame.m_nTime = 1;
     }
     FillEffects(Database.m_vecCharaEffect, kCharaEffects);
+    // Invincible characters draw 4 cells on, block characters 8; flyers keep theirs.
+    if (Database.m_vecAnimeSet.Count() == 0) Database.m_vecAnimeSet.resize(1);
+    cAnimeSetRec& set = Database.m_vecAnimeSet.At(0);
+    set.m_nChipOffsetA = 4;
+    set.m_nChipOffsetB = 8;
+    set.m_nChipOffsetC = 0;
     FillEffects(Database.m_vecScrEffect, kScrEffects);
     // The spark, one tenth of a second a frame; record 0 stays the looping default.
     Database.m_vecEffect.resize(kSparkEffect);

@@ -87,6 +87,7 @@ constexpr int8_t kCmdSword = 12;
 constexpr int8_t kCmdSummonChara = 14;
 constexpr int8_t kCmdWait = 1;
 constexpr int8_t kCmdSound = 35;
+constexpr int8_t kCmdRunCode = 37;
 constexpr int8_t kCmdLoop = 39;
 // Item command kinds "stage clear", "status operation" and "code execution".
 constexpr int8_t kItemCmdStageClear = 2;
@@ -251,6 +252,16 @@ void AddHeroFlows(cCharaDef& hero)
     sound.m_vecParam = {kSoundShot};
     died.m_vecCmd.push_back(sound);
     hero.m_vecFlow.push_back(died);
+
+    // C1 counts the frames of play. The always trigger starts a flow at most
+    // once per displayed frame, and the command of time 0 ends it in the same
+    // sub-step, so it runs once a frame whatever the sub-step count.
+    cFlow count = MakeFlow(kTriggerAlways);
+    cFlowCmd code;
+    code.m_nKind = kCmdRunCode;
+    code.m_strText = "C1 = C1 + 1";
+    count.m_vecCmd.push_back(code);
+    hero.m_vecFlow.push_back(count);
 }
 
 cCharaDef MakeHero()
@@ -265,6 +276,7 @@ cCharaDef MakeHero()
     hero.m_nMhp = 3;
     hero.m_nPower = 1;
     hero.m_nCarryItem = -1;
+    hero.m_nAppearEffect = kBlinkCharaEffect;
     AddHeroFlows(hero);
     return hero;
 }
@@ -280,6 +292,7 @@ cCharaDef MakeEnemy(const char* name, int16_t chip, int8_t moveKind, int16_t spe
     e.m_nPower = 1;
     e.m_nGetsc = 100;
     e.m_nBodyHitEffect = kSparkEffect;
+    e.m_nDeathEffect = kBurstCharaEffect;
     e.m_nCarryItem = -1;
     cFlow walk = MakeFlow(kTriggerAlways);
     walk.m_vecCmd.push_back(MoveCmd(moveKind, kDirFront, speed));
@@ -339,6 +352,7 @@ cCharaDef MakeCircler()
 {
     cCharaDef e = MakeEnemy("Circler", 2, kCmdCircleMove, 0);
     e.m_nFlight = 1;
+    e.m_nGiant = 2;
     cFlowCmd& circle = e.m_vecFlow[0].m_vecCmd[0];
     circle.m_nTime = 30;
     circle.m_spMove->m_nHoming = 2;  // radius in half blocks
@@ -351,6 +365,11 @@ cCharaDef MakeHomer()
 {
     cCharaDef e = MakeEnemy("Homer", 2, kCmdHomingMove, 15);
     e.m_nFlight = 1;
+    // Unhurt by anything, highlighted (blend 3) and marked so the player sees it.
+    e.m_nInvincible = 1;
+    e.m_nInvincibleOpt = 3;
+    e.m_nMarkShow = 1;
+    e.m_nMark = 1;
     cFlowCmd& home = e.m_vecFlow[0].m_vecCmd[0];
     home.m_nTime = 10;
     home.m_spMove->m_nTargetSlot = 0;
@@ -679,6 +698,7 @@ bool WriteStage()
     s.m_bTimeLimit = 1;
     s.m_nTimeLimit = 300;
     s.m_nBgm = kBgmStage;
+    s.m_nBgmOption = 1;  // the stage music loops for as long as the stage lasts
     s.m_bLivesCaption = 1;  // area caption with the part number
     s.m_bStartCaption = 1;
     s.m_vecResultKinds.assign(kResultKindCount, 1);  // every result on the clear screen
