@@ -152,3 +152,26 @@ TEST_F(ItemCmds, ChangeFlowWaitsForTheHerosFlowStep)
 }
 
 }  // namespace
+
+// An item whose commands hand out the item itself: the lists run 16 deep,
+// the 17th is skipped with one log line, and each level goes on after it.
+TEST_F(ItemCmds, GetItemOfItselfStopsAtTheNestingBound)
+{
+    constexpr int8_t kGetItem = 10;
+    std::vector<cFlowCmd> cmds = {ItemCmd(kGetItem, {1, 1}), ChangeFlowCmd(0, 0)};
+    Stage.m_vecItemPal.assign(2, cItemDef());
+    Stage.m_vecItemPal[1].m_vecCmd = cmds;
+    EXPECT_EQ(RunItemCmds(Hero(), cmds), kItemGoOn);
+    EXPECT_EQ(Hero().m_vFlowRun.size(), 2u + kMaxItemCmdNesting);
+    const std::string log = m_env->Log();
+    const std::string line = "item commands nested deeper than 16";
+    const size_t at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos);
+    EXPECT_EQ(m_scene.m_scene.m_nStageRequest, 0);
+    // The bound is left behind: a plain list runs again.
+    std::vector<cFlowCmd> one = {ChangeFlowCmd(0, 0)};
+    EXPECT_EQ(RunItemCmds(Hero(), one), kItemGoOn);
+    EXPECT_EQ(Hero().m_vFlowRun.size(), 3u + kMaxItemCmdNesting);
+    Stage.m_vecItemPal.clear();
+}

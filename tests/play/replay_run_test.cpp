@@ -130,6 +130,38 @@ TEST_F(ReplayRunTest, PlaybackRepeatsTheRecordedPlayFrameByFrame)
     EXPECT_EQ(test::ReadFile(dir_.Path() / "b2.log"), test::ReadFile(dir_.Path() / "b.log"));
 }
 
+// A small stage walked to its goal, taking a coin on the way; after the clear
+// screen the same stage starts again and F2 saves the cleared play. Played
+// back, it takes the coin and reaches the clear on the same frames.
+TEST_F(ReplayRunTest, AClearedPlaySavedWithF2PlaysBackToItsClear)
+{
+    const std::string keysA = "100 Right down\n240 Right up\n300 Z down\n302 Z up\n430 F2 down\n431 F2 up\n";
+    auto a = Run(keysA, "--answer 'リプレイファイルの保存=clear.rpl4_786' data/stg4/c01-1.stg4_000", 470, "a.log");
+    ASSERT_EQ(a.code, 0) << a.log;
+    ASSERT_TRUE(fs::exists(dir_.Path() / "user_data/rpl4/clear.rpl4_786")) << a.log;
+    const std::vector<LogLine> linesA = Log("a.log");
+    const auto passesA = PlayPasses(linesA);
+    ASSERT_GE(passesA.size(), 2u);
+    auto clearedAt = [](const std::vector<LogLine>& lines) {
+        auto it = std::find_if(lines.begin(), lines.end(), [](const LogLine& l) { return l.state == 4; });
+        return it == lines.end() ? uint64_t{0} : it->frame;
+    };
+    const uint64_t clearA = clearedAt(linesA);
+    ASSERT_GT(clearA, 0u);
+
+    const std::string keysB = "100 Z down\n102 Z up\n300 Z down\n302 Z up\n";
+    for (const char* log : {"b.log", "b2.log"}) {
+        auto b = Run(keysB, "--replay user_data/rpl4/clear.rpl4_786", 330, log);
+        ASSERT_EQ(b.code, 0) << b.log;
+        const std::vector<LogLine> linesB = Log(log);
+        const auto passesB = PlayPasses(linesB);
+        ASSERT_FALSE(passesB.empty());
+        EXPECT_EQ(passesB[0], passesA[0]);
+        EXPECT_EQ(clearedAt(linesB), clearA);
+    }
+    EXPECT_EQ(test::ReadFile(dir_.Path() / "b2.log"), test::ReadFile(dir_.Path() / "b.log"));
+}
+
 TEST_F(ReplayRunTest, ARefusedReplayEndsTheRunAfterItsBox)
 {
     test::WriteFile(dir_.Path() / "user_data" / "rpl4" / "bad.rpl4_786", std::string("\x12\x03\x00\x00", 4));

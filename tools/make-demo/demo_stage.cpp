@@ -801,6 +801,34 @@ void AddBackgrounds(cStage& s)
     s.m_vecBackground = {sky, hills, clouds, grass};
 }
 
+// Objects are made and kept only within the camera's reach (640 dots plus
+// these, on both axes): here the whole map with its margins, as an author
+// sets them. Without it a hero standing on a stage's bottom rows is out.
+void SetCreationArea(cStage& s)
+{
+    s.m_nScrollExtraX = std::max((s.m_nWidth + 20) * 32 - 640, 0);
+    s.m_nScrollExtraY = std::max((s.m_nHeight + 20) * 32 - 640, 0);
+}
+
+// The hero's body box shown as an outline (filled, it would hide the hero), a
+// walker near the goal carrying a coin (its balloon shows it) and a coin above
+// it with mark 1.
+void AddDrawingShowcase(cStage& s)
+{
+    constexpr int kBodyBox = 1;
+    constexpr int kOutline = 2;
+    s.m_anBoxShow[kBodyBox] = kOutline;
+    s.m_anBoxColour[kBodyBox] = 2;
+    cItemDef marked = Placed(s.m_vecItemPal, kItemCoin, 53, 8);
+    marked.m_nMarkShow = 1;
+    marked.m_nMark = 1;
+    s.m_vecItemPlace.push_back(marked);
+    s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, 53, kStageHeight - 3));
+    cCharaDef carrier = Placed(s.m_vecCharaPal, kCharaWalker, 53, kStageHeight - 3);
+    carrier.m_nCarryItem = static_cast<int32_t>(s.m_vecItemPlace.size()) - 1;
+    s.m_vecCharaPlace.push_back(carrier);
+}
+
 }  // namespace
 
 bool WriteStage()
@@ -810,10 +838,7 @@ bool WriteStage()
     s.m_strName = kStageName;
     s.m_nWidth = kStageWidth;
     s.m_nHeight = kStageHeight;
-    // Objects are made only within the camera's reach (640 dots plus these):
-    // here the whole map with its margins, as an author of a wide stage sets them.
-    s.m_nScrollExtraX = (kStageWidth + 20) * 32 - 640;
-    s.m_nScrollExtraY = std::max((kStageHeight + 20) * 32 - 640, 0);
+    SetCreationArea(s);
     s.m_bTimeLimit = 1;
     s.m_nTimeLimit = 300;
     s.m_nTimeWarning = 30;
@@ -832,6 +857,7 @@ bool WriteStage()
     goal.insert(goal.begin(), PresentCmd(kCmdGameWait, {20}, true));
     PlaceBlocks(s);
     PlaceObjects(s);
+    AddDrawingShowcase(s);
     s.Validate();
     if (!MakeProjectFolders(kStageFile) || !s.SaveFile(kStageFile)) {
         std::fprintf(stderr, "make-demo: cannot write %s\n", kStageFile);
@@ -853,6 +879,7 @@ bool WriteSmallStage(const char* file, const std::string& name, int32_t timeLimi
     s.m_strName = name;
     s.m_nWidth = kChallengeWidth;
     s.m_nHeight = kStageHeight;
+    SetCreationArea(s);
     s.m_bTimeLimit = 1;
     s.m_nTimeLimit = timeLimit;
     s.m_nBgm = kBgmStage;

@@ -1,0 +1,109 @@
+// Stages played headless to their goal: the clear caption, the result panel,
+// the ranking entry and table of a stage started from the command line, and a
+// challenge stage started from the title's list that comes back to the list.
+// Each run is made twice and must give the same frames and state log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../shell/shell_fixture.h"
+#include "../support/golden.h"
+#include "../tools/demo_fixture.h"
+#include "platform/png.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Walks right from the start to the goal of a small demo stage.
+constexpr const char* kWalkToGoal = "100 Right down\n240 Right up\n";
+
+struct Shot {
+    int frame;
+    const char* golden;
+};
+
+fs::path MakeDemo(const test::TempDir& dir)
+{
+    const fs::path tool = demotest::BuildDir() / "make-demo";
+    EXPECT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir.Path().string() + "' >/dev/null"), 0);
+    return dir.Path();
+}
+
+std::string ShotArgs(const std::vector<Shot>& shots)
+{
+    std::string args;
+    for (const Shot& s : shots) args += " --shot " + std::to_string(s.frame) + ":" + s.golden + ".png";
+    return args;
+}
+
+// Runs twice from the same files; the frames, the state log and the given
+// saved file must be alike on both runs and the frames match their goldens.
+void RunTwiceAndCheck(const fs::path& dir, const std::string& args, int frames, const std::vector<Shot>& shots,
+                      const fs::path& saved)
+{
+    std::vector<std::string> first;
+    for (int run = 0; run < 2; ++run) {
+        fs::remove_all(dir / "user_data");
+        const test::RunResult r = test::RunRuntime(dir, "", args + ShotArgs(shots) + " --state-log log.txt", frames);
+        ASSERT_EQ(r.code, 0) << r.log;
+        std::vector<std::string> outputs = {test::ReadFile(dir / "log.txt"), test::ReadFile(dir / saved)};
+        for (const Shot& s : shots) outputs.push_back(test::ReadFile(dir / (std::string(s.golden) + ".png")));
+        for (const std::string& o : outputs) ASSERT_FALSE(o.empty());
+        if (run == 0) first = outputs;
+        else EXPECT_EQ(outputs, first);
+    }
+    for (const Shot& s : shots) {
+        int32_t w = 0, h = 0;
+        std::vector<uint32_t> px;
+        ASSERT_TRUE(plat::ReadPng((dir / (std::string(s.golden) + ".png")).string(), w, h, px));
+        EXPECT_EQ(test::CheckGolden("play", s.golden, px, w, h), "");
+    }
+}
+
+// The last state-log line: its second column is "scene" outside the game.
+std::string LastLine(const fs::path& log)
+{
+    const std::string text = test::ReadFile(log);
+    const size_t end = text.find_last_not_of('\n');
+    const size_t start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+// Free play of a stage file: F3 enters the ranking, the name is typed into
+// the name-entry dialog, V switches the table's kind and confirm goes on to
+// the same stage again.
+TEST(StageClearRun, CaptionPanelRankingEntryAndTable)
+{
+    test::TempDir tmp;
+    const fs::path dir = MakeDemo(tmp);
+    test::WriteFile(dir / "keys.txt", std::string(kWalkToGoal) +
+                                          "300 F3 down\n305 F3 up\n360 V down\n363 V up\n420 Z down\n423 Z up\n");
+    const std::vector<Shot> shots = {{250, "clear_caption_d3d32"},
+                                     {290, "clear_panel_d3d32"},
+                                     {340, "clear_table_score_d3d32"},
+                                     {400, "clear_table_time_d3d32"}};
+    RunTwiceAndCheck(dir, "--input keys.txt --answer 登録名=ABC data/stg4/c01-1.stg4_000", 470, shots,
+                     "user_data/free/c01.rkg");
+    // After confirm the stage starts again from its intro.
+    const std::string last = LastLine(dir / "log.txt");
+    EXPECT_EQ(last.substr(0, 13), "470 424.5000 ") << last;
+}
+
+// Title → challenge → the list → the first stage played to its goal → back on
+// the list with the second stage listed and the cursor on the first.
+TEST(StageClearRun, ChallengeStageFromTheListComesBackToTheList)
+{
+    test::TempDir tmp;
+    const fs::path dir = MakeDemo(tmp);
+    test::WriteFile(dir / "keys.txt",
+                    "60 Down down\n62 Down up\n70 Down down\n72 Down up\n80 Z down\n82 Z up\n150 Z down\n152 Z up\n"
+                    "260 Right down\n420 Right up\n480 Z down\n483 Z up\n");
+    RunTwiceAndCheck(dir, "--input keys.txt --answer 登録名=ABC", 600, {{590, "challenge_list_after_clear_d3d32"}},
+                     "user_data/challenge/Challenge.dat");
+    EXPECT_EQ(LastLine(dir / "log.txt"), "600 scene 3");
+}
+
+}  // namespace
