@@ -131,10 +131,15 @@ void BM_FrameDirect3D32(benchmark::State& s) { Frame(s, true, 32, false); }
 void BM_FrameDirect3D32Batched(benchmark::State& s) { Frame(s, true, 32, true); }
 void BM_FrameDirectDraw8(benchmark::State& s) { Frame(s, false, 8, false); }
 void BM_FrameDirectDraw32(benchmark::State& s) { Frame(s, false, 32, false); }
+// Full screen at 16 bits: the device converts every texel and target pixel.
+void BM_FrameDirect3D16(benchmark::State& s) { Frame(s, true, 16, false); }
+void BM_FrameDirectDraw16(benchmark::State& s) { Frame(s, false, 16, false); }
 
 void BM_BlitDirect3D32(benchmark::State& s) { Blit(s, true, 32); }
 void BM_BlitDirectDraw8(benchmark::State& s) { Blit(s, false, 8); }
 void BM_BlitDirectDraw32(benchmark::State& s) { Blit(s, false, 32); }
+void BM_BlitDirect3D16(benchmark::State& s) { Blit(s, true, 16); }
+void BM_BlitDirectDraw16(benchmark::State& s) { Blit(s, false, 16); }
 
 // The demo project written by make-demo (built beside this program), its
 // fixed pictures loaded as start-up loads them, and 100 characters of
@@ -261,9 +266,13 @@ BENCHMARK(BM_FrameDirect3D32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameDirect3D32Batched)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameDirectDraw8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameDirectDraw32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameDirect3D16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameDirectDraw16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BlitDirect3D32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BlitDirectDraw8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BlitDirectDraw32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlitDirect3D16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlitDirectDraw16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextDirect3D32Cached)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextDirect3D32Uncached)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextDirectDraw8Cached)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "graphics/dd_colour.h"
 #include "graphics/dd_context.h"
 #include "graphics/dd_raster.h"
 #include "graphics/dd_scene.h"
@@ -127,7 +128,7 @@ void DDEndBatch()
             if (alive && DDBeginScene() && DDSetRenderTarget(0, dst)) {
                 cPixelBuffer& target = *dst->lpDT->lpSurface;
                 if (first.flags == 0 && src->lpDT->bTransmit) {
-                    DWORD c = dst == &BackBuffer ? lpDTCon->dwBackTransparent : lpDTCon->dwTransparent;
+                    DWORD c = dd::ClearValue(target, dst == &BackBuffer ? lpDTCon->dwBackTransparent : lpDTCon->dwTransparent);
                     for (size_t k = i; k < end; ++k) dd::RasterClear(target, recs[k].x, recs[k].y, recs[k].w, recs[k].h, c);
                 }
                 for (size_t k = i; k < end; ++k) {

@@ -92,6 +92,39 @@ std::array<BYTE, 256> TintIndexMap(const BYTE* table, int32_t palNum, int32_t st
     return result;
 }
 
+// The 16-bit tint. Direct3D: the colour scaled to the texture's widths;
+// strength 1 halves toward it (on the full-screen back buffer green is the
+// plain sum, which fills its 6-bit channel), the others weigh source and
+// colour. DirectDraw: the entry (at the display's widths) and the source are
+// widened to 8 bits, halved toward each other strength times and narrowed.
+void Tint16(dd::cPixelPair& pair, const dd::cFmt16& fmt, const PALETTEENTRY& e, int32_t strength, bool trans)
+{
+    const uint32_t entry[3] = {e.peRed, e.peGreen, e.peBlue};
+    uint32_t colour[3];
+    for (int32_t k = 0; k < 3; ++k)
+        colour[k] = fmt.kDirectDraw ? entry[k] * 255 / fmt.Mask(k) : entry[k] * fmt.Mask(k) / 255;
+    const double f = PixelFactor(strength);
+    const int32_t halvings = std::clamp(strength, 0, 9);
+    EachPixel(pair, [&](uint32_t s, uint32_t& d) {
+        if (trans && fmt.Transparent(s)) return;
+        const dd::cRGB v = fmt.Decode(s);
+        uint32_t ch[3] = {v.r, v.g, v.b};
+        if (fmt.kDirectDraw) {
+            const dd::cRGB wide = fmt.Widen(v);
+            ch[0] = wide.r, ch[1] = wide.g, ch[2] = wide.b;
+            for (int32_t k = 0; k < 3; ++k)
+                for (int32_t n = 0; n < halvings; ++n) ch[k] = (ch[k] + colour[k]) >> 1;
+            d = fmt.Encode(fmt.Narrow(dd::cRGB{ch[0], ch[1], ch[2]}), d);
+        } else if (strength == 1) {
+            const uint32_t g = fmt.bFullScreenBack ? ch[1] + colour[1] : (ch[1] + colour[1]) >> 1;
+            d = fmt.EncodeWide(dd::cRGB{(ch[0] + colour[0]) >> 1, g, (ch[2] + colour[2]) >> 1}, d);
+        } else {
+            for (int32_t k = 0; k < 3; ++k) ch[k] = static_cast<uint32_t>(f * ch[k] + (1.0 - f) * colour[k]);
+            d = fmt.Encode(dd::cRGB{ch[0], ch[1], ch[2]}, d);
+        }
+    });
+}
+
 }  // namespace
 
 bool DDBltAlpha(DDSURFACEDATA* dst, int32_t x, int32_t y, int32_t w, int32_t h, DDSURFACEDATA* src, int32_t sx, int32_t sy,
@@ -116,15 +149,20 @@ bool DDBltAlpha(DDSURFACEDATA* dst, int32_t x, int32_t y, int32_t w, int32_t h, 
         if constexpr (F::kChannels) {
             EachPixel(pair, [&](uint32_t s, uint32_t& d) {
                 if (trans && fmt.Transparent(s)) return;
-                // DirectDraw: a pixel of the transmit colour below takes the source.
-                if constexpr (std::is_same_v<F, dd::cFmtDD32>) {
+                if (fmt.kDirectDraw) {
+                    // A pixel of the transmit colour below takes the source;
+                    // others mix at 8 bits a channel.
                     if (fmt.Transparent(d)) {
-                        d = F::Copy(s, d);
+                        d = fmt.Copy(s, d);
                         return;
                     }
+                    const dd::cRGB a = fmt.Widen(fmt.Decode(s)), b = fmt.Widen(fmt.Decode(d));
+                    d = fmt.Encode(fmt.Narrow(dd::cRGB{(a.r + b.r) >> 1, (a.g + b.g) >> 1, (a.b + b.b) >> 1}), d);
+                    return;
                 }
-                const dd::cRGB a = F::Decode(s), b = F::Decode(d);
-                d = F::Encode(dd::cRGB{(a.r + b.r) >> 1, (a.g + b.g) >> 1, (a.b + b.b) >> 1}, d);
+                // Direct3D mixes at the destination's own channel widths.
+                const dd::cRGB a = fmt.ToDstWidth(fmt.Decode(s)), b = fmt.DecodeDst(d);
+                d = fmt.EncodeWide(dd::cRGB{(a.r + b.r) >> 1, (a.g + b.g) >> 1, (a.b + b.b) >> 1}, d);
             });
         } else if (blendTable) {
             EachPixel(pair, [&](uint32_t s, uint32_t& d) {
@@ -169,11 +207,15 @@ bool DDBlendColor(DDSURFACEDATA* dst, int32_t x, int32_t y, int32_t w, int32_t h
         using F = std::decay_t<decltype(fmt)>;
         if constexpr (F::kChannels) {
             if (!palette) return;
+            if constexpr (F::kSixteen) {
+                Tint16(pair, fmt, palette[palNum], strength, trans);
+                return;
+            }
             const cChannelMap maps = TintMaps(palette[palNum], strength, lpDTCon != nullptr);
             EachPixel(pair, [&](uint32_t s, uint32_t& d) {
                 if (trans && fmt.Transparent(s)) return;
-                const dd::cRGB c = F::Decode(s);
-                d = F::Encode(dd::cRGB{maps[0][c.r], maps[1][c.g], maps[2][c.b]}, d);
+                const dd::cRGB c = fmt.Decode(s);
+                d = fmt.Encode(dd::cRGB{maps[0][c.r], maps[1][c.g], maps[2][c.b]}, d);
             });
         } else {
             if (!blendTable && strength > 0) return;

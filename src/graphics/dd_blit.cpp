@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/dd_batch.h"
+#include "graphics/dd_colour.h"
 #include "graphics/dd_context.h"
 #include "graphics/dd_raster.h"
 #include "graphics/dd_scene.h"
@@ -151,7 +152,8 @@ void Draw3DD3D(DDSURFACEDATA* dst, int32_t x, int32_t y, int32_t w, int32_t h, D
         if (!DDBeginScene() || !DDSetRenderTarget(0, dst)) return;
         cPixelBuffer& target = *dst->lpDT->lpSurface;
         if (flags == 0 && src->lpDT->bTransmit)
-            dd::RasterClear(target, x, y, w, h, dst == &BackBuffer ? lpDTCon->dwBackTransparent : lpDTCon->dwTransparent);
+            dd::RasterClear(target, x, y, w, h,
+                            dd::ClearValue(target, dst == &BackBuffer ? lpDTCon->dwBackTransparent : lpDTCon->dwTransparent));
         dd::RasterQuad(target, x, y, w, h, *src->lpDT->lpSurface, sx, sy, sw, sh, lpDTCon->dwDiffuse, lpDTCon->nColorOp,
                        lpDTCon->nAlphaOp);
         DDSetRenderTarget(0, lpDTCon->lpHomeTarget);

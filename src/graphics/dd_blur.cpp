@@ -36,7 +36,7 @@ void Blur(dd::cPixelPair& pair, const F& fmt, int32_t rx, int32_t ry, bool trans
         for (int32_t i = 0; i < cols; ++i, c += 4) {
             uint32_t p = s[i];
             if (trans && fmt.Transparent(p)) continue;
-            dd::cRGB v = F::Decode(p);
+            dd::cRGB v = fmt.Decode(p);
             if (sign > 0) {
                 c[0] += v.r, c[1] += v.g, c[2] += v.b, c[3] += 1;
             } else {
@@ -69,7 +69,7 @@ void Blur(dd::cPixelPair& pair, const F& fmt, int32_t rx, int32_t ry, bool trans
             dd::cRGB avg{static_cast<uint32_t>((prefix[b].v[0] - prefix[a].v[0]) / n),
                          static_cast<uint32_t>((prefix[b].v[1] - prefix[a].v[1]) / n),
                          static_cast<uint32_t>((prefix[b].v[2] - prefix[a].v[2]) / n)};
-            *d = F::Encode(avg, *d);
+            *d = fmt.Encode(avg, *d);
         }
     }
 }

@@ -24,3 +24,12 @@ void DDSetDisplayPalette(int32_t first, int32_t count, const PALETTEENTRY* entri
 // file dialog is open, and the current palette's again once it has closed.
 // Nothing happens in any other mode.
 void DDFileDlgPalette(bool bOpen);
+
+namespace dd {
+// A colour of 8-bit channels as a pixel of the display (DirectDraw 16), each
+// channel scaled as value x mask / 255.
+DWORD ScaleToDisplay(DWORD red, DWORD green, DWORD blue);
+// The value the device's clear writes into target for colour (0xAARRGGBB; at
+// 16 bits the back-buffer transmit colour is laid out from its 5-bit channels).
+uint32_t ClearValue(const cPixelBuffer& target, DWORD colour);
+}  // namespace dd

@@ -42,15 +42,15 @@ void cDDPalette::SetEntries(int32_t first, int32_t count, const PALETTEENTRY* en
 
 namespace {
 
-// The primary surface's layout at 32 bits.
-constexpr DWORD kPrimaryMasks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
-constexpr int32_t kPrimaryBitCount = 32;
+// The primary surface's layouts: 5-6-5 at 16 bits, 8-8-8 at 32.
+constexpr DWORD kPrimaryMasks32[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
+constexpr DWORD kPrimaryMasks16[3] = {0xF800, 0x07E0, 0x001F};
 
 // A surface the device owns directly (primary, attached back buffer).
 void MakeDeviceSurface(DDSURFACEDATA& sd, int32_t width, int32_t height, int32_t memType)
 {
     DDAllocSurfaceData(&sd);
-    sd.lpDDS->pixels = cPixelBuffer(width, height, 0);
+    sd.lpDDS->pixels = cPixelBuffer(width, height, 0, DDSurfaceFormat());
     sd.nWidth = sd.nTexWidth = width;
     sd.nHeight = sd.nTexHeight = height;
     sd.nDDMemType = memType;
@@ -68,15 +68,26 @@ bool InitD3D()
     c.bPow2 = (c.d3dCaps.TextureCaps & 2) != 0;
     c.bSquareOnly = (c.d3dCaps.TextureCaps & 0x20) != 0;
     c.bDynamicTextures = 1;
-    if (p.nBpp != 32) return false;
-    c.fmtBackBuffer = c.fmtDisplay = D3DFMT_X8R8G8B8;
-    c.fmtTexture = D3DFMT_A8R8G8B8;
-    ChannelMasks = CHANNELMASKS{{16, 8, 0, 24}, {255, 255, 255, 255}};
+    if (p.nBpp == 32) {
+        c.fmtBackBuffer = c.fmtDisplay = D3DFMT_X8R8G8B8;
+        c.fmtTexture = D3DFMT_A8R8G8B8;
+        ChannelMasks = CHANNELMASKS{{16, 8, 0, 24}, {255, 255, 255, 255}};
+    } else if (p.nBpp == 16) {
+        c.fmtBackBuffer = c.fmtDisplay = p.nWindowMode == 0 ? D3DFMT_R5G6B5 : D3DFMT_A1R5G5B5;
+        c.fmtTexture = D3DFMT_A1R5G5B5;
+        ChannelMasks = CHANNELMASKS{{10, 5, 0, 15}, {31, 31, 31, 1}};
+        BackBufferChannels =
+            p.nWindowMode == 0 ? CHANNELMASKS{{11, 5, 0, 16}, {31, 63, 31, 0}} : ChannelMasks;
+    } else {
+        return false;
+    }
     lpDevice = new cSoftDevice();
     // X8R8G8B8: the screen is opaque black until something is drawn on it.
-    lpDevice->backBuffer = cPixelBuffer(p.nWidth, p.nHeight, 0xFF000000);
+    if (p.nBpp == 32) lpDevice->backBuffer = cPixelBuffer(p.nWidth, p.nHeight, 0xFF000000);
+    else lpDevice->backBuffer = cPixelBuffer(p.nWidth, p.nHeight, 0, DDPixelFormatOf(c.fmtBackBuffer));
+    lpDevice->lpRenderTarget = &lpDevice->backBuffer;
     RunLog("Device HAL-HARD");
-    RunLog("X8R8G8B8");
+    RunLog(c.fmtBackBuffer == D3DFMT_X8R8G8B8 ? "X8R8G8B8" : c.fmtBackBuffer == D3DFMT_R5G6B5 ? "R5G6B5" : "A1R5G5B5");
     DDSetRenderStates();
     DDResetDiffuse();
     DDResetColorOp();
@@ -109,7 +120,7 @@ int32_t InitFullScreen(int32_t width, int32_t height, int32_t bpp)
 {
     DDWorkSD.nDDMemType = 1;
     lpDD = new cDirectDraw();
-    if (bpp != 8 && bpp != 32) {
+    if (bpp != 8 && bpp != 16 && bpp != 32) {
         RunLog("SetDisplayMode Err");
         return 3;
     }
@@ -128,7 +139,7 @@ int32_t InitWindow(int32_t width, int32_t height, int32_t bpp)
     // Our window shows frames of any depth, so the "desktop" has the game's depth.
     nDesktopBpp = bpp;
     lpDD = new cDirectDraw();
-    if (bpp != 8 && bpp != 32) {
+    if (bpp != 8 && bpp != 16 && bpp != 32) {
         RunLog("Primary CreateSurface Err");
         return 4;
     }
@@ -188,13 +199,31 @@ bool DDCheckInitErr(int32_t code)
 void DDGetPixelFormat(CHANNELMASKS& channels)
 {
     if (lpDTCon) return;
+    const bool bits16 = (DDInitParams.nWindowMode == 0 ? DDInitParams.nBpp : nDesktopBpp) == 16;
+    const DWORD* masks = bits16 ? kPrimaryMasks16 : kPrimaryMasks32;
+    const int32_t bitCount = bits16 ? 16 : 32;
     for (int32_t c = 0; c < 3; ++c) {
-        DWORD mask = kPrimaryMasks[c];
+        DWORD mask = masks[c];
         int32_t shift = 0;
-        while (shift < kPrimaryBitCount && !(mask >> shift & 1)) ++shift;
-        channels.nShift[c] = shift < kPrimaryBitCount ? shift : 0;
-        channels.dwMask[c] = shift < kPrimaryBitCount ? mask >> shift : 0;
+        while (shift < bitCount && !(mask >> shift & 1)) ++shift;
+        channels.nShift[c] = shift < bitCount ? shift : 0;
+        channels.dwMask[c] = shift < bitCount ? mask >> shift : 0;
     }
+}
+
+int32_t DDPixelFormatOf(D3DFORMAT format)
+{
+    switch (format) {
+    case D3DFMT_A1R5G5B5: return PIXFMT_A1R5G5B5;
+    case D3DFMT_R5G6B5: return PIXFMT_R5G6B5;
+    default: return PIXFMT_ARGB32;
+    }
+}
+
+int32_t DDSurfaceFormat()
+{
+    if (lpDTCon) return DDPixelFormatOf(lpDTCon->fmtTexture);
+    return DDInitParams.nBpp == 16 ? PIXFMT_R5G6B5 : PIXFMT_ARGB32;
 }
 
 bool DDInit(int32_t useD3D, HWND hWnd, int32_t width, int32_t height, int32_t bpp, int32_t vsync, int32_t windowMode,
@@ -202,11 +231,9 @@ bool DDInit(int32_t useD3D, HWND hWnd, int32_t width, int32_t height, int32_t bp
             cPictureDef* pictureTable, int32_t tableCount, int32_t reserved)
 {
     (void)reserved;
-    if (bpp == 16) {
-        RunLog("Bpp=16: 16-bit colour is drawn at 32 bits");
-        bpp = 32;
-    }
     DDINITPARAMS& p = DDInitParams;
+    // A failed Direct3D start must not leave its alpha channel to DirectDraw.
+    ChannelMasks = BackBufferChannels = CHANNELMASKS{};
     p.bUseD3D = useD3D ? 1 : 0;
     p.hWnd = hWnd;
     p.nWidth = width;

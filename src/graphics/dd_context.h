@@ -13,7 +13,7 @@ struct DDINITPARAMS {
     int32_t bRendererUp = 0;
     HWND hWnd = nullptr;
     int32_t nWidth = 0, nHeight = 0;
-    int32_t nBpp = 0;  // the depth drawn at: 8 or 32 (16 is drawn at 32)
+    int32_t nBpp = 0;  // 8, 16 or 32
     int32_t nBytesPerPixel = 0;
     int32_t nWindowMode = 0;
     int32_t nBackBufferMode = 0;
@@ -45,12 +45,41 @@ struct D3DCAPS9 {
     DWORD TextureCaps = 0;  // no power-of-two or square-only rule
 };
 
-// The software device behind the Direct3D personality.
+// Results of the device's cooperative-level test.
+constexpr int32_t D3D_OK = 0;
+constexpr int32_t D3DERR_DEVICELOST = static_cast<int32_t>(0x88760868u);
+constexpr int32_t D3DERR_DEVICENOTRESET = static_cast<int32_t>(0x88760869u);
+
+// The software device behind the Direct3D personality. It is lost only when
+// the display-loss aid says so; its cooperative-level test then answers
+// "lost, not resettable yet" nResetRefusals times before a reset may succeed.
 struct cSoftDevice {
     cPixelBuffer backBuffer;
     cPixelBuffer* lpRenderTarget = nullptr;
     int32_t bInScene = 0;
     uint32_t nScenes = 0;  // BeginScene calls so far
+    int32_t bLost = 0;
+    int32_t nResetRefusals = 0;
+    uint32_t nResets = 0;
+
+    int32_t TestCooperativeLevel()
+    {
+        if (!bLost) return D3D_OK;
+        if (nResetRefusals > 0) {
+            --nResetRefusals;
+            return D3DERR_DEVICELOST;
+        }
+        return D3DERR_DEVICENOTRESET;
+    }
+    bool Reset()
+    {
+        if (!bLost || nResetRefusals > 0) return !bLost;
+        bLost = 0;
+        bInScene = 0;
+        lpRenderTarget = &backBuffer;
+        ++nResets;
+        return true;
+    }
 };
 
 struct cDTCon {
@@ -116,6 +145,10 @@ void DDEnd();
 void DDSetRenderStates();
 bool DDCheckInitErr(int32_t code);
 void DDGetPixelFormat(CHANNELMASKS& channels);
+// The buffer layout of a Direct3D format, and of the surfaces the library
+// makes now (textures under Direct3D, every surface under DirectDraw).
+int32_t DDPixelFormatOf(D3DFORMAT format);
+int32_t DDSurfaceFormat();
 
 // True while the Direct3D personality is active.
 inline bool DDIsD3D() { return lpDTCon != nullptr; }

@@ -50,10 +50,10 @@ void DDFillRectColor(DDSURFACEDATA* sd, int32_t x, int32_t y, int32_t w, int32_t
     cPixelBuffer& px = *sd->lpDT->lpSurface;
     if (sd->lpDT->bRenderTarget) {
         DWORD transparent = sd == &BackBuffer ? lpDTCon->dwBackTransparent : lpDTCon->dwTransparent;
-        if (sd->lpDT->bTransmit && DDInitParams.nBpp == 32 && colour == transparent) {
+        if (sd->lpDT->bTransmit && (DDInitParams.nBpp == 16 || DDInitParams.nBpp == 32) && colour == transparent) {
             // Exactly transparent, not blended.
             if (!DDBeginScene() || !DDSetRenderTarget(0, sd)) return;
-            dd::RasterClear(px, x, y, w, h, colour);
+            dd::RasterClear(px, x, y, w, h, dd::ClearValue(px, colour));
             DDSetRenderTarget(0, lpDTCon->lpHomeTarget);
         } else if (dd::FillBatchOpen()) {
             dd::FillBatchRecord(sd, x, y, w, h, colour);
@@ -63,6 +63,16 @@ void DDFillRectColor(DDSURFACEDATA* sd, int32_t x, int32_t y, int32_t w, int32_t
             DDSetRenderTarget(0, lpDTCon->lpHomeTarget);
         }
         return;
+    }
+    if (px.Is16()) {
+        // Each channel scaled to its width, alpha to its one bit.
+        const CHANNELMASKS& c = ChannelMasks;
+        DWORD p = 0;
+        for (int32_t k = 0; k < 4; ++k) {
+            const int32_t from = k == CH_ALPHA ? 24 : 16 - 8 * k;
+            p |= ((colour >> from & 0xFF) * c.dwMask[k] / 255) << c.nShift[k];
+        }
+        colour = p;
     }
     dd::RasterClear(px, x, y, w, h, colour);
 }

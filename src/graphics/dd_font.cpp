@@ -93,6 +93,12 @@ plat::cFontFace* Font::Face() const { return lpDTCon ? lpFont.get() : hFont.get(
 DWORD Font::EnginePixel() const
 {
     if (!lpDTCon && DDInitParams.nBpp == 8) return static_cast<DWORD>(nColorNum) & 0xFF;
+    if (!lpDTCon && DDInitParams.nBpp == 16) {
+        // GDI keeps the top bits of each channel on a 16-bit surface.
+        const CHANNELMASKS& c = ChannelMasks;
+        auto put = [&c](DWORD v, int32_t k) { return (v * (c.dwMask[k] + 1) / 256) << c.nShift[k]; };
+        return put(dwColor >> 16 & 0xFF, CH_RED) | put(dwColor >> 8 & 0xFF, CH_GREEN) | put(dwColor & 0xFF, CH_BLUE);
+    }
     return dwColor;
 }
 
@@ -109,8 +115,16 @@ bool Font::Create(const char* face, int32_t width, int32_t height, int32_t pitch
     dwColor = 0;
     if (colorNum >= 0 && colorNum < 256) {
         const PALETTEENTRY& e = PaletteFile[colorNum];
-        dwColor = lpDTCon ? ARGB(255, e.peRed, e.peGreen, e.peBlue)
-                          : static_cast<DWORD>(e.peRed) << 16 | static_cast<DWORD>(e.peGreen) << 8 | e.peBlue;
+        if (lpDTCon) {
+            dwColor = ARGB(255, e.peRed, e.peGreen, e.peBlue);
+        } else if (DDInitParams.nBpp == 16) {
+            // The entry holds the display's channel widths: GDI takes 8 bits.
+            const CHANNELMASKS& c = ChannelMasks;
+            auto widen = [&c](DWORD v, int32_t k) { return c.dwMask[k] ? v * 255 / c.dwMask[k] : 0; };
+            dwColor = widen(e.peRed, CH_RED) << 16 | widen(e.peGreen, CH_GREEN) << 8 | widen(e.peBlue, CH_BLUE);
+        } else {
+            dwColor = static_cast<DWORD>(e.peRed) << 16 | static_cast<DWORD>(e.peGreen) << 8 | e.peBlue;
+        }
     }
     lpWindowSD = windowSD;
     nFrameWidth = frameWidth;

@@ -4,6 +4,7 @@
 
 #include "graphics/dd_clip.h"
 #include "graphics/dd_context.h"
+#include "graphics/dd_pixel16.h"
 #include "graphics/dd_raster.h"
 #include "graphics/dd_scene.h"
 #include "platform/font.h"
@@ -56,14 +57,18 @@ void EngineDrawChar(plat::cFontFace& face, DDSURFACEDATA* sd, int32_t x, int32_t
     const bool screen = sd == &BackBuffer || sd == &VirBackBuffer;
     if (d3d) DDBeginScene();
     uint32_t alpha = pixel >> 24;
+    const bool bits16 = px->Is16();
     for (int32_t py = c.top; py < c.bottom; ++py) {
         const uint8_t* cov = g.vCoverage.data() + static_cast<size_t>(py - y0) * static_cast<size_t>(g.nWidth) +
                              static_cast<size_t>(c.left - x0);
         uint32_t* row = px->Row(py) + c.left;
         for (int32_t i = 0; i < c.right - c.left; ++i) {
             if (!cov[i]) continue;
-            if (d3d) row[i] = Over((alpha * cov[i] + 127) / 255, pixel, row[i], screen);
-            else row[i] = pixel;
+            if (!d3d) row[i] = pixel;
+            else if (bits16)
+                row[i] = DeviceWrite(px->nFormat, Over((alpha * cov[i] + 127) / 255, pixel,
+                                                       DeviceRead(px->nFormat, row[i]), screen));
+            else row[i] = Over((alpha * cov[i] + 127) / 255, pixel, row[i], screen);
         }
     }
 }

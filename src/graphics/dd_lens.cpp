@@ -11,7 +11,7 @@ namespace {
 
 template <class F>
 void Lens(dd::cPixelPair& pair, const F& fmt, int64_t cx, int64_t cy, int64_t radius, int64_t strength, uint64_t sphere,
-          int64_t scx, int64_t scy, bool clear)
+          int64_t scx, int64_t scy, bool trans, bool clear)
 {
     const dd::cSpan& wr = pair.Writable();
     const dd::cSpan& rd = pair.Readable();
@@ -22,6 +22,8 @@ void Lens(dd::cPixelPair& pair, const F& fmt, int64_t cx, int64_t cy, int64_t ra
     const uint64_t r2max = static_cast<uint64_t>(radius) * static_cast<uint64_t>(radius);
     const uint64_t d2 = sphere * sphere;
     const bool clearD3D = clear && lpDTCon != nullptr;
+    // Only the Direct3D 16-bit lens asks the flag; the others always skip.
+    const bool skipAll = !(F::kSixteen && !fmt.kDirectDraw);
     const auto s = static_cast<double>(strength);
     for (int64_t dy = dy0; dy <= dy1; ++dy) {
         uint32_t* d = pair.DstAt(static_cast<int32_t>(cx + dx0), static_cast<int32_t>(cy + dy));
@@ -45,7 +47,7 @@ void Lens(dd::cPixelPair& pair, const F& fmt, int64_t cx, int64_t cy, int64_t ra
                 continue;
             }
             const uint32_t p = *pair.SrcAt(static_cast<int32_t>(u), static_cast<int32_t>(v));
-            if (!fmt.Transparent(p)) *d = p;
+            if (!(skipAll || trans) || !fmt.Transparent(p)) *d = fmt.Keep(p);
             else if (clearD3D) *d = 0;
         }
     }
@@ -54,7 +56,7 @@ void Lens(dd::cPixelPair& pair, const F& fmt, int64_t cx, int64_t cy, int64_t ra
 }  // namespace
 
 bool DDLens(DDSURFACEDATA* dst, int32_t cx, int32_t cy, int32_t radius, int32_t strength, DDSURFACEDATA* src, int32_t scx,
-            int32_t scy, int32_t /*transFlag*/, int32_t clearFlag)
+            int32_t scy, int32_t transFlag, int32_t clearFlag)
 {
     if (strength < 0 || radius < 0) return false;
     // In 64 bits: radius^2 + strength^2 needs up to 63.
@@ -65,6 +67,7 @@ bool DDLens(DDSURFACEDATA* dst, int32_t cx, int32_t cy, int32_t radius, int32_t 
     if (!pair.Lock(dst, src)) return false;
     pair.ClipWhole();
     if (pair.Writable().Empty() || pair.Readable().Empty()) return true;
-    pair.WithFormat([&](const auto& fmt) { Lens(pair, fmt, cx, cy, radius, strength, sphere, scx, scy, clearFlag == 1); });
+    pair.WithFormat([&](const auto& fmt) { Lens(pair, fmt, cx, cy, radius, strength, sphere, scx, scy, transFlag == 1, clearFlag == 1);
+    });
     return true;
 }

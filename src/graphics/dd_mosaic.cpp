@@ -25,7 +25,7 @@ void MosaicCorner(dd::cPixelPair& pair, const F& fmt, const dd::cSpan& cell, boo
     if (cell.c0 < rd.c0 || cell.c0 >= rd.c1 || cell.r0 < rd.r0 || cell.r0 >= rd.r1) return;
     const uint32_t p = *pair.SrcAt(cell.c0, cell.r0);
     if (trans && fmt.Transparent(p)) return;
-    FillCell(pair, cell.Meet(pair.Writable()), [&](uint32_t old) { return F::Copy(p, old); });
+    FillCell(pair, cell.Meet(pair.Writable()), [&](uint32_t old) { return fmt.Copy(p, old); });
 }
 
 // DirectDraw: a cell takes the average of its counted source pixels.
@@ -38,15 +38,16 @@ void MosaicAverage(dd::cPixelPair& pair, const F& fmt, const dd::cSpan& cell, bo
         const uint32_t* s = pair.SrcAt(part.c0, row);
         for (int32_t i = 0; i < part.Cols(); ++i) {
             if (trans && fmt.Transparent(s[i])) continue;
-            dd::cRGB v = F::Decode(s[i]);
+            // 16 bits: averaged at 8 bits a channel, then narrowed again.
+            dd::cRGB v = fmt.Widen(fmt.Decode(s[i]));
             sum[0] += v.r, sum[1] += v.g, sum[2] += v.b, ++n;
         }
     }
     if (n == 0) return;
-    const dd::cRGB avg{static_cast<uint32_t>(sum[0] / n), static_cast<uint32_t>(sum[1] / n),
-                       static_cast<uint32_t>(sum[2] / n)};
-    if (trans && fmt.Transparent(F::Pack(avg))) return;
-    FillCell(pair, cell.Meet(pair.Writable()), [&](uint32_t old) { return F::Encode(avg, old); });
+    const dd::cRGB avg = fmt.Narrow(dd::cRGB{static_cast<uint32_t>(sum[0] / n), static_cast<uint32_t>(sum[1] / n),
+                                             static_cast<uint32_t>(sum[2] / n)});
+    if (trans && fmt.Transparent(fmt.Pack(avg))) return;
+    FillCell(pair, cell.Meet(pair.Writable()), [&](uint32_t old) { return fmt.Encode(avg, old); });
 }
 
 template <class F>

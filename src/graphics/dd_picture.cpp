@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "graphics/dd_bitmap.h"
 #include "graphics/dd_blit.h"
+#include "graphics/dd_colour.h"
 #include "graphics/dd_context.h"
 #include "graphics/dd_raster.h"
 #include "graphics/dd_scene.h"
@@ -26,6 +27,28 @@ namespace {
 // Column (or row) i of a bitmap lands at this place of a surface with mirror
 // cells of w: each cell flipped in its own place.
 int32_t MirrorPlace(int32_t i, int32_t w) { return w > 0 ? w * (i / w + 1) - i % w - 1 : i; }
+
+// An opaque A1R5G5B5 texel of 0x00RRGGBB, channels scaled as value x 31 / 255.
+uint32_t To1555(uint32_t rgb)
+{
+    return 0x8000u | ((rgb >> 16 & 0xFF) * 31 / 255) << 10 | ((rgb >> 8 & 0xFF) * 31 / 255) << 5 | (rgb & 0xFF) * 31 / 255;
+}
+
+// A bitmap pixel on the 16-bit display. Only true-colour bitmaps map the key
+// colour to the transmit pixel; any other pixel that scales onto it is moved
+// by one, so that only key-coloured pixels are transparent.
+uint32_t ToDisplay16(uint32_t rgb, bool trueColour)
+{
+    const RGBTRIPLE& k = lpDDCon->rgbKey16;
+    const DWORD transmit = DDInitParams.dwTransmit;
+    if (trueColour && rgb == (static_cast<uint32_t>(k.rgbtRed) << 16 | k.rgbtGreen << 8 | k.rgbtBlue)) return transmit;
+    DWORD p = dd::ScaleToDisplay(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+    if (trueColour && p == transmit) {
+        const CHANNELMASKS& c = ChannelMasks;
+        p = (p >> c.nShift[CH_BLUE] & c.dwMask[CH_BLUE]) == c.dwMask[CH_BLUE] ? p - 1 : p + 1;
+    }
+    return p & 0xFFFF;
+}
 
 // Nearest entry of the display palette, for a true-colour bitmap shown in 8 bits.
 uint32_t NearestIndex(uint32_t rgb)
@@ -75,7 +98,8 @@ int32_t FromFileD3D(DDSURFACEDATA* sd, const char* file, int32_t transmit, int32
     DDAdjustTexSize(texW, texH);
     if (!DDCheckTexSize(texW, texH)) RunLogErr(SJ("上記の理由でテクスチャの描画が失敗する可能性があります。(%s)"), file);
     // File textures always carry the key: key-coloured pixels become fully transparent.
-    const RGBTRIPLE& k = lpDTCon->rgbTransmit;
+    const bool bits16 = DDInitParams.nBpp == 16;
+    const RGBTRIPLE& k = bits16 ? lpDTCon->rgbKey16 : lpDTCon->rgbTransmit;
     uint32_t key = static_cast<uint32_t>(k.rgbtRed) << 16 | k.rgbtGreen << 8 | k.rgbtBlue;
     (void)bpp;
     if (dt->nMemType == DTMEMORYTYPE_VIDEO_NORT) {
@@ -83,18 +107,28 @@ int32_t FromFileD3D(DDSURFACEDATA* sd, const char* file, int32_t transmit, int32
         dt->nMemType = DTMEMORYTYPE_VIDEO_RT;
     }
     dt->bRenderTarget = 0;
+    if (restore && dt->nMemType == DTMEMORYTYPE_SYSTEM && dt->lpTexture) {
+        // A system-memory texture survives the reset with its pixels.
+        dt->lpSurface = dt->lpTexture;
+        sd->nDDMemType = ddMem;
+        return 0;
+    }
     if (texW <= 0 || texH <= 0 || texW > lpDTCon->d3dCaps.MaxTextureWidth || texH > lpDTCon->d3dCaps.MaxTextureHeight) {
         RunLogErr(SJ("テクスチャの作成に失敗。(%s)"), file);
         return -2005530516;  // the device's invalid-call result
     }
     delete dt->lpTexture;
-    dt->lpTexture = new cPixelBuffer(texW, texH, 0);
+    dt->lpTexture = new cPixelBuffer(texW, texH, 0, DDSurfaceFormat());
     dt->lpSurface = dt->lpTexture;
     dt->desc = D3DSURFACE_DESC{lpDTCon->fmtTexture, dt->nMemType == 1 ? D3DPOOL_SYSTEMMEM : D3DPOOL_MANAGED, texW, texH};
     for (int32_t y = 0; y < img.nHeight; ++y) {
         uint32_t* row = dt->lpTexture->Row(y);
         const uint32_t* src = &img.vPixels[static_cast<size_t>(y) * img.nWidth];
-        for (int32_t x = 0; x < img.nWidth; ++x) row[x] = src[x] == key ? 0 : (0xFF000000u | src[x]);
+        if (bits16) {
+            for (int32_t x = 0; x < img.nWidth; ++x) row[x] = src[x] == key ? 0 : To1555(src[x]);
+        } else {
+            for (int32_t x = 0; x < img.nWidth; ++x) row[x] = src[x] == key ? 0 : (0xFF000000u | src[x]);
+        }
     }
     sd->nWidth = img.nWidth;
     sd->nHeight = img.nHeight;
@@ -177,6 +211,7 @@ bool CopyBitmap(DDSURFACEDATA* sd, const char* file, int32_t bpp, int32_t palMap
                 if (tx >= dst.nWidth) break;
                 size_t at = static_cast<size_t>(y) * img.nWidth + x;
                 if (bpp == 8) row[tx] = img.bIndexed ? img.vIndices[at] : NearestIndex(img.vPixels[at]);
+                else if (bpp == 16) row[tx] = ToDisplay16(img.vPixels[at], img.nBitCount >= 24);
                 else row[tx] = img.vPixels[at];
             }
         }
@@ -194,7 +229,8 @@ bool CreateMirror(DDSURFACEDATA* target, DDSURFACEDATA* source, int32_t mirrorW,
     if (!lpDTCon || mirrorW == 0 || mirrorH != 0) return true;
     if (!target || !source || !target->lpDT || !target->lpDT->lpSurface) return false;
     // Columns past the last whole cell stay empty, also on a file texture.
-    dd::RasterClear(*target->lpDT->lpSurface, 0, 0, target->nTexWidth, target->nTexHeight, lpDTCon->dwTransparent);
+    cPixelBuffer& px = *target->lpDT->lpSurface;
+    dd::RasterClear(px, 0, 0, target->nTexWidth, target->nTexHeight, dd::ClearValue(px, lpDTCon->dwTransparent));
     for (int32_t k = 0; k < source->nWidth / mirrorW; ++k)
         DDDraw3D(target, k * mirrorW, 0, mirrorW, source->nHeight, source, (k + 1) * mirrorW, 0, -mirrorW, source->nHeight, 0);
     return true;

@@ -43,8 +43,9 @@ cSpan cSpan::Meet(const cSpan& o) const
 bool cPixelPair::Lock(DDSURFACEDATA* dst, DDSURFACEDATA* src)
 {
     if (!m_dst.Lock(dst) || !m_src.Lock(src)) return false;
-    if (lpDTCon) m_eFormat = ePixelFormat::kD3D32;
+    if (lpDTCon) m_eFormat = m_dst.m_nBpp == 16 ? ePixelFormat::kD3D16 : ePixelFormat::kD3D32;
     else if (m_dst.m_nBpp == 8) m_eFormat = ePixelFormat::kDD8;
+    else if (m_dst.m_nBpp == 16) m_eFormat = ePixelFormat::kDD16;
     else if (m_dst.m_nBpp == 32) m_eFormat = ePixelFormat::kDD32;
     else m_eFormat = ePixelFormat::kNone;
     m_dwTransmit = DDInitParams.dwTransmit;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/dd_context.h"
 #include "graphics/dd_scene.h"
 #include "graphics/dd_surface.h"
 
@@ -21,40 +22,101 @@ struct cRGB {
     uint32_t r = 0, g = 0, b = 0;
 };
 
-// Direct3D at 32 bits: 0xAARRGGBB; transparent when alpha is 0; written opaque.
-struct cFmtD3D32 {
+// What the 8-bit-a-channel encodings share: channels of 0..255, so widening
+// and narrowing change nothing, and source and destination have one layout.
+struct cFmt8Bit {
     static constexpr bool kChannels = true;
-    static constexpr uint32_t kMax = 255;
-    bool Transparent(uint32_t p) const { return (p >> 24) == 0; }
+    static constexpr bool kSixteen = false;
     static cRGB Decode(uint32_t p) { return cRGB{(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}; }
+    static cRGB DecodeDst(uint32_t p) { return Decode(p); }
+    static cRGB ToDstWidth(const cRGB& c) { return c; }
+    static cRGB Widen(const cRGB& c) { return c; }
+    static cRGB Narrow(const cRGB& c) { return c; }
     static uint32_t Pack(const cRGB& c) { return c.r << 16 | c.g << 8 | c.b; }
+    // A source pixel exactly as it is.
+    static uint32_t Keep(uint32_t p) { return p; }
+};
+
+// Direct3D at 32 bits: 0xAARRGGBB; transparent when alpha is 0; written opaque.
+struct cFmtD3D32 : cFmt8Bit {
+    static constexpr bool kDirectDraw = false;
+    bool Transparent(uint32_t p) const { return (p >> 24) == 0; }
     static uint32_t Encode(const cRGB& c, uint32_t /*old*/) { return 0xFF000000u | Pack(c); }
+    static uint32_t EncodeWide(const cRGB& c, uint32_t old) { return Encode(c, old); }
     // A source pixel written as it is (made opaque).
     static uint32_t Copy(uint32_t p, uint32_t /*old*/) { return p | 0xFF000000u; }
 };
 
 // DirectDraw at 32 bits: 0x00RRGGBB; transparent when the whole pixel is the
 // transmit colour; byte 3 of the destination is left as it was.
-struct cFmtDD32 {
-    static constexpr bool kChannels = true;
-    static constexpr uint32_t kMax = 255;
+struct cFmtDD32 : cFmt8Bit {
+    static constexpr bool kDirectDraw = true;
     uint32_t dwTransmit = 0;
     bool Transparent(uint32_t p) const { return p == dwTransmit; }
-    static cRGB Decode(uint32_t p) { return cFmtD3D32::Decode(p); }
-    static uint32_t Pack(const cRGB& c) { return cFmtD3D32::Pack(c); }
     static uint32_t Encode(const cRGB& c, uint32_t old) { return (old & 0xFF000000u) | Pack(c); }
+    static uint32_t EncodeWide(const cRGB& c, uint32_t old) { return Encode(c, old); }
     static uint32_t Copy(uint32_t p, uint32_t old) { return (old & 0xFF000000u) | (p & 0x00FFFFFFu); }
+};
+
+// 16 bits: channels of the widths of ChannelMasks (Direct3D A1R5G5B5
+// textures, the DirectDraw display's 5-6-5). Direct3D pixels are transparent
+// when bits 15 and 13 are both clear, and are written with the alpha bit.
+// Written to the full-screen Direct3D back buffer (R5G6B5), pixels take its
+// layout: red and blue in place, the 5-bit green doubled. Widening (value x
+// 255 / mask) and narrowing (value x mask / 255) use integer division.
+struct cFmt16 {
+    static constexpr bool kChannels = true;
+    static constexpr bool kSixteen = true;
+    bool kDirectDraw = false;
+    bool bFullScreenBack = false;
+    uint32_t dwTransmit = 0;
+    CHANNELMASKS c;
+
+    bool Transparent(uint32_t p) const { return kDirectDraw ? p == dwTransmit : (p & 0xA000) == 0; }
+    uint32_t Mask(int32_t k) const { return c.dwMask[k]; }
+    cRGB Decode(uint32_t p) const
+    {
+        return cRGB{p >> c.nShift[0] & c.dwMask[0], p >> c.nShift[1] & c.dwMask[1], p >> c.nShift[2] & c.dwMask[2]};
+    }
+    // The destination at its own widths (the full-screen back buffer's 5-6-5).
+    cRGB DecodeDst(uint32_t p) const
+    {
+        if (!bFullScreenBack) return Decode(p);
+        return cRGB{p >> 11 & 31, p >> 5 & 63, p & 31};
+    }
+    // Source channels at the destination's widths.
+    cRGB ToDstWidth(const cRGB& v) const { return bFullScreenBack ? cRGB{v.r, v.g * 2, v.b} : v; }
+    uint32_t Encode(const cRGB& v, uint32_t old) const { return EncodeWide(ToDstWidth(v), old); }
+    // Channels already at the destination's widths.
+    uint32_t EncodeWide(const cRGB& v, uint32_t /*old*/) const
+    {
+        if (bFullScreenBack) return (v.r & 31) << 11 | (v.g & 63) << 5 | (v.b & 31);
+        return (v.r & c.dwMask[0]) << c.nShift[0] | (v.g & c.dwMask[1]) << c.nShift[1] |
+               (v.b & c.dwMask[2]) << c.nShift[2] | (c.dwMask[3] & 1) << c.nShift[3];
+    }
+    uint32_t Pack(const cRGB& v) const { return Encode(v, 0); }
+    // A source pixel unchanged, or laid out for the full-screen back buffer.
+    uint32_t Copy(uint32_t p, uint32_t old) const { return bFullScreenBack ? Encode(Decode(p), old) : p; }
+    uint32_t Keep(uint32_t p) const { return Copy(p, 0); }
+    cRGB Widen(const cRGB& v) const
+    {
+        return cRGB{v.r * 255 / Mask(0), v.g * 255 / Mask(1), v.b * 255 / Mask(2)};
+    }
+    cRGB Narrow(const cRGB& v) const { return cRGB{v.r * Mask(0) / 255, v.g * Mask(1) / 255, v.b * Mask(2) / 255}; }
 };
 
 // DirectDraw at 8 bits: a palette index with no channels to mix.
 struct cFmtDD8 {
     static constexpr bool kChannels = false;
+    static constexpr bool kSixteen = false;
+    static constexpr bool kDirectDraw = true;
     uint32_t dwTransmit = 0;
     bool Transparent(uint32_t p) const { return p == dwTransmit; }
     static uint32_t Copy(uint32_t p, uint32_t /*old*/) { return p; }
+    static uint32_t Keep(uint32_t p) { return p; }
 };
 
-enum class ePixelFormat { kNone, kD3D32, kDD8, kDD32 };
+enum class ePixelFormat { kNone, kD3D32, kDD8, kDD32, kD3D16, kDD16 };
 
 // A rectangle in the effect's own coordinates (column, row from the caller's
 // corner), [c0, c1) x [r0, r1).
@@ -107,8 +169,18 @@ public:
     {
         switch (m_eFormat) {
         case ePixelFormat::kD3D32: fn(cFmtD3D32{}); return true;
-        case ePixelFormat::kDD32: fn(cFmtDD32{m_dwTransmit}); return true;
+        case ePixelFormat::kDD32: fn(cFmtDD32{{}, m_dwTransmit}); return true;
         case ePixelFormat::kDD8: fn(cFmtDD8{m_dwTransmit}); return true;
+        case ePixelFormat::kD3D16:
+        case ePixelFormat::kDD16: {
+            cFmt16 f;
+            f.kDirectDraw = m_eFormat == ePixelFormat::kDD16;
+            f.bFullScreenBack = !f.kDirectDraw && DDIsFullScreenBack(m_dst.m_lpSD);
+            f.dwTransmit = m_dwTransmit;
+            f.c = ChannelMasks;
+            fn(f);
+            return true;
+        }
         default: return false;
         }
     }

@@ -1,6 +1,7 @@
 #include "graphics/dd_raster.h"
 
 #include "graphics/dd_clip.h"
+#include "graphics/dd_pixel16.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,6 +171,10 @@ void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
     if (!straight) SampleTable(cols, x0, n, x, w, sx, sw, tex.nWidth);
     if (!straightRows) SampleTable(rows, y0, y1 - y0, y, h, sy, sh, tex.nHeight);
     texels.resize(static_cast<size_t>(n));
+    // 16-bit surfaces are read and written through the device's conversions.
+    const bool tex16 = tex.Is16(), dst16 = dst.Is16();
+    thread_local std::vector<uint32_t> under;
+    if (dst16) under.resize(static_cast<size_t>(n));
     // Diffuse white with the default operations passes each texel through
     // unchanged; without alpha (the opaque copy) it only sets alpha.
     const bool whiteColour = diffuse == 0xFFFFFFFF && (colorOp == 4 || colorOp == 2);
@@ -182,9 +187,31 @@ void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
         const uint32_t* srow =
             tex.Row(straightRows ? static_cast<int32_t>(top + (py - y0)) : rows[static_cast<size_t>(py - y0)]);
         const uint32_t* t = srow + first;
-        if (!straight || !plain || inPlace) {
+        if (plain && dst16 && tex.nFormat == PIXFMT_A1R5G5B5) {
+            // Texels pass unchanged and their alpha is one bit: each is laid
+            // over the target or left out, with no blend to compute.
+            uint32_t* d = dst.Row(py) + x0;
+            const uint32_t* raw = t;
+            if (!straight || inPlace) {
+                uint32_t* out = texels.data();
+                for (int32_t k = 0; k < n; ++k) out[k] = straight ? t[k] : srow[cols[static_cast<size_t>(k)]];
+                raw = out;
+            }
+            if (dst.nFormat == PIXFMT_R5G6B5) {
+                const uint16_t* to565 = Texel1555To565Table().data();
+                for (int32_t k = 0; k < n; ++k)
+                    if (raw[k] & 0x8000) d[k] = to565[raw[k] & 0x7FFF];
+            } else {
+                for (int32_t k = 0; k < n; ++k)
+                    if (raw[k] & 0x8000) d[k] = raw[k];
+            }
+            continue;
+        }
+        if (!straight || !plain || inPlace || tex16) {
             uint32_t* out = texels.data();
             for (int32_t k = 0; k < n; ++k) out[k] = straight ? t[k] : srow[cols[static_cast<size_t>(k)]];
+            if (tex16)
+                for (int32_t k = 0; k < n; ++k) out[k] = DeviceRead(tex.nFormat, out[k]);
             if (opaque) {
                 for (int32_t k = 0; k < n; ++k) out[k] |= 0xFF000000u;
             } else if (!plain && stages) {
@@ -194,7 +221,14 @@ void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
             }
             t = out;
         }
-        BlendRow(dst.Row(py) + x0, t, n);
+        if (!dst16) {
+            BlendRow(dst.Row(py) + x0, t, n);
+            continue;
+        }
+        uint32_t* d = dst.Row(py) + x0;
+        for (int32_t k = 0; k < n; ++k) under[k] = DeviceRead(dst.nFormat, d[k]);
+        BlendRow(under.data(), t, n);
+        for (int32_t k = 0; k < n; ++k) d[k] = DeviceWrite(dst.nFormat, under[k]);
     }
 }
 
@@ -204,7 +238,10 @@ void RasterFill(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, D
     if ((colour >> 24) == 0 || !DDCoverSpan(x, w, dst.nWidth, x0, x1) || !DDCoverSpan(y, h, dst.nHeight, y0, y1)) return;
     for (int32_t py = y0; py < y1; ++py) {
         uint32_t* row = dst.Row(py);
-        if ((colour >> 24) == 255) std::fill(row + x0, row + x1, colour);
+        if (dst.Is16()) {
+            for (int32_t px = x0; px < x1; ++px)
+                row[px] = DeviceWrite(dst.nFormat, Blend(colour, DeviceRead(dst.nFormat, row[px])));
+        } else if ((colour >> 24) == 255) std::fill(row + x0, row + x1, colour);
         else
             for (int32_t px = x0; px < x1; ++px) row[px] = Blend(colour, row[px]);
     }
@@ -251,6 +288,8 @@ void SoftCopy32(cPixelBuffer& dst, int32_t dstW, int32_t dstH, int32_t x, int32_
     };
     thread_local std::vector<int32_t> cols;
     cols.resize(static_cast<size_t>(x1 - x0));
+    const bool src16 = src.Is16();
+    const bool to565 = src16 && src.nFormat == PIXFMT_A1R5G5B5 && dst.nFormat == PIXFMT_R5G6B5;
     for (int32_t dx = x0; dx < x1; ++dx)
         cols[static_cast<size_t>(dx - x0)] = static_cast<int32_t>(source(static_cast<int64_t>(dx) - x, rx, sx, sw, srcW));
     for (int32_t dy = y0; dy < y1; ++dy) {
@@ -262,7 +301,13 @@ void SoftCopy32(cPixelBuffer& dst, int32_t dstW, int32_t dstH, int32_t x, int32_
             int32_t tx = cols[static_cast<size_t>(dx - x0)];
             if (tx < 0) continue;
             DWORD t = srow[tx];
-            if (keyed && (t >> 24) == 0) continue;
+            if (src16) {
+                // Bit 13 counts as well: the test the library has always made.
+                if (keyed && !(t & 0xA000)) continue;
+                if (to565) t = (t >> 10 & 31) << 11 | (t >> 5 & 31) << 6 | (t & 31);
+            } else if (keyed && (t >> 24) == 0) {
+                continue;
+            }
             drow[dx] = t;
         }
     }

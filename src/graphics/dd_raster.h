@@ -26,8 +26,9 @@ void RasterFill(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, D
 // Writes colour to every pixel of the rectangle that lies inside dst.
 void RasterClear(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, DWORD colour);
 
-// The software copy of the Direct3D personality at 32 bits: no blending; with
-// keyed set texels of alpha 0 are skipped. dstW/dstH and srcW/srcH bound the
+// The software copy of the Direct3D personality: no blending; with keyed set
+// texels of alpha 0 are skipped (16 bits: texels without bit 15 or 13); an
+// A1R5G5B5 texel written to an R5G6B5 target is moved into its layout. dstW/dstH and srcW/srcH bound the
 // pixels that take part.
 void SoftCopy32(cPixelBuffer& dst, int32_t dstW, int32_t dstH, int32_t x, int32_t y, int32_t w, int32_t h,
                 const cPixelBuffer& src, int32_t srcW, int32_t srcH, int32_t sx, int32_t sy, int32_t sw, int32_t sh,

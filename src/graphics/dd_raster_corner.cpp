@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "graphics/dd_pixel16.h"
 #include "graphics/dd_raster.h"
 
 namespace dd {
@@ -96,7 +97,11 @@ void Draw(cPixelBuffer& dst, const int64_t (&cx)[4], const int64_t (&cy)[4], con
                     const double v = (w0 * T.v[0] + w1 * T.v[1] + w2 * T.v[2]) / a;
                     const DWORD texel = tex.Row(Wrap(static_cast<int64_t>(std::floor(v)), tex.nHeight))[Wrap(
                         static_cast<int64_t>(std::floor(u)), tex.nWidth)];
-                    row[px] = Blend(stages(texel), row[px]);
+                    if (dst.Is16() || tex.Is16())
+                        row[px] = DeviceWrite(dst.nFormat, Blend(stages(DeviceRead(tex.nFormat, texel)),
+                                                                 DeviceRead(dst.nFormat, row[px])));
+                    else
+                        row[px] = Blend(stages(texel), row[px]);
                 }
                 for (int k = 0; k < 3; ++k) e[k] += step[k];
             }

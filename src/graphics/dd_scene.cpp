@@ -7,6 +7,8 @@
 #include "base/log.h"
 #include "graphics/dd_blit.h"
 #include "graphics/dd_context.h"
+#include "graphics/dd_display_loss.h"
+#include "graphics/dd_pixel16.h"
 #include "platform/box.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -82,14 +84,26 @@ int32_t DDPresent(int32_t fps, int32_t showStats, DDSURFACEDATA* statsSurface)
     if (pfnFramePacer)
         while (!pfnFramePacer(fps, showStats, statsSurface)) Sleep(1);
     DDEndScene();
-    const cPixelBuffer& b = lpDevice->backBuffer;
-    plat::DisplayPresent(b.vPixels.data(), b.nWidth, b.nHeight, b.nWidth, nullptr);
+    dd::LoseDisplayIfDue(plat::DisplayFrameCount() + 1);
+    if (lpDevice->bLost) {
+        // The frame still counts: its logic ran, only the picture is gone.
+        plat::DisplayRepeatFrame();
+        dd::SendActivationAfterLoss();
+        return 0;
+    }
+    dd::ShowFrame(lpDevice->backBuffer, nullptr);
     return 1;
 }
 
 void DDFlipPrimary(int32_t bCopy)
 {
     if (lpDTCon || !lpDDCon || !PrimarySD.lpDDS || !BackBuffer.lpDDS) return;
+    dd::LoseDisplayIfDue(plat::DisplayFrameCount() + 1);
+    if (PrimarySD.lpDDS->IsLost()) {
+        // The flip fails; the next frame's check restores the surfaces.
+        plat::DisplayRepeatFrame();
+        return;
+    }
     cPixelBuffer& front = PrimarySD.lpDDS->pixels;
     cPixelBuffer& back = BackBuffer.lpDDS->pixels;
     if (bCopy || DDInitParams.nWindowMode != 0) {
@@ -99,7 +113,7 @@ void DDFlipPrimary(int32_t bCopy)
     } else {
         // Three buffers: the back buffer gets the frame before the last one.
         if (gSecondBack.nWidth != back.nWidth || gSecondBack.nHeight != back.nHeight)
-            gSecondBack = cPixelBuffer(back.nWidth, back.nHeight, 0);
+            gSecondBack = cPixelBuffer(back.nWidth, back.nHeight, 0, back.nFormat);
         std::swap(front.vPixels, back.vPixels);
         std::swap(back.vPixels, gSecondBack.vPixels);
     }
@@ -112,8 +126,21 @@ void DDFlipPrimary(int32_t bCopy)
         }
         pal = palette;
     }
-    plat::DisplayPresent(front.vPixels.data(), front.nWidth, front.nHeight, front.nWidth, pal);
+    dd::ShowFrame(front, pal);
 }
+
+namespace dd {
+void ShowFrame(const cPixelBuffer& px, const uint32_t* palette)
+{
+    if (palette || px.nFormat == PIXFMT_ARGB32) {
+        plat::DisplayPresent(px.vPixels.data(), px.nWidth, px.nHeight, px.nWidth, palette);
+        return;
+    }
+    thread_local std::vector<uint32_t> rgb;
+    WidenPixels(px, rgb);
+    plat::DisplayPresent(rgb.data(), px.nWidth, px.nHeight, px.nWidth, nullptr);
+}
+}  // namespace dd
 
 bool DDSetDialogMode(int32_t bOn)
 {
@@ -156,7 +183,7 @@ bool cSurfaceLock::Lock(DDSURFACEDATA* sd)
         DDRedirectShared(sd);
         DDRedirectBackBuffer(sd);
         if (sd->lpDT) px = sd->lpDT->lpSurface;
-        m_nBpp = 32;
+        m_nBpp = px && px->Is16() ? 16 : 32;
     } else {
         DDSURFACEDESC2 desc;
         uint32_t* bits = nullptr;

@@ -21,6 +21,11 @@ int32_t DDPresent(int32_t fps, int32_t showStats, DDSURFACEDATA* statsSurface);
 // a window), a copy of the back buffer to it; then the primary goes to the
 // display, in 8-bit colour with the display palette as it is now.
 void DDFlipPrimary(int32_t bCopy);
+namespace dd {
+// Hands a finished frame to the display, 16-bit pixels widened to 8 bits a
+// channel; with palette, 8-bit indices.
+void ShowFrame(const cPixelBuffer& px, const uint32_t* palette);
+}  // namespace dd
 
 // The frame pacing DDPresent asks before each frame (the frame-timing service):
 // true when the frame may be shown. Without one, frames are not paced.

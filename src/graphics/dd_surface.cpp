@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "base/box.h"
 #include "base/log.h"
+#include "graphics/dd_colour.h"
 #include "graphics/dd_context.h"
 #include "graphics/dd_fill.h"
 #include "graphics/dd_raster.h"
@@ -13,6 +15,30 @@
 #include "platform/text.h"
 
 std::list<DDSURFACEDATA*> TextureList;
+
+namespace {
+// Surfaces may be made on the stage loader's thread as well.
+std::mutex gLiveMutex;
+std::list<cDDSurface*> gLiveSurfaces;
+}  // namespace
+
+cDDSurface::cDDSurface()
+{
+    std::lock_guard<std::mutex> lock(gLiveMutex);
+    gLiveSurfaces.push_back(this);
+}
+
+cDDSurface::~cDDSurface()
+{
+    std::lock_guard<std::mutex> lock(gLiveMutex);
+    gLiveSurfaces.remove(this);
+}
+
+std::vector<cDDSurface*> DDLiveSurfaces()
+{
+    std::lock_guard<std::mutex> lock(gLiveMutex);
+    return {gLiveSurfaces.begin(), gLiveSurfaces.end()};
+}
 
 namespace {
 // A context still allocated when the process ends is released here, before the
@@ -25,6 +51,8 @@ struct cStaticCleanup {
 namespace dd {
 void CopyName(char (&dst)[260], const char* src)
 {
+    // A reload names the file the record already holds.
+    if (src == dst) return;
     std::strncpy(dst, src ? src : "", sizeof dst - 1);
     dst[sizeof dst - 1] = 0;
 }
@@ -94,7 +122,7 @@ bool MakeTexture(cDTData* dt, int32_t texW, int32_t texH, D3DPOOL pool)
     dt->lpSurface = nullptr;
     if (texW <= 0 || texH <= 0 || texW > lpDTCon->d3dCaps.MaxTextureWidth || texH > lpDTCon->d3dCaps.MaxTextureHeight)
         return false;
-    dt->lpTexture = new cPixelBuffer(texW, texH, 0);
+    dt->lpTexture = new cPixelBuffer(texW, texH, 0, DDSurfaceFormat());
     dt->lpSurface = dt->lpTexture;
     dt->desc = D3DSURFACE_DESC{lpDTCon->fmtTexture, pool, texW, texH};
     return true;
@@ -143,7 +171,8 @@ bool CreateSurfaceD3D(DDSURFACEDATA* sd, int32_t width, int32_t height, int32_t 
     sd->nTexWidth = dt->lpTexture->nWidth;
     sd->nTexHeight = dt->lpTexture->nHeight;
     if (DDSetRenderTarget(0, sd)) {
-        dd::RasterClear(*dt->lpSurface, 0, 0, sd->nTexWidth, sd->nTexHeight, lpDTCon->dwBackTransparent);
+        dd::RasterClear(*dt->lpSurface, 0, 0, sd->nTexWidth, sd->nTexHeight,
+                        dd::ClearValue(*dt->lpSurface, lpDTCon->dwBackTransparent));
         DDSetRenderTarget(0, lpDTCon->lpHomeTarget);
     }
     if (!restore) TextureList.push_back(sd);
@@ -158,7 +187,7 @@ bool CreateSurfaceDD(DDSURFACEDATA* sd, int32_t width, int32_t height, int32_t t
         RunLogErr(ddMem == 1 ? "CreateSurface System Err" : "CreateSurface Video -> System Err");
         return false;
     }
-    s->pixels = cPixelBuffer(width, height, 0);
+    s->pixels = cPixelBuffer(width, height, 0, DDSurfaceFormat());
     s->bSystemMemory = ddMem == 1;
     s->bColorKey = transmit == 1;
     s->dwColorKey = DDInitParams.dwTransmit;

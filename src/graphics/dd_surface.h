@@ -32,14 +32,26 @@ struct cDTData {
     int32_t bRenderTarget = 0;
 };
 
-// DirectDraw surface of the software renderer.
+// DirectDraw surface of the software renderer. bLost is the device's own
+// flag (IsLost answers DDERR_SURFACELOST); Restore clears it and leaves the
+// pixels as they are.
 struct cDDSurface {
     cPixelBuffer pixels;
     int32_t bColorKey = 0;  // source colour key set
     DWORD dwColorKey = 0;
     int32_t bSystemMemory = 0;
     int32_t bLost = 0;
+
+    cDDSurface();
+    ~cDDSurface();
+    cDDSurface(const cDDSurface&) = delete;
+    cDDSurface& operator=(const cDDSurface&) = delete;
+    bool IsLost() const { return bLost != 0; }
+    void Restore() { bLost = 0; }
 };
+// Every DirectDraw surface alive now, in creation order (the display loss
+// reaches them all).
+std::vector<cDDSurface*> DDLiveSurfaces();
 
 struct DDSURFACEDATA {
     cDTData* lpDT = nullptr;

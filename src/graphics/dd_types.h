@@ -61,17 +61,25 @@ enum : int32_t {
     D3DTOP_BLENDFACTORALPHA = 14,
 };
 
+// How the pixels of a buffer are laid out: 0xAARRGGBB (also DirectDraw 32 with
+// byte 3 unused, and palette indices at 8 bits), or one 16-bit value each.
+enum : int32_t { PIXFMT_ARGB32 = 0, PIXFMT_A1R5G5B5 = 1, PIXFMT_R5G6B5 = 2 };
+
 // One surface of the software renderer: pixels in the personality's encoding
-// (Direct3D: 0xAARRGGBB; DirectDraw 8: palette index; DirectDraw 32: 0x00RRGGBB),
-// rows of nWidth pixels.
+// (Direct3D 32: 0xAARRGGBB; Direct3D 16: A1R5G5B5 textures, the back buffer
+// R5G6B5 in full screen; DirectDraw 8: palette index; DirectDraw 16: the
+// display's 5-6-5 value; DirectDraw 32: 0x00RRGGBB), rows of nWidth pixels.
 struct cPixelBuffer {
     int32_t nWidth = 0;
     int32_t nHeight = 0;
     std::vector<uint32_t> vPixels;
+    int32_t nFormat = PIXFMT_ARGB32;
 
     cPixelBuffer() = default;
-    cPixelBuffer(int32_t w, int32_t h, uint32_t fill = 0)
-        : nWidth(w), nHeight(h), vPixels(static_cast<size_t>(w > 0 ? w : 0) * static_cast<size_t>(h > 0 ? h : 0), fill) {}
+    cPixelBuffer(int32_t w, int32_t h, uint32_t fill = 0, int32_t format = PIXFMT_ARGB32)
+        : nWidth(w), nHeight(h), vPixels(static_cast<size_t>(w > 0 ? w : 0) * static_cast<size_t>(h > 0 ? h : 0), fill),
+          nFormat(format) {}
+    bool Is16() const { return nFormat != PIXFMT_ARGB32; }
     uint32_t* Row(int32_t y) { return vPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(nWidth); }
     const uint32_t* Row(int32_t y) const { return vPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(nWidth); }
     bool Inside(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < nWidth && y < nHeight; }

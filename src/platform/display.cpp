@@ -347,6 +347,20 @@ void DisplayPresent(const uint32_t* pixels, int32_t width, int32_t height, int32
     if (notify) notify();
 }
 
+void DisplayRepeatFrame()
+{
+    Frame copy;
+    uint64_t number;
+    {
+        std::lock_guard<std::mutex> lock(gFrameMutex);
+        number = ++gFrameCount;
+        bool wanted = false;
+        for (const Shot& s : RunOptions().shots) wanted |= s.frame == number;
+        if (wanted) copy = gFrame;
+    }
+    if (!copy.vPixels.empty()) WriteShots(copy, number);
+}
+
 uint64_t DisplayFrameCount()
 {
     std::lock_guard<std::mutex> lock(gFrameMutex);

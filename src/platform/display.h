@@ -65,6 +65,9 @@ bool DisplayReadWindow(std::vector<uint32_t>& rgb, int32_t& width, int32_t& heig
 // copied as it stands now. Counts the frame and writes the --shot of its number
 // (frames count from 1).
 void DisplayPresent(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const uint32_t* palette);
+// Counts a frame whose present failed (a lost display): the window keeps the
+// last frame, and a --shot of this number saves that one.
+void DisplayRepeatFrame();
 uint64_t DisplayFrameCount();
 // The last frame handed over, as colours; false before the first one.
 bool DisplayLastFrame(std::vector<uint32_t>& rgb, int32_t& width, int32_t& height);

@@ -50,6 +50,11 @@ Options ParseOptions(int argc, const char* const* argv)
             else o.replayFile = Utf8ToSjis(v);
         } else if (a == "--state-log") {
             if (!TakeValue(argc, argv, i, o.stateLogFile)) o.errors.push_back("--state-log needs a file");
+        } else if (a == "--lose-display") {
+            if (!TakeValue(argc, argv, i, v) || std::strtoll(v.c_str(), nullptr, 10) < 1)
+                o.errors.push_back("--lose-display needs a frame number");
+            else
+                o.nLoseDisplayFrame = std::strtoll(v.c_str(), nullptr, 10);
         } else if (a == "--answer") {
             size_t eq;
             if (!TakeValue(argc, argv, i, v) || (eq = v.rfind('=')) == std::string::npos)

@@ -22,6 +22,7 @@ struct Options {
     std::string audioOutFile;  // headless: what the null sound device mixed, as WAV
     std::string replayFile;    // a replay to play back without the title screen
     std::string stateLogFile;  // one line per presented frame with the logic state's hash
+    int64_t nLoseDisplayFrame = -1;  // the display is lost at this frame's present; -1 never
     std::map<std::string, std::string> answers;  // box or dialog text (UTF-8) -> button
     std::string commandLine;   // what is left, joined with spaces (Shift-JIS)
     std::vector<std::string> errors;

@@ -1,14 +1,58 @@
 #include "shell/frame_gfx.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "graphics/dd_colour.h"
 #include "graphics/dd_context.h"
 #include "graphics/dd_font.h"
 #include "graphics/dd_palette.h"
+#include "graphics/dd_restore.h"
 #include "graphics/dd_scene.h"
+#include "base/log.h"
 #include "globals.h"
+
+namespace {
+
+// A lost surface of the tables comes back: restored, and a video-memory one
+// marked lost for its owner and reloaded from its file. One made empty has no
+// file to reload: its owner draws it again. False when a reload fails.
+bool RestoreOne(DDSURFACEDATA& sd, bool digitStrip, Font* font)
+{
+    if (!sd.lpDDS || !sd.lpDDS->IsLost()) return true;
+    sd.lpDDS->Restore();
+    if (sd.nDDMemType != 0) return true;
+    sd.bLost = 1;
+    if (digitStrip) {
+        if (font) DrawDigitStrip(&sd, *font);
+        return true;
+    }
+    if (sd.szFileName[0] == 0 || std::strcmp(sd.szFileName, "E") == 0) return true;
+    return DDReloadSurface(&sd, DDInitParams.nBpp);
+}
+
+template <class Container>
+bool RestoreAll(Container& sds)
+{
+    for (DDSURFACEDATA& sd : sds)
+        if (!RestoreOne(sd, false, nullptr)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool RestoreSurfaceTables()
+{
+    if (!RestoreAll(CharaSDs) || !RestoreAll(EffectSDs) || !RestoreAll(SwordSDs) || !RestoreAll(PictureSDs) ||
+        !RestoreAll(ScreenSDs) || !RestoreAll(Off_Msg))
+        return false;
+    for (int32_t i = 0; i < kSysFontCount; ++i)
+        if (!RestoreOne(FontSDs[i], true, &Fonts[i])) return false;
+    if (!Off_Msg.empty())
+        ErrLogF("if ( !RestoreSurface(Off_Msg) ) Off_Msg[0].bLost = %d", Off_Msg.begin()->bLost);
+    return true;
+}
 
 cFrameGfx DefaultFrameGfx()
 {
@@ -19,10 +63,9 @@ cFrameGfx DefaultFrameGfx()
     // The software display has no vertical blank to wait for.
     g.WaitVBlank = [] {};
     g.FlipPrimary = [](int32_t bCopy) { DDFlipPrimary(bCopy); };
-    // Surfaces in memory are never lost.
-    g.PrimaryLost = [] { return false; };
-    g.DDRestore = [] { return true; };
-    g.RestoreSurfaceTables = [] { return true; };
+    g.PrimaryLost = &DDPrimaryLost;
+    g.DDRestore = &DDRestore;
+    g.RestoreSurfaceTables = &RestoreSurfaceTables;
     g.DrawFpsText = [](int32_t bPlain, const char* text) {
         if (!DDInitParams.bRendererUp) return;
         if (bPlain) Fonts[0].DrawTextF(&BackBuffer, 549, 469, "%s", text);

@@ -1,7 +1,6 @@
 // The drawing library's services that the frame driver and the colour-set
 // palette call, in one table so that tests can stand in for the renderer.
-// The defaults are the library's own functions; where the library has none
-// yet (surface restore), a stand-in.
+// The defaults are the library's own functions.
 #pragma once
 #include <cstdint>
 
@@ -33,6 +32,10 @@ struct cFrameGfx {
     // Sets entries of the display palette (8-bit DirectDraw).
     void (*SetDisplayPalette)(int32_t first, int32_t count, const PALETTEENTRY* entries);
 };
+
+// Restores the lost surfaces of the screens, game objects, messages and digit
+// strips after DDRestore (DirectDraw).
+bool RestoreSurfaceTables();
 
 // The services in use; tests replace entries.
 cFrameGfx& FrameGfx();

@@ -13,6 +13,7 @@
 #include "globals.h"
 #include "graphics/dd_context.h"
 #include "graphics/dd_font.h"
+#include "graphics/dd_restore.h"
 #include "platform/display.h"
 #include "graphics/dd.h"
 #include "platform/fs.h"
@@ -104,13 +105,14 @@ bool LoadPicture1()
     return DDLoadPictures(fp.lpSDs, one, 1);
 }
 
-// The colour bytes of the running back end, beside what DDSetTransmitFromFile
-// derived from the picture.
+// The project's transparent colour at 16 bits, beside what
+// DDSetTransmitFromFile derived from the picture: the colour pictures are
+// keyed by when they are loaded.
 void SetBackendTransmit(uint8_t r, uint8_t g, uint8_t b)
 {
     RGBTRIPLE rgb{b, g, r};
-    if (lpDTCon) lpDTCon->rgbTransmit = rgb;
-    else if (lpDDCon) lpDDCon->rgbTransmit = rgb;
+    if (lpDTCon) lpDTCon->rgbKey16 = rgb;
+    else if (lpDDCon) lpDDCon->rgbKey16 = rgb;
 }
 
 // The font table takes the project's face and the back end's cache setting;
@@ -320,7 +322,10 @@ cShellServices DefaultShellServices()
     };
     s.SetStageBgm = [](int32_t record) { SaveData.m_nBgm = record; };
     s.StageBgmLoop = [] { return SaveData.m_bBgmLoop; };
-    s.DDRestoreSurface = [] { Trace("DDRestoreSurface"); };
+    s.DDRestoreSurface = [] {
+        Trace("DDRestoreSurface");
+        DDRestoreSurface();
+    };
     s.IsDirect3DFullScreen = [] { return DDIsD3D() && DDInitParams.nWindowMode == 0; };
     s.SetGameQuitRequest = [] {};
     return s;

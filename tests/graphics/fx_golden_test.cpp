@@ -120,6 +120,8 @@ TEST_P(FxGoldenTest, FrameMatches)
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, FxGoldenTest,
-                         ::testing::Combine(::testing::Values(Mode::kD3D32, Mode::kDD8, Mode::kDD32), ::testing::Range(0, 4)));
+                         ::testing::Combine(::testing::Values(Mode::kD3D32, Mode::kDD8, Mode::kDD32, Mode::kD3D16,
+                                                            Mode::kD3D16Window, Mode::kDD16),
+                                            ::testing::Range(0, 4)));
 
 }  // namespace

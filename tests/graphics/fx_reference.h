@@ -190,7 +190,7 @@ template <class Fn>
 void WithFormat(Fn&& fn)
 {
     if (lpDTCon) fn(dd::cFmtD3D32{});
-    else if (DDInitParams.nBpp == 32) fn(dd::cFmtDD32{DDInitParams.dwTransmit});
+    else if (DDInitParams.nBpp == 32) fn(dd::cFmtDD32{{}, DDInitParams.dwTransmit});
 }
 
 inline void Blur(cCanvas& dst, const cCanvas& src0, int32_t x, int32_t y, int32_t w, int32_t h, int32_t rx, int32_t ry,

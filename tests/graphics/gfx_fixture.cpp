@@ -116,8 +116,8 @@ Renderer::Renderer(Mode mode, int32_t width, int32_t height, int32_t windowMode)
     m_aDef[kPicTarget].nWidth = 64;
     m_aDef[kPicTarget].nHeight = 64;
     def(kPicDigits, "bmp\\digits.bmp", 1, 0, nullptr);
-    int32_t bpp = mode == Mode::kDD8 ? 8 : 32;
-    if (!DDInit(mode == Mode::kD3D32, hWndMain, width, height, bpp, 0, windowMode, 1, 60, 0, m_aSD, m_aDef, kPicCount, 0))
+    if (!DDInit(IsD3D(mode), hWndMain, width, height, BppOf(mode), 0, WindowModeOf(mode, windowMode), 1, 60, 0, m_aSD,
+                m_aDef, kPicCount, 0))
         return;
     if (!DDLoadPaletteFromFile(PaletteFile, "bmp\\pal.bmp", 0)) return;
     std::memcpy(PaletteCur, PaletteFile, sizeof PaletteCur);

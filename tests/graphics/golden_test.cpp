@@ -125,7 +125,9 @@ TEST_P(GoldenTest, FrameMatches)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GoldenTest,
-                         ::testing::Combine(::testing::Values(Mode::kD3D32, Mode::kDD8), ::testing::Range(0, 5)),
+                         ::testing::Combine(::testing::Values(Mode::kD3D32, Mode::kDD8, Mode::kD3D16, Mode::kD3D16Window,
+                                                            Mode::kDD16),
+                                            ::testing::Range(0, 5)),
                          [](const auto& info) {
                              return std::string(kCases[std::get<1>(info.param)].scene) + "_" +
                                     ModeName(std::get<0>(info.param));

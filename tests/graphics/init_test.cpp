@@ -28,19 +28,38 @@ TEST(DDInit, Direct3DAt8BitsFailsAndDirectDrawTakesOver)
     EXPECT_EQ(DDInitParams.bRendererUp, 0);
 }
 
-TEST(DDInit, SixteenBitsRunAtThirtyTwo)
+// 16 bits stay 16 bits: the channel tables of each back end and layout.
+TEST(DDInit, SixteenBitsKeepTheirChannelTables)
 {
-    for (int32_t d3d : {1, 0}) {
+    struct Case {
+        int32_t d3d, windowMode;
+        CHANNELMASKS channels, back;
+        const char* format;
+        int32_t backFormat;
+    };
+    const CHANNELMASKS texture{{10, 5, 0, 15}, {31, 31, 31, 1}};
+    const Case cases[] = {
+        {1, 0, texture, {{11, 5, 0, 16}, {31, 63, 31, 0}}, "R5G6B5", PIXFMT_R5G6B5},
+        {1, 1, texture, texture, "A1R5G5B5", PIXFMT_A1R5G5B5},
+        {0, 0, {{11, 5, 0, 0}, {31, 63, 31, 0}}, {}, nullptr, PIXFMT_R5G6B5},
+        {0, 1, {{11, 5, 0, 0}, {31, 63, 31, 0}}, {}, nullptr, PIXFMT_R5G6B5},
+    };
+    for (const Case& c : cases) {
         test::LogAndWindow env;
         DDSURFACEDATA table[1];
         cPictureDef defs[1];
-        ASSERT_TRUE(DDInit(d3d, hWndMain, 640, 480, 16, 1, 1, 1, 60, 0, table, defs, 1, 0));
-        EXPECT_EQ(DDInitParams.nBpp, 32);
-        EXPECT_EQ(DDInitParams.nBytesPerPixel, 4);
-        EXPECT_NE(env.Log().find("Bpp=16: 16-bit colour is drawn at 32 bits"), std::string::npos);
-        EXPECT_NE(env.Log().find("VSync : 1"), std::string::npos);
-        EXPECT_EQ(ChannelMasks.nShift[CH_RED], 16);
-        EXPECT_EQ(ChannelMasks.dwMask[CH_GREEN], 255u);
+        ASSERT_TRUE(DDInit(c.d3d, hWndMain, 640, 480, 16, 1, c.windowMode, 1, 60, 0, table, defs, 1, 0));
+        EXPECT_EQ(DDInitParams.nBpp, 16);
+        EXPECT_EQ(DDInitParams.nBytesPerPixel, 2);
+        for (int32_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(ChannelMasks.nShift[k], c.channels.nShift[k]) << c.d3d << c.windowMode << k;
+            EXPECT_EQ(ChannelMasks.dwMask[k], c.channels.dwMask[k]) << c.d3d << c.windowMode << k;
+            if (!c.d3d) continue;
+            EXPECT_EQ(BackBufferChannels.nShift[k], c.back.nShift[k]) << c.windowMode << k;
+            EXPECT_EQ(BackBufferChannels.dwMask[k], c.back.dwMask[k]) << c.windowMode << k;
+        }
+        if (c.format) EXPECT_NE(env.Log().find(c.format), std::string::npos);
+        EXPECT_EQ(DDSurfacePixels(&BackBuffer)->nFormat, c.backFormat);
         DDRelease();
     }
 }

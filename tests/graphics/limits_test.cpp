@@ -82,7 +82,7 @@ const LimitCase kCases[] = {
      [](cLimitScene& s) { DDDraw3D(BB(), 0, 0, 160, 1 << 30, &s.sys, 0, 0, 64, 32, 0); },
      [](Mode m) -> Call {
          // DirectDraw shows less than one source row, which draws nothing.
-         if (m != Mode::kD3D32) return nullptr;
+         if (!IsD3D(m)) return nullptr;
          return [](cLimitScene& s) { DDDraw3D(BB(), 0, 0, 160, 120, &s.sys, 0, 0, 64, 1, 0); };
      }},
     {"stretch near INT32_MAX", [](cLimitScene& s) { DDDraw3D(BB(), INT_MAX - 10, 0, 64, 16, s.r.Pic(kPicStrip), 0, 0, 32, 16, 1); },
@@ -90,7 +90,7 @@ const LimitCase kCases[] = {
     {"stretch INT32_MAX tall",
      [](cLimitScene& s) { DDDraw3D(BB(), 0, 100, 32, INT_MAX, s.r.Pic(kPicStrip), 0, 0, 32, 16, 1); },
      [](Mode m) -> Call {
-         if (m != Mode::kD3D32) return nullptr;
+         if (!IsD3D(m)) return nullptr;
          return [](cLimitScene& s) { DDDraw3D(BB(), 0, 100, 32, 20, s.r.Pic(kPicStrip), 0, 0, 32, 1, 1); };
      }},
     {"mirrored stretch of INT32_MIN", [](cLimitScene& s) { DDDraw3D(BB(), 10, 10, 32, 16, s.r.Pic(kPicStrip), 40, 0, INT_MIN, 16, 1); },
@@ -106,7 +106,7 @@ const LimitCase kCases[] = {
      [](Mode m) -> Call {
          return [m](cLimitScene& s) {
              DDBlt(BB(), 100, 10, 60, 16, s.r.Pic(kPicStrip), 0, 0, 1);
-             if (m == Mode::kD3D32) DDDraw3D(BB(), 0, 100, 32, 20, s.r.Pic(kPicStrip), 0, 0, 32, 1, 1);
+             if (IsD3D(m)) DDDraw3D(BB(), 0, 100, 32, 20, s.r.Pic(kPicStrip), 0, 0, 32, 1, 1);
          };
      }},
     {"fill near INT32_MAX", [](cLimitScene&) { DDFillRect(BB(), INT_MAX - 5, 0, 10, 10, kRed); }, NoneAnywhere()},
@@ -207,7 +207,8 @@ TEST_P(LimitTest, TextOffTheFarEdgeDrawsNothing)
     DDReleaseSurface(&sys);
 }
 
-INSTANTIATE_TEST_SUITE_P(Personalities, LimitTest, ::testing::Values(Mode::kD3D32, Mode::kDD8, Mode::kDD32),
+INSTANTIATE_TEST_SUITE_P(Personalities, LimitTest,
+                         ::testing::Values(Mode::kD3D32, Mode::kDD8, Mode::kDD32, Mode::kD3D16, Mode::kDD16),
                          [](const auto& info) { return std::string(ModeName(info.param)); });
 
 }  // namespace

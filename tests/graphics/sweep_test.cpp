@@ -105,7 +105,8 @@ TEST_P(SweepTest, ExtremeCallsStayInsideTheirSurfaces)
     DDReleaseSurface(&sys);
 }
 
-INSTANTIATE_TEST_SUITE_P(Personalities, SweepTest, ::testing::Values(Mode::kD3D32, Mode::kDD8, Mode::kDD32),
+INSTANTIATE_TEST_SUITE_P(Personalities, SweepTest,
+                         ::testing::Values(Mode::kD3D32, Mode::kDD8, Mode::kDD32, Mode::kD3D16, Mode::kDD16),
                          [](const auto& info) { return std::string(ModeName(info.param)); });
 
 }  // namespace

@@ -98,8 +98,8 @@ TextScene::TextScene(gfxtest::Mode mode, int32_t width, int32_t height, const st
         std::strcpy(m_aDef[i].szFile, files[i]);
         m_aDef[i].bTransmit = i != kPicWindow;
     }
-    int32_t bpp = mode == gfxtest::Mode::kDD8 ? 8 : 32;
-    if (!DDInit(mode == gfxtest::Mode::kD3D32, hWndMain, width, height, bpp, 0, 1, 1, 60, 0, m_aSD, m_aDef, kPicCount, 0))
+    if (!DDInit(gfxtest::IsD3D(mode), hWndMain, width, height, gfxtest::BppOf(mode), 0, gfxtest::WindowModeOf(mode, 1), 1,
+                60, 0, m_aSD, m_aDef, kPicCount, 0))
         return;
     if (!DDLoadPaletteFromFile(PaletteFile, files[kPicPal], 0)) return;
     std::memcpy(PaletteCur, PaletteFile, sizeof PaletteCur);

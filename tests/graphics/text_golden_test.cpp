@@ -40,7 +40,9 @@ TEST_P(TextGolden, ThreeFontsMatch)
     EXPECT_EQ(gfxtest::CheckGolden(std::string("text_") + gfxtest::ModeName(GetParam()), frame, 320, 240), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, TextGolden, ::testing::Values(gfxtest::Mode::kD3D32, gfxtest::Mode::kDD8, gfxtest::Mode::kDD32),
+INSTANTIATE_TEST_SUITE_P(Scenes, TextGolden,
+                         ::testing::Values(gfxtest::Mode::kD3D32, gfxtest::Mode::kDD8, gfxtest::Mode::kDD32,
+                                           gfxtest::Mode::kD3D16, gfxtest::Mode::kD3D16Window, gfxtest::Mode::kDD16),
                          [](const auto& info) { return std::string(gfxtest::ModeName(info.param)); });
 
 // The screen starts black and opaque: smoothed glyph edges blend into it as
