@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "frame_budget.h"
 #include "frame_scene.h"
 #include "globals.h"
 #include "objects/chara.h"
@@ -62,43 +63,8 @@ private:
     bool ok_ = false;
 };
 
-using Clock = std::chrono::steady_clock;
-
-// One frame's bytes at 32 bits.
-constexpr size_t kFrameBytes = 640u * 480u * 4u;
-
-// Seconds of one memory copy of a frame: the best of several rounds, so that
-// a busy moment of the machine does not make every figure look small.
-double FrameCopySeconds()
-{
-    static const double seconds = [] {
-        std::vector<uint8_t> a(kFrameBytes, 1), b(kFrameBytes, 2);
-        double best = 1e9;
-        for (int32_t round = 0; round < 20; ++round) {
-            auto t0 = Clock::now();
-            for (int32_t i = 0; i < 50; ++i) {
-                std::memcpy(b.data(), a.data(), kFrameBytes);
-                benchmark::DoNotOptimize(b.data());
-                a[static_cast<size_t>(i)] ^= 1;
-            }
-            best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count() / 50);
-        }
-        return best;
-    }();
-    return seconds;
-}
-
-// Runs body per iteration and reports its time as a number of frame copies.
-template <class Fn>
-void Measure(benchmark::State& state, Fn&& body)
-{
-    double copy = FrameCopySeconds();
-    auto t0 = Clock::now();
-    for (auto _ : state) body();
-    double each = std::chrono::duration<double>(Clock::now() - t0).count() / static_cast<double>(state.iterations());
-    state.counters["copies"] = each / copy;
-    state.counters["copy_us"] = copy * 1e6;
-}
+using budget::kFrameBytes;
+using budget::Measure;
 
 void BM_MemoryCopy(benchmark::State& state)
 {

@@ -1,7 +1,10 @@
 // One frame of the stage drawing on the demo's pictures, in each personality:
 // eight backgrounds (solid and tiled, back and front), eight layers, 200
 // characters, 300 shots and 100 items over a screen of blocks, with the
-// status bar and the time. The demo is written by make-demo beside this
+// status bar and the time. Then the demo's heavy stage (500 characters, 200
+// items, riders on solid characters, a map of 1000 x 60 blocks) as a stage
+// start sets it up: one play frame's logic and its drawing apart, and the load
+// of its file (over a megabyte). The demo is written by make-demo beside this
 // program into a temporary folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,6 +16,7 @@
 
 #include "../tests/objects/scene_fixture.h"
 #include "../tests/tools/demo_graphics.h"
+#include "frame_budget.h"
 #include "globals.h"
 #include "objects/chara.h"
 #include "objects/item.h"
@@ -22,6 +26,7 @@
 #include "platform/options.h"
 #include "project/database.h"
 #include "stage/block_map.h"
+#include "stage/common_palette.h"
 #include "stage/stage_load.h"
 
 namespace {
@@ -149,10 +154,10 @@ void BM_StageDrawFrame(benchmark::State& state)
         }
         game.m_scrollX.m_dCamPos = 320;
         game.m_scrollY.m_dCamPos = 320;
-        for (auto _ : state) {
+        budget::Measure(state, [&] {
             game.Draw(1, 0, 1, 1);
             benchmark::DoNotOptimize(BackBuffer.nWidth);
-        }
+        });
         state.counters["characters"] = static_cast<double>(CharaList.size());
         state.counters["shots"] = static_cast<double>(game.m_lstShot.size());
         state.counters["items"] = static_cast<double>(ItemList.size());
@@ -171,5 +176,96 @@ BENCHMARK(BM_StageDrawFrame)
     ->Arg(static_cast<int>(gfxtest::Mode::kDD32))
     ->ArgName("personality")
     ->Unit(benchmark::kMillisecond);
+
+const char* Personality(gfxtest::Mode mode)
+{
+    switch (mode) {
+    case gfxtest::Mode::kD3D32: return "Direct3D 32";
+    case gfxtest::Mode::kDD8: return "DirectDraw 8";
+    default: return "DirectDraw 32";
+    }
+}
+
+constexpr const char* kHeavyStage = "data\\stg4\\heavy.stg4";
+
+// One frame of the heavy stage after two seconds of play: its logic (range 1
+// is 0) or its drawing (1).
+void BM_HeavyStageFrame(benchmark::State& state)
+{
+    const auto mode = static_cast<gfxtest::Mode>(state.range(0));
+    const bool bDraw = state.range(1) != 0;
+    cDemoDir dir;
+    if (!dir.m_bOk) {
+        state.SkipWithError("make-demo failed");
+        return;
+    }
+    nCurVersion = 786;
+    {
+        demotest::DemoGraphics gfx(mode);
+        if (!gfx.m_bOk || !gfx.LoadFilePictures() || !gfx.CreateRuntimeFonts() || Database.Load() != 1 ||
+            !LoadCommonPalette("data\\CommonPalette.cplt4") || LoadStageFile(kHeavyStage, 1, &StageLoaded) != 1) {
+            state.SkipWithError("the heavy stage did not start");
+            nCurVersion = 0;
+            return;
+        }
+        SelectChipSheets();
+        objtest::cTestScene scene(Stage.m_nSpeedLevel);
+        cSceneGame& game = scene.m_scene;
+        game.BuildShotSheets();
+        game.SetStage(0, 0);
+        for (int32_t i = 0; i < 120; ++i) {
+            game.StatePlay();
+            game.Draw(1, 0, 1, 1);
+        }
+        const double charas = static_cast<double>(CharaList.size());
+        const double shots = static_cast<double>(game.m_lstShot.size());
+        const std::string name = std::string("heavy stage ") + (bDraw ? "drawing, " : "logic, ") + Personality(mode);
+        if (bDraw)
+            budget::Measure(
+                state,
+                [&] {
+                    game.Draw(1, 0, 1, 1);
+                    benchmark::DoNotOptimize(BackBuffer.nWidth);
+                },
+                name);
+        else
+            budget::Measure(state, [&] { game.StatePlay(); }, name);
+        state.counters["characters"] = charas;
+        state.counters["shots"] = shots;
+        state.counters["items"] = static_cast<double>(ItemList.size());
+        Heroes.clear();
+        CharaList.clear();
+        ItemList.clear();
+        game.m_lstShot.clear();
+        BlockMap.Build(0, 0, {});
+    }
+    nCurVersion = 0;
+}
+BENCHMARK(BM_HeavyStageFrame)
+    ->ArgsProduct({{static_cast<int>(gfxtest::Mode::kD3D32), static_cast<int>(gfxtest::Mode::kDD8),
+                    static_cast<int>(gfxtest::Mode::kDD32)},
+                   {0, 1}})
+    ->ArgNames({"personality", "draw"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The load of the heavy stage's file, from the disk cache.
+void BM_HeavyStageLoad(benchmark::State& state)
+{
+    cDemoDir dir;
+    if (!dir.m_bOk) {
+        state.SkipWithError("make-demo failed");
+        return;
+    }
+    nCurVersion = 786;
+    state.counters["bytes"] = static_cast<double>(fs::file_size("data/stg4/heavy.stg4_000"));
+    budget::Measure(
+        state,
+        [&] {
+            if (LoadStageFile(kHeavyStage, 1, &StageLoaded) != 1) state.SkipWithError("the heavy stage did not load");
+        },
+        "load of the heavy stage's file");
+    nCurVersion = 0;
+}
+BENCHMARK(BM_HeavyStageLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "base/record_file.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "base/log.h"
 #include "platform/fs.h"
@@ -85,8 +84,14 @@ RecordFilePtr OpenRecordFileAt(const std::string& real, const std::string& name,
     if (real.empty() || !plat::IsFile(real)) return nullptr;
     std::ifstream in(real, std::ios::binary);
     if (!in) return nullptr;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return nullptr;
+    // One read of the whole file: taking it byte by byte through the stream
+    // was most of the load of a big stage.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) return nullptr;
+    in.seekg(0, std::ios::beg);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!in.read(bytes.data(), size)) return nullptr;
     return OpenRecordBytes(std::move(bytes), name, source);
 }
 

@@ -19,6 +19,7 @@ bool WriteStage();         // the demo stage, after the databases and the common
 bool WriteChallengeStages();
 bool WriteTwoPartStage();      // demo2-1 and demo2-2
 bool WriteLayerStage();        // layers.stg4_000
+bool WriteHeavyStage();        // heavy.stg4_000 (demo_heavy.cpp)
 bool WriteDamagedStages();  // data\stg4\damaged-*.stg4_000, then the demo stage
 bool WriteSystemIni();
 // The key timeline (--input): coins, the gem twice, a walker, the ferry.

@@ -37,4 +37,7 @@ inline constexpr const char* kTwoPartFile2 = "data\\stg4\\demo2-2.stg4_000";
 // A stage of one screen in eight layers, whose hero sees a circle around it.
 inline constexpr const char* kLayerStageFile = "data\\stg4\\layers.stg4_000";
 
+// A crowded stage of 1000 x 60 blocks for measuring the cost of a frame.
+inline constexpr const char* kHeavyStageFile = "data\\stg4\\heavy.stg4_000";
+
 }  // namespace demo
