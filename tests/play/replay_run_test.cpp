@@ -22,6 +22,7 @@ constexpr const char* kReplay = "user_data/rpl4/run.rpl4_786";
 
 struct LogLine {
     uint64_t frame = 0;
+    double left = 0;
     bool frozen = true;
     int state = -1;
     int taken = 0;
@@ -37,8 +38,8 @@ std::vector<LogLine> ParseLog(const std::string& text)
     while (std::getline(in, row)) {
         std::istringstream cols(row);
         LogLine l;
-        std::string left, top, camX, camY, hash, mark;
-        if (!(cols >> l.frame >> left >> top >> camX >> camY >> hash >> mark >> l.state >> l.taken >> l.logic)) continue;
+        std::string top, camX, camY, hash, mark;
+        if (!(cols >> l.frame >> l.left >> top >> camX >> camY >> hash >> mark >> l.state >> l.taken >> l.logic)) continue;
         l.frozen = mark == "F";
         lines.push_back(l);
     }
@@ -158,6 +159,62 @@ TEST_F(ReplayRunTest, AClearedPlaySavedWithF2PlaysBackToItsClear)
         ASSERT_FALSE(passesB.empty());
         EXPECT_EQ(passesB[0], passesA[0]);
         EXPECT_EQ(clearedAt(linesB), clearA);
+    }
+    EXPECT_EQ(test::ReadFile(dir_.Path() / "b2.log"), test::ReadFile(dir_.Path() / "b.log"));
+}
+
+// Challenge c02 from the list (after c01, which opens it): the hero passes its
+// restart point (a clear to the same part), falls into the gap and starts
+// again at the restart point, where F1 saves the play. Played back, the replay
+// starts there too and repeats the play frame by frame.
+TEST_F(ReplayRunTest, APlaySavedAfterADeathPlaysBackFromTheRestartPoint)
+{
+    const std::string keysA =
+        "60 Down down\n62 Down up\n70 Down down\n72 Down up\n80 Z down\n82 Z up\n150 Z down\n152 Z up\n"
+        "260 Right down\n420 Right up\n480 Z down\n483 Z up\n"  // c01 cleared, back to the list
+        "600 Down down\n602 Down up\n620 Z down\n622 Z up\n700 Z down\n702 Z up\n"  // c02
+        "740 Right down\n790 Right up\n900 Z down\n902 Z up\n"  // the restart point's clear
+        "1020 Right down\n1080 Right up\n"                         // into the gap
+        "1230 Right down\n1240 Z down\n1244 Z up\n1250 Right up\n1290 F1 down\n1291 F1 up\n";
+    auto a = Run(keysA, "--answer 登録名=ABC --answer 'リプレイファイルの保存=restart.rpl4_786'", 1320, "a.log");
+    ASSERT_EQ(a.code, 0) << a.log;
+    ASSERT_TRUE(fs::exists(dir_.Path() / "user_data/rpl4/restart.rpl4_786")) << a.log;
+    const std::vector<LogLine> linesA = Log("a.log");
+    const auto passesA = PlayPasses(linesA);
+    ASSERT_GE(passesA.size(), 4u);  // c01, c02, c02 from the restart point, and after the death
+    // The start of each pass: c02's own start, then the restart point twice.
+    std::vector<double> starts;
+    bool inPlay = false;
+    for (const LogLine& l : linesA) {
+        if (l.state == 1) inPlay = false;
+        if (l.frozen) continue;
+        if (!inPlay) starts.push_back(l.left);
+        inPlay = true;
+    }
+    ASSERT_EQ(starts.size(), passesA.size());
+    const size_t n = starts.size();
+    EXPECT_EQ(starts[n - 1], starts[n - 2]);
+    EXPECT_EQ(starts[n - 2], starts[n - 3] + 3 * 32);  // one block past the point, three past the hero
+    auto f1 = std::find_if(linesA.begin(), linesA.end(), [](const LogLine& l) { return l.frame == 1290; });
+    ASSERT_NE(f1, linesA.end());
+    EXPECT_TRUE(f1->frozen);
+    size_t recordedFrames = passesA.back().size();
+    for (auto it = f1; it != linesA.end(); ++it) recordedFrames -= !it->frozen && it->state != 1;
+
+    std::string keysB;
+    for (int f = 60; f < 400; f += 40) keysB += std::to_string(f) + " Z down\n" + std::to_string(f + 2) + " Z up\n";
+    for (const char* log : {"b.log", "b2.log"}) {
+        auto b = Run(keysB, "--replay user_data/rpl4/restart.rpl4_786", 400, log);
+        ASSERT_EQ(b.code, 0) << b.log;
+        const std::vector<LogLine> linesB = Log(log);
+        const auto passesB = PlayPasses(linesB);
+        ASSERT_FALSE(passesB.empty()) << b.log;
+        auto first = std::find_if(linesB.begin(), linesB.end(), [](const LogLine& l) { return !l.frozen; });
+        ASSERT_NE(first, linesB.end());
+        EXPECT_EQ(first->left, starts.back());
+        ASSERT_EQ(passesB[0].size(), recordedFrames);
+        EXPECT_EQ(passesB[0],
+                  std::vector<std::string>(passesA.back().begin(), passesA.back().begin() + recordedFrames));
     }
     EXPECT_EQ(test::ReadFile(dir_.Path() / "b2.log"), test::ReadFile(dir_.Path() / "b.log"));
 }

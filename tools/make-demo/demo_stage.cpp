@@ -910,11 +910,15 @@ bool WriteStage()
 
 namespace {
 
+// Stage-clear command modes: the next stage number given, or none.
+constexpr int32_t kClearToNumber = 1;
+constexpr int32_t kClearToEnd = 3;
+
 // A small stage of one screen: flat ground (with a gap to jump when asked),
 // a coin and the goal, whose stage-clear command asks for the given next
 // stage (mode and number as the command's first two parameters).
 bool WriteSmallStage(const char* file, const std::string& name, int32_t timeLimit, bool gap, int32_t nextMode,
-                     int32_t nextNo)
+                     int32_t nextNo, int restartX = 0)
 {
     cStage& s = Stage;
     s.SetDefault();
@@ -946,6 +950,18 @@ bool WriteSmallStage(const char* file, const std::string& name, int32_t timeLimi
     s.m_vecCharaPlace.push_back(hero);
     s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemCoin, 7, kStageHeight - 3));
     s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kChallengeWidth - 4, kStageHeight - 3));
+    if (restartX > 0) {
+        // A restart point: clears to this same part, and from then on the
+        // hero starts (and starts again after a death) one block past it.
+        cItemDef point = MakeItem("Restart", 3, kSoundGoal);
+        cFlowCmd& to = point.m_vecCmd.emplace_back();
+        to.m_nList = 1;
+        to.m_nKind = kItemCmdStageClear;
+        to.m_vecParam = {kClearToNumber, 1, 0, 0, 0, 1, restartX + 1, kStageHeight - 3, 1};
+        s.m_vecItemPal.push_back(point);
+        s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, static_cast<int16_t>(s.m_vecItemPal.size() - 1), restartX,
+                                          kStageHeight - 3));
+    }
     s.Validate();
     if (!MakeProjectFolders(file) || !s.SaveFile(file)) {
         std::fprintf(stderr, "make-demo: cannot write %s\n", file);
@@ -953,10 +969,6 @@ bool WriteSmallStage(const char* file, const std::string& name, int32_t timeLimi
     }
     return true;
 }
-
-// Stage-clear command modes: the next stage number given, or none.
-constexpr int32_t kClearToNumber = 1;
-constexpr int32_t kClearToEnd = 3;
 
 }  // namespace
 
@@ -1010,8 +1022,9 @@ bool WriteChallengeStages()
     for (int n = 1; n <= kChallengeStages; ++n) {
         char file[64];
         std::snprintf(file, sizeof file, "data\\stg4\\c%02d-1.stg4_000", n);
-        // The second stage has a gap to jump on the way to the goal.
-        if (!WriteSmallStage(file, "Challenge " + std::to_string(n), 120, n == 2, 0, 0)) return false;
+        // The second stage has a restart point and then a gap to jump on the
+        // way to the goal.
+        if (!WriteSmallStage(file, "Challenge " + std::to_string(n), 120, n == 2, 0, 0, n == 2 ? 5 : 0)) return false;
     }
     return true;
 }
