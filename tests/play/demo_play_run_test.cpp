@@ -56,6 +56,7 @@ TEST(DemoPlayRun, HeroRestsOnTheGroundOnEveryRun)
 struct cPlayLine {
     int frame = 0, state = 0, hp = 0, dying = 0, score = 0, charasDying = 0;
     size_t items = 0;
+    bool bRan = false;  // the play logic ran on this frame
 };
 
 std::vector<cPlayLine> ReadPlayLines(const fs::path& file)
@@ -65,10 +66,11 @@ std::vector<cPlayLine> ReadPlayLines(const fs::path& file)
     for (std::string line; std::getline(in, line);) {
         std::istringstream cols(line);
         cPlayLine l;
-        std::string skip;
-        if (!(cols >> l.frame >> skip >> skip >> skip >> skip >> skip >> skip >> l.state >> skip >> skip >> l.hp >>
+        std::string skip, frozen;
+        if (!(cols >> l.frame >> skip >> skip >> skip >> skip >> skip >> frozen >> l.state >> skip >> skip >> l.hp >>
               l.dying >> l.score >> l.charasDying >> l.items))
             continue;
+        l.bRan = frozen == "-";
         out.push_back(l);
     }
     return out;
@@ -90,9 +92,22 @@ TEST(DemoPlayRun, TheKeyTimelineHitsAWalkerTakesItemsAndRidesTheFerry)
     const cPlayLine& start = lines.front();
     const cPlayLine& end = lines.back();
     EXPECT_EQ(end.frame, 600);
-    // Two coins gone; the gem twice (10 each) and the walker (100).
+    // Two coins gone; the gem twice (10 each) and the walker (100); each coin
+    // rand(C1, C1 + 10), C1 counting the frames of play (the counter flow may
+    // run after the take in its frame).
     EXPECT_EQ(end.items + 2, start.items);
-    EXPECT_EQ(end.score, 120);
+    int ran = 0, coinScore = 0, coins = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].bRan) ++ran;
+        if (lines[i].items + 1 != lines[i - 1].items) continue;
+        const int bonus = lines[i].score - lines[i - 1].score;
+        EXPECT_GE(bonus, ran - 1) << "frame " << lines[i].frame;
+        EXPECT_LE(bonus, ran + 10) << "frame " << lines[i].frame;
+        coinScore += bonus;
+        ++coins;
+    }
+    EXPECT_EQ(coins, 2);
+    EXPECT_EQ(end.score, 120 + coinScore);
     // The walker died and left once its death display was over.
     int mostDying = 0;
     for (const cPlayLine& l : lines) mostDying = std::max(mostDying, l.charasDying);

@@ -2,8 +2,10 @@
 // process: its captions, the pause menu and leaving it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../shell/shell_fixture.h"
 #include "../tools/demo_fixture.h"
@@ -122,5 +124,65 @@ TEST_F(SceneRunTest, PauseAndConfirmSoundsStartOnTheirFrames)
     EXPECT_NEAR(pause, frame200 - frameMs, 2);
     EXPECT_NEAR(confirm - pause, 15 * frameMs, 2);
 }
+
+// The left channel of a 16-bit stereo WAV the runtime wrote.
+std::vector<int16_t> LeftSamples(const std::string& wav)
+{
+    std::vector<int16_t> out;
+    for (size_t at = 44; at + 4 <= wav.size(); at += 4)
+        out.push_back(static_cast<int16_t>(static_cast<uint8_t>(wav[at]) | (static_cast<uint8_t>(wav[at + 1]) << 8)));
+    return out;
+}
+
+// The RMS over [from, from + n) of a, or of a - b when b is given.
+double Rms(const std::vector<int16_t>& a, size_t from, size_t n, const std::vector<int16_t>* b = nullptr)
+{
+    double sum = 0;
+    for (size_t i = from; i < from + n; ++i) {
+        const double v = a[i] - (b ? (*b)[i] : 0);
+        sum += v * v;
+    }
+    return std::sqrt(sum / static_cast<double>(n));
+}
+
+// The opening flow's music command, run when confirm closes the opening
+// message, switches the stage tune to the world-map tune on the sample of
+// that frame's logic. A run that never confirms keeps the stage tune; the
+// two match up to the switch and differ after it.
+TEST_F(SceneRunTest, TheOpeningFlowSwitchesTheMusicOnItsFrame)
+{
+    // Only the music is heard.
+    for (const fs::directory_entry& e : fs::directory_iterator(dir_.Path() / "wave"))
+        test::WriteFile(e.path(), Level(0));
+    auto a = Run(kOpening, "--audio-out a.wav", 600);
+    ASSERT_EQ(a.code, 0) << a.log;
+    const std::string switched = test::ReadFile(dir_.Path() / "a.wav");
+    ASSERT_EQ(Run(kOpening, "--audio-out a.wav", 600).code, 0);
+    EXPECT_EQ(test::ReadFile(dir_.Path() / "a.wav"), switched);
+    ASSERT_EQ(Run("", "--audio-out b.wav", 600).code, 0);
+    const std::vector<int16_t> sa = LeftSamples(switched), sb = LeftSamples(test::ReadFile(dir_.Path() / "b.wav"));
+    ASSERT_EQ(sa.size(), sb.size());
+    ASSERT_GT(sa.size(), size_t{plat::kMixRate} * 9);
+
+    // The confirm is taken in frame 181, the first whose logic runs again;
+    // its logic runs one frame time before its present.
+    auto cut = Run(kOpening, "", 181);
+    const size_t at = cut.log.find("Frames : 181 (");
+    ASSERT_NE(at, std::string::npos) << cut.log;
+    const double logicMs = std::stod(cut.log.substr(at + 14)) - 1000.0 / 60;
+    size_t first = 0;
+    while (first < sa.size() && sa[first] == sb[first]) ++first;
+    ASSERT_LT(first, sa.size());
+    EXPECT_NEAR(static_cast<double>(first) * 1000.0 / plat::kMixRate, logicMs, 2);
+
+    // Music all through, in half-second windows on both sides of the switch;
+    // after it another tune, not the stage tune with a change of level.
+    const size_t half = plat::kMixRate / 2;
+    for (size_t from = 0; from + half <= sa.size(); from += half)
+        EXPECT_GT(Rms(sa, from, half), 200) << "at " << from;
+    for (size_t from = first; from + half <= first + 4 * half; from += half)
+        EXPECT_GT(Rms(sa, from, half, &sb), 0.5 * Rms(sb, from, half)) << "at " << from;
+}
+
 
 }  // namespace

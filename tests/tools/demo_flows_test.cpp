@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +12,8 @@
 #include "globals.h"
 #include "objects/chara.h"
 #include "objects/item.h"
+#include "objects/item_cmds.h"
+#include "objects/player.h"
 #include "play/scene_game.h"
 #include "project/database.h"
 #include "shell/input.h"
@@ -196,4 +199,68 @@ TEST_F(MakeDemoTest, CounterFlowCountsFramesOfPlayNotSubSteps)
     Heroes.clear();
     CharaList.clear();
     ItemList.clear();
+}
+
+// The coin's score and the summoner's drop take their variables through
+// arrange bindings, into the placed copies only.
+TEST_F(MakeDemoTest, CoinScoreAndSummonOffsetFollowTheirBoundVariables)
+{
+    ASSERT_EQ(Database.Load(), 1) << env_->Log();
+    ASSERT_TRUE(LoadCommonPalette("data\\CommonPalette.cplt4"));
+    ASSERT_EQ(LoadStageFile("data\\stg4\\demo.stg4", 1, &StageLoaded), 1) << env_->Log();
+    objtest::cTestScene scene(Stage.m_nSpeedLevel);
+    scene.m_scene.m_vStageVar.assign(1000, 0);
+
+    // After 40 frames of play a coin is worth 40 to 50.
+    auto coin = std::find_if(Stage.m_vecItemPlace.begin(), Stage.m_vecItemPlace.end(),
+                             [](const cItemDef& it) { return it.m_strName == "Coin"; });
+    ASSERT_NE(coin, Stage.m_vecItemPlace.end());
+    cPlayer& hero = Heroes.emplace_back();
+    hero.m_vTarget.assign(4, nullptr);
+    hero.m_Def = Stage.m_vecCharaPlace[static_cast<size_t>(Stage.FindHero())];
+    hero.m_nHp = 1;
+    // Its list less the colour change, which needs a drawn scene.
+    ASSERT_EQ(coin->m_vecCmd.size(), 4u);
+    std::vector<cFlowCmd> cmds(coin->m_vecCmd.begin() + 1, coin->m_vecCmd.end());
+    SaveData.m_vCommonVar.At(1) = 40;
+    SaveData.m_nScore = 1000;
+    RunItemCmds(hero, cmds);
+    EXPECT_GE(SaveData.m_nScore, 1040);
+    EXPECT_LE(SaveData.m_nScore, 1050);
+    EXPECT_EQ(cmds[2].m_vecParam[8], 40);
+    EXPECT_EQ(cmds[2].m_vecParam[9], 50);
+    EXPECT_TRUE(hero.m_lstArrange.empty());
+    EXPECT_EQ(coin->m_vecCmd[3].m_vecParam[9], 10);
+    SaveData.m_vCommonVar.At(1) = 0;
+    SaveData.m_nScore = 0;
+    Heroes.clear();
+
+    // Over two drops the summon's x offset in the summoner's own definition is
+    // the S2 just rolled: 10 to 60 in tens.
+    const cCharaDef* def = FindChara("Summoner");
+    ASSERT_NE(def, nullptr);
+    cChara c;
+    c.m_vTarget.assign(4, nullptr);
+    c.m_vVar.assign(9, 0);
+    c.m_nHp = 1;
+    c.m_Def = *def;
+    c.m_bFlying = true;
+    c.m_nSprW = c.m_nSprH = 32;
+    c.m_rcScreen = {100, 100, 132, 132};
+    c.AddFlows(c.m_Def.m_vecFlow, 0, 0);
+    const int16_t& offset = c.m_Def.m_vecFlow[0].m_vecCmd[2].m_spShot->m_nOffsetX;
+    std::set<int32_t> rolled;
+    for (int32_t s = 0; s < 2 * 240 * Stage.m_nSubSteps; ++s) {
+        c.TriggerFlowsByKey(0);
+        c.DriveFlows(0, 1);
+        if (s % (120 * Stage.m_nSubSteps) != 60 * Stage.m_nSubSteps) continue;
+        const int32_t s2 = scene.m_scene.m_vStageVar.At(2);
+        EXPECT_EQ(offset, s2) << "step " << s;
+        EXPECT_TRUE(s2 >= 10 && s2 <= 60 && s2 % 10 == 0) << s2;
+        rolled.insert(s2);
+    }
+    EXPECT_FALSE(rolled.empty());
+    EXPECT_EQ(def->m_vecFlow[0].m_vecCmd[2].m_spShot->m_nOffsetX, 0);
+    CharaList.clear();
+    EXPECT_EQ(env_->Closes(), 0) << env_->Log();
 }

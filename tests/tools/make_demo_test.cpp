@@ -465,9 +465,13 @@ TEST_F(MakeDemoTest, StageLoadsThroughTheStageLoader)
             EXPECT_EQ(cmds[2].m_nTime, 10);
         } else if (c.m_strName == "Summoner") {
             ++summoners;
-            ASSERT_EQ(cmds.size(), 2u);
-            EXPECT_EQ(cmds[0].m_nKind, 14);
-            EXPECT_EQ(cmds[0].m_spShot->m_nSummonIdx, 1);
+            // S2 rolled, then bound into the summon's x offset (kind 14, index 6).
+            ASSERT_EQ(cmds.size(), 4u);
+            EXPECT_EQ(cmds[0].m_strText, "S2 = rand(1, 6) * 10");
+            EXPECT_EQ(cmds[1].m_nKind, 38);
+            EXPECT_EQ(cmds[1].m_vecParam, (std::vector<int32_t>{14, 6, 0, 1, 2}));
+            EXPECT_EQ(cmds[2].m_nKind, 14);
+            EXPECT_EQ(cmds[2].m_spShot->m_nSummonIdx, 1);
         }
     }
     for (const cItemDef& it : Stage.m_vecItemPlace)
@@ -528,11 +532,17 @@ TEST_F(MakeDemoTest, StageFlowsShowMessagesEffectsPicturesAndChangeTheMusic)
         }
         EXPECT_EQ(deaths, 1) << c.m_strName;
     }
-    // Item lists: the coin's character effect, the bonus's picture, the goal's
-    // wait, the gem's points, the power item's status operation.
+    // Item lists: the coin's character effect and its score bound to C1, the
+    // bonus's picture, the goal's wait, the gem's points, the power item's
+    // status operation.
     std::set<std::vector<int>> lists;
     for (const cItemDef& it : Stage.m_vecItemPlace) lists.insert(kinds(it.m_vecCmd));
-    EXPECT_EQ(lists, (std::set<std::vector<int>>{{15}, {17}, {3, 2}, {22}, {7}}));
+    EXPECT_EQ(lists, (std::set<std::vector<int>>{{15, 23, 23, 7}, {17}, {3, 2}, {22}, {7}}));
+    for (const cItemDef& it : Stage.m_vecItemPlace) {
+        if (kinds(it.m_vecCmd) != std::vector<int>{15, 23, 23, 7}) continue;
+        EXPECT_EQ(it.m_vecCmd[1].m_vecParam, (std::vector<int32_t>{22, 0, 0, 0, 1}));
+        EXPECT_EQ(it.m_vecCmd[2].m_vecParam, (std::vector<int32_t>{22, 1, 1, 0, 1}));
+    }
     for (const cItemDef& it : Stage.m_vecItemPlace)
         if (kinds(it.m_vecCmd) == std::vector<int>{3, 2}) EXPECT_EQ(it.m_vecCmd[0].m_vecParam[0], 20);
 }

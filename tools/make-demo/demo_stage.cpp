@@ -97,6 +97,7 @@ constexpr int8_t kCmdScrColour = 33;
 constexpr int8_t kCmdBackground = 34;
 constexpr int8_t kCmdSound = 35;
 constexpr int8_t kCmdRunCode = 37;
+constexpr int8_t kCmdArrange = 38;
 constexpr int8_t kCmdLoop = 39;
 // Item command kinds: flow kind less 15.
 constexpr int8_t kItemCmdStageClear = 2;
@@ -108,12 +109,22 @@ constexpr int32_t kBgmWorldMap = 3;
 // Item command kinds "status operation" and "code execution".
 constexpr int8_t kItemCmdStatus = 7;
 constexpr int8_t kItemCmdRunCode = 22;
+// Arrange bindings: the status operation's random bounds (its list's first
+// two entries), the summon's x offset; set or add a common or stage variable.
+constexpr int32_t kArrangeStatusOp = 22;
+constexpr int32_t kArrangeSummon = kCmdSummonChara;
+constexpr int32_t kArrangeRandLo = 0, kArrangeRandHi = 1, kArrangeOffsetX = 6;
+constexpr int32_t kBindSet = 0, kBindAdd = 1;
+constexpr int32_t kBindCommonVar = 0, kBindStageVar = 1;
 // Directions of the vertical moves.
 constexpr int8_t kDirUp = 6;
 constexpr int8_t kDirDown = 7;
 // Statuses and shot movements by their index.
 constexpr int8_t kStatusHp = 1;
 constexpr int32_t kStatusPower = 9;
+// The status operation's object "system value" and its score.
+constexpr int32_t kSelSystemValue = 5;
+constexpr int32_t kSysValueScore = 3;
 constexpr int8_t kShotAimHero = 1;
 constexpr int8_t kShotWave = 8;
 
@@ -181,6 +192,17 @@ cFlowCmd MoveCmd(int8_t kind, int8_t dir, int16_t speed)
 
 // A command of the presentation kinds with its parameters; item commands
 // take the flow kind's body.
+// A binding of variable `var` into parameter `index` of the next command of
+// kind `kind`.
+cFlowCmd ArrangeCmd(int32_t kind, int32_t index, int32_t op, int32_t source, int32_t var, bool item = false)
+{
+    cFlowCmd c;
+    c.m_nList = item ? 1 : 0;
+    c.m_nKind = static_cast<int8_t>(item ? kCmdArrange - kItemKindOffset : kCmdArrange);
+    c.m_vecParam = {kind, index, op, source, var};
+    return c;
+}
+
 cFlowCmd PresentCmd(int8_t kind, std::vector<int32_t> params, bool item = false, const char* text = "")
 {
     cFlowCmd c;
@@ -506,12 +528,18 @@ cCharaDef MakeShooter()
     return e;
 }
 
-// A flyer that drops a walker every four seconds.
+// A flyer that drops a walker every four seconds, 10 to 60 dots off its
+// place at random (S2 bound into the summon's x offset).
 cCharaDef MakeSummoner()
 {
     cCharaDef e = MakeEnemy("Summoner", 2, kCmdGroundMove, 0);
     e.m_nFlight = 1;
     cFlow drop = MakeFlow(kTriggerAlways);
+    cFlowCmd roll;
+    roll.m_nKind = kCmdRunCode;
+    roll.m_strText = "S2 = rand(1, 6) * 10";
+    drop.m_vecCmd.push_back(roll);
+    drop.m_vecCmd.push_back(ArrangeCmd(kArrangeSummon, kArrangeOffsetX, kBindSet, kBindStageVar, 2));
     cFlowCmd summon;
     summon.m_nKind = kCmdSummonChara;
     ResetEdShot(summon.m_spShot);
@@ -664,8 +692,22 @@ void FillPalettes(cStage& s)
 
     s.m_vecItemPal.resize(3);
     s.m_vecItemPal[kItemCoin] = MakeItem("Coin", 5, kSoundCoin);
-    // The taker's colour changes for a second.
-    s.m_vecItemPal[kItemCoin].m_vecCmd.push_back(PresentCmd(kCmdCharaEffect, {kCharaEffectColour, 0, 0}, true));
+    // The taker's colour changes for a second, and the score gains
+    // rand(C1, C1 + 10): C1 counts the frames, so later coins are worth more.
+    std::vector<cFlowCmd>& coinCmds = s.m_vecItemPal[kItemCoin].m_vecCmd;
+    coinCmds.push_back(PresentCmd(kCmdCharaEffect, {kCharaEffectColour, 0, 0}, true));
+    coinCmds.push_back(ArrangeCmd(kArrangeStatusOp, kArrangeRandLo, kBindSet, kBindCommonVar, 1, true));
+    coinCmds.push_back(ArrangeCmd(kArrangeStatusOp, kArrangeRandHi, kBindAdd, kBindCommonVar, 1, true));
+    cFlowCmd bonusScore;
+    bonusScore.m_nList = 1;
+    bonusScore.m_nKind = kItemCmdStatus;
+    bonusScore.m_vecParam.assign(18, 0);
+    bonusScore.m_vecParam[3] = kSelSystemValue;
+    bonusScore.m_vecParam[4] = kSysValueScore;
+    bonusScore.m_vecParam[5] = 1;  // add
+    bonusScore.m_vecParam[6] = 1;  // a random number
+    bonusScore.m_vecParam[9] = 10;
+    coinCmds.push_back(bonusScore);
     cItemDef goal = MakeItem("Goal", 3, kSoundGoal);
     cFlowCmd clear;
     clear.m_nList = 1;
