@@ -2,6 +2,7 @@
 // 1000 x 60 blocks crowded with 500 characters, 200 items and riders on solid
 // characters, for measuring the cost of a frame. Built from the demo stage
 // Stage holds after WriteStage.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -98,6 +99,13 @@ void PlaceHeavyObjects(cStage& s, int16_t shooter, int16_t raft)
 {
     // The hero first, on the top floor.
     cCharaDef hero = s.m_vecCharaPlace.front();
+    // Without the demo stage's opening message: it halts the game until a
+    // button, which a measured run never presses.
+    std::erase_if(hero.m_vecFlow, [](const cFlow& f) {
+        return std::any_of(f.m_vecCmd.begin(), f.m_vecCmd.end(), [](const cFlowCmd& c) {
+            return c.m_nKind == kCmdMessage && c.m_vecParam.size() > 8 && c.m_vecParam[8] != 0;
+        });
+    });
     hero.m_nX = 3;
     hero.m_nY = kFloorGap - 2;
     s.m_vecCharaPlace.assign(1, hero);
