@@ -35,18 +35,6 @@ enum : int16_t { kBlockGround = 1, kBlockEarth = 2, kBlockBrick = 4 };
 enum : int16_t { kPalWalker = 1, kPalHopper = 2, kPalPacer = 3, kPalCircler = 4, kPalHomer = 5 };
 enum : int16_t { kPalCoin = 1 };
 
-template <class T>
-T PlacedFrom(const std::vector<T>& palette, int16_t index, int x, int y)
-{
-    T p = palette[static_cast<size_t>(index)];
-    p.m_nLinkSrc = kPalStage;
-    p.m_nLinkIdx = index;
-    std::fill(p.m_vecLinkFlag.begin(), p.m_vecLinkFlag.end(), 1);
-    p.m_nX = static_cast<int16_t>(x);
-    p.m_nY = static_cast<int16_t>(y);
-    return p;
-}
-
 // A walker that fires a fan of five shots a second that live two seconds.
 cCharaDef MakeShooter(const cCharaDef& walker)
 {
@@ -84,7 +72,7 @@ cCharaDef MakeRaft(const cCharaDef& pacer)
 
 void PlaceHeavyBlocks(cStage& s)
 {
-    auto put = [&](int16_t block, int x, int y) { s.m_vecBlockPlace.push_back(PlacedFrom(s.m_vecBlockPal, block, x, y)); };
+    auto put = [&](int16_t block, int x, int y) { s.m_vecBlockPlace.push_back(Placed(s.m_vecBlockPal, block, x, y)); };
     for (int floor = kFloorGap - 1; floor < kHeavyHeight - kEarthRows; floor += kFloorGap)
         for (int x = 0; x < kHeavyWidth; ++x) {
             put(kBlockGround, x, floor);
@@ -120,20 +108,20 @@ void PlaceHeavyObjects(cStage& s, int16_t shooter, int16_t raft)
         const int groundRow = kFloorGap - 1 + floor * kFloorGap;
         // Every tenth a raft with a walker standing on it.
         if (i % 10 == 9 && placed + 2 <= kHeavyCharas) {
-            s.m_vecCharaPlace.push_back(PlacedFrom(s.m_vecCharaPal, raft, x, groundRow - 4));
-            s.m_vecCharaPlace.push_back(PlacedFrom(s.m_vecCharaPal, kPalWalker, x, groundRow - 5));
+            s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, raft, x, groundRow - 4));
+            s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kPalWalker, x, groundRow - 5));
             placed += 2;
             continue;
         }
         const int16_t kind = kinds[i % 6];
         const bool flyer = kind == kPalCircler || kind == kPalHomer;
-        s.m_vecCharaPlace.push_back(PlacedFrom(s.m_vecCharaPal, kind, x, groundRow - (flyer ? 4 : 1)));
+        s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kind, x, groundRow - (flyer ? 4 : 1)));
         ++placed;
     }
     for (int i = 0; i < kHeavyItems; ++i) {
         const int floor = i % floors;
         const int x = 4 + (i / floors) * 5 % (kHeavyWidth - 8);
-        s.m_vecItemPlace.push_back(PlacedFrom(s.m_vecItemPal, kPalCoin, x, kFloorGap - 3 + floor * kFloorGap));
+        s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kPalCoin, x, kFloorGap - 3 + floor * kFloorGap));
     }
 }
 

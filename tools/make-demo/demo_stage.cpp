@@ -303,10 +303,7 @@ void AddHeroFlows(cCharaDef& hero)
     warn.m_nKind = kCmdSound;
     warn.m_vecParam = {kSoundShot};
     low.m_vecCmd.push_back(warn);
-    cFlowCmd rest;
-    rest.m_nKind = kCmdWait;
-    rest.m_nTime = 600;
-    low.m_vecCmd.push_back(rest);
+    low.m_vecCmd.push_back(Wait(600));
     hero.m_vecFlow.push_back(low);
 
     // A greeting in a window at the start, showing a common and a stage
@@ -520,10 +517,7 @@ cCharaDef MakeShooter()
     wave.m_spShot->m_nMoveParam[0] = 4;  // height in half blocks
     wave.m_spShot->m_nMoveParam[1] = 4;  // speed
     fire.m_vecCmd.push_back(wave);
-    cFlowCmd pause;
-    pause.m_nKind = kCmdWait;
-    pause.m_nTime = 10;
-    fire.m_vecCmd.push_back(pause);
+    fire.m_vecCmd.push_back(Wait(10));
     e.m_vecFlow.front() = fire;  // in place of the walk; it still dies with its show
     return e;
 }
@@ -547,10 +541,7 @@ cCharaDef MakeSummoner()
     summon.m_spShot->m_nSummonSrc = 1;  // the stage palette
     summon.m_spShot->m_nSummonIdx = kCharaWalker;
     drop.m_vecCmd.push_back(summon);
-    cFlowCmd pause;
-    pause.m_nKind = kCmdWait;
-    pause.m_nTime = 40;
-    drop.m_vecCmd.push_back(pause);
+    drop.m_vecCmd.push_back(Wait(40));
     e.m_vecFlow.front() = drop;  // in place of the walk
     return e;
 }
@@ -615,20 +606,6 @@ cItemDef MakeItem(const char* name, int16_t chip, int16_t sound)
     it.m_bTakeMessage = 0;
     it.m_nTakeSound = sound;
     return it;
-}
-
-// A placement takes every property of its stage palette entry, as the
-// editor places them.
-template <class T>
-T Placed(const std::vector<T>& palette, int16_t index, int x, int y)
-{
-    T p = palette[static_cast<size_t>(index)];
-    p.m_nLinkSrc = kPalStage;
-    p.m_nLinkIdx = index;
-    std::fill(p.m_vecLinkFlag.begin(), p.m_vecLinkFlag.end(), 1);
-    p.m_nX = static_cast<int16_t>(x);
-    p.m_nY = static_cast<int16_t>(y);
-    return p;
 }
 
 void FillPalettes(cStage& s)

@@ -1,5 +1,10 @@
 // The demo's stage and world map: which files they are and what they hold.
 #pragma once
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "stage/block.h"
 
 namespace demo {
 
@@ -39,5 +44,19 @@ inline constexpr const char* kLayerStageFile = "data\\stg4\\layers.stg4_000";
 
 // A crowded stage of 1000 x 60 blocks for measuring the cost of a frame.
 inline constexpr const char* kHeavyStageFile = "data\\stg4\\heavy.stg4_000";
+
+// A placement takes every property of its stage palette entry, as the
+// editor places them.
+template <class T>
+T Placed(const std::vector<T>& palette, int16_t index, int x, int y)
+{
+    T p = palette[static_cast<size_t>(index)];
+    p.m_nLinkSrc = kPalStage;
+    p.m_nLinkIdx = index;
+    std::fill(p.m_vecLinkFlag.begin(), p.m_vecLinkFlag.end(), 1);
+    p.m_nX = static_cast<int16_t>(x);
+    p.m_nY = static_cast<int16_t>(y);
+    return p;
+}
 
 }  // namespace demo
