@@ -28,15 +28,16 @@ std::string RunShow(const std::string& dir, const char* input, int frames, const
 
 TEST_F(MakeDemoTest, ShowTimelinePlaysEveryPresentationToTheClear)
 {
-    // The opening message, the screen tinted blue, and the pictures with the
-    // one of id 3 replaced by its smaller copy.
+    // The opening message with its escapes expanded, the screen tinted blue
+    // under a wave over the tiled layer, and the pictures with the one of id 3
+    // replaced by its smaller copy.
     const struct {
         int nFrame;
         const char* szName;
-    } shots[] = {{205, "show_escapes"}, {1470, "show_tint"}, {1675, "show_pictures"}};
+    } shots[] = {{205, "show_escapes"}, {830, "show_tint"}, {1245, "show_pictures"}};
     std::string extra = "--state-log s.log";
     for (const auto& s : shots) extra += " --shot " + std::to_string(s.nFrame) + ":" + s.szName + ".png";
-    ASSERT_EQ(demotest::RunShell(RunShow(dir_.string(), "demo_keys_show.txt", 2300, extra)), 0);
+    ASSERT_EQ(demotest::RunShell(RunShow(dir_.string(), "demo_keys_show.txt", 1700, extra)), 0);
 
     const std::vector<cLogLine> log = ParseStateLog(test::ReadFile(dir_ / "s.log"));
     ASSERT_FALSE(log.empty());

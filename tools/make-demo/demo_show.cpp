@@ -147,9 +147,12 @@ private:
 
 void AddMessages(cRoute& r)
 {
+    // On the way the music changes through its kinds: Ogg once, MIDI of
+    // several tracks looping, Ogg under an unknown extension looping, MIDI
+    // once, and the stage's own MIDI looping again.
     // A halting message waits for the button and opens with a growing frame;
     // the one after it continues the sequence (no opening, no start sound).
-    r.Add(2, {Code("S1 = 42"), Code("S3 = -7"),
+    r.Add(2, {Music(kBgmTitleOgg, 0), Code("S1 = 42"), Code("S3 = -7"),
               Message(SJ("ようこそ、ショーへ！\n"
                          "#S1 / #S1_4. / #S1_4Z. / #S1_4P. / #S3_3Z.\n"
                          "#C0 #C1001 #X5 stay as they are"),
@@ -158,7 +161,7 @@ void AddMessages(cRoute& r)
                       {.nTimeMode = kWaitButton, .bHalt = 1, .bWindow = 0})});
     // Timed texts around the hero and at block positions of the screen (one
     // pushed back onto it) and of the stage.
-    r.Add(3, {Message("above the hero", {.nPos = kAboveHero, .nTenths = 15, .bFixed = 0}),
+    r.Add(3, {Music(kBgmWorldMapMidi, 1), Message("above the hero", {.nPos = kAboveHero, .nTenths = 15, .bFixed = 0}),
               Message("below the hero", {.nPos = kBelowHero, .nTenths = 15, .bFixed = 0}),
               Message("screen block 1,2", {.nPos = kScreenBlock, .nBlockX = 1, .nBlockY = 2, .nTenths = 15}),
               Message("kept on the screen",
@@ -166,7 +169,7 @@ void AddMessages(cRoute& r)
               Message("stage block", {.nPos = kStageBlock, .nBlockX = r.X() + 6, .nBlockY = 6, .nTenths = 15,
                                       .bFixed = 0})});
     // Placed at the taker (the hero here), beside the hero's own.
-    r.Add(9, {Message("above itself", {.nPos = kAboveSelf, .nOfsX = -150, .nTenths = 20}),
+    r.Add(9, {Music(kBgmSelectOga, 1), Message("above itself", {.nPos = kAboveSelf, .nOfsX = -150, .nTenths = 20}),
               Message("on itself", {.nPos = kOnSelf, .nOfsX = -150, .nTenths = 20, .bWindow = 0}),
               Message("below itself", {.nPos = kBelowSelf, .nOfsX = -150, .nTenths = 20, .bFixed = 0}),
               Message("on the hero", {.nPos = kOnHero, .nOfsX = 150, .nTenths = 20, .bWindow = 0}),
@@ -178,12 +181,13 @@ void AddMessages(cRoute& r)
         return Message(text, {.nPos = kScreenBlock, .nBlockX = 1, .nBlockY = 5, .nTimeMode = kUntilRemoved,
                               .bRefresh = 1, .bById = 1, .nId = 7, .nInterval = interval, .bEndless = 1});
     };
-    r.Add(4, {counter("S4 counts #S4_6Z.", 10)});
-    r.Add(4, {counter("S4 counts on: #S4_6Z.", 10)});
-    r.Add(4, {counter("S4 counts on! #S4_6Z.", 5)});
-    r.Add(4, {Message("", {.bById = 1, .nId = 7, .bClose = 1}), Message("", {.bById = 1, .nId = 9, .bClose = 1})});
-    // A timed halt of two seconds, then a game wait of one.
-    r.Add(3, {Message("The game holds for two seconds.", {.nTenths = 20, .bHalt = 1}), ItemCmd(kCmdGameWait, {10})});
+    r.Add(3, {Music(kBgmOptionMidi, 0), counter("S4 counts #S4_6Z.", 10)});
+    r.Add(3, {counter("S4 counts on: #S4_6Z.", 10)});
+    r.Add(3, {counter("S4 counts on! #S4_6Z.", 5)});
+    r.Add(3, {Music(kBgmStageMidi, 1), Message("", {.bById = 1, .nId = 7, .bClose = 1}),
+              Message("", {.bById = 1, .nId = 9, .bClose = 1})});
+    // A timed halt of a second, then a game wait of half a second.
+    r.Add(3, {Message("The game holds for a second.", {.nTenths = 10, .bHalt = 1}), ItemCmd(kCmdGameWait, {5})});
 }
 
 void AddEffects(cRoute& r)
@@ -214,23 +218,20 @@ void AddScreenEffects(cRoute& r)
         const int32_t playMode = k % 3;
         cFlowCmd sound = ItemCmd(kCmdSound, {1 + k % kSoundCount});
         sound.m_bSoundOnScreen = static_cast<int8_t>(k % 2);
-        r.Add(4, {ItemCmd(kCmdScrEffect, {k + 1, playMode, k == 3 ? 1 : 0}),
+        r.Add(3, {ItemCmd(kCmdScrEffect, {k + 1, playMode, k == 3 ? 1 : 0}),
                   ItemCmd(kCmdCharaEffect, {charaEffects[k], playMode, 0}), sound, backdrops[k]});
+        // Meanwhile the screen turns toward blue in a second, back again,
+        // then pulses red three times.
+        if (k == 1) r.Add(1, {ScreenColour(0, 64, 255, 60, 0, 10, 0, 0)});
+        if (k == 5) r.Add(1, {ScreenColour(0, 0, 0, 0, 1, 10, 0, 0)});
+        if (k == 9) r.Add(1, {ScreenColour(255, 0, 0, 50, 0, 3, 1, 3)});
     }
-    r.Add(4, {ItemCmd(kCmdScrEffect, {0, 0, 0}), Background(kBgCloudsX, kBgToggle)});
-}
-
-void AddScreenColours(cRoute& r)
-{
-    // Toward blue in a second, back again, then three red pulses.
-    r.Add(3, {ScreenColour(0, 64, 255, 60, 0, 10, 0, 0)});
-    r.Add(6, {ScreenColour(0, 0, 0, 0, 1, 10, 0, 0)});
-    r.Add(6, {ScreenColour(255, 0, 0, 50, 0, 3, 1, 3)});
+    r.Add(3, {ItemCmd(kCmdScrEffect, {0, 0, 0}), Background(kBgCloudsX, kBgToggle)});
 }
 
 void AddPictures(cRoute& r)
 {
-    r.Add(6, {Picture({.nScale = 100}), Picture({.nPos = kDecoSelf, .nLayer = 0, .nScale = 50, .bFixed = 0}),
+    r.Add(4, {Picture({.nScale = 100}), Picture({.nPos = kDecoSelf, .nLayer = 0, .nScale = 50, .bFixed = 0}),
               Picture({.nPos = kDecoHero, .nOfsY = -80, .nScale = 150, .nTenths = 15}),
               Picture({.nPos = kDecoScreenBlock, .nBlockX = 15, .nBlockY = 1, .nTimeMode = kUntilRemoved, .bById = 1,
                        .nId = 3, .bEndless = 1}),
@@ -245,17 +246,6 @@ void AddPictures(cRoute& r)
     r.Add(3, {Picture({.nOfsY = -100, .nTimeMode = kWaitButton, .bHalt = 1}),
               Picture({.nOfsY = 100, .nScale = 200, .nTenths = 10, .bHalt = 1})});
     r.Add(3, {Picture({.nPicture = 0})});
-}
-
-// The music kinds: Ogg once, MIDI of several tracks looping, Ogg under an
-// unknown extension looping, MIDI once, and the stage's own MIDI again.
-void AddMusic(cRoute& r)
-{
-    r.Add(3, {Music(kBgmTitleOgg, 0), Message("Ogg, once", {.nPos = kAboveHero, .nTenths = 15})});
-    r.Add(4, {Music(kBgmWorldMapMidi, 1), Message("MIDI, looping", {.nPos = kAboveHero, .nTenths = 15})});
-    r.Add(4, {Music(kBgmSelectOga, 1), Message("Ogg, looping", {.nPos = kAboveHero, .nTenths = 15})});
-    r.Add(4, {Music(kBgmOptionMidi, 0), Message("MIDI, once", {.nPos = kAboveHero, .nTenths = 15})});
-    r.Add(4, {Music(kBgmStageMidi, 1)});
 }
 
 // Sky, a night sky shown later over it, a tiled picture fixed to the screen,
@@ -347,9 +337,7 @@ bool WriteShowStage()
     AddMessages(route);
     AddEffects(route);
     AddScreenEffects(route);
-    AddScreenColours(route);
     AddPictures(route);
-    AddMusic(route);
     route.Add(4, {Message(SJ("おしまい。ゴールで物語が終わります"), {.nTimeMode = kWaitButton, .bHalt = 1})});
     // The goal's clear asks for no next stage: the story ends with it.
     cItemDef& goal = s.m_vecItemPal[kItemGoal];
@@ -382,10 +370,10 @@ bool WriteShowKeyTimeline()
         "210 Z up\n"
         "222 Z down\n"
         "225 Z up\n"
-        "1750 Z down\n"
-        "1753 Z up\n"
-        "2099 Z down\n"
-        "2102 Z up\n";
+        "1318 Z down\n"
+        "1321 Z up\n"
+        "1465 Z down\n"
+        "1468 Z up\n";
     return WriteProjectFile(kShowKeyTimelineFile, text);
 }
 
