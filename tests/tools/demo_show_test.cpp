@@ -46,7 +46,9 @@ TEST_F(MakeDemoTest, ShowTimelinePlaysEveryPresentationToTheClear)
     ASSERT_LT(clear, log.size()) << "the goal was not reached; hero at " << log.back().dLeft;
 
     const std::string report = test::ReadFile(dir_ / "Report_Game.txt");
+    // A clean run log: no bad index, no picture that failed to load.
     EXPECT_EQ(report.find("err V["), std::string::npos) << report;
+    EXPECT_EQ(report.find("LoadImage Err"), std::string::npos) << report;
     EXPECT_EQ(report.find(SJ("読み込み失敗")), std::string::npos) << report;
 
     for (const auto& s : shots) {
