@@ -307,15 +307,13 @@ cItemDef MakeTally()
     return it;
 }
 
-// Gives the taker a coin's worth, keeps it visible, gives it its own graphic
-// again, takes it as target, removes its shots and gives it a flow that
+// Gives the taker a coin's worth, keeps it visible, takes it as target, removes its shots and gives it a flow that
 // counts its frames in S6; and, three times over, 1 in S12.
-cItemDef MakeGift(const cCharaDef& hero)
+cItemDef MakeGift()
 {
     cItemDef it = Item("Gift", 5);
     it.m_vecCmd.push_back(Cmd(kCmdGetItem, {1, kItemCoin}, true));
     it.m_vecCmd.push_back(Cmd(kCmdStatusOp2, {0, 1, 0}, true));
-    it.m_vecCmd.push_back(Cmd(kCmdGraphic, {hero.m_nSheet, hero.m_nChip, 0}, true));
     it.m_vecCmd.push_back(Cmd(kCmdSetTarget, std::vector<int32_t>(16, 0), true));  // slot 0 := the hero
     it.m_vecCmd.push_back(Cmd(24, {3, 0, 0}, true));                              // the hero's shots go
     cFlowCmd change;
@@ -399,7 +397,7 @@ bool WriteArenaStage()
         s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, static_cast<int16_t>(s.m_vecItemPal.size() - 1), x, kGround - 1));
     };
     addItem(MakeTally(), 6);
-    addItem(MakeGift(hero), 13);
+    addItem(MakeGift(), 13);
     s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kGoalX, kGround - 1));
     s.Validate();
     if (!MakeProjectFolders(kArenaFile) || !s.SaveFile(kArenaFile)) {
