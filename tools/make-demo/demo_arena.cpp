@@ -23,7 +23,7 @@ constexpr int kGround = kStageHeight - 2;  // the row the hero walks on
 constexpr int kGoalX = 35;
 
 // The stage palette entries of FillDemoPalettes the arena places.
-enum : int16_t { kGround1 = 1, kEarth = 2, kBrick = 4, kItemCoin = 1, kItemGoal = 2 };
+enum : int16_t { kGround1 = 1, kEarth = 2, kBrick = 4, kItemCoin = 1 };
 constexpr int16_t kSoundCoin = 2, kSoundShot = 3;
 constexpr int16_t kChipPlatform = 9;
 
@@ -155,6 +155,37 @@ void AddHeroCounters(cCharaDef& hero)
     hero.m_vecFlow.push_back(status);
 }
 
+// A board at the top of the screen that keeps showing the counters; the
+// goal flag sets S14, on which the hero holds the game a second and clears
+// the stage.
+void AddBoardAndClear(cCharaDef& hero)
+{
+    // Once, from the first frame of play (S15 marks it shown).
+    cFlow board = Flow(0);
+    board.m_vecCond.push_back(Cond(2, 15, 0));
+    board.m_vecCmd.push_back(Code("S15 = 1"));
+    std::vector<int32_t> p(18, 0);
+    p[0] = 7;    // screen blocks
+    p[1] = 1;    // x
+    p[2] = 4;    // y
+    p[9] = 1;    // expand the variables
+    p[10] = 1;   // fixed on the screen
+    p[11] = 1;   // refresh them
+    p[14] = 1;   // window frame
+    p[16] = 15;  // every 15 frames
+    p[17] = 1;   // endless
+    cFlowCmd msg = Cmd(kCmdMessage, p);
+    msg.m_strText = "Contacts #S8_3P. Rides #S7_3P. Rounds #S13_2Z.";
+    board.m_vecCmd.push_back(msg);
+    hero.m_vecFlow.push_back(board);
+
+    cFlow clear = Flow(0);
+    clear.m_vecCond.push_back(Cond(2, 14, 1));
+    clear.m_vecCmd.push_back(Cmd(18, {10}));
+    clear.m_vecCmd.push_back(Cmd(kCmdStageClear, std::vector<int32_t>(9, 0)));  // on to the next stage number
+    hero.m_vecFlow.push_back(clear);
+}
+
 cCharaDef Enemy(const char* name, bool flying)
 {
     cCharaDef e;
@@ -252,7 +283,9 @@ cCharaDef MakeKeeper()
     cCharaDef e = Enemy("Keeper", true);
     cFlow tick = Flow(0);
     tick.m_vecCmd.push_back(Pause(30));
-    tick.m_vecCmd.push_back(Cmd(kCmdFlowOp, {0, 1, 0, 0}));
+    cFlowCmd start = Cmd(kCmdFlowOp, {0, 1, 0, 0});  // start every other flow of its own
+    ResetCondList(start.m_spCondList);                // a list not in use: always
+    tick.m_vecCmd.push_back(start);
     e.m_vecFlow.push_back(tick);
 
     cFlow work = Flow(22);
@@ -379,6 +412,7 @@ bool WriteArenaStage()
 
     cCharaDef hero = MakeDemoHero();
     AddHeroCounters(hero);
+    AddBoardAndClear(hero);
     hero.m_nX = 3;
     hero.m_nY = kGround - 1;
     s.m_vecCharaPlace.push_back(hero);
@@ -398,7 +432,9 @@ bool WriteArenaStage()
     };
     addItem(MakeTally(), 6);
     addItem(MakeGift(), 13);
-    s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kItemGoal, kGoalX, kGround - 1));
+    cItemDef flag = Item("Flag", 3);
+    flag.m_vecCmd.push_back(Code("S14 = 1", true));
+    addItem(flag, kGoalX);
     s.Validate();
     if (!MakeProjectFolders(kArenaFile) || !s.SaveFile(kArenaFile)) {
         std::fprintf(stderr, "make-demo: cannot write %s\n", kArenaFile);
