@@ -6,6 +6,7 @@
 #include <string>
 
 #include "demo_files.h"
+#include "demo_palette.h"
 #include "demo_stage.h"
 #include "objects/status_ops.h"
 #include "stage/edmove.h"
@@ -221,7 +222,8 @@ cCharaDef MakeBridge()
 }
 
 // A flyer high above the floor: it charges to the left, keeps to the
-// screen, stands still a while; hit, it sounds and counts in its own V1.
+// screen, stands still a while; hit, it blinks, sounds and counts in its
+// own V1.
 cCharaDef MakeCharger()
 {
     cCharaDef e = Enemy("Charger", true);
@@ -233,6 +235,7 @@ cCharaDef MakeCharger()
     for (int8_t t : {1, 2, 7}) {
         cFlow hit = Flow(t);
         hit.m_vecCmd.push_back(Sound(kSoundShot));
+        hit.m_vecCmd.push_back(Cmd(kCmdCharaEffect, {kBlinkCharaEffect, 0, 0}));
         hit.m_vecCmd.push_back(Code("V1 = V1 + 1"));
         e.m_vecFlow.push_back(hit);
     }
@@ -276,8 +279,9 @@ cCharaDef MakeGunner()
 
 // A flyer that every three seconds starts its other flow: that one toggles
 // a brick above it, drops a coin, makes itself visible again, removes its
-// shots, changes its graphic, counts its rounds in S13 and gives the hero a
-// coin's worth; then it warps back to its start.
+// shots, changes its graphic, shows the sign beside it for two seconds,
+// counts its rounds in S13 and gives the hero a coin's worth; then it warps
+// back to its start.
 cCharaDef MakeKeeper()
 {
     cCharaDef e = Enemy("Keeper", true);
@@ -308,6 +312,13 @@ cCharaDef MakeKeeper()
     work.m_vecCmd.push_back(Cmd(kCmdStatusOp2, {0, 1, 0}));  // visible
     work.m_vecCmd.push_back(Cmd(24, {3, 1, 0}));              // its own shots go
     work.m_vecCmd.push_back(Cmd(kCmdGraphic, {kSheetChara, 2, 0}));
+    std::vector<int32_t> sign(15, 0);
+    sign[0] = kSignPicture;
+    sign[1] = 1;   // at the character
+    sign[7] = 50;  // half size
+    sign[8] = 2;   // timed
+    sign[9] = 20;  // two seconds
+    work.m_vecCmd.push_back(Cmd(kCmdPicture, sign));
     work.m_vecCmd.push_back(StageVarOp(13, kOpAdd, 1, false));  // counts its rounds
     work.m_vecCmd.push_back(Cmd(kCmdGetItem, {1, kItemCoin}));  // a coin's worth for the hero
     cFlowCmd warp;
@@ -340,13 +351,15 @@ cItemDef MakeTally()
     return it;
 }
 
-// Gives the taker a coin's worth, keeps it visible, takes it as target, removes its shots and gives it a flow that
+// Gives the taker a coin's worth, keeps it visible, gives it the hero's
+// graphic (its own: the look does not change), takes it as target, removes its shots and gives it a flow that
 // counts its frames in S6; and, three times over, 1 in S12.
-cItemDef MakeGift()
+cItemDef MakeGift(const cCharaDef& hero)
 {
     cItemDef it = Item("Gift", 5);
     it.m_vecCmd.push_back(Cmd(kCmdGetItem, {1, kItemCoin}, true));
     it.m_vecCmd.push_back(Cmd(kCmdStatusOp2, {0, 1, 0}, true));
+    it.m_vecCmd.push_back(Cmd(kCmdGraphic, {hero.m_nSheet, hero.m_nChip, 0}, true));
     it.m_vecCmd.push_back(Cmd(kCmdSetTarget, std::vector<int32_t>(16, 0), true));  // slot 0 := the hero
     it.m_vecCmd.push_back(Cmd(24, {3, 0, 0}, true));                              // the hero's shots go
     cFlowCmd change;
@@ -392,6 +405,19 @@ bool WriteArenaStage()
     s.m_bKeepBgm = 1;
     s.m_vecResultKinds.assign(kResultKindCount, 1);
     s.m_nHeroInvincible = 60;
+    // A sky, and clouds that drift down behind the blocks.
+    cBackground sky;
+    sky.SetDefault();
+    sky.m_bShow = 1;
+    sky.m_bFill = 1;
+    sky.m_nFillColour = kSkyDark;
+    cBackground clouds = sky;
+    clouds.m_bFill = 0;
+    clouds.m_strPicture = kBgCloudFile;
+    clouds.m_dScrollX = 1;
+    clouds.m_bAutoY = 1;
+    clouds.m_dScrollY = 0.5;
+    s.m_vecBackground = {sky, clouds};
     FillDemoPalettes(s);
     const int16_t noJump = static_cast<int16_t>(s.m_vecBlockPal.size());
     s.m_vecBlockPal.push_back(Floor("sticky", 2, 2, 0));
@@ -431,7 +457,7 @@ bool WriteArenaStage()
         s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, static_cast<int16_t>(s.m_vecItemPal.size() - 1), x, kGround - 1));
     };
     addItem(MakeTally(), 6);
-    addItem(MakeGift(), 13);
+    addItem(MakeGift(hero), 13);
     cItemDef flag = Item("Flag", 3);
     flag.m_vecCmd.push_back(Code("S14 = 1", true));
     addItem(flag, kGoalX);
