@@ -277,11 +277,23 @@ cCharaDef MakeGunner()
     return e;
 }
 
+// A warp of half blocks in a direction.
+cFlowCmd Warp(int8_t dir, int16_t halfBlocks, bool item)
+{
+    cFlowCmd c;
+    c.m_nList = item ? 1 : 0;
+    c.m_nKind = static_cast<int8_t>(item ? kCmdWarp - kItemCmdKindOffset : kCmdWarp);
+    ResetEdMove(c.m_spMove);
+    c.m_spMove->m_nDir = dir;
+    c.m_spMove->m_nRange = halfBlocks;
+    return c;
+}
+
 // A flyer that every three seconds starts its other flow: that one toggles
 // a brick above it, drops a coin, makes itself visible again, removes its
 // shots, changes its graphic, shows the sign beside it for two seconds,
 // counts its rounds in S13 and gives the hero a coin's worth; then it warps
-// back to its start.
+// two blocks ahead.
 cCharaDef MakeKeeper()
 {
     cCharaDef e = Enemy("Keeper", true);
@@ -321,10 +333,7 @@ cCharaDef MakeKeeper()
     work.m_vecCmd.push_back(Cmd(kCmdPicture, sign));
     work.m_vecCmd.push_back(StageVarOp(13, kOpAdd, 1, false));  // counts its rounds
     work.m_vecCmd.push_back(Cmd(kCmdGetItem, {1, kItemCoin}));  // a coin's worth for the hero
-    cFlowCmd warp;
-    warp.m_nKind = kCmdWarp;
-    ResetEdMove(warp.m_spMove);  // to the start point
-    work.m_vecCmd.push_back(warp);
+    work.m_vecCmd.push_back(Warp(kDirFront, 4, false));
     e.m_vecFlow.push_back(work);
     return e;
 }
@@ -458,6 +467,10 @@ bool WriteArenaStage()
     };
     addItem(MakeTally(), 6);
     addItem(MakeGift(hero), 13);
+    // A step ahead: the taker warps two blocks to the right.
+    cItemDef hop = Item("Hop", 6);
+    hop.m_vecCmd.push_back(Warp(kDirRight, 4, true));
+    addItem(hop, 30);
     cItemDef flag = Item("Flag", 3);
     flag.m_vecCmd.push_back(Code("S14 = 1", true));
     addItem(flag, kGoalX);
