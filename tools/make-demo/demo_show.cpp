@@ -327,7 +327,7 @@ bool WriteShowStage()
     if (!WriteStage()) return false;
     cStage& s = Stage;
     const cCharaDef hero = ShowHero(s.m_vecCharaPlace.front());
-    s.m_strName = kShowStageName;
+    s.m_strName = kShowName;
     s.m_nTimeLimit = 300;
     s.m_vecBlockPlace.clear();
     s.m_vecCharaPlace.assign(1, hero);
