@@ -193,7 +193,15 @@ bool cRecord::ReadFields(cRecordFile& f)
             f.MarkEnded();
             return false;
         }
-        f.Read(Base() + d.offset, whole);
+        // Most runs are one number: copies of a known size compile to a move.
+        char* dst = Base() + d.offset;
+        switch (whole) {
+        case 1: f.Read(dst, 1); break;
+        case 2: f.Read(dst, 2); break;
+        case 4: f.Read(dst, 4); break;
+        case 8: f.Read(dst, 8); break;
+        default: f.Read(dst, whole);
+        }
     }
     return true;
 }
