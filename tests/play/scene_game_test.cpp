@@ -20,6 +20,8 @@
 #include "globals.h"
 #include "flow/cmd_handlers.h"
 #include "flow/present_cmds.h"
+#include "flow/flow_run.h"
+#include "objects/item_cmds.h"
 #include "base/random.h"
 #include "play/state_log.h"
 #include "project/database.h"
@@ -513,22 +515,41 @@ TEST_F(PauseThreadTest, HaltingCommandsPresentTheirFramesWhileTheLogicStandsStil
         {"timed message", &CmdMessage, HaltCmd(kCmdMessage, timedMessage, "TIMED"), 60},
         {"effect", &CmdEffect, HaltCmd(kCmdEffect, {1, 0, 0, 0, 0, 0, 100, 1}), 30},
     };
+    // Each body alone, sent through the flow command table, and from an item list.
+    enum eRoute { kBody, kFlowTable, kItemList };
     for (Case& c : cases) {
-        const size_t texts = game.m_lstMsgText.size();
-        const int32_t frameCt = game.m_nFrameCt;
-        const uint64_t hash = LogicStateHash(game, RandState());
-        const uint64_t before = FramesPresented();
-        gSounds.clear();
-        OnGameThread([&] { c.body(hero, c.cmd); });
-        EXPECT_EQ(FramesPresented() - before, c.frames) << c.name;
-        EXPECT_TRUE(gSounds.empty()) << c.name;
-        EXPECT_EQ(game.m_nFrameCt, frameCt) << c.name;
-        EXPECT_EQ(LogicStateHash(game, RandState()), hash) << c.name;
-        // What stood for the halt is gone; the effect ends by itself.
-        EXPECT_EQ(game.m_lstMsgText.size(), texts) << c.name;
-        EXPECT_EQ(Off_Msg.Count(), static_cast<int32_t>(texts)) << c.name;
-        Frame();
-        EXPECT_EQ(game.m_nFrameCt, frameCt + 1) << c.name;
+        for (eRoute route : {kBody, kFlowTable, kItemList}) {
+            SCOPED_TRACE(route);
+            const size_t texts = game.m_lstMsgText.size();
+            const int32_t frameCt = game.m_nFrameCt;
+            const uint64_t hash = LogicStateHash(game, RandState());
+            const uint64_t before = FramesPresented();
+            gSounds.clear();
+            OnGameThread([&] {
+                if (route == kBody) {
+                    c.body(hero, c.cmd);
+                } else if (route == kFlowTable) {
+                    cCmdRun run;
+                    run.m_pCmd = &c.cmd;
+                    cCharaBase::ExecCmd(hero, run);
+                } else {
+                    cFlowCmd item = c.cmd;
+                    item.m_nList = 1;
+                    item.m_nKind = static_cast<int8_t>(c.cmd.m_nKind - kItemCmdKindOffset);
+                    std::vector<cFlowCmd> list = {item};
+                    RunItemCmds(hero, list);
+                }
+            });
+            EXPECT_EQ(FramesPresented() - before, c.frames) << c.name;
+            EXPECT_TRUE(gSounds.empty()) << c.name;
+            EXPECT_EQ(game.m_nFrameCt, frameCt) << c.name;
+            EXPECT_EQ(LogicStateHash(game, RandState()), hash) << c.name;
+            // What stood for the halt is gone; the effect ends by itself.
+            EXPECT_EQ(game.m_lstMsgText.size(), texts) << c.name;
+            EXPECT_EQ(Off_Msg.Count(), static_cast<int32_t>(texts)) << c.name;
+            Frame();
+            EXPECT_EQ(game.m_nFrameCt, frameCt + 1) << c.name;
+        }
     }
     game.m_lstEffect.clear();
     Database.m_vecEffect = keepEffects;
