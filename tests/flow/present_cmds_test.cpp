@@ -380,6 +380,8 @@ TEST_F(PresentCmds, FlowAndItemCommandsReachTheSameBodies)
     std::vector<int32_t> picture(15, 0);
     picture[0] = 1;
     picture[7] = 100;
+    std::vector<int32_t> targetSelf(16, 0);
+    targetSelf[1] = 1;  // slot 0 := the runner itself
     cFlowCmd warp = Cmd(0, {});
     warp.m_spMove = std::make_shared<cEdMove>();
     warp.m_spMove->m_nCoordMode = 5;  // by coordinates, relative
@@ -394,6 +396,8 @@ TEST_F(PresentCmds, FlowAndItemCommandsReachTheSameBodies)
         int32_t itemResult = kItemGoOn;
     } const cases[] = {
         {"warp", kCmdWarp, {}, [](Self&, cPlayer& h) { return h.m_rcPos.left == 408; }},
+        {"set target", kCmdSetTarget, targetSelf,
+         [](Self&, cPlayer& h) { return h.m_vTarget.InRange(0) && h.m_vTarget[0] == &h; }},
         {"status operation 2", 23, {0, 1, 1}, [](Self&, cPlayer& h) { return h.m_Def.m_bTransparent == 1; }},
         {"status operation 2 kills", 23, {0, 0, 0}, [](Self&, cPlayer& h) { return h.m_nHp == 0; },
          kItemTakerDies},
@@ -422,6 +426,7 @@ TEST_F(PresentCmds, FlowAndItemCommandsReachTheSameBodies)
             cPlayer& hero = Heroes.emplace_back();
             hero.m_nHp = 1;
             hero.m_rcPos = {400, 400, 431, 431};
+            hero.m_vTarget.assign(kTargetSlots, nullptr);
             for (cScrollAxis* ax : {&Scene().m_scrollX, &Scene().m_scrollY}) {
                 ax->m_nCamBase = 0;
                 ax->m_nCamMax = 10000;
