@@ -230,7 +230,7 @@ bool WriteRecords()
         return false;
     }
     return WriteWorldMap() && WriteDamagedStages() && WriteChallengeStages() && WriteTwoPartStage() &&
-           WriteLayerStage() && WriteHeavyStage();
+           WriteLayerStage() && WriteHeavyStage() && WriteArenaStage() && WriteShowStage();
 }
 
 bool WriteSystemIni()
