@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "base/box.h"
+#include "base/path.h"
 #include "platform/fs.h"
 #include "platform/msgqueue.h"
 #include "platform/text.h"
@@ -92,9 +93,9 @@ int RunLogOpen(const std::string& path)
 
 int RunLogCreateAtStart()
 {
-    std::string path = plat::CurrentDirectory();
-    if (!path.empty() && path.back() != '\\') path += '\\';
-    path += "Report_Game.txt";
+    // Fixed against the starting folder, so later changes of folder keep writing here.
+    std::string path = "Report_Game.txt";
+    PathToAbsolute(path);
     if (!RunLogOpen(path)) return 0;
     RunLog("App : ver %s", "786");
     return 1;

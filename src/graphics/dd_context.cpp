@@ -10,8 +10,10 @@
 #include "base/log.h"
 #include "graphics/dd_bitmap.h"
 #include "graphics/dd_blit.h"
+#include "graphics/dd_font.h"
 #include "graphics/dd_scene.h"
 #include "platform/box.h"
+#include "platform/text.h"
 
 DDINITPARAMS DDInitParams;
 int32_t bSetUpOnce = 0;
@@ -59,6 +61,11 @@ void MakeDeviceSurface(DDSURFACEDATA& sd, int32_t width, int32_t height, int32_t
 bool InitD3D()
 {
     DDINITPARAMS& p = DDInitParams;
+    const int32_t ddi = GetDdiVersion();
+    if (ddi < 9) {
+        RunLog(SJ("ビデオカードのドライバがDirectX9をサポートしていません！ %d"), ddi);
+        return false;
+    }
     lpD3D = new cDirect3D();
     lpDTCon = new cDTCon();
     cDTCon& c = *lpDTCon;
@@ -162,10 +169,15 @@ int32_t InitWindow(int32_t width, int32_t height, int32_t bpp)
 bool FullScreenBox(const char* text, const char* caption, UINT type, int* answer)
 {
     if (!DDInitParams.bRendererUp || DDInitParams.nWindowMode != 0) return false;
-    DDSetDialogMode(1);
-    *answer = plat::ShowBox(text ? text : "", caption ? caption : "", type);
-    DDSetDialogMode(0);
+    *answer = 0;  // when no box could be shown
+    DDMesBox(text, caption, type, answer);
     return true;
+}
+
+// The pacing statistics, drawn with the bitmap font the pacer was given.
+void PacingText(DDSURFACEDATA* font, int x, int y, int cellW, int cellH, const std::string& text)
+{
+    DDTextF(&BackBuffer, x, y, cellW, cellH, font, "%s", text.c_str());
 }
 
 }  // namespace
@@ -271,6 +283,7 @@ bool DDInit(int32_t useD3D, HWND hWnd, int32_t width, int32_t height, int32_t bp
     SetFullScreenBoxHook(&FullScreenBox);
     // Frame pacing and the display report follow the back end that came up.
     SetPacingD3D(p.bUseD3D != 0);
+    SetPacingTextFunc(&PacingText);
     cDisplayState state;
     state.bWindowed = windowMode != 0;
     state.nBpp = bpp;

@@ -15,12 +15,9 @@
 #include "platform/text.h"
 
 namespace {
-DDFramePacer pfnFramePacer = &WaitFrameD3D;
 // The second back buffer of a flip chain of three.
 cPixelBuffer gSecondBack;
 }  // namespace
-
-void DDSetFramePacer(DDFramePacer pacer) { pfnFramePacer = pacer; }
 
 bool DDBeginScene()
 {
@@ -81,8 +78,7 @@ int32_t DDPresent(int32_t fps, int32_t showStats, DDSURFACEDATA* statsSurface)
     if (!lpDTCon || !lpDevice) return 1;
     if (lpDTCon->bVirBackBuffer) DDCopyVirBackBuffer(&BackBuffer, &VirBackBuffer);
     // There is no vertical blank to wait for: frames are paced with or without "VSync".
-    if (pfnFramePacer)
-        while (!pfnFramePacer(fps, showStats, statsSurface)) Sleep(1);
+    PaceFrameD3D(fps, showStats, statsSurface);
     DDEndScene();
     dd::LoseDisplayIfDue(plat::DisplayFrameCount() + 1);
     if (lpDevice->bLost) {
@@ -149,13 +145,14 @@ bool DDSetDialogMode(int32_t bOn)
     return true;
 }
 
-int32_t DDMesBox(const char* text, const char* caption, UINT type)
+int32_t DDMesBox(const char* text, const char* caption, UINT type, int* answer)
 {
     if (!DDSetDialogMode(1)) {
         ErrLogF(SJ("DDMesBox 失敗! %s, %s"), text ? text : "", caption ? caption : "");
         return 0;
     }
-    plat::ShowBox(text ? text : "", caption ? caption : "", type);
+    const int pressed = plat::ShowBox(text ? text : "", caption ? caption : "", type);
+    if (answer) *answer = pressed;
     DDSetDialogMode(0);
     return 1;
 }

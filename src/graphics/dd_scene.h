@@ -27,13 +27,9 @@ namespace dd {
 void ShowFrame(const cPixelBuffer& px, const uint32_t* palette);
 }  // namespace dd
 
-// The frame pacing DDPresent asks before each frame (the frame-timing service):
-// true when the frame may be shown. Without one, frames are not paced.
-using DDFramePacer = bool (*)(int32_t fps, int32_t show, DDSURFACEDATA* statsSurface);
-void DDSetFramePacer(DDFramePacer pacer);
-
 bool DDSetDialogMode(int32_t bOn);
-int32_t DDMesBox(const char* text, const char* caption, UINT type);
+// 1 when the box was shown; answer, when given, gets the button pressed.
+int32_t DDMesBox(const char* text, const char* caption, UINT type, int* answer = nullptr);
 
 struct DDSURFACEDESC2 {
     int32_t dwWidth = 0;

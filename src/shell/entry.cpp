@@ -15,6 +15,7 @@
 #include "platform/systime.h"
 #include "platform/text.h"
 #include "play/scene_game.h"
+#include "play/state_log.h"
 #include "screens/scene_stage_select.h"
 #include "screens/scene_title.h"
 #include "screens/scene_world_map.h"
@@ -90,6 +91,7 @@ int RunMessageLoop()
 int StartupFailed()
 {
     AppShutdown();
+    StateLogClose();
     if (bLaunchedByEditor) MainWnd.NotifyEditorEnd(0);
     MainWnd.CloseDisplay();
     SingleInstance.Release();
@@ -141,6 +143,7 @@ int WinMain(int argc, const char* const* argv)
 
     int code = RunMessageLoop();
     AppShutdown();
+    StateLogClose();  // the game thread has ended: no frame writes after this
     MainWnd.CloseDisplay();
     SingleInstance.Release();
     return code;

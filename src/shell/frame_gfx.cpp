@@ -92,14 +92,3 @@ cFrameGfx& FrameGfx()
     static cFrameGfx g = DefaultFrameGfx();
     return g;
 }
-
-void RotatePalette(PALETTEENTRY* out, int32_t first, int32_t last, int32_t count, int32_t direction, const PALETTEENTRY* src)
-{
-    if (out != src) std::copy(src, src + 256, out);
-    if (first < 0 || last > 255 || first > last) return;
-    const int32_t len = last - first + 1;
-    if (count < 0 || count > len) return;
-    PALETTEENTRY* b = out + first;
-    if (direction == 1) std::rotate(b, b + count, b + len);
-    else if (direction == 0) std::rotate(b, b + (len - count) % len, b + len);
-}

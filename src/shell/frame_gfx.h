@@ -41,7 +41,3 @@ bool RestoreSurfaceTables();
 cFrameGfx& FrameGfx();
 cFrameGfx DefaultFrameGfx();
 
-// Copies src to out, then rotates entries first..last by count places: toward
-// lower indices with direction 1 (the first count entries wrap to the end),
-// toward higher ones with direction 0. out may be src.
-void RotatePalette(PALETTEENTRY* out, int32_t first, int32_t last, int32_t count, int32_t direction, const PALETTEENTRY* src);

@@ -7,6 +7,7 @@
 #include "base/box.h"
 #include "base/log.h"
 #include "base/strformat.h"
+#include "graphics/dd_palette.h"
 #include "platform/text.h"
 #include "project/sysdata.h"
 #include "shell/frame_gfx.h"
@@ -75,7 +76,7 @@ void CyclePalette()
     gAnim.calls = 0;
     const cFrameGfx& g = FrameGfx();
     PALETTEENTRY* cur = g.PaletteCur();
-    for (int i = 0; i < 8; ++i) RotatePalette(cur, 208 + 4 * i, 211 + 4 * i, 1, 1, cur);
+    for (int i = 0; i < 8; ++i) DDRotatePalette(cur, 208 + 4 * i, 211 + 4 * i, 1, 1, cur);
     g.SetDisplayPalette(208, 32, cur + 208);
 }
 
@@ -124,7 +125,7 @@ int LoadHbtPalette(int32_t colourSet)
     }
     if (colourSet < 12) {
         // The colour set shifts the twelve 16-colour rows of entries 16..207.
-        if (colourSet >= 0) RotatePalette(pal, 16, 207, colourSet * 16, 1, pal);
+        if (colourSet >= 0) DDRotatePalette(pal, 16, 207, colourSet * 16, 1, pal);
     } else if (colourSet - 11 <= 15) {
         const PALETTEENTRY* row = pal + 16 * (colourSet - 11);
         PALETTEENTRY copy[16];

@@ -78,8 +78,6 @@ bool DS_InitSilent()
     return true;
 }
 
-bool DSIsReady() { return DS.bReady; }
-
 void DS_Release()
 {
     if (!DS.bReady) return;

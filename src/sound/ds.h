@@ -50,7 +50,6 @@ bool DS_Init(HWND hWnd, int32_t nRate, int32_t nBits, int32_t nChannels);
 // The null device, for a machine without one.
 bool DS_InitSilent();
 void DS_Release();
-bool DSIsReady();
 
 int32_t DSCreate(cVecChk<cSoundEntry>& entries, cVecChk<cSoundDef>& defs, int32_t nVolume);
 bool DSCreateSound(cSoundEntry& entry, const std::string& file, int32_t nCopies, int32_t nVolume);

@@ -18,27 +18,6 @@ std::atomic<bool> bCancelLoad{false};
 // The real file behind Stage.m_strFile; set before the loader thread starts.
 std::string LoadRealPath;
 
-// The trailer check of the file at real; messages name it as shown.
-int CheckTrailerAt(const std::string& real, const std::string& shown)
-{
-    RecordFilePtr f = OpenRecordFileAt(real, shown);
-    if (!f) return 1;
-    if (VersionBelow(nFileVersion, 174)) {
-        CloseRecordFile(f);
-        return 1;
-    }
-    const std::string& bytes = f->Bytes();
-    uint32_t last = 0;
-    // The version word and the trailer are two different words.
-    bool bHasTrailer = bytes.size() >= 8;
-    if (bHasTrailer) std::memcpy(&last, bytes.data() + bytes.size() - 4, 4);
-    CloseRecordFile(f);
-    if (bHasTrailer && last == kStageTrailer) return 1;
-    ErrBoxF(SJ("ステージファイル %s が破損しています！"), shown.c_str());
-    PostMessageA(hWndMain, WM_CLOSE, 0, 0);
-    return 0;
-}
-
 }  // namespace
 
 void CancelStageLoad() { bCancelLoad = true; }
@@ -57,7 +36,25 @@ unsigned LoadStageProc(void*)
     return ok ? 1 : 0;
 }
 
-int CheckStageTrailer(const std::string& path) { return CheckTrailerAt(RecordRealPath(path), path); }
+int CheckStageTrailer(const std::string& path, const std::string& real)
+{
+    RecordFilePtr f = OpenRecordFileAt(real.empty() ? RecordRealPath(path) : real, path);
+    if (!f) return 1;
+    if (VersionBelow(nFileVersion, 174)) {
+        CloseRecordFile(f);
+        return 1;
+    }
+    const std::string& bytes = f->Bytes();
+    uint32_t last = 0;
+    // The version word and the trailer are two different words.
+    bool bHasTrailer = bytes.size() >= 8;
+    if (bHasTrailer) std::memcpy(&last, bytes.data() + bytes.size() - 4, 4);
+    CloseRecordFile(f);
+    if (bHasTrailer && last == kStageTrailer) return 1;
+    ErrBoxF(SJ("ステージファイル %s が破損しています！"), path.c_str());
+    PostMessageA(hWndMain, WM_CLOSE, 0, 0);
+    return 0;
+}
 
 int LoadStageFile(const std::string& name, int32_t bLatestVersion, cStage* out, ePathScope scope)
 {
@@ -74,7 +71,7 @@ int LoadStageFile(const std::string& name, int32_t bLatestVersion, cStage* out, 
     const std::string given = Stage.m_strFile;
     PathToRelativeStr(Stage.m_strFile);
     LoadRealPath = scope == ePathScope::Anywhere ? RecordRealPath(given, scope) : RecordRealPath(Stage.m_strFile);
-    if (!CheckTrailerAt(LoadRealPath, Stage.m_strFile)) return 0;
+    if (!CheckStageTrailer(Stage.m_strFile, LoadRealPath)) return 0;
 
     Stage.m_bLoaded = 0;
     bCancelLoad = false;

@@ -23,8 +23,9 @@ int LoadStageFile(const std::string& name, int32_t bLatestVersion, cStage* out,
 unsigned LoadStageProc(void* arg);
 // 0 after the damage box when a file of version 174 or later does not end in
 // the trailer word; 1 otherwise (also for a missing or newer file, which the
-// load itself then refuses).
-int CheckStageTrailer(const std::string& path);
+// load itself then refuses). real is the file behind path when path alone
+// does not reach it (a file the player named outside the project).
+int CheckStageTrailer(const std::string& path, const std::string& real = {});
 // Asks a running load to stop between two elements (shutdown calls it before
 // ending the loader thread).
 void CancelStageLoad();

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "../objects/scene_fixture.h"
@@ -24,10 +25,12 @@
 #include "platform/msgqueue.h"
 #include "platform/text.h"
 #include "project/database.h"
+#include "project/effect_tables.h"
 #include "project/patterns.h"
 #include "project/record_default.h"
 #include "project/save_data.h"
 #include "shell/main_wnd.h"
+#include "stage/edmove.h"
 
 namespace {
 
@@ -358,6 +361,117 @@ TEST_F(PresentCmds, SoundsAndMusicReachTheMainWindowInTheOrderTheyRan)
         {WM_USER_PLAY_SE, 16 + 3, 0}, {WM_USER_BGM, 4, 2}, {WM_USER_PLAY_SE, 16 + 4, 0}, {WM_USER_PLAY_SE, 16 + 2, 0}};
     EXPECT_EQ(gSent, expected);
     EXPECT_EQ(SaveData.m_bBgmLoop, 1);
+}
+
+// Every command an item can carry runs the same body whether a flow step sends
+// it through the command table or an item list runs it on its taker.
+TEST_F(PresentCmds, FlowAndItemCommandsReachTheSameBodies)
+{
+    enum class eRoute { kFlow, kItem };
+    const auto keepAnimeSets = Database.m_vecAnimeSet;
+    Database.m_vecAnimeSet.assign(3, cAnimeSetRec{});
+    Database.m_vecAnimeSet.At(2).m_vecMotion.resize(2);
+    AnimePatterns.resize(1);
+    Database.m_vecCharaEffect.assign(2, MakeDefaultRecord<cCharaEffectRec>());
+    Database.m_vecScrEffect.assign(2, MakeDefaultRecord<cScrEffectRec>());
+    Database.MakeEffectWorkCopies();
+    BuildCharaEffectTables(CharaEffectRt0, CharaEffectRt1);
+    BuildScrEffectTables(ScrEffectRt0, ScrEffectRt1);
+    std::vector<int32_t> picture(15, 0);
+    picture[0] = 1;
+    picture[7] = 100;
+    std::vector<int32_t> targetSelf(16, 0);
+    targetSelf[1] = 1;  // slot 0 := the runner itself
+    cFlowCmd warp = Cmd(0, {});
+    warp.m_spMove = std::make_shared<cEdMove>();
+    warp.m_spMove->m_nCoordMode = 5;  // by coordinates, relative
+    warp.m_spMove->m_nTargetDotX = 8;
+    using Self = std::remove_reference_t<decltype(*this)>;
+    using Check = bool (*)(Self&, cPlayer&);
+    struct Case {
+        const char* what;
+        int8_t flowKind;
+        std::vector<int32_t> params;
+        Check check;
+        int32_t itemResult = kItemGoOn;
+    } const cases[] = {
+        {"warp", kCmdWarp, {}, [](Self&, cPlayer& h) { return h.m_rcPos.left == 408; }},
+        {"set target", kCmdSetTarget, targetSelf,
+         [](Self&, cPlayer& h) { return h.m_vTarget.InRange(0) && h.m_vTarget[0] == &h; }},
+        {"status operation 2", 23, {0, 1, 1}, [](Self&, cPlayer& h) { return h.m_Def.m_bTransparent == 1; }},
+        {"status operation 2 kills", 23, {0, 0, 0}, [](Self&, cPlayer& h) { return h.m_nHp == 0; },
+         kItemTakerDies},
+        {"vanish a group", 24, {0, 1, 1},
+         [](Self& t, cPlayer&) { return t.m_chara.m_bForceDeath == 1 && t.Scene().m_bDeathCheck == 1; }},
+        {"change graphic", kCmdGraphic, {3, 300, -2}, [](Self&, cPlayer& h) { return h.m_Def.m_nChip == 300; }},
+        {"change anime set", kCmdAnimeSet, {2},
+         [](Self&, cPlayer& h) { return h.m_Def.m_nAnimeSet == 2 && h.m_anime.m_vPatterns.size() == 2; }},
+        {"play animation", kCmdAnime, {0}, [](Self&, cPlayer& h) { return h.m_lstKeyedAnim.size() == 1; }},
+        {"effect", kCmdEffect, {1, 0, 2, 3, 5, 7, 150, 0},
+         [](Self& t, cPlayer&) { return t.Scene().m_lstEffect.size() == 1; }},
+        {"character effect", kCmdCharaEffect, {1, 0, 1},
+         [](Self&, cPlayer& h) { return h.m_CharaEffect.m_nIndex == 1 && h.m_CharaEffect.m_bRepeat == 1; }},
+        {"screen effect", kCmdScrEffect, {1, 0, 1},
+         [](Self& t, cPlayer&) { return t.Scene().m_scrEffect.m_nEffect == 1; }},
+        {"picture", kCmdPicture, picture, [](Self& t, cPlayer&) { return t.Scene().m_lstPicture.size() == 1; }},
+        {"screen colour", 33, {255, 0, 0, 50, 0, 3, 0, 0},
+         [](Self& t, cPlayer&) { return t.Scene().m_scrColor.m_bActive == 1; }},
+        {"background", 34, {1, 0}, [](Self&, cPlayer&) { return Stage.m_vecBackground[0].m_bShow == 1; }},
+        {"music", kCmdBgm, {2, 1}, [](Self&, cPlayer&) { return gSent.size() == 1 && gSent[0].msg == WM_USER_BGM; }},
+    };
+    for (const Case& c : cases) {
+        for (eRoute route : {eRoute::kFlow, eRoute::kItem}) {
+            const char* via = route == eRoute::kFlow ? " (flow)" : " (item)";
+            Heroes.clear();
+            cPlayer& hero = Heroes.emplace_back();
+            hero.m_nHp = 1;
+            hero.m_rcPos = {400, 400, 431, 431};
+            hero.m_vTarget.assign(kTargetSlots, nullptr);
+            for (cScrollAxis* ax : {&Scene().m_scrollX, &Scene().m_scrollY}) {
+                ax->m_nCamBase = 0;
+                ax->m_nCamMax = 10000;
+            }
+            m_chara.m_nSide = 1;
+            m_chara.m_bActive = 1;
+            m_chara.m_bForceDeath = 0;
+            Scene().m_bDeathCheck = 0;
+            Scene().m_vGroupList.assign(2, {});
+            Scene().m_vGroupList[1].push_back(&m_chara);
+            Scene().m_lstEffect.clear();
+            Scene().m_lstPicture.clear();
+            DDReleaseSurfaceList(PictureSDs);
+            PictureSDs.clear();
+            PictureSDInfo.clear();
+            Scene().m_scrEffect = cScrEffectObj{};
+            Scene().m_scrColor = cScreenColor{};
+            Stage.m_vecBackground.assign(1, cBackground{});
+            gSent.clear();
+
+            cFlowCmd cmd = c.flowKind == kCmdWarp ? warp : Cmd(0, {});
+            cmd.m_vecParam = c.params;
+            if (route == eRoute::kFlow) {
+                cmd.m_nKind = c.flowKind;
+                cCmdRun run;
+                run.m_pCmd = &cmd;
+                cCharaBase::ExecCmd(hero, run);
+            } else {
+                cmd.m_nList = 1;
+                cmd.m_nKind = static_cast<int8_t>(c.flowKind - kItemCmdKindOffset);
+                std::vector<cFlowCmd> list = {cmd};
+                EXPECT_EQ(RunItemCmds(hero, list), c.itemResult) << c.what << via;
+            }
+            EXPECT_TRUE(c.check(*this, hero)) << c.what << via;
+        }
+    }
+    EXPECT_EQ(env_->Log().find("err V["), std::string::npos) << env_->Log();
+    Database.m_vecAnimeSet = keepAnimeSets;
+    Database.m_vecCharaEffect.clear();
+    Database.m_vecScrEffect.clear();
+    Database.MakeEffectWorkCopies();
+    BuildCharaEffectTables(CharaEffectRt0, CharaEffectRt1);
+    BuildScrEffectTables(ScrEffectRt0, ScrEffectRt1);
+    AnimePatterns.clear();
+    Scene().m_vGroupList.clear();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gfx_fixture.h"
+#include "platform/options.h"
 
 using namespace gfxtest;
 
@@ -123,6 +124,52 @@ TEST(DDLoadPictures, MissingPictures)
     int32_t bad[] = {5};
     EXPECT_FALSE(DDLoadPictures(table, bad, 1));
     DDRelease();
+}
+
+TEST(DDCheckBmpSize, TooWideOrTooTallUnderDirectDrawOnly)
+{
+    Renderer dd(Mode::kDD32);
+    ASSERT_TRUE(dd.Ok());
+    const struct {
+        int32_t maxW, maxH, want;
+    } cases[] = {{64, 32, 0}, {63, 32, 1}, {64, 31, 1}, {200, 200, 0}};
+    for (const auto& c : cases) {
+        int32_t out = -1;
+        EXPECT_TRUE(DDCheckBmpSize(out, "bmp\\chara.bmp", c.maxW, c.maxH));
+        EXPECT_EQ(out, c.want) << c.maxW << "x" << c.maxH;
+    }
+    int32_t out = -1;
+    EXPECT_FALSE(DDCheckBmpSize(out, "bmp\\missing.bmp", 10, 10));
+    EXPECT_EQ(out, 0);
+}
+
+TEST(DDCheckBmpSize, Direct3DAcceptsEverySize)
+{
+    Renderer d3d(Mode::kD3D32);
+    ASSERT_TRUE(d3d.Ok());
+    int32_t out = -1;
+    EXPECT_TRUE(DDCheckBmpSize(out, "bmp\\chara.bmp", 1, 1));
+    EXPECT_EQ(out, -1);
+}
+
+// A full-screen box ends the open scene first and reports the button pressed.
+TEST(DDMesBox, AnswersTheQuestion)
+{
+    plat::Options saved = plat::RunOptions(), o = saved;
+    o.bHeadless = true;
+    o.answers["Quit now"] = "No";
+    plat::SetRunOptions(o);
+    {
+        Renderer r(Mode::kD3D32, 160, 120, 0);
+        ASSERT_TRUE(r.Ok());
+        ASSERT_TRUE(DDBeginScene());
+        int answer = 0;
+        EXPECT_EQ(DDMesBox("Quit now?", "Game", MB_YESNO, &answer), 1);
+        EXPECT_EQ(answer, IDNO) << "not the default button";
+        EXPECT_EQ(lpDTCon->bInScene, 0);
+        EXPECT_EQ(DDMesBox("Other", "Game", MB_OK), 1);
+    }
+    plat::SetRunOptions(saved);
 }
 
 }  // namespace

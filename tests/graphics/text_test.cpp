@@ -1,11 +1,13 @@
 // Measuring, text boxes, bitmap letters, grid text and the font set-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/font.h"
 #include "platform/text.h"
 #include "project/systext.h"
+#include "base/timing.h"
 #include "text_fixture.h"
 
 using namespace texttest;
@@ -222,6 +224,29 @@ TEST(GridText, CellsRowsAndWrapping)
     EXPECT_EQ(PixelAt(&BackBuffer, 39 * 4, 20), cell('B'));
     EXPECT_EQ(PixelAt(&BackBuffer, 4 * 4, 24), cell('B'));
     EXPECT_EQ(PixelAt(&BackBuffer, 5 * 4, 24), kInk);
+}
+
+// With statistics asked for, the Direct3D pacer writes its figures onto the
+// back buffer in the bitmap font it was given, from (0, 16) on.
+TEST(GridText, PacingStatisticsUseTheBitmapFont)
+{
+    TextScene s(Mode::kD3D32, 160, 120, {});
+    ASSERT_TRUE(s.Ok()) << s.Log();
+    FrameTimingReset();
+    DDFillSurface(&BackBuffer, kInk);
+    const DWORD ink = PixelAt(&BackBuffer, 0, 0);
+    // True when anything but the fill is in the 64 x 16 rectangle at y.
+    auto drawn = [ink](int32_t y) {
+        const std::vector<DWORD> px = Pixels(&BackBuffer, 0, y, 64, 16);
+        return std::count(px.begin(), px.end(), ink) != static_cast<std::ptrdiff_t>(px.size());
+    };
+    EXPECT_TRUE(WaitFrameD3D(60, 0, s.Pic(kPicDigitFont)));
+    EXPECT_FALSE(drawn(16)) << "not asked for";
+    FrameTimingReset();
+    EXPECT_TRUE(WaitFrameD3D(60, 1, s.Pic(kPicDigitFont)));
+    EXPECT_TRUE(drawn(16));
+    EXPECT_FALSE(drawn(0));
+    FrameTimingReset();
 }
 
 }  // namespace

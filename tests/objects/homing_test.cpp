@@ -186,6 +186,35 @@ TEST_F(Homing, HomingCommandsStopCentredOnTheTarget)
     EXPECT_EQ(mover.m_rcPos.left, 510);
 }
 
+// A move with y locked homes on x alone: its vertical speed is dropped, and it
+// stops with only its x centred on the target.
+TEST_F(Homing, LockedYHomesAlongXOnly)
+{
+    cChara mover, target;
+    mover.Setup(1, 1, 0, 1, 0, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, kMoveFlyThrough, 0);
+    target.Setup(2, 1, 0, 1, 0, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, kMoveFlyThrough, 0);
+    target.m_rcPos.left = 501, target.m_rcPos.top = 499;
+    target.UpdateScreenRect();
+    cEdMove move;
+    move.m_bLockY = 1;
+    move.m_bStopAtTarget = 1;
+    cCmdRun run;
+    run.m_dSpeed = 2;
+    mover.m_rcPos.left = 510, mover.m_rcPos.top = 520;
+    mover.UpdateScreenRect();
+    run.m_dHomeSpeedY = 1;
+    mover.HomingDispatch(run, move, &target, target.ScreenCenterX(), target.ScreenCenterY());
+    EXPECT_EQ(run.m_dHomeSpeedX, -2);
+    EXPECT_EQ(run.m_dHomeSpeedY, 0);
+    EXPECT_EQ(run.m_nHomeSide, kSideLeft);
+    EXPECT_EQ(mover.m_rcPos.left, 510) << "9 dots away at speed 2";
+    mover.m_rcPos.left = 502, mover.UpdateScreenRect();
+    mover.HomingDispatch(run, move, &target, target.ScreenCenterX(), target.ScreenCenterY());
+    EXPECT_EQ(mover.m_rcPos.left, 501);
+    EXPECT_EQ(mover.m_rcPos.top, 520);
+    EXPECT_EQ(run.m_dHomeSpeedX, 0);
+}
+
 TEST_F(Homing, AimPointTakesTheAxesTheMoveUses)
 {
     cChara target;

@@ -248,6 +248,35 @@ TEST_F(Shots, AimingKindsTurnOnceTowardTheirObject)
     EXPECT_DOUBLE_EQ(s.m_dVY, 5 * 40 / d);
 }
 
+// Kind 6 homes on the shooter's target: it steers while the target lives,
+// and flies on unsteered once the target is dying.
+TEST_F(Shots, HomingOnTheTargetSlotFollowsALivingTarget)
+{
+    cChara& target = Owner(522, 432);  // screen centre 30 right and 40 down of the shot's
+    cChara& owner = Owner(1000, 400);
+    SetTarget(owner, 0, target);
+    cEdShot def = Def(6);
+    def.m_nSpeed = 50;
+    def.m_nMoveParam[1] = 20;  // ends after 60 steps
+    cShot& s = Fire(def, At(500, 400, -1, 0), &owner);
+    Step(s);
+    EXPECT_EQ(s.m_dVX, 3);
+    EXPECT_EQ(s.m_dVY, 4);
+    // It follows the target to the upper left.
+    Place(target, 0, 300, 200);
+    Step(s);
+    EXPECT_LT(s.m_dVX, 0);
+    EXPECT_LT(s.m_dVY, 0);
+    EXPECT_DOUBLE_EQ(std::hypot(s.m_dVX, s.m_dVY), 5);
+    const double vx = s.m_dVX, vy = s.m_dVY;
+    target.m_bDying = 1;
+    Place(target, 0, 800, 700);
+    Step(s);
+    EXPECT_EQ(s.m_dVX, vx) << "a dying target no longer steers it";
+    EXPECT_EQ(s.m_dVY, vy);
+    target.m_bDying = 0;
+}
+
 TEST_F(Shots, HomingRunsFromItsStartToItsEnd)
 {
     cPlayer& hero = Heroes.emplace_back();

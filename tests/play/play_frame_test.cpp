@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "../objects/scene_fixture.h"
@@ -17,6 +18,12 @@
 #include "shell/main_wnd.h"
 #include "shell/shell_state.h"
 #include "stage/block_map.h"
+#include "project/chara_effect_records.h"
+#include "project/record_default.h"
+#include "project/effect_tables.h"
+#include "project/database.h"
+#include "project/sysdata.h"
+#include "project/save_data.h"
 #include "stage/stage_load.h"
 
 namespace {
@@ -260,6 +267,121 @@ TEST_F(PlayFrame, SqueezedHeroDiesWithoutCrushGrace)
         EXPECT_EQ(hero.m_bContactL && hero.m_bContactR, true);
         EXPECT_EQ(DeathSounds(), grace ? 0 : 1);
         if (!grace) EXPECT_DOUBLE_EQ(hero.m_rcPos.left, 340);
+    }
+}
+
+// Death effect 1 blinks for a second, so a dying character stays listed
+// through the drawing of its frame.
+struct cLongDeathDisplay {
+    cLongDeathDisplay()
+    {
+        cCharaEffectRec blink = MakeDefaultRecord<cCharaEffectRec>();
+        blink.m_nKind = kCharaEffBlink;
+        blink.m_nParam[0] = 10;
+        blink.m_nParam[1] = 2;
+        Database.m_vecCharaEffect.assign({MakeDefaultRecord<cCharaEffectRec>(), blink});
+        Database.MakeEffectWorkCopies();
+        BuildCharaEffectTables(CharaEffectRt0, CharaEffectRt1);
+    }
+    ~cLongDeathDisplay()
+    {
+        Database.m_vecCharaEffect.clear();
+        Database.MakeEffectWorkCopies();
+        BuildCharaEffectTables(CharaEffectRt0, CharaEffectRt1);
+    }
+};
+
+// An enemy of 32 x 32 that acts from the first frame.
+cChara& AddEnemy(double x, double y, int32_t move)
+{
+    cChara& c = CharaList.emplace_back();
+    c.Setup(1, 1, 0, 1, 1, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, move, 0);
+    c.m_Def.m_nDeathEffect = 1;
+    c.m_nHp = 1;
+    c.m_bActive = c.m_bActing = 1;
+    c.m_rcPos = {x, y, x + 31, y + 31};
+    c.AfterMoveX();
+    c.AfterMoveY();
+    return c;
+}
+
+int KilledSounds() { return static_cast<int>(std::count(gSounds.begin(), gSounds.end(), 9)); }
+
+// A character whose own flow step finds it dead: removed at once, or kept for
+// its death display under the keep-dying switch; a pending forced removal
+// leaves a non-solid one without dying.
+TEST_F(PlayFrame, ACharacterKilledByItsOwnFlowStep)
+{
+    struct Case {
+        const char* what;
+        int32_t solid, keepDying, force;
+        bool listed;
+        int32_t sounds, score;
+    } cases[] = {
+        {"removed", 0, 0, 0, false, 0, 50},
+        {"kept to die", 0, 1, 0, true, 1, 50},
+        {"forced out without dying", 0, 1, 1, false, 0, 0},
+        {"solid, removed", 1, 0, 0, false, 0, 50},
+        {"solid, kept to die", 1, 1, 0, true, 1, 50},
+        {"solid: the forced rule is not theirs", 1, 1, 1, true, 1, 50},
+    };
+    const int32_t keep = SysData.m_bDeathSwitch;
+    cLongDeathDisplay display;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CharaList.clear();
+        gSounds.clear();
+        SaveData.m_nScore = 0;
+        SysData.m_bDeathSwitch = c.keepDying;
+        cChara& e = AddEnemy(600, 400, kMoveFlyThrough);
+        e.m_Def.m_bBlockChara = static_cast<uint8_t>(c.solid);
+        e.m_Def.m_nGetsc = 50;
+        e.m_nHp = 0;
+        e.m_bForceDeath = c.force;
+        Frame();
+        ASSERT_EQ(CharaList.size(), c.listed ? 1u : 0u);
+        if (c.listed) EXPECT_EQ(CharaList.front().m_bDying, 1);
+        EXPECT_EQ(KilledSounds(), c.sounds);
+        EXPECT_EQ(SaveData.m_nScore, c.score);
+        EXPECT_EQ(DeathSounds(), 0) << "the hero lives";
+    }
+    SysData.m_bDeathSwitch = keep;
+}
+
+// Killed by the frame's own passes (blocks, a fall, walls on both sides): it
+// dies where it is, with the kill sound, and stays for its death display.
+TEST_F(PlayFrame, ACharacterKilledByBlocksAFallOrASqueeze)
+{
+    cLongDeathDisplay display;
+    for (auto [col, row] : {std::pair{20, 19}, {22, 19}, {25, 15}}) {
+        cBlock b;
+        b.m_nChip = 1;
+        b.m_nPassGroup = -1;
+        BlockMap.Set(col, row, b);
+    }
+    const struct {
+        const char* what;
+        double x, y;
+        int32_t move, width;
+        int8_t blockMode;
+    } cases[] = {
+        {"a flyer that blocks kill", 24 * 32 + 10, 15 * 32, kMoveFlyThrough, 32, kBlockFatal},
+        {"a fall below the stage", 600, 780, kMoveWalk, 32, 0},  // under the ground row
+        {"squeezed between two walls", 20 * 32 + 20, 19 * 32, kMoveWalk, 60, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CharaList.clear();
+        gSounds.clear();
+        cChara& e = AddEnemy(c.x, c.y, c.move);
+        e.m_cBlockMode = c.blockMode;
+        e.m_nW = e.m_nBaseW = c.width;
+        e.m_rcPos.right = c.x + c.width - 1;
+        e.AfterMoveX();
+        Frame();
+        ASSERT_EQ(CharaList.size(), 1u);
+        EXPECT_EQ(CharaList.front().m_bDying, 1);
+        EXPECT_EQ(KilledSounds(), 1);
     }
 }
 

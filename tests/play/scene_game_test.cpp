@@ -20,6 +20,8 @@
 #include "globals.h"
 #include "flow/cmd_handlers.h"
 #include "flow/present_cmds.h"
+#include "flow/flow_run.h"
+#include "objects/item_cmds.h"
 #include "base/random.h"
 #include "play/state_log.h"
 #include "project/database.h"
@@ -334,6 +336,88 @@ TEST_F(SceneGameTest, PauseMenuEntriesByPlayModeAndSwitches)
     }
 }
 
+// Confirms the menu row with one press of Z; the sounds of that frame.
+std::vector<WPARAM> ConfirmRow(int32_t row)
+{
+    MenuCursor.Cur().m_nRow = row;
+    gSounds.clear();
+    plat::KeySet('Z', true);
+    SceneManager.Frame();
+    plat::KeySet('Z', false);
+    return gSounds;
+}
+
+TEST_F(SceneGameTest, TheContinueMenuRetriesTheStageOrGoesBackToTheMap)
+{
+    struct Case {
+        int32_t row;
+        int32_t state, leftToMap, next;
+    } cases[] = {{0, kGameIntro, 0, kSceneGame}, {1, kGameLeave, 1, kSceneWorldMap}};
+    for (const Case& c : cases) {
+        SceneManager.DestroyAll();
+        SceneManager.m_nPlayMode = kPlayStory;
+        SceneManager.m_nTitleItem = kTitleItemNewGame;
+        SysData.m_bDeathMenu = 1;
+        ASSERT_GT(FramesUntil(kGamePlay), 0) << c.row;
+        SaveData.m_nLives = 2;
+        SaveData.m_bLeftToMap = 0;
+        Heroes.At(0).m_bDying = 1;
+        ASSERT_GT(FramesUntil(kGameContinue, 120), 0) << c.row;
+        Frame();  // opens the menu on its first entry
+        EXPECT_EQ(MenuCursor.Cur().m_nRow, 0);
+        EXPECT_EQ(Game()->m_nSubState, 1);
+        SceneManager.m_nSceneNext = kSceneGame;
+        EXPECT_EQ(ConfirmRow(c.row), std::vector<WPARAM>{1}) << c.row;
+        Pump();
+        EXPECT_EQ(Game()->m_nState, c.state) << c.row;
+        EXPECT_EQ(SaveData.m_bLeftToMap, c.leftToMap) << c.row;
+        EXPECT_EQ(SceneManager.m_nSceneNext, c.next) << c.row;
+        if (c.row == 0) EXPECT_EQ(Heroes.At(0).m_bDying, 0) << "a fresh hero";
+    }
+}
+
+TEST_F(SceneGameTest, PauseRetryRestoresTheStageStartAndGiveUpLeavesForTheMap)
+{
+    struct Case {
+        int32_t entry;
+        int32_t state, lives, score, leftToMap, next;
+    } cases[] = {
+        // Retry restores the lives too (forced), give-up only the score.
+        {kPauseRetry, kGameIntro, 3, 100, 0, kSceneGame},
+        {kPauseGiveUp, kGameLeave, 1, 100, 1, kSceneWorldMap},
+    };
+    SaveData.m_nStageNo = 2;
+    for (const Case& c : cases) {
+        SceneManager.DestroyAll();
+        SceneManager.m_nPlayMode = kPlayStory;
+        SceneManager.m_nTitleItem = kTitleItemNewGame;
+        SysData.m_bStoryPauseA = SysData.m_bStoryPauseB = 1;
+        SysData.m_bStoryRestore = 1;
+        SaveData.m_vClearFlags.assign(1000, 0);
+        SaveData.m_vClearFlags.At(2) = 1;
+        SaveData.m_bLeftToMap = 0;
+        ASSERT_GT(FramesUntil(kGamePlay), 0) << c.entry;
+        SaveData.m_nLivesAtStart = 3;
+        SaveData.m_nTotalScoreAtStart = 100;
+        SaveData.m_nLives = 1;
+        SaveData.m_nTotalScore = 999;
+        plat::KeySet(VK_SPACE, true);
+        Frame();
+        plat::KeySet(VK_SPACE, false);
+        ASSERT_EQ(Game()->m_nState, kGamePause) << c.entry;
+        Frame();
+        SceneManager.m_nSceneNext = kSceneGame;
+        EXPECT_EQ(ConfirmRow(c.entry), std::vector<WPARAM>{1}) << c.entry;  // all four entries are enabled
+        Pump();
+        EXPECT_EQ(Game()->m_nState, c.state) << c.entry;
+        EXPECT_EQ(Game()->m_bHoldButtons, 1) << c.entry;
+        EXPECT_EQ(SaveData.m_nTotalScore, c.score) << c.entry;
+        EXPECT_EQ(SaveData.m_bLeftToMap, c.leftToMap) << c.entry;
+        EXPECT_EQ(SceneManager.m_nSceneNext, c.next) << c.entry;
+        EXPECT_EQ(SaveData.m_nLives, c.lives) << c.entry;  // the retry's new start takes no life
+    }
+}
+
 TEST_F(SceneGameTest, CancelReturnsToTheStateThePauseKeyLeft)
 {
     ASSERT_GT(FramesUntil(kGamePlay), 0);
@@ -513,22 +597,41 @@ TEST_F(PauseThreadTest, HaltingCommandsPresentTheirFramesWhileTheLogicStandsStil
         {"timed message", &CmdMessage, HaltCmd(kCmdMessage, timedMessage, "TIMED"), 60},
         {"effect", &CmdEffect, HaltCmd(kCmdEffect, {1, 0, 0, 0, 0, 0, 100, 1}), 30},
     };
+    // Each body alone, sent through the flow command table, and from an item list.
+    enum eRoute { kBody, kFlowTable, kItemList };
     for (Case& c : cases) {
-        const size_t texts = game.m_lstMsgText.size();
-        const int32_t frameCt = game.m_nFrameCt;
-        const uint64_t hash = LogicStateHash(game, RandState());
-        const uint64_t before = FramesPresented();
-        gSounds.clear();
-        OnGameThread([&] { c.body(hero, c.cmd); });
-        EXPECT_EQ(FramesPresented() - before, c.frames) << c.name;
-        EXPECT_TRUE(gSounds.empty()) << c.name;
-        EXPECT_EQ(game.m_nFrameCt, frameCt) << c.name;
-        EXPECT_EQ(LogicStateHash(game, RandState()), hash) << c.name;
-        // What stood for the halt is gone; the effect ends by itself.
-        EXPECT_EQ(game.m_lstMsgText.size(), texts) << c.name;
-        EXPECT_EQ(Off_Msg.Count(), static_cast<int32_t>(texts)) << c.name;
-        Frame();
-        EXPECT_EQ(game.m_nFrameCt, frameCt + 1) << c.name;
+        for (eRoute route : {kBody, kFlowTable, kItemList}) {
+            SCOPED_TRACE(route);
+            const size_t texts = game.m_lstMsgText.size();
+            const int32_t frameCt = game.m_nFrameCt;
+            const uint64_t hash = LogicStateHash(game, RandState());
+            const uint64_t before = FramesPresented();
+            gSounds.clear();
+            OnGameThread([&] {
+                if (route == kBody) {
+                    c.body(hero, c.cmd);
+                } else if (route == kFlowTable) {
+                    cCmdRun run;
+                    run.m_pCmd = &c.cmd;
+                    cCharaBase::ExecCmd(hero, run);
+                } else {
+                    cFlowCmd item = c.cmd;
+                    item.m_nList = 1;
+                    item.m_nKind = static_cast<int8_t>(c.cmd.m_nKind - kItemCmdKindOffset);
+                    std::vector<cFlowCmd> list = {item};
+                    RunItemCmds(hero, list);
+                }
+            });
+            EXPECT_EQ(FramesPresented() - before, c.frames) << c.name;
+            EXPECT_TRUE(gSounds.empty()) << c.name;
+            EXPECT_EQ(game.m_nFrameCt, frameCt) << c.name;
+            EXPECT_EQ(LogicStateHash(game, RandState()), hash) << c.name;
+            // What stood for the halt is gone; the effect ends by itself.
+            EXPECT_EQ(game.m_lstMsgText.size(), texts) << c.name;
+            EXPECT_EQ(Off_Msg.Count(), static_cast<int32_t>(texts)) << c.name;
+            Frame();
+            EXPECT_EQ(game.m_nFrameCt, frameCt + 1) << c.name;
+        }
     }
     game.m_lstEffect.clear();
     Database.m_vecEffect = keepEffects;

@@ -3,6 +3,7 @@
 // that fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "../support/golden.h"
@@ -67,6 +68,23 @@ TEST_F(MapMenuTest, CancelAndTheBackItemReturnToTheMap)
         EXPECT_EQ(s.m_nState, s.LastState());
         EXPECT_EQ(SceneManager.m_nSceneNext, kSceneWorldMap);
         EXPECT_EQ(Sent().sounds, std::vector<WPARAM>{byItem ? 1u : 2u});
+
+        // The leave fades out over several frames, then hands over to the map
+        // on a back buffer of one colour.
+        SceneManager.m_nSceneCur = kSceneMapMenu;
+        int frames = 0;
+        while (s.m_nState != -1 && frames < 300) {
+            ++frames;
+            Step(s);
+            if (s.m_nState != -1) EXPECT_EQ(SceneManager.m_nSceneCur, kSceneMapMenu) << frames;
+        }
+        ASSERT_EQ(s.m_nState, -1);
+        EXPECT_GT(frames, 1);
+        EXPECT_EQ(SceneManager.m_nSceneCur, kSceneWorldMap);
+        EXPECT_EQ(SceneManager.m_nScenePrev, kSceneMapMenu);
+        const std::vector<uint32_t> frame = BackBufferFrame();
+        ASSERT_FALSE(frame.empty());
+        EXPECT_EQ(std::count(frame.begin(), frame.end(), frame.front()), static_cast<std::ptrdiff_t>(frame.size()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/dd_context.h"
 #include "project/sysdata.h"
 #include "frame_fixture.h"
 
@@ -36,6 +37,8 @@ protected:
         };
         g.SetDisplayPalette = [](int32_t first, int32_t count, const PALETTEENTRY*) { gDisplaySets.push_back({first, count}); };
         nScreenBpp = 8;
+        savedBpp = DDInitParams.nBpp;
+        DDInitParams.nBpp = 8;  // the rotation works on the depth the library was started with
         savedStep = SysData.m_nPaletteAnimStep;
         savedCycle = SysData.m_bPaletteCycle;
     }
@@ -43,10 +46,11 @@ protected:
     {
         SysData.m_nPaletteAnimStep = savedStep;
         SysData.m_bPaletteCycle = savedCycle;
+        DDInitParams.nBpp = savedBpp;
         ShellTest::TearDown();
     }
     int Red(int i) const { return FrameGfx().PaletteCur()[i].peRed; }
-    int32_t savedStep = 0, savedCycle = 0;
+    int32_t savedStep = 0, savedCycle = 0, savedBpp = 0;
 };
 
 TEST_F(PaletteTest, ColourSetsShiftOrFillTheRows)
