@@ -22,9 +22,13 @@ bool WriteLayerStage();        // layers.stg4_000
 bool WriteHeavyStage();        // heavy.stg4_000 (demo_heavy.cpp)
 bool WriteDamagedStages();  // data\stg4\damaged-*.stg4_000, then the demo stage
 bool WriteSystemIni();
-// The key timeline (--input): coins, the gem twice, a walker, the ferry.
+// The key timelines (--input), counted from their stage's first frame:
+// coins, the gem twice, a walker, the ferry on the demo stage; the same on to
+// its goal; both parts of the two-part stage with their clears confirmed.
 bool WriteKeyTimeline();
 inline constexpr const char* kKeyTimelineFile = "demo_keys.txt";
+inline constexpr const char* kGoalTimelineFile = "demo_keys_goal.txt";
+inline constexpr const char* kTwoPartTimelineFile = "demo2_keys.txt";
 bool CopyDefaultFolder();  // the folder "default" as a copy of "data"
 
 // Animation graphic 1 (Bmp_CharaExc.dat): 64-dot cells, eight a row.
