@@ -25,26 +25,17 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSlot = "user_data/story/Story01.dat";
 
-// New game; a step right onto the demo stage, whose menu opens at once; its
-// first item at 300 starts the stage (played from demo_keys_goal.txt). The
-// clear screen confirmed at 1480: the map, the gate open. The map menu's save
-// into slot 1 ("yes" is the upper item, the cursor opens on "no"), back out of
-// the slot list, down to "to the title", yes.
-constexpr const char* kToTheDemoStage =
-    "80 Z down\n82 Z up\n200 Right down\n202 Right up\n280 Up down\n282 Up up\n300 Z down\n302 Z up\n";
-constexpr int kDemoStageConfirm = 300;
-constexpr const char* kSaveAndLeave =
-    "1480 Z down\n1482 Z up\n"
-    "1560 X down\n1562 X up\n1620 Z down\n1622 Z up\n1660 Z down\n1662 Z up\n1690 Up down\n1692 Up up\n"
-    "1720 Z down\n1722 Z up\n1800 X down\n1802 X up\n1840 Down down\n1842 Down up\n1850 Down down\n"
-    "1852 Down up\n1860 Down down\n1862 Down up\n1880 Z down\n1882 Z up\n1910 Up down\n1912 Up up\n"
-    "1930 Z down\n1932 Z up\n";
+// New game onto the demo stage, played to its goal; the clear screen
+// confirmed: the map, the gate open. Saved into slot 1 from the map menu at
+// 1560, then to the title.
+constexpr int kMapMenu = 1560;
 constexpr int kFramesFirst = 2000;
 
 // Continue from slot 1; the map menu's auto-save switched on (its upper item;
 // the cursor opens on "off") and the menu left with cancel; four steps right
-// through the open gate onto the two-part stage, its menu's first item at 660
-// (both parts played from demo2_keys.txt), back on the map on its cell.
+// through the open gate onto the two-part stage, its menu opened and its
+// upper item confirmed at 660 (both parts played from demo2_keys.txt), back
+// on the map on its cell.
 constexpr const char* kContinueAndPlay =
     "60 Down down\n62 Down up\n80 Z down\n82 Z up\n150 Z down\n152 Z up\n"
     "200 X down\n202 X up\n240 Down down\n242 Down up\n260 Z down\n262 Z up\n290 Up down\n292 Up up\n"
@@ -129,8 +120,10 @@ TEST(WorldMapRun, TheDemoStageClearedOpensTheGateAndTheSlotCarriesTheStoryOn)
     const fs::path tool = demotest::BuildDir() / "make-demo";
     ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir.string() + "' >/dev/null"), 0);
 
-    const std::string first = std::string(kToTheDemoStage) +
-                              demotest::StageTimeline(dir / "demo_keys_goal.txt", kDemoStageConfirm) + kSaveAndLeave;
+    const std::string first =
+        std::string(demotest::kNewGameOntoTheDemoStage) +
+        demotest::StageTimeline(dir / "demo_keys_goal.txt", demotest::kDemoStageConfirm) +
+        demotest::ShiftTimeline("0 Z down\n2 Z up\n", demotest::kDemoStageCleared) + demotest::SaveIntoSlot1AndLeave(kMapMenu);
     const cRunFiles one = RunTwice(dir, first, {"1550:cleared.png"}, kFramesFirst, "");
     // Title, map, the demo stage played to its clear and confirmed, the map,
     // its menu, the title.
