@@ -302,10 +302,10 @@ bool WriteKeyTimeline()
     ferry.Key(290, "Right", true);
     ferry.Key(407, "Right", false);
     // On to the goal: off the ferry at the far bank, the sword swung every
-    // 12 frames (it fells a jumper of the trio and, past the spikes, the
-    // shooter and the pacer; the homer cannot keep up), the spring throws
-    // the hero to the brink of the spiked gap and a jump from its landing
-    // clears it; the goal is reached on frame 838, Right let go after it.
+    // 12 frames (three enemies fall to it; nothing else touches the hero,
+    // which keeps its 2 HP), the spring throws the hero to the brink of the
+    // spiked gap and a jump from its landing clears it; the goal is reached
+    // on frame 838, Right let go after it.
     cTimeline goal = ferry;
     goal.Key(494, "Right", true);
     for (int at = 500; at <= 824; at += 12) goal.Press(at, "C", 3);
