@@ -3,12 +3,13 @@
 // stage (its replay saved, a ranking entered with a name) and saves into a
 // story slot; the options are changed; the next process finds them, continues
 // the slot and clears the rest of the map; the saved replay plays back to the
-// recorded play, frame by frame. The whole chain runs twice, from fresh
-// player files, with the same state logs and pictures.
+// recorded play, frame by frame. The whole chain runs twice, side by side in
+// two project folders, with the same state logs and pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -201,33 +202,39 @@ cSaveData ReadSlot(const fs::path& slot)
     return save;
 }
 
+std::vector<cSegmentRun> RunChain(const fs::path& dir, const std::vector<cSegment>& segments)
+{
+    std::vector<cSegmentRun> runs;
+    for (const cSegment& seg : segments) {
+        runs.push_back(RunSegment(dir, seg));
+        EXPECT_EQ(FaultLines(runs.back().strRunLog), std::vector<std::string>{}) << seg.strName;
+    }
+    return runs;
+}
+
 TEST(WholeGameRun, TheDemoGamePlaysFromTheTitleToTheEndOfTheStory)
 {
     test::TempDir tmp;
-    const fs::path dir = tmp.Path();
+    const fs::path dir = tmp.Path() / "a", again = tmp.Path() / "b";
     const fs::path tool = demotest::BuildDir() / "make-demo";
-    ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir.string() + "' >/dev/null"), 0);
+    for (const fs::path& d : {dir, again})
+        ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + d.string() + "' >/dev/null"), 0);
     const std::vector<cSegment> segments = Segments(dir);
 
-    std::vector<cSegmentRun> first;
-    for (int chain = 0; chain < 2; ++chain) {
-        fs::remove_all(dir / "user_data");
-        for (size_t i = 0; i < segments.size(); ++i) {
-            const cSegment& seg = segments[i];
-            cSegmentRun run = RunSegment(dir, seg);
-            EXPECT_EQ(FaultLines(run.strRunLog), std::vector<std::string>{}) << seg.strName;
-            if (chain == 0) {
-                first.push_back(std::move(run));
-                continue;
-            }
-            EXPECT_EQ(run.strLog, first[i].strLog) << seg.strName;
-            EXPECT_EQ(run.vShots, first[i].vShots) << seg.strName;
-        }
-        if (HasFailure()) return;
-    }
-    for (size_t i = 0; i < segments.size(); ++i)
+    // The second chain runs beside the first: each folder is its own
+    // project, with its own instance lock and player files.
+    std::vector<cSegmentRun> second;
+    std::thread other([&] { second = RunChain(again, segments); });
+    const std::vector<cSegmentRun> first = RunChain(dir, segments);
+    other.join();
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t i = 0; i < segments.size(); ++i) {
+        EXPECT_EQ(second[i].strLog, first[i].strLog) << segments[i].strName;
+        EXPECT_EQ(second[i].vShots, first[i].vShots) << segments[i].strName;
         for (size_t k = 0; k < segments[i].vShots.size(); ++k)
             EXPECT_FALSE(first[i].vShots[k].empty()) << segments[i].strName << " " << segments[i].vShots[k];
+    }
+    if (HasFailure()) return;
 
     // The new game: the map, the demo stage to its clear (4) and the map
     // again, its menu, the title.
