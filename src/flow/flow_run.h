@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "stage/flow.h"
+
 class cCharaBase;
-class cFlow;
 class cFlowCmd;
 class cFlowRun;
 class cKeyCond;
@@ -115,9 +116,10 @@ public:
     void Resume() { m_bPaused = 0; }
     // For good: the instance stays active but never runs again.
     void Stop(cCharaBase& chara);
-    int32_t Trigger() const;
+    // Inline: the trigger walks ask every flow of every character each step.
+    int32_t Trigger() const { return m_pFlow ? m_pFlow->m_nTrigger : -1; }
     // The key group that the 27-entry tables of the character index.
-    int32_t KeyGroup() const;
+    int32_t KeyGroup() const { return m_pFlow ? static_cast<uint8_t>(m_pFlow->m_nKeyGroup) : 0; }
 
 private:
     void MarkEnded(cCharaBase& chara);

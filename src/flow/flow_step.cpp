@@ -60,10 +60,6 @@ int32_t cCmdRun::Step(cCharaBase& chara)
     return 0;
 }
 
-int32_t cFlowRun::Trigger() const { return m_pFlow ? m_pFlow->m_nTrigger : -1; }
-
-int32_t cFlowRun::KeyGroup() const { return m_pFlow ? static_cast<uint8_t>(m_pFlow->m_nKeyGroup) : 0; }
-
 void cFlowRun::Start(cCharaBase& chara)
 {
     m_bActive = 1;

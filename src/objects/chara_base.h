@@ -49,6 +49,7 @@ public:
     void SetScreenCenterXStop(int32_t x, cCmdRun* run) override;
     void SetScreenCenterY(int32_t y) override;
     void SetScreenCenterYStop(int32_t y, cCmdRun* run) override;
+    int32_t BlockScale() const override { return m_Def.m_nGiant; }
 
     // Every object and character field of another character.
     virtual void AssignChara(const cCharaBase& src);

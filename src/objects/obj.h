@@ -48,6 +48,10 @@ public:
     virtual void SetScreenCenterXStop(int32_t, cCmdRun*) {}
     virtual void SetScreenCenterY(int32_t) {}
     virtual void SetScreenCenterYStop(int32_t, cCmdRun*) {}
+    // Not one of the fixed slots: the scale the block tests sample at, the
+    // character's own, 1 for the other objects. A type test per block test
+    // costs too much.
+    virtual int32_t BlockScale() const { return 1; }
 
     // patterns: a pattern table for the animation, or null to leave it empty.
     void Setup(int32_t id, int32_t side, int32_t player, int32_t group, int32_t chip, const int32_t* const* patterns,

@@ -38,11 +38,7 @@ int8_t KindOf(cBlockCell* cell, int32_t group)
     return cell ? static_cast<int8_t>(cell->GetHitKind(group)) : kKindNone;
 }
 
-int32_t ScaleOf(const cObj& obj)
-{
-    const auto* chara = dynamic_cast<const cCharaBase*>(&obj);
-    return chara ? chara->m_Def.m_nGiant : 1;
-}
+int32_t ScaleOf(const cObj& obj) { return obj.BlockScale(); }
 
 bool NoBlockCollision(const cObj& o) { return o.m_bFlying && o.m_cBlockMode == kBlockNone; }
 bool Fragile(const cObj& o) { return o.m_bFlying && o.m_cBlockMode == kBlockFatal; }

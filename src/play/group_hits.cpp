@@ -97,6 +97,8 @@ int32_t cSceneGame::GroupHits(std::list<cChara>&)
             if (j == i) continue;
             std::list<cShot*>& shots = m_vGroupWork.At(i);
             std::list<cCharaBase*>& charas = m_vGroupList.At(j);
+            // Nothing meets an empty group: skip the walk.
+            if (charas.empty()) continue;
             for (auto itS = shots.begin(); itS != shots.end();) {
                 cShot& s = **itS;
                 const bool effect = HasEffect(s);
@@ -158,6 +160,7 @@ int32_t cSceneGame::GroupHits(std::list<cChara>&)
         for (int32_t j = i + 1; j < groups; ++j) {
             std::list<cCharaBase*>& first = m_vGroupList.At(i);
             std::list<cCharaBase*>& second = m_vGroupList.At(j);
+            if (second.empty()) continue;
             for (auto itP = first.begin(); itP != first.end(); ++itP) {
                 cCharaBase& p = **itP;
                 for (auto itR = second.begin(); itR != second.end(); ++itR) {
@@ -218,6 +221,7 @@ int32_t cSceneGame::GroupHits(std::list<cChara>&)
         for (int32_t j = i + 1; j < shotGroups; ++j) {
             std::list<cShot*>& first = m_vGroupWork.At(i);
             std::list<cShot*>& second = m_vGroupWork.At(j);
+            if (second.empty()) continue;
             for (auto itA = first.begin(); itA != first.end();) {
                 cShot& a = **itA;
                 bool vanishA = false;

@@ -87,6 +87,8 @@ void HeadBlocked(cCharaBase& obj)
     obj.m_bJumpCut = obj.m_bJumping = obj.m_bHeadBlocked = 1;
 }
 
+// The loops over the solids test the rectangle first: both tests only read,
+// and most solids are far away, so their definitions are rarely touched.
 bool SolidTakesPart(const cChara& c, int32_t selfId)
 {
     return c.m_Def.m_bBlockChara && !c.m_bDying && c.m_bActive && c.m_nId != selfId;
@@ -118,7 +120,7 @@ int32_t cSceneGame::OverlapsSolidCharaExcept(const cRectD& rc, int32_t selfId, s
     const std::vector<cChara*>& solids = SolidCharas(list);
     for (size_t i = 0; i < solids.size(); ++i) {
         cChara& c = *solids[i];
-        if (SolidTakesPart(c, selfId) && c.m_nId != exceptId && Overlap(rc, c.m_rcPos)) return 1;
+        if (Overlap(rc, c.m_rcPos) && SolidTakesPart(c, selfId) && c.m_nId != exceptId) return 1;
     }
     return 0;
 }
@@ -141,7 +143,7 @@ cChara* cSceneGame::FindCharaUnderFeet(const cCharaBase& obj)
     const cRectD& o = obj.m_rcPos;
     for (size_t i = 0; i < solids.size(); ++i) {
         cChara& c = *solids[i];
-        if (SolidTakesPart(c, obj.m_nId) && RectsOverlap(c, o.left, o.bottom, o.right, o.bottom + kFeetBand)) return &c;
+        if (RectsOverlap(c, o.left, o.bottom, o.right, o.bottom + kFeetBand) && SolidTakesPart(c, obj.m_nId)) return &c;
     }
     return nullptr;
 }
@@ -159,8 +161,8 @@ int32_t cSceneGame::IsCrushed(const cCharaBase& obj, const cRectD& rc)
         bool inside = false;
         for (size_t i = 0; i < solids.size(); ++i) {
             const cChara& c = *solids[i];
-            if (!SolidTakesPart(c, obj.m_nId)) continue;
-            if (Contains(c.m_rcPos, k[0], k[1]) || Contains(c.m_rcPos, k[2], k[3])) {
+            if (!Contains(c.m_rcPos, k[0], k[1]) && !Contains(c.m_rcPos, k[2], k[3])) continue;
+            if (SolidTakesPart(c, obj.m_nId)) {
                 inside = true;
                 break;
             }
@@ -177,7 +179,7 @@ void cSceneGame::ReResolveAxis(cCharaBase& obj, std::list<cChara>& list, bool ve
     cBest first, second;
     for (size_t i = 0; i < solids.size(); ++i) {
         cChara& c = *solids[i];
-        if (!SolidTakesPart(c, obj.m_nId) || !Overlap(o, c.m_rcPos)) continue;
+        if (!Overlap(o, c.m_rcPos) || !SolidTakesPart(c, obj.m_nId)) continue;
         if (!vertical) {
             if (Touches(c, o.left, o.top + 1, o.left, o.bottom - 1)) {
                 obj.m_bContactL = 1;
@@ -220,9 +222,8 @@ int32_t cSceneGame::CharaSolidHit(cCharaBase& obj, std::list<cChara>& list)
         if (obj.m_cBlockMode == kBlockNone) return 0;
         for (size_t i = 0; i < solids.size(); ++i) {
             cChara& c = *solids[i];
-            if (!SolidTakesPart(c, obj.m_nId)) continue;
             const cPen p = Penetration(s, c.m_rcPos);
-            if (p.dx == 0) continue;
+            if (p.dx == 0 || !SolidTakesPart(c, obj.m_nId)) continue;
             touched = true;
             if (p.dx <= p.dy) {
                 if (Touches(c, s.left, s.top + 1, s.left, s.bottom - 1)) {
@@ -315,7 +316,7 @@ int32_t cSceneGame::CharaSolidHit(cCharaBase& obj, std::list<cChara>& list)
     };
     for (size_t i = 0; i < solids.size(); ++i) {
         cChara& c = *solids[i];
-        if (!SolidTakesPart(c, obj.m_nId) || !Overlap(obj.m_rcPos, c.m_rcPos)) continue;
+        if (!Overlap(obj.m_rcPos, c.m_rcPos) || !SolidTakesPart(c, obj.m_nId)) continue;
         touched = true;
         const cPen p1 = Penetration(ru, c.m_rcPos);
         const cPen p2 = Penetration(obj.m_rcPrev, c.m_rcPos);

@@ -4,7 +4,9 @@
 // Each run is made twice and must give the same frames and state log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,32 @@ TEST(StageClearRun, ChallengeStageFromTheListComesBackToTheList)
     RunTwiceAndCheck(dir, "--input keys.txt --answer 登録名=ABC", 600, {{590, "challenge_list_after_clear_d3d32"}},
                      "user_data/challenge/Challenge.dat");
     EXPECT_EQ(LastLine(dir / "log.txt"), "600 scene 3");
+}
+
+// The arena's own timeline walks its hero to the goal: the stage is cleared,
+// and nothing on the way took any of its 3 HP.
+TEST(StageClearRun, ArenaTimelineWalksToTheGoalUnhurt)
+{
+    test::TempDir tmp;
+    const fs::path dir = MakeDemo(tmp);
+    const test::RunResult r =
+        test::RunRuntime(dir, "", "--input demo_keys_arena.txt --state-log log.txt data/stg4/arena.stg4_000", 520);
+    ASSERT_EQ(r.code, 0) << r.log;
+    std::istringstream lines(test::ReadFile(dir / "log.txt"));
+    int clearedAt = 0, lowestHp = 99, nLines = 0;
+    for (std::string line; std::getline(lines, line); ++nLines) {
+        std::istringstream cols(line);
+        std::string skip;
+        int frame = 0, state = 0, hp = 0;
+        cols >> frame;
+        for (int i = 0; i < 6; ++i) cols >> skip;
+        cols >> state >> skip >> skip >> hp;
+        if (state == 2) lowestHp = std::min(lowestHp, hp);
+        if (state == 4 && !clearedAt) clearedAt = frame;
+    }
+    ASSERT_GT(nLines, 500);
+    EXPECT_GT(clearedAt, 0) << "the hero never reached the goal";
+    EXPECT_EQ(lowestHp, 3);
 }
 
 }  // namespace

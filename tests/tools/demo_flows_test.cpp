@@ -264,3 +264,31 @@ TEST_F(MakeDemoTest, CoinScoreAndSummonOffsetFollowTheirBoundVariables)
     CharaList.clear();
     EXPECT_EQ(env_->Closes(), 0) << env_->Log();
 }
+
+// The heavy stage keeps its whole crowd acting wherever the camera is, so
+// its shooters fill the map with shots, under a running screen effect and a
+// message.
+TEST_F(MakeDemoTest, HeavyStageActsEverywhereWithShotsInFlight)
+{
+    ASSERT_EQ(Database.Load(), 1) << env_->Log();
+    BuildDatabaseTables();
+    ASSERT_TRUE(LoadCommonPalette("data\\CommonPalette.cplt4"));
+    ASSERT_EQ(LoadStageFile("data\\stg4\\heavy.stg4", 1, &StageLoaded), 1) << env_->Log();
+    objtest::cTestScene scene(Stage.m_nSpeedLevel);
+    cSceneGame& game = scene.m_scene;
+    game.SetStage(0, 0);
+    ASSERT_FALSE(Heroes.empty());
+    for (int i = 0; i < 120; ++i) game.StatePlay();
+    EXPECT_EQ(game.m_nFrameCt, 120) << "the hero survived the crowd";
+    // A few are crushed on the way.
+    EXPECT_GT(CharaList.size(), 450u);
+    EXPECT_TRUE(std::all_of(CharaList.begin(), CharaList.end(), [](const cChara& c) { return c.m_bActing; }));
+    // About 70 shooters, five shots each twice a second, living three seconds.
+    EXPECT_GT(game.m_lstShot.size(), 600u);
+    EXPECT_NE(game.m_scrEffect.m_nEffect, 0);
+    EXPECT_FALSE(game.m_lstMsgText.empty());
+    Heroes.clear();
+    CharaList.clear();
+    ItemList.clear();
+    game.m_lstShot.clear();
+}

@@ -551,7 +551,7 @@ TEST_F(MakeDemoTest, WorldMapLeadsFromTheStartToTheStageAndPastTheGateOnceCleare
 {
     ASSERT_EQ(WorldMapData.LoadFile("data\\WorldMap.dat"), 1);
     EXPECT_EQ(nFileVersion, 786);
-    ASSERT_EQ(WorldMapData.m_vecNode.Count(), 3);
+    ASSERT_EQ(WorldMapData.m_vecNode.Count(), 5);
     const cWorldNode& node = WorldMapData.m_vecNode.At(0);
     cSaveData fresh;
     fresh.Reset();
@@ -581,6 +581,30 @@ TEST_F(MakeDemoTest, WorldMapLeadsFromTheStartToTheStageAndPastTheGateOnceCleare
     EXPECT_EQ(second->m_nKind, kWorldEntryStage);
     EXPECT_EQ(second->m_bByChoice, 1);
     EXPECT_NE(second->m_nClearFlag, entry->m_nClearFlag);
+    // Past it on the same road the arena and then the show, each with a
+    // cleared flag of its own.
+    const char* const later[] = {"data\\stg4\\arena.stg4", "data\\stg4\\show.stg4"};
+    for (int32_t n = 3; n <= 4; ++n) {
+        const cWorldNode& stage = WorldMapData.m_vecNode.At(n);
+        EXPECT_EQ(stage.m_nY, node.m_nY);
+        for (int32_t x = twoPart.m_nX; x <= stage.m_nX; ++x)
+            EXPECT_FALSE(WorldMapData.IsBlocked(x, node.m_nY, cleared)) << x;
+        const cWorldStageEntry* e = stage.ChooseEntry(cleared);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->m_nKind, kWorldEntryStage);
+        EXPECT_EQ(e->m_nClearFlag, n);
+        EXPECT_EQ(e->m_strFile, later[n - 3]);
+    }
+}
+
+// The kinds table beside the generator is the one make-demo writes now.
+TEST_F(MakeDemoTest, KindsTableBesideTheGeneratorIsCurrent)
+{
+    const std::string fresh = test::ReadFile(dir_ / "demo_kinds.md");
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_NE(fresh.find("| 21 before the stage starts | `"), std::string::npos);
+    EXPECT_TRUE(fresh == test::ReadFile(fs::path(RT_SOURCE_DIR) / "tools" / "make-demo" / "demo_kinds.md"))
+        << "tools/make-demo/demo_kinds.md is out of date: run make-demo DIR and copy DIR/demo_kinds.md over it";
 }
 
 TEST_F(MakeDemoTest, FreeStageNamingTheDemoStageStartsItThroughTheLoader)

@@ -20,6 +20,7 @@ bool WriteChallengeStages();
 bool WriteTwoPartStage();      // demo2-1 and demo2-2
 bool WriteLayerStage();        // layers.stg4_000
 bool WriteHeavyStage();        // heavy.stg4_000 (demo_heavy.cpp)
+bool WriteArenaStage();        // arena.stg4_000 and its key timeline (demo_arena.cpp)
 bool WriteDamagedStages();  // data\stg4\damaged-*.stg4_000, then the demo stage
 bool WriteSystemIni();
 // The key timelines (--input), counted from their stage's first frame:
@@ -30,6 +31,10 @@ inline constexpr const char* kKeyTimelineFile = "demo_keys.txt";
 inline constexpr const char* kGoalTimelineFile = "demo_keys_goal.txt";
 inline constexpr const char* kTwoPartTimelineFile = "demo2_keys.txt";
 bool CopyDefaultFolder();  // the folder "default" as a copy of "data"
+// demo_kinds.md: every kind a game can use and the demo's stages and flows
+// that use it; the unused counts go to stderr too (demo_kinds.cpp).
+bool WriteKindsTable();
+inline constexpr const char* kKindsTableFile = "demo_kinds.md";
 
 // Animation graphic 1 (Bmp_CharaExc.dat): 64-dot cells, eight a row.
 inline constexpr const char* kAnimeGraphicFile = "bmp\\Spinner.bmp";

@@ -30,12 +30,31 @@ constexpr int kWallGap = 25;
 // stage (about a megabyte).
 constexpr int kEarthRows = 10;
 
+// A character whose act range tests neither axis acts wherever the camera is.
+constexpr uint8_t kActEverywhere = 3;
+// Enough hit points that the crowd never ends a measured run.
+constexpr int32_t kHeavyHeroHp = 1000000;
+constexpr int8_t kCmdWait = 1;
+// The demo's screen effect "wave (horizontal)", swinging back and forth for good.
+constexpr int32_t kScrEffectWaveH = 3;
+constexpr int32_t kPlayBackAndForth = 2;
+
 // Palette indices of the demo stage (demo_stage.cpp).
 enum : int16_t { kBlockGround = 1, kBlockEarth = 2, kBlockBrick = 4 };
 enum : int16_t { kPalWalker = 1, kPalHopper = 2, kPalPacer = 3, kPalCircler = 4, kPalHomer = 5 };
 enum : int16_t { kPalCoin = 1 };
 
-// A walker that fires a fan of five shots a second that live two seconds.
+cFlowCmd WaitCmd(int16_t tenths)
+{
+    cFlowCmd c;
+    c.m_nKind = kCmdWait;
+    c.m_nTime = tenths;
+    return c;
+}
+
+// A walker that fires a column of five shots twice a second straight ahead; each
+// lives three seconds unless a wall stops it. About 70 of them keep some
+// thousand shots in flight.
 cCharaDef MakeShooter(const cCharaDef& walker)
 {
     cCharaDef e = walker;
@@ -44,17 +63,16 @@ cCharaDef MakeShooter(const cCharaDef& walker)
     fire.SetDefault();
     cFlowCmd shot;
     shot.m_nKind = kCmdShot;
-    shot.m_nTime = 10;
     ResetEdShot(shot.m_spShot);
     shot.m_spShot->m_nPattern = 1;
     shot.m_spShot->m_nCount = 5;
-    shot.m_spShot->m_nSpread = 20;
-    shot.m_spShot->m_nSpeed = 30;
+    shot.m_spShot->m_nSpeed = 20;
     shot.m_spShot->m_nPower = 1;
     shot.m_spShot->m_bUseLife = 1;
-    shot.m_spShot->m_nLife = 120;
+    shot.m_spShot->m_nLife = 30;
     shot.m_spShot->m_nEffect = kSparkEffect;
     fire.m_vecCmd.push_back(shot);
+    fire.m_vecCmd.push_back(WaitCmd(5));
     e.m_vecFlow.push_back(fire);
     return e;
 }
@@ -68,6 +86,38 @@ cCharaDef MakeRaft(const cCharaDef& pacer)
     e.m_nFlight = 1;
     e.m_nInvincible = 1;
     return e;
+}
+
+// The hero keeps a screen effect running from the start and a message on
+// screen all the time.
+void AddHeavyHeroFlows(cCharaDef& hero)
+{
+    // Started once: the wait outlasts any run.
+    cFlow wave;
+    wave.SetDefault();
+    cFlowCmd effect;
+    effect.m_nKind = kCmdScrEffect;
+    effect.m_vecParam = {kScrEffectWaveH, kPlayBackAndForth, 1};
+    wave.m_vecCmd.push_back(effect);
+    wave.m_vecCmd.push_back(WaitCmd(INT16_MAX));
+    hero.m_vecFlow.push_back(wave);
+
+    cFlow talk;
+    talk.SetDefault();
+    cFlowCmd msg;
+    msg.m_nKind = kCmdMessage;
+    msg.m_strText = "500 characters";
+    msg.m_vecParam.assign(18, 0);
+    msg.m_vecParam[0] = 7;    // screen blocks
+    msg.m_vecParam[1] = 1;    // x
+    msg.m_vecParam[2] = 3;    // y
+    msg.m_vecParam[6] = 2;    // timed
+    msg.m_vecParam[7] = 20;   // two seconds
+    msg.m_vecParam[10] = 1;   // fixed on the screen
+    msg.m_vecParam[14] = 1;   // window frame
+    talk.m_vecCmd.push_back(msg);
+    talk.m_vecCmd.push_back(WaitCmd(20));
+    hero.m_vecFlow.push_back(talk);
 }
 
 void PlaceHeavyBlocks(cStage& s)
@@ -94,6 +144,8 @@ void PlaceHeavyObjects(cStage& s, int16_t shooter, int16_t raft)
             return c.m_nKind == kCmdMessage && c.m_vecParam.size() > 8 && c.m_vecParam[8] != 0;
         });
     });
+    hero.m_nMhp = kHeavyHeroHp;
+    AddHeavyHeroFlows(hero);
     hero.m_nX = 3;
     hero.m_nY = kFloorGap - 2;
     s.m_vecCharaPlace.assign(1, hero);
@@ -113,7 +165,8 @@ void PlaceHeavyObjects(cStage& s, int16_t shooter, int16_t raft)
             placed += 2;
             continue;
         }
-        const int16_t kind = kinds[i % 6];
+        // Every kind on every floor.
+        const int16_t kind = kinds[(i / floors + floor) % 6];
         const bool flyer = kind == kPalCircler || kind == kPalHomer;
         s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kind, x, groundRow - (flyer ? 4 : 1)));
         ++placed;
@@ -138,12 +191,16 @@ bool WriteHeavyStage()
     s.m_nScrollExtraX = kHeavyWidth * 32;
     s.m_nScrollExtraY = kHeavyHeight * 32;
     s.m_bStartCaption = 0;
+    // The enemies' shots fly on however far from the screen.
+    cObjRule& enemyShots = s.m_rule[4];
+    enemyShots.m_bLeft = enemyShots.m_bRight = enemyShots.m_bTop = enemyShots.m_bBottom = 0;
     s.m_vecBlockPlace.clear();
     s.m_vecItemPlace.clear();
     const int16_t shooter = static_cast<int16_t>(s.m_vecCharaPal.size());
     s.m_vecCharaPal.push_back(MakeShooter(s.m_vecCharaPal[kPalWalker]));
     const int16_t raft = static_cast<int16_t>(s.m_vecCharaPal.size());
     s.m_vecCharaPal.push_back(MakeRaft(s.m_vecCharaPal[kPalPacer]));
+    for (cCharaDef& d : s.m_vecCharaPal) d.m_nActRange = kActEverywhere;
     PlaceHeavyBlocks(s);
     PlaceHeavyObjects(s, shooter, raft);
     s.Validate();

@@ -130,6 +130,14 @@ void Character(cIndexImage& im)
         }
 }
 
+// The other character sheets hold one figure each in their own colours, so
+// a stage start finds every sheet the picture table names.
+template <int kSheet>
+void SpareCharacter(cIndexImage& im)
+{
+    Figure(im, 0, 0, Cube(kSheet % 6, 5 - kSheet % 6, 2), kSkin, 0);
+}
+
 void Shot(cIndexImage& im)
 {
     // Graphic g, frame f at x = (g % 30) * 16, y = (f + 2 * (g / 30)) * 16.
@@ -401,6 +409,13 @@ const std::map<std::string, cPictureSpec>& Specs()
         {"bmp\\Debug.bmp", {128, 224, Debug}},
         {"bmp\\Block.bmp", {512, 480, Block}},
         {"bmp\\Character1.bmp", {640, 480, Character}},
+        {"bmp\\Character2.bmp", {32, 32, SpareCharacter<2>}},
+        {"bmp\\Character3.bmp", {32, 32, SpareCharacter<3>}},
+        {"bmp\\Character4.bmp", {32, 32, SpareCharacter<4>}},
+        {"bmp\\Character5.bmp", {32, 32, SpareCharacter<5>}},
+        {"bmp\\Character6.bmp", {32, 32, SpareCharacter<6>}},
+        {"bmp\\Character7.bmp", {32, 32, SpareCharacter<7>}},
+        {"bmp\\Character8.bmp", {32, 32, SpareCharacter<8>}},
         {"bmp\\Shot.bmp", {480, 64, Shot}},
         {"bmp\\Item.bmp", {480, 480, [](cIndexImage& im) { Items(im, 32, 32, 32); }}},
         {"bmp\\Item_Mini.bmp", {480, 240, [](cIndexImage& im) { Items(im, 32, 16, 16); }}},
@@ -425,7 +440,7 @@ bool WritePictures()
 {
     const cPalette& palette = DemoPalette();
     // Every file the picture table names, once; optional files the demo does
-    // not use (the other character sheets, the stage backgrounds) are left out.
+    // not use (the stage backgrounds of the picture table) are left out.
     std::map<std::string, bool> done;
     for (int32_t i = 0; i < kSysPictureCount; ++i) {
         const cSysPictureRow& row = SysPictureRows()[i];

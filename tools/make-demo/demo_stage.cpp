@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <tuple>
 
 #include "demo_files.h"
 #include "demo_palette.h"
@@ -850,6 +851,10 @@ void AddDrawingShowcase(cStage& s)
 
 }  // namespace
 
+cCharaDef MakeDemoHero() { return MakeHero(); }
+void FillDemoPalettes(cStage& s) { FillPalettes(s); }
+void SetDemoCreationArea(cStage& s) { SetCreationArea(s); }
+
 bool WriteStage()
 {
     cStage& s = Stage;
@@ -1080,7 +1085,7 @@ bool WriteWorldMap()
     m.SetSize(kMapWidth, kMapHeight);
     // A road from the start past the three nodes; the rest of the map is blocked.
     constexpr int32_t kRoad = 5;
-    for (int x = m.m_nStartX; x <= kMapTwoPartX; ++x) m.m_vecCell.At(m.CellIndex(x, kMapNodeY)) = kRoad;
+    for (int x = m.m_nStartX; x <= kMapShowX; ++x) m.m_vecCell.At(m.CellIndex(x, kMapNodeY)) = kRoad;
     m.m_nStartY = kMapNodeY;
     auto addNode = [&m](int32_t x, const char* name) -> cWorldNode& {
         cWorldNode node;
@@ -1113,6 +1118,18 @@ bool WriteWorldMap()
     two.m_bReplay = 1;
     two.m_strTitle = kTwoPartName;
     two.m_strFile = kTwoPartMapName;
+    // Further right the arena, then the show, whose clear ends the story.
+    for (auto [x, name, flag, file] : {std::tuple{kMapArenaX, kArenaName, kArenaClearFlag, kArenaMapName},
+                                       std::tuple{kMapShowX, kShowName, kShowClearFlag, kShowMapName}}) {
+        cWorldStageEntry& e = addNode(x, name).m_vecEntry.At(0);
+        e.m_nKind = kWorldEntryStage;
+        e.m_nIcon = 3;
+        e.m_nClearFlag = flag;
+        e.m_bByChoice = 1;
+        e.m_bReplay = 1;
+        e.m_strTitle = name;
+        e.m_strFile = file;
+    }
     if (!m.SaveFile("data\\WorldMap.dat")) {
         std::fprintf(stderr, "make-demo: cannot write data\\WorldMap.dat\n");
         return false;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "stage/block.h"
+#include "stage/chara_def.h"
+#include "stage/stage.h"
 
 namespace demo {
 
@@ -44,6 +46,26 @@ inline constexpr const char* kLayerStageFile = "data\\stg4\\layers.stg4_000";
 
 // A crowded stage of 1000 x 60 blocks for measuring the cost of a frame.
 inline constexpr const char* kHeavyStageFile = "data\\stg4\\heavy.stg4_000";
+
+// The third stage of the world map: a walk to the goal past the gameplay
+// kinds the other stages leave out (demo_arena.cpp), and its key timeline.
+inline constexpr const char* kArenaFile = "data\\stg4\\arena.stg4_000";
+inline constexpr const char* kArenaMapName = "data\\stg4\\arena.stg4";
+inline constexpr const char* kArenaName = "Arena";
+inline constexpr int kArenaClearFlag = 3;
+inline constexpr const char* kArenaKeysFile = "demo_keys_arena.txt";
+// The fourth: the presentation kinds; its clear ends the story.
+inline constexpr const char* kShowMapName = "data\\stg4\\show.stg4";
+inline constexpr const char* kShowName = "Show";
+inline constexpr int kShowClearFlag = 4;
+inline constexpr int kMapArenaX = 16;
+inline constexpr int kMapShowX = 18;
+
+// What the demo stage's writer shares with the other stages: the hero with
+// its flows, the palettes, and the reach of object creation.
+cCharaDef MakeDemoHero();
+void FillDemoPalettes(cStage& s);
+void SetDemoCreationArea(cStage& s);
 
 // A placement takes every property of its stage palette entry, as the
 // editor places them.
