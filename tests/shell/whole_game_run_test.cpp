@@ -1,8 +1,8 @@
 // The demo game played headless from the title to the end of its story, as
 // a chain of processes sharing the player's files: a new game clears the demo
 // stage (its replay saved, a ranking entered with a name) and saves into a
-// story slot; the options are changed; the next process finds them, continues
-// the slot and clears the rest of the map; the saved replay plays back to the
+// story slot; the options are changed; the next processes find them, continue
+// the slot and clear the rest of the map; the saved replay plays back to the
 // recorded play, frame by frame. The whole chain runs twice, side by side in
 // two project folders, with the same state logs and pictures.
 #include <gtest/gtest.h>
@@ -91,6 +91,18 @@ std::vector<cSegment> Segments(const fs::path& dir)
                    1800,
                    "",
                    {"150:options.png", "340:continued.png", "1340:map.png"}});
+    // Continue (a row below new game) onto the two-part stage's cell, two
+    // steps right onto the arena, its menu's upper item; the arena walked to
+    // its goal; its clear confirmed; saved into slot 1, to the title.
+    out.push_back({"arena",
+                   "60 Down down\n62 Down up\n80 Z down\n82 Z up\n150 Z down\n152 Z up\n"
+                   "200 Right down\n202 Right up\n230 Right down\n232 Right up\n320 Z down\n322 Z up\n"
+                   "360 Up down\n362 Up up\n380 Z down\n382 Z up\n" +
+                       demotest::StageTimeline(dir / "demo_keys_arena.txt", 380) +
+                       "1090 Z down\n1092 Z up\n" + demotest::SaveIntoSlot1AndLeave(1180),
+                   1600,
+                   "",
+                   {"1170:map.png"}});
     // The replay of the demo stage; confirm now and then closes the opening
     // message (live input reaches no play frame of a playback).
     std::string confirms;
@@ -181,6 +193,19 @@ bool ClearedOn(const std::string& log)
     return false;
 }
 
+// Whether the project holds a version of the stage a map entry names (the
+// name without its version number, in Windows form).
+bool StageExists(const fs::path& dir, std::string winName)
+{
+    for (char& c : winName)
+        if (c == '\\') c = '/';
+    const fs::path stage = dir / winName;
+    std::error_code ec;
+    for (const fs::directory_entry& f : fs::directory_iterator(stage.parent_path(), ec))
+        if (f.path().filename().string().rfind(stage.filename().string() + "_", 0) == 0) return true;
+    return false;
+}
+
 template <class T>
 T ReadRecordFile(const fs::path& file)
 {
@@ -254,31 +279,35 @@ TEST(WholeGameRun, TheDemoGamePlaysFromTheTitleToTheEndOfTheStory)
     EXPECT_EQ(options.m_bBgm, 0);
 
     // Continued on the slot where the first process saved it (the map as it
-    // showed after the clear) and played to the end of the map.
+    // showed after the clear) and played through the two-part stage.
     EXPECT_EQ(first[2].vShots[1], first[0].vShots[1]);
     const std::vector<std::string> rest = {"scene 0", "scene 5", "scene 0", "scene 1", "scene 4", "game 0",
                                            "game 1",  "game 2",  "game 4",  "game 7",  "game -1", "game 0",
                                            "game 1",  "game 2",  "game 4",  "game 7",  "scene 1", "scene 2",
                                            "scene 0"};
     EXPECT_EQ(Stages(first[2].strLog), rest);
-    // Every stage of the map is cleared in the slot: the story is over.
+    const std::vector<std::string> arena = {"scene 0", "scene 1", "scene 4", "game 0", "game 1", "game 2",
+                                            "game 4",  "game 7",  "scene 1", "scene 2", "scene 0"};
+    EXPECT_EQ(Stages(first[3].strLog), arena);
+    // Every stage of the map that the project holds is cleared in the slot:
+    // the story is over.
     const cSaveData slot = ReadSlot(dir / kSlot);
     const cWorldMapData map = ReadRecordFile<cWorldMapData>(dir / "data" / "WorldMap.dat");
     int stages = 0;
     for (const cWorldNode& node : map.m_vecNode)
         for (const cWorldStageEntry& e : node.m_vecEntry)
-            if (e.m_nKind == kWorldEntryStage) {
+            if (e.m_nKind == kWorldEntryStage && StageExists(dir, e.m_strFile)) {
                 ++stages;
                 EXPECT_EQ(slot.m_vClearFlags.At(e.m_nClearFlag), 1) << e.m_strTitle;
             }
-    EXPECT_GE(stages, 2);
+    EXPECT_GE(stages, 3);
 
     // The replay repeats the recorded play of the demo stage frame by frame,
     // to its clear.
     const std::vector<std::string> recorded = FirstPlayHashes(first[0].strLog);
     ASSERT_GT(recorded.size(), 600u);
-    EXPECT_EQ(FirstPlayHashes(first[3].strLog), recorded);
-    EXPECT_TRUE(ClearedOn(first[3].strLog));
+    EXPECT_EQ(FirstPlayHashes(first.back().strLog), recorded);
+    EXPECT_TRUE(ClearedOn(first.back().strLog));
 }
 
 }  // namespace
