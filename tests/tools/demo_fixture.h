@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "../support/test_support.h"
 #include "base/record.h"
@@ -27,6 +30,32 @@ inline int RunShell(const std::string& cmd)
 
 // The folder the test programs and the runtime are built into.
 inline fs::path BuildDir() { return fs::path(RT_RUNTIME_PATH).parent_path(); }
+
+// One line of the runtime's --state-log for a frame of the game-play scene.
+struct cLogLine {
+    int nFrame = 0;
+    double dLeft = 0, dTop = 0;
+    bool bRan = false;  // the play logic ran on this frame
+    int nState = -1;    // the scene state
+};
+
+inline std::vector<cLogLine> ParseStateLog(const std::string& text)
+{
+    std::vector<cLogLine> lines;
+    std::istringstream in(text);
+    std::string row;
+    while (std::getline(in, row)) {
+        cLogLine l;
+        double camX, camY;
+        char hash[32], frozen[4];
+        if (std::sscanf(row.c_str(), "%d %lf %lf %lf %lf %31s %3s %d", &l.nFrame, &l.dLeft, &l.dTop, &camX, &camY,
+                        hash, frozen, &l.nState) != 8)
+            continue;
+        l.bRan = frozen[0] == '-';
+        lines.push_back(l);
+    }
+    return lines;
+}
 
 class MakeDemoTest : public ::testing::Test {
 protected:

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,31 +11,9 @@
 
 namespace {
 
+using demotest::cLogLine;
 using demotest::MakeDemoTest;
-
-struct cLogLine {
-    int nFrame = 0;
-    double dLeft = 0, dTop = 0;
-    bool bRan = false;  // the play logic ran on this frame
-};
-
-std::vector<cLogLine> ParseStateLog(const std::string& text)
-{
-    std::vector<cLogLine> lines;
-    std::istringstream in(text);
-    std::string row;
-    while (std::getline(in, row)) {
-        cLogLine l;
-        double camX, camY;
-        char hash[32], frozen[4];
-        if (std::sscanf(row.c_str(), "%d %lf %lf %lf %lf %31s %3s", &l.nFrame, &l.dLeft, &l.dTop, &camX, &camY, hash,
-                        frozen) != 7)
-            continue;
-        l.bRan = frozen[0] == '-';
-        lines.push_back(l);
-    }
-    return lines;
-}
+using demotest::ParseStateLog;
 
 TEST_F(MakeDemoTest, KeyTimelineCarriesTheHeroOverTheFirstGap)
 {

@@ -21,6 +21,13 @@ bool WriteTwoPartStage();      // demo2-1 and demo2-2
 bool WriteLayerStage();        // layers.stg4_000
 bool WriteHeavyStage();        // heavy.stg4_000 (demo_heavy.cpp)
 bool WriteArenaStage();        // arena.stg4_000 and its key timeline (demo_arena.cpp)
+// The fourth map stage, whose clear ends the story (demo_show.cpp), and its
+// key timeline: walk right, confirm the waiting messages, on to the clear.
+// Its map name and title are in demo_stage.h.
+bool WriteShowStage();
+bool WriteShowKeyTimeline();
+inline constexpr const char* kShowStageFile = "data\\stg4\\show.stg4_000";
+inline constexpr const char* kShowKeyTimelineFile = "demo_keys_show.txt";
 bool WriteDamagedStages();  // data\stg4\damaged-*.stg4_000, then the demo stage
 bool WriteSystemIni();
 // The key timelines (--input), counted from their stage's first frame:

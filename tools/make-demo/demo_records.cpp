@@ -232,7 +232,7 @@ bool WriteRecords()
         return false;
     }
     return WriteWorldMap() && WriteDamagedStages() && WriteChallengeStages() && WriteTwoPartStage() &&
-           WriteLayerStage() && WriteHeavyStage() && WriteArenaStage();
+           WriteLayerStage() && WriteHeavyStage() && WriteArenaStage() && WriteShowStage();
 }
 
 bool WriteSystemIni()

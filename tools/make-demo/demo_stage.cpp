@@ -1129,6 +1129,7 @@ bool WriteWorldMap()
         e.m_bReplay = 1;
         e.m_strTitle = name;
         e.m_strFile = file;
+        if (flag == kShowClearFlag) e.m_nAfterClear = kAfterClearTitle;
     }
     if (!m.SaveFile("data\\WorldMap.dat")) {
         std::fprintf(stderr, "make-demo: cannot write data\\WorldMap.dat\n");

@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     // are; from here on they are written at the current version.
     nCurVersion = 786;
     bool ok = demo::WritePictures() && demo::WriteSounds() && demo::WriteRecords() && demo::WriteSystemIni() && demo::WriteKeyTimeline() &&
-              demo::CopyDefaultFolder() && demo::WriteKindsTable();
+              demo::WriteShowKeyTimeline() && demo::CopyDefaultFolder() && demo::WriteKindsTable();
     if (!ok) return 1;
     std::printf("make-demo: project written to %s\n", argv[1]);
     return 0;
