@@ -103,6 +103,17 @@ std::vector<cSegment> Segments(const fs::path& dir)
                    1600,
                    "",
                    {"1170:map.png"}});
+    // Continue onto the arena's cell, two steps right onto the show, its
+    // menu's upper item; the show played to its clear, which ends the story:
+    // confirmed, the title.
+    out.push_back({"show",
+                   "60 Down down\n62 Down up\n80 Z down\n82 Z up\n150 Z down\n152 Z up\n"
+                   "200 Right down\n202 Right up\n230 Right down\n232 Right up\n320 Z down\n322 Z up\n"
+                   "360 Up down\n362 Up up\n380 Z down\n382 Z up\n" +
+                       demotest::StageTimeline(dir / "demo_keys_show.txt", 380) + "2201 Z down\n2203 Z up\n",
+                   2300,
+                   "",
+                   {"2190:cleared.png", "2290:title.png"}});
     // The replay of the demo stage; confirm now and then closes the opening
     // message (live input reaches no play frame of a playback).
     std::string confirms;
@@ -289,14 +300,19 @@ TEST(WholeGameRun, TheDemoGamePlaysFromTheTitleToTheEndOfTheStory)
     const std::vector<std::string> arena = {"scene 0", "scene 1", "scene 4", "game 0", "game 1", "game 2",
                                             "game 4",  "game 7",  "scene 1", "scene 2", "scene 0"};
     EXPECT_EQ(Stages(first[3].strLog), arena);
-    // Every stage of the map that the project holds is cleared in the slot:
-    // the story is over.
+    // The show's clear ends the story: from its clear straight to the title.
+    const std::vector<std::string> end = {"scene 0", "scene 1", "scene 4", "game 0",
+                                          "game 1",  "game 2",  "game 4",  "game 7", "scene 0"};
+    EXPECT_EQ(Stages(first[4].strLog), end);
+    // Every other stage of the map that the project holds is cleared in the
+    // slot (the show's clear saves nothing: no map follows it).
     const cSaveData slot = ReadSlot(dir / kSlot);
     const cWorldMapData map = ReadRecordFile<cWorldMapData>(dir / "data" / "WorldMap.dat");
     int stages = 0;
     for (const cWorldNode& node : map.m_vecNode)
         for (const cWorldStageEntry& e : node.m_vecEntry)
-            if (e.m_nKind == kWorldEntryStage && StageExists(dir, e.m_strFile)) {
+            if (e.m_nKind == kWorldEntryStage && StageExists(dir, e.m_strFile) &&
+                e.m_strFile != "data\\stg4\\show.stg4") {
                 ++stages;
                 EXPECT_EQ(slot.m_vClearFlags.At(e.m_nClearFlag), 1) << e.m_strTitle;
             }
