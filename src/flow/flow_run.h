@@ -2,7 +2,7 @@
 // into the character's own copy of its definitions.
 #pragma once
 #include <cstdint>
-#include <deque>
+#include <optional>
 #include <list>
 #include <utility>
 #include <vector>
@@ -49,8 +49,9 @@ public:
     int32_t m_nAimOfsY = 0;
     int32_t m_nAngle = 0;       // resolved angle, degrees
     int32_t m_bPrevRight = 0;   // facing of the previous step
-    // Homing with sluggishness: aim points, oldest first.
-    std::deque<std::pair<int32_t, int32_t>> m_dqAimPoints;
+    // Homing with sluggishness: where the target was at the last aim step
+    // (one point: each aim step takes it and stores the new one).
+    std::optional<std::pair<int32_t, int32_t>> m_oAimPoint;
     double m_dMaxSpeed = 0;
     // Circle: radius in dots x N and the angles x N; homing: the
     // sluggishness x N in m_nRadius.

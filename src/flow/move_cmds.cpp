@@ -198,15 +198,13 @@ void CmdMoveHoming(cCharaBase& chara, cCmdRun& run)
     if (a == 0) {
         HomeToward(chara, run, *move, *target, now.first, now.second);
     } else if (k == 0) {
-        run.m_dqAimPoints.clear();
-        run.m_dqAimPoints.push_back(now);
+        run.m_oAimPoint = now;
         HomeToward(chara, run, *move, *target, now.first, now.second);
-    } else if (k % a == 0 && !run.m_dqAimPoints.empty()) {
+    } else if (k % a == 0 && run.m_oAimPoint) {
         // Steer toward where the target was a steps ago.
-        const auto then = run.m_dqAimPoints.front();
+        const auto then = *run.m_oAimPoint;
         HomeToward(chara, run, *move, *target, then.first, then.second);
-        run.m_dqAimPoints.push_back(now);
-        run.m_dqAimPoints.pop_front();
+        run.m_oAimPoint = now;
     }
     if (!chara.m_bFlying) run.m_dHomeSpeedY = 0;
     Apply(chara, run, *move, 0);
