@@ -45,35 +45,68 @@ inline double FrameCopySeconds()
 struct cRow {
     std::string name;
     double seconds;
+    double target;  // the most the figure may take; 0: none
 };
 
-// The table of the run, printed when the program ends.
+// A figure that is the sum of others of the run (logic and drawing of a frame).
+struct cSum {
+    std::string name;
+    std::vector<std::string> parts;
+    double target;
+};
+
+// The table of the run, printed when the program ends: each figure in ms, as
+// a fraction of the frame and in frame copies, and whether its target holds.
 class cTable {
 public:
     ~cTable()
     {
-        if (m_rows.empty()) return;
+        if (m_rows.empty() && m_notes.empty()) return;
         const double copy = FrameCopySeconds();
-        std::printf("\n%-44s %12s %10s %10s\n", "figure", "ms", "of 16.7ms", "copies");
-        std::printf("%-44s %12.4f %10.5f %10.2f\n", "baseline: copy of a 640x480x4 frame", copy * 1e3,
+        std::printf("\n%-52s %10s %10s %10s %10s %6s\n", "figure", "ms", "of 16.7ms", "copies", "target ms", "holds");
+        std::printf("%-52s %10.4f %10.5f %10.2f\n", "baseline: copy of a 640x480x4 frame", copy * 1e3,
                     copy / kFrameSeconds, 1.0);
-        for (const cRow& r : m_rows)
-            std::printf("%-44s %12.4f %10.5f %10.2f\n", r.name.c_str(), r.seconds * 1e3, r.seconds / kFrameSeconds,
+        std::vector<cRow> rows = m_rows;
+        for (const cSum& sum : m_sums) {
+            double total = 0;
+            size_t found = 0;
+            for (const std::string& part : sum.parts)
+                for (const cRow& r : m_rows)
+                    if (r.name == part) total += r.seconds, ++found;
+            if (found == sum.parts.size()) rows.push_back({sum.name, total, sum.target});
+        }
+        for (const cRow& r : rows) {
+            std::printf("%-52s %10.4f %10.5f %10.2f", r.name.c_str(), r.seconds * 1e3, r.seconds / kFrameSeconds,
                         r.seconds / copy);
+            if (r.target > 0)
+                std::printf(" %10.4f %6s", r.target * 1e3, r.seconds < r.target ? "yes" : "NO");
+            std::printf("\n");
+        }
+        for (const std::string& note : m_notes) std::printf("%s\n", note.c_str());
         std::fflush(stdout);
     }
-    void Add(std::string name, double seconds)
+    void Add(std::string name, double seconds, double target = 0)
     {
         for (cRow& r : m_rows)
             if (r.name == name) {
                 r.seconds = seconds;  // the last (longest) run of a benchmark
                 return;
             }
-        m_rows.push_back({std::move(name), seconds});
+        m_rows.push_back({std::move(name), seconds, target});
     }
+    void AddSum(std::string name, std::vector<std::string> parts, double target)
+    {
+        for (const cSum& s : m_sums)
+            if (s.name == name) return;
+        m_sums.push_back({std::move(name), std::move(parts), target});
+    }
+    // A line printed under the table (figures that are not times).
+    void Note(std::string line) { m_notes.push_back(std::move(line)); }
 
 private:
     std::vector<cRow> m_rows;
+    std::vector<cSum> m_sums;
+    std::vector<std::string> m_notes;
 };
 
 inline cTable& Table()
@@ -83,25 +116,25 @@ inline cTable& Table()
 }
 
 // Puts a time of one unit on the state's counters, and into the table under
-// a name when one is given.
-inline void Report(benchmark::State& state, double each, const std::string& name = {})
+// a name when one is given (with the most it may take, 0 for none).
+inline void Report(benchmark::State& state, double each, const std::string& name = {}, double target = 0)
 {
     const double copy = FrameCopySeconds();
     state.counters["copies"] = each / copy;
     state.counters["copy_us"] = copy * 1e6;
     state.counters["of_frame"] = each / kFrameSeconds;
-    if (!name.empty()) Table().Add(name, each);
+    if (!name.empty()) Table().Add(name, each, target);
 }
 
 // Runs body per iteration and reports its time.
 template <class Fn>
-void Measure(benchmark::State& state, Fn&& body, const std::string& name = {})
+void Measure(benchmark::State& state, Fn&& body, const std::string& name = {}, double target = 0)
 {
     FrameCopySeconds();
     auto t0 = Clock::now();
     for (auto _ : state) body();
     const double each = std::chrono::duration<double>(Clock::now() - t0).count() / static_cast<double>(state.iterations());
-    Report(state, each, name);
+    Report(state, each, name, target);
 }
 
 }  // namespace budget

@@ -220,6 +220,14 @@ void BM_HeavyStageFrame(benchmark::State& state)
         const double charas = static_cast<double>(CharaList.size());
         const double shots = static_cast<double>(game.m_lstShot.size());
         const std::string name = std::string("heavy stage ") + (bDraw ? "drawing, " : "logic, ") + Personality(mode);
+        // The frame's logic and drawing together: a twentieth of the frame in
+        // Direct3D 32, a fortieth in DirectDraw 8.
+        if (mode != gfxtest::Mode::kDD32) {
+            const std::string p = Personality(mode);
+            budget::Table().AddSum("heavy stage logic + drawing, " + p,
+                                   {"heavy stage logic, " + p, "heavy stage drawing, " + p},
+                                   budget::kFrameSeconds / (mode == gfxtest::Mode::kD3D32 ? 20 : 40));
+        }
         if (bDraw)
             budget::Measure(
                 state,
@@ -263,7 +271,7 @@ void BM_HeavyStageLoad(benchmark::State& state)
         [&] {
             if (LoadStageFile(kHeavyStage, 1, &StageLoaded) != 1) state.SkipWithError("the heavy stage did not load");
         },
-        "load of the heavy stage's file");
+        "load of the heavy stage's file", 0.010);
     nCurVersion = 0;
 }
 BENCHMARK(BM_HeavyStageLoad)->Unit(benchmark::kMillisecond);

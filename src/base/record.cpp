@@ -3,13 +3,114 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <map>
+#include <mutex>
+#include <typeindex>
+#include <utility>
 
 #include "base/log.h"
 
+namespace {
+using LayoutKey = std::pair<std::type_index, int32_t>;
+
+// The shared tables, one per class and version, kept for the program's life
+// (never destroyed: records with static storage use them at any time).
+// Records are read on the loader thread too.
+struct cLayouts {
+    std::mutex mtx;
+    std::map<LayoutKey, std::unique_ptr<cRecordLayout>> map;
+};
+cLayouts& Layouts()
+{
+    static cLayouts* layouts = new cLayouts;
+    return *layouts;
+}
+
+// The table Init is filling on this thread, and for which record.
+struct cBuilding {
+    const cRecord* pRecord = nullptr;
+    cRecordLayout* pLayout = nullptr;
+    bool bTouched = false;  // Init cleared or registered something
+};
+thread_local cBuilding tBuilding;
+
+// What this thread found in the map before: a load looks up the same few
+// tables for every record, and this spares it the lock.
+thread_local std::map<LayoutKey, const cRecordLayout*> tSeenLayouts;
+
+const cRecordLayout& NoLayout()
+{
+    static const cRecordLayout* none = new cRecordLayout;
+    return *none;
+}
+}  // namespace
+
+void cRecord::UseLayout(int32_t version)
+{
+    const std::type_info& type = typeid(*this);
+    if (m_pLayout && m_pLayout->pType && m_pLayout->nVersion == version && *m_pLayout->pType == type) return;
+    const LayoutKey key(type, version);
+    if (auto seen = tSeenLayouts.find(key); seen != tSeenLayouts.end()) {
+        Adopt(seen->second);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(Layouts().mtx);
+        auto it = Layouts().map.find(key);
+        if (it != Layouts().map.end()) {
+            Adopt(tSeenLayouts[key] = it->second.get());
+            return;
+        }
+    }
+    auto fresh = std::make_unique<cRecordLayout>();
+    fresh->pType = &type;
+    fresh->nVersion = version;
+    const cBuilding outer = tBuilding;
+    tBuilding = {this, fresh.get(), false};
+    Init(version);
+    fresh->bPassive = !tBuilding.bTouched;
+    tBuilding = outer;
+    std::lock_guard<std::mutex> lock(Layouts().mtx);
+    auto& slot = Layouts().map[key];
+    if (!slot) slot = std::move(fresh);  // another thread may have built the same one meanwhile
+    Adopt(tSeenLayouts[key] = slot.get());
+}
+
+void cRecord::Adopt(const cRecordLayout* layout)
+{
+    if (layout->bPassive) return;
+    m_pLayout = layout;
+    m_pOwnLayout.reset();
+}
+
+cRecordLayout& cRecord::Registering()
+{
+    if (tBuilding.pRecord == this) {
+        tBuilding.bTouched = true;
+        return *tBuilding.pLayout;
+    }
+    // A direct Init call: the record's own table, copied first if shared.
+    if (!m_pOwnLayout || m_pLayout != m_pOwnLayout.get() || m_pOwnLayout.use_count() > 1) {
+        auto own = m_pLayout ? std::make_shared<cRecordLayout>(*m_pLayout) : std::make_shared<cRecordLayout>();
+        own->pType = nullptr;
+        m_pOwnLayout = std::move(own);
+        m_pLayout = m_pOwnLayout.get();
+    }
+    return *m_pOwnLayout;
+}
+
+const cVecChk<cFieldDesc>& cRecord::Fields() const { return (m_pLayout ? *m_pLayout : NoLayout()).fields; }
+const cVecChk<cStrDesc>& cRecord::Strings() const { return (m_pLayout ? *m_pLayout : NoLayout()).strings; }
+
 void cRecord::ClearFieldTables()
 {
-    m_Fields.clear();
-    m_Strings.clear();
+    if (tBuilding.pRecord != this) {
+        m_pOwnLayout = std::make_shared<cRecordLayout>();
+        m_pLayout = m_pOwnLayout.get();
+    }
+    cRecordLayout& l = Registering();
+    l.fields.clear();
+    l.strings.clear();
 }
 
 namespace {
@@ -23,7 +124,7 @@ size_t RunBytes(const cFieldDesc& d) { return d.count > 0 ? static_cast<size_t>(
 // one checked-access failure (logged, close requested); an outside file is only
 // marked damaged. Either way the rest of the file counts as missing.
 template <class D>
-void SurplusEntry(cRecordFile& f, cVecChk<D>& table, int32_t index)
+void SurplusEntry(cRecordFile& f, const cVecChk<D>& table, int32_t index)
 {
     if (f.Source() == eRecordSource::Outside) {
         f.MarkSurplus();
@@ -41,7 +142,7 @@ void cRecord::AddRun(void* data, int32_t count, size_t elemSize)
     d.offset = static_cast<char*>(data) - Base();
     d.count = count;
     d.elemSize = static_cast<int8_t>(elemSize);
-    m_Fields.push_back(d);
+    Registering().fields.push_back(d);
 }
 
 void cRecord::AddStrings(std::string* s, int32_t count)
@@ -49,15 +150,15 @@ void cRecord::AddStrings(std::string* s, int32_t count)
     for (int32_t i = 0; i < count; ++i) {
         cStrDesc d;
         d.offset = reinterpret_cast<char*>(s) - Base();
-        m_Strings.push_back(d);
+        Registering().strings.push_back(d);
     }
 }
 
 size_t cRecord::ImageSize() const
 {
     size_t n = 8;
-    for (auto& d : m_Fields) n += RunBytes(d);
-    for (auto& d : m_Strings) {
+    for (auto& d : Fields()) n += RunBytes(d);
+    for (auto& d : Strings()) {
         auto& s = *reinterpret_cast<const std::string*>(Base() + d.offset);
         size_t len = std::min(s.find('\0'), s.size());
         n += 4 + (len ? len + 1 : 0);
@@ -67,22 +168,23 @@ size_t cRecord::ImageSize() const
 
 bool cRecord::Read(cRecordFile& f)
 {
-    Init(nFileVersion);
+    UseLayout(nFileVersion);
     bool ok = ReadFields(f) && ReadStrings(f);
-    if (nFileVersion != nCurVersion) Init(nCurVersion);
+    if (nFileVersion != nCurVersion) UseLayout(nCurVersion);
     return ok;
 }
 
 bool cRecord::ReadFields(cRecordFile& f)
 {
+    const cVecChk<cFieldDesc>& fields = Fields();
     int32_t n;
     if (!f.ReadValue(n)) return false;
     for (int32_t i = 0; i < n; ++i) {
-        if (!m_Fields.InRange(i)) {
-            SurplusEntry(f, m_Fields, i);
+        if (!fields.InRange(i)) {
+            SurplusEntry(f, fields, i);
             return false;
         }
-        const cFieldDesc& d = m_Fields[static_cast<size_t>(i)];
+        const cFieldDesc& d = fields[static_cast<size_t>(i)];
         size_t whole = RunBytes(d);
         if (whole > f.Remaining()) {
             // Only the elements that are wholly present are read; the others keep their values.
@@ -91,19 +193,28 @@ bool cRecord::ReadFields(cRecordFile& f)
             f.MarkEnded();
             return false;
         }
-        f.Read(Base() + d.offset, whole);
+        // Most runs are one number: copies of a known size compile to a move.
+        char* dst = Base() + d.offset;
+        switch (whole) {
+        case 1: f.Read(dst, 1); break;
+        case 2: f.Read(dst, 2); break;
+        case 4: f.Read(dst, 4); break;
+        case 8: f.Read(dst, 8); break;
+        default: f.Read(dst, whole);
+        }
     }
     return true;
 }
 
 bool cRecord::ReadStrings(cRecordFile& f)
 {
+    const cVecChk<cStrDesc>& strings = Strings();
     bool ok = true;
     int32_t m;
     if (!f.ReadValue(m)) return false;
     for (int32_t j = 0; ok && j < m; ++j) {
-        if (!m_Strings.InRange(j)) {
-            SurplusEntry(f, m_Strings, j);
+        if (!strings.InRange(j)) {
+            SurplusEntry(f, strings, j);
             ok = false;
             break;
         }
@@ -112,7 +223,7 @@ bool cRecord::ReadStrings(cRecordFile& f)
             ok = false;
             break;
         }
-        std::string& s = StrAt(m_Strings[static_cast<size_t>(j)]);
+        std::string& s = StrAt(strings[static_cast<size_t>(j)]);
         if (len == 1) {
             s.clear();
             continue;
@@ -134,9 +245,9 @@ bool cRecord::ReadStrings(cRecordFile& f)
 
 bool cRecord::Write(cRecordFile& f)
 {
-    Init(nCurVersion);
+    UseLayout(nCurVersion);
     f.WriteValue(FieldCount());
-    for (auto& d : m_Fields) f.Write(Base() + d.offset, RunBytes(d));
+    for (auto& d : Fields()) f.Write(Base() + d.offset, RunBytes(d));
     WriteStrings(f);
     return true;
 }
@@ -144,7 +255,7 @@ bool cRecord::Write(cRecordFile& f)
 void cRecord::WriteStrings(cRecordFile& f)
 {
     f.WriteValue(StringCount());
-    for (auto& d : m_Strings) {
+    for (auto& d : Strings()) {
         std::string& s = StrAt(d);
         size_t nul = s.find('\0');
         if (nul != std::string::npos) s.resize(nul);  // the record's own string is cut too
@@ -175,39 +286,43 @@ int cRecord::SaveFile(const std::string& path)
 
 void cRecord::Clear()
 {
-    Init(nCurVersion);
-    for (auto& d : m_Fields) std::fill_n(Base() + d.offset, RunBytes(d), '\0');
-    for (auto& d : m_Strings) StrAt(d).clear();
+    UseLayout(nCurVersion);
+    for (auto& d : Fields()) std::fill_n(Base() + d.offset, RunBytes(d), '\0');
+    for (auto& d : Strings()) StrAt(d).clear();
 }
 
 void cRecord::CopyFrom(const cRecord& srcIn)
 {
     cRecord& src = const_cast<cRecord&>(srcIn);
-    Init(nCurVersion);
-    src.Init(nCurVersion);
+    UseLayout(nCurVersion);
+    src.UseLayout(nCurVersion);
+    const cVecChk<cFieldDesc>& fields = Fields();
+    const cVecChk<cFieldDesc>& srcFields = src.Fields();
+    const cVecChk<cStrDesc>& strings = Strings();
+    const cVecChk<cStrDesc>& srcStrings = src.Strings();
     // A source of another class with fewer entries is one checked-access failure;
     // a smaller entry of such a source is never read past.
     for (int32_t i = 0; i < FieldCount(); ++i) {
-        if (!src.m_Fields.InRange(i)) {
-            src.m_Fields.At(i);  // logs it and asks for the close
+        if (!srcFields.InRange(i)) {
+            srcFields.At(i);  // logs it and asks for the close
             return;
         }
-        const cFieldDesc& d = m_Fields[static_cast<size_t>(i)];
-        const cFieldDesc& s = src.m_Fields[static_cast<size_t>(i)];
+        const cFieldDesc& d = fields[static_cast<size_t>(i)];
+        const cFieldDesc& s = srcFields[static_cast<size_t>(i)];
         std::copy_n(src.Base() + s.offset, std::min(RunBytes(d), RunBytes(s)), Base() + d.offset);
     }
     for (int32_t j = 0; j < StringCount(); ++j) {
-        if (!src.m_Strings.InRange(j)) {
-            src.m_Strings.At(j);
+        if (!srcStrings.InRange(j)) {
+            srcStrings.At(j);
             return;
         }
-        StrAt(m_Strings[static_cast<size_t>(j)]) = src.StrAt(src.m_Strings[static_cast<size_t>(j)]);
+        StrAt(strings[static_cast<size_t>(j)]) = src.StrAt(srcStrings[static_cast<size_t>(j)]);
     }
 }
 
 void cRecord::StripCR()
 {
-    for (auto& d : m_Strings) {
+    for (auto& d : Strings()) {
         std::string& s = StrAt(d);
         s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
     }

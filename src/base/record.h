@@ -4,12 +4,16 @@
 //
 // Table entries hold the member's offset inside the record, not its address,
 // so copies (construction, assignment, vector growth) always describe their
-// own members.
+// own members. For the same reason one table serves every record of a class
+// and version: it is built once by Init and shared (a stage holds tens of
+// thousands of records, and a table each cost most of their memory and load).
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "base/checked.h"
@@ -27,6 +31,17 @@ struct cFieldDesc {
 
 struct cStrDesc {
     ptrdiff_t offset = 0;
+};
+
+// The members one version of one class stores, in image order.
+struct cRecordLayout {
+    const std::type_info* pType = nullptr;  // null: built by a direct Init call, not shared
+    int32_t nVersion = 0;
+    // The class's Init registers nothing: its records keep the tables they
+    // were given by hand.
+    bool bPassive = false;
+    cVecChk<cFieldDesc> fields;
+    cVecChk<cStrDesc> strings;
 };
 
 class cRecord {
@@ -69,14 +84,20 @@ public:
     void CopyFrom(const cRecord& src);
     void StripCR();
 
-    int32_t FieldCount() const { return static_cast<int32_t>(m_Fields.size()); }
-    int32_t StringCount() const { return static_cast<int32_t>(m_Strings.size()); }
+    int32_t FieldCount() const { return static_cast<int32_t>(Fields().size()); }
+    int32_t StringCount() const { return static_cast<int32_t>(Strings().size()); }
     // Size of the image the current registration gives (without appended parts).
     size_t ImageSize() const;
 
 protected:
+    // Makes the tables those of the version given: the shared table of this
+    // class and version, built by Init the first time. Records call this, not
+    // Init, wherever they need their tables.
+    void UseLayout(int32_t version);
+
     // Registration, used only inside Init. Every run and string must be a member
-    // of this record (entries keep offsets, which copies share).
+    // of this record (entries keep offsets, which copies share). Init called
+    // outside UseLayout gives the record a table of its own.
     void ClearFieldTables();
     void AddFields1(void* data, int32_t count) { AddRun(data, count, 1); }
     void AddFields2(void* data, int32_t count) { AddRun(data, count, 2); }
@@ -118,13 +139,19 @@ private:
         static_assert(sizeof(E) == 1 || sizeof(E) == 2 || sizeof(E) == 4 || sizeof(E) == 8);
     }
     void AddRun(void* data, int32_t count, size_t elemSize);
+    cRecordLayout& Registering();
+    void Adopt(const cRecordLayout* layout);
+    const cVecChk<cFieldDesc>& Fields() const;
+    const cVecChk<cStrDesc>& Strings() const;
     bool ReadFields(cRecordFile& f);
     char* Base() { return reinterpret_cast<char*>(this); }
     const char* Base() const { return reinterpret_cast<const char*>(this); }
     std::string& StrAt(const cStrDesc& d) { return *reinterpret_cast<std::string*>(Base() + d.offset); }
 
-    cVecChk<cFieldDesc> m_Fields;
-    cVecChk<cStrDesc> m_Strings;
+    // Shared tables live as long as the program; a table of a direct Init call
+    // is owned by the records copied from it.
+    const cRecordLayout* m_pLayout = nullptr;
+    std::shared_ptr<cRecordLayout> m_pOwnLayout;
 };
 
 // Appended parts ---------------------------------------------------------------

@@ -28,17 +28,6 @@ std::unique_ptr<cRecordFile> cRecordFile::ForWriting(std::string name, std::stri
     return f;
 }
 
-bool cRecordFile::Read(void* dst, size_t n)
-{
-    if (m_bEnded || n > m_sBytes.size() - m_nPos) {
-        m_bEnded = true;
-        return false;
-    }
-    if (n) std::memcpy(dst, m_sBytes.data() + m_nPos, n);
-    m_nPos += n;
-    return true;
-}
-
 int32_t cRecordFile::ReadI32Or(int32_t fallback)
 {
     int32_t v;

@@ -26,8 +26,18 @@ public:
     const std::string& Name() const { return m_sName; }
 
     // Reads exactly n bytes; when fewer are left nothing is read, the file
-    // counts as ended (every later read fails) and false is returned.
-    bool Read(void* dst, size_t n);
+    // counts as ended (every later read fails) and false is returned. Inline:
+    // a stage is read a few bytes at a time, hundreds of thousands of times.
+    bool Read(void* dst, size_t n)
+    {
+        if (m_bEnded || n > m_sBytes.size() - m_nPos) {
+            m_bEnded = true;
+            return false;
+        }
+        if (n) std::memcpy(dst, m_sBytes.data() + m_nPos, n);
+        m_nPos += n;
+        return true;
+    }
     template <class T>
     bool ReadValue(T& v)
     {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <system_error>
 #include <thread>
@@ -22,6 +23,9 @@ constexpr auto kStopWait = std::chrono::milliseconds(1000);
 struct ThreadState {
     std::atomic<bool> ended{false};
     std::atomic<int> suspendCount{0};
+    // Signalled at the end, for waiters that should not sleep past it.
+    std::mutex mtxEnd;
+    std::condition_variable cvEnd;
 };
 
 thread_local ThreadState* tState = nullptr;
@@ -82,7 +86,11 @@ int cThread::Start(THREADPROC proc, void* arg)
             proc(arg);
             plat::ThreadExitCleanup();
             tState = nullptr;
-            state->ended.store(true, std::memory_order_release);
+            {
+                std::lock_guard lock(state->mtxEnd);
+                state->ended.store(true, std::memory_order_release);
+            }
+            state->cvEnd.notify_all();
         });
     } catch (const std::system_error&) {
         return 0;
@@ -108,6 +116,15 @@ void cThread::Wait()
         }
         SleepPoll(1);
     }
+}
+
+bool cThread::WaitEnd(DWORD ms)
+{
+    auto h = Held();
+    if (!h) return true;
+    std::unique_lock lock(h->state->mtxEnd);
+    return h->state->cvEnd.wait_for(lock, std::chrono::milliseconds(ms),
+                                    [&] { return h->state->ended.load(std::memory_order_acquire); });
 }
 
 bool cThread::Suspend()

@@ -39,6 +39,9 @@ public:
     // Polls every millisecond until the thread has ended, then closes it.
     // Returns at once when no thread is held. The polls leave the virtual clock alone.
     void Wait();
+    // Blocks up to ms (real time) for the thread's end, waking at once when it
+    // ends; true when it has ended or none is held. Closes nothing.
+    bool WaitEnd(DWORD ms);
     // Cooperative: true when no thread is held or the request was recorded.
     bool Suspend();
     bool Resume();

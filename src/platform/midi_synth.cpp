@@ -1,6 +1,7 @@
 #include "platform/midi_synth.h"
 
 #include <fluidsynth.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -42,6 +43,9 @@ cMidiSynth::cMidiSynth(uint32_t rate, const std::string& soundFont) : cMidiDevic
     fluid_settings_setnum(m_pImpl->pSettings, "synth.sample-rate", static_cast<double>(rate));
     fluid_settings_setint(m_pImpl->pSettings, "synth.cpu-cores", 1);
     m_pImpl->pSynth = new_fluid_synth(m_pImpl->pSettings);
+    // The library reads the font's samples in an OpenMP region: a team of one
+    // spares starting a thread per core that then spin beside the frames.
+    omp_set_num_threads(1);
     if (m_pImpl->pSynth && !soundFont.empty())
         m_pImpl->bFont = fluid_synth_sfload(m_pImpl->pSynth, soundFont.c_str(), 1) != FLUID_FAILED;
 }

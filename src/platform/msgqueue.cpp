@@ -406,7 +406,7 @@ bool WaitMessageFor(DWORD ms)
     });
 }
 
-bool PumpUntil(const std::function<bool()>& done, int* quitCode)
+bool PumpUntil(const std::function<bool()>& done, int* quitCode, const std::function<void()>& idle)
 {
     MSG m;
     while (!done()) {
@@ -421,7 +421,10 @@ bool PumpUntil(const std::function<bool()>& done, int* quitCode)
             continue;
         }
         if (StopRequested()) return false;
-        SleepPoll(1);
+        if (idle)
+            idle();
+        else
+            SleepPoll(1);
     }
     return true;
 }

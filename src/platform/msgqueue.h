@@ -49,8 +49,11 @@ bool WaitMessageFor(DWORD ms);
 
 // A nested (modal) loop: pumps messages until done() is true. A WM_QUIT that
 // arrives ends the loop and is posted again for the outer loop, so it is never
-// lost. Returns false when the loop ended because of WM_QUIT.
-bool PumpUntil(const std::function<bool()>& done, int* quitCode = nullptr);
+// lost. Returns false when the loop ended because of WM_QUIT. With no message
+// waiting it calls idle (by default a poll of 1 ms); a waiter whose done()
+// has an event to wait on passes a wait of its own that wakes on it.
+bool PumpUntil(const std::function<bool()>& done, int* quitCode = nullptr,
+               const std::function<void()>& idle = {});
 
 // Handles the messages other threads have sent to the calling thread, so that
 // their senders go on; posted messages stay queued. True when any was handled.

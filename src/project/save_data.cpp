@@ -68,7 +68,7 @@ void cChallengeStageRec::Init(int32_t)
 
 cSaveData::cSaveData()
 {
-    Init(kSaveVersion);
+    UseLayout(kSaveVersion);
     Reset();
 }
 

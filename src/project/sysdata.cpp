@@ -190,7 +190,7 @@ int cSysData::SaveFileAtVersion(const std::string& path, int32_t version)
     nCurVersion = version;
     int ok = SaveFile(path);
     nCurVersion = keep;
-    Init(nCurVersion);
+    UseLayout(nCurVersion);
     return ok;
 }
 

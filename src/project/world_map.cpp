@@ -10,7 +10,7 @@
 
 // Tile kinds ---------------------------------------------------------------------
 
-cWorldTileKind::cWorldTileKind() { Init(nCurVersion); }
+cWorldTileKind::cWorldTileKind() { UseLayout(nCurVersion); }
 
 void cWorldTileKind::Init(int32_t)
 {
@@ -88,7 +88,7 @@ bool cWorldStageEntry::Applies(const cSaveData& save) const
 
 cWorldNode::cWorldNode()
 {
-    Init(nCurVersion);
+    UseLayout(nCurVersion);
     m_vecEntry.emplace_back();
 }
 
@@ -124,7 +124,7 @@ const cWorldStageEntry* cWorldNode::ChooseEntry(const cSaveData& save) const
 
 cWorldMapData::cWorldMapData()
 {
-    Init(nCurVersion);
+    UseLayout(nCurVersion);
     SetDefault();
 }
 

@@ -23,7 +23,7 @@ void GetFullScreenMetrics(int32_t* w, int32_t* h)
     *h = gFullScreenH;
 }
 
-cBootData::cBootData() { Init(0); }
+cBootData::cBootData() { UseLayout(0); }
 
 void cBootData::Init(int32_t)
 {
@@ -32,7 +32,7 @@ void cBootData::Init(int32_t)
     Field(m_bDoNotAsk);
 }
 
-cWindowData::cWindowData() { Init(0); }
+cWindowData::cWindowData() { UseLayout(0); }
 
 void cWindowData::Init(int32_t)
 {

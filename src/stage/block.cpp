@@ -18,7 +18,7 @@ cLinkTarget<cBlock> StageBlocks(const cDefContext& c) { return {c.stage.nBlocks,
 
 cBlock::cBlock()
 {
-    Init(786);
+    UseLayout(786);
     SetDefault();
 }
 

@@ -25,7 +25,7 @@ bool IsEmptyFlow(const cFlow& fl)
 
 cCharaDef::cCharaDef()
 {
-    Init(786);
+    UseLayout(786);
     SetDefault();
 }
 

@@ -3,7 +3,7 @@
 #include "stage/palette_lists.h"
 #include "stage/project_context.h"
 
-cCommonPalette::cCommonPalette() : m_vecBlock(1), m_vecChara(1), m_vecItem(1) { Init(786); }
+cCommonPalette::cCommonPalette() : m_vecBlock(1), m_vecChara(1), m_vecItem(1) { UseLayout(786); }
 
 void cCommonPalette::Init(int32_t) { ClearFieldTables(); }
 

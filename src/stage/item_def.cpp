@@ -17,7 +17,7 @@ cLinkTarget<cItemDef> StageItems(const cDefContext& c) { return {c.stage.nItems,
 
 cItemDef::cItemDef()
 {
-    Init(786);
+    UseLayout(786);
     SetDefault();
 }
 

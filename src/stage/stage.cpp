@@ -63,7 +63,7 @@ void cStageVarName::Init(int32_t)
 cStage::cStage()
 {
     for (auto& r : m_rule) r.Clear();
-    Init(kStageVersion);
+    UseLayout(kStageVersion);
     SetDefault();
 }
 

@@ -38,7 +38,7 @@ public:
     int32_t m_bLeft = 0, m_bRight = 0, m_bTop = 0, m_bBottom = 0;
     int32_t m_nLeft = 0, m_nRight = 0, m_nTop = 0, m_nBottom = 0;
 
-    cObjRule() { Init(kStageVersion); }
+    cObjRule() { UseLayout(kStageVersion); }
     void Init(int32_t version) override;
 };
 
@@ -57,7 +57,7 @@ public:
     double m_dPosX = 0;
     double m_dPosY = 0;
 
-    cBackground() { Init(kStageVersion); }
+    cBackground() { UseLayout(kStageVersion); }
     void Init(int32_t version) override;
     void SetDefault();
 
@@ -72,7 +72,7 @@ class cStageVarName : public cRecord {
 public:
     std::string m_strName;
 
-    cStageVarName() { Init(kStageVersion); }
+    cStageVarName() { UseLayout(kStageVersion); }
     void Init(int32_t version) override;
 };
 

@@ -81,7 +81,9 @@ int LoadStageFile(const std::string& name, int32_t bLatestVersion, cStage* out, 
     if (thLoadStage.Start(LoadStageProc, nullptr)) {
         // The loader is never killed: on WM_QUIT (kept for the outer loop) it
         // is told to stop and then waited for.
-        if (!plat::PumpUntil([] { return !thLoadStage.IsRunning(); })) {
+        // Waiting on the loader's end, not a sleep, so the stage is taken the
+        // moment it is read.
+        if (!plat::PumpUntil([] { return !thLoadStage.IsRunning(); }, nullptr, [] { thLoadStage.WaitEnd(1); })) {
             ErrLogLine("msg.message == WM_QUIT");
             bCancelLoad = true;
             thLoadStage.Wait();

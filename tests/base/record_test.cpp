@@ -470,6 +470,64 @@ TEST_F(RecordTest, CopiesDescribeTheirOwnMembers)
     EXPECT_EQ(src.m_nA, 11);
 }
 
+// A class that stores one member more than its base, and one that registers
+// its members by hand rather than in Init.
+struct cMoreRec : cTestRec {
+    int32_t m_nMore = 0;
+    void Init(int32_t v) override
+    {
+        cTestRec::Init(v);
+        Field(m_nMore);
+    }
+};
+struct cByHandRec : cRecord {
+    int32_t m_nX = 0;
+    cByHandRec() { Field(m_nX); }
+};
+
+// One table serves a class and version; the class of the record, not the
+// table it was copied with, decides which members it stores.
+TEST_F(RecordTest, TablesFollowTheRecordsClassAndVersion)
+{
+    cMoreRec more;
+    more.m_nA = 1;
+    more.m_nMore = 2;
+    const std::string moreImage = ImageOf(more);
+    cTestRec sliced = more;  // carries the derived table with it
+    EXPECT_EQ(ImageOf(sliced).size() + 4, moreImage.size());
+    EXPECT_EQ(sliced.FieldCount(), 5);
+
+    // Reads of several versions in turn each use their own table.
+    cTestRec old;
+    ASSERT_TRUE(ReadImage(old, TestRecImage(250), 250));
+    EXPECT_EQ(old.m_nRanged, 22);
+    cMoreRec back;
+    ASSERT_TRUE(ReadImage(back, moreImage));
+    EXPECT_EQ(back.m_nMore, 2);
+    EXPECT_EQ(back.FieldCount(), 6);
+    EXPECT_EQ(old.FieldCount(), 5);  // set back to the current version after the read
+
+    // A direct Init changes only that record's tables.
+    cTestRec a, b;
+    a.Init(250);
+    EXPECT_EQ(a.FieldCount(), 5);
+    b.Init(786);
+    EXPECT_EQ(a.FieldCount(), 5);
+    a.Init(100);
+    EXPECT_EQ(a.FieldCount(), 4);
+    EXPECT_EQ(b.FieldCount(), 5);
+    EXPECT_EQ(cTestRec().FieldCount(), 0);  // no table until one is needed
+
+    // Members registered by hand stay, through writing, copying and clearing.
+    cByHandRec hand;
+    hand.m_nX = 7;
+    EXPECT_EQ(ImageOf(hand), Img().I32(1).I32(7).I32(0).b);
+    cByHandRec handCopy = hand;
+    handCopy.Clear();
+    EXPECT_EQ(handCopy.m_nX, 0);
+    EXPECT_EQ(hand.m_nX, 7);
+}
+
 TEST_F(RecordTest, ClearBeforeStartUpUsesVersionZero)
 {
     nCurVersion = 0;

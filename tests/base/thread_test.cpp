@@ -308,3 +308,21 @@ TEST(Thread, CloseHandlingExitWhileTheStarterWaits)
 }
 
 }  // namespace
+
+TEST(Thread, WaitEndWakesOnTheEndAndKeepsTheHandle)
+{
+    cThread idle;
+    EXPECT_TRUE(idle.WaitEnd(1));  // none held
+    StuckArgs args;
+    cThread th;
+    ASSERT_EQ(th.Start(StuckProc, &args), 1);
+    EXPECT_FALSE(th.WaitEnd(1));
+    EXPECT_TRUE(th.IsRunning());
+    args.release = true;
+    EXPECT_TRUE(th.WaitEnd(60000));
+    EXPECT_TRUE(args.done);
+    EXPECT_FALSE(th.IsRunning());
+    EXPECT_TRUE(th.IsHeld());  // only Wait closes it
+    th.Wait();
+    EXPECT_FALSE(th.IsHeld());
+}
