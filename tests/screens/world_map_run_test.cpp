@@ -1,7 +1,9 @@
-// The story played headless through the world map: a slot saved from the map
-// menu, a continue from it with the gate open, the two-part stage behind the
-// gate played through both parts to its goal, and the map again with the
-// slot saved by auto-save. Each process runs twice with the same results.
+// The story played headless through the world map: a new game walks onto the
+// demo stage (its menu opens at once), clears it, finds the gate open, saves
+// into slot 1 from the map menu and goes back to the title; a second process
+// continues from the slot, switches auto-save on and plays the two-part stage
+// behind the gate through both parts, and the map again has the slot saved by
+// auto-save. Each process runs twice with the same results.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "../shell/shell_fixture.h"
 #include "../support/golden.h"
 #include "../tools/demo_fixture.h"
+#include "../tools/demo_timeline.h"
 #include "base/record_file.h"
 #include "platform/png.h"
 #include "project/save_data.h"
@@ -22,55 +25,35 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSlot = "user_data/story/Story01.dat";
 
-// New game, the demo stage's menu declined, the map menu's save into slot 1.
-constexpr const char* kSaveFromMap =
-    "80 Z down\n82 Z up\n200 Right down\n202 Right up\n300 Z down\n302 Z up\n340 X down\n342 X up\n"
-    "400 Z down\n402 Z up\n440 Z down\n442 Z up\n470 Up down\n472 Up up\n500 Z down\n502 Z up\n";
+// New game onto the demo stage, played to its goal; the clear screen
+// confirmed: the map, the gate open. Saved into slot 1 from the map menu at
+// 1560, then to the title.
+constexpr int kMapMenu = 1560;
+constexpr int kFramesFirst = 2000;
 
-std::string LastLine(const fs::path& log)
-{
-    const std::string text = test::ReadFile(log);
-    const size_t end = text.find_last_not_of('\n');
-    const size_t start = text.rfind('\n', end);
-    const size_t from = start == std::string::npos ? 0 : start + 1;
-    return text.substr(from, end - from + 1);
-}
-
-// The slot as a player who cleared the demo stage and switched auto-save on
-// would have it.
-void OpenTheGate(const fs::path& slot)
-{
-    const int32_t version = nCurVersion;
-    nCurVersion = kSaveVersion;
-    cSaveData save;
-    ASSERT_EQ(save.ReadSaveFile(slot.string()), 1);
-    save.m_vClearFlags.At(1) = 1;
-    save.m_bAutoSave = 1;
-    ASSERT_EQ(save.SaveFile(slot.string()), 1);
-    nCurVersion = version;
-}
-
-int32_t ClearFlag(const fs::path& slot, int32_t flag)
-{
-    const int32_t version = nCurVersion;
-    nCurVersion = kSaveVersion;
-    cSaveData save;
-    const int read = save.ReadSaveFile(slot.string());
-    nCurVersion = version;
-    return read == 1 ? save.m_vClearFlags.At(flag) : -1;
-}
-
-// Continue from slot 1, five steps right through the open gate onto the
-// two-part stage, its menu's first item; part 1 walked to its goal, its clear
-// screen confirmed; part 2 walked with a high jump over its gap to the goal,
-// confirmed again: back on the map on the stage's cell.
-constexpr const char* kPlayBehindTheGate =
+// Continue from slot 1; the map menu's auto-save switched on (its upper item;
+// the cursor opens on "off") and the menu left with cancel; four steps right
+// through the open gate onto the two-part stage, its menu opened and its
+// upper item confirmed at 660 (both parts played from demo2_keys.txt), back
+// on the map on its cell.
+constexpr const char* kContinueAndPlay =
     "60 Down down\n62 Down up\n80 Z down\n82 Z up\n150 Z down\n152 Z up\n"
-    "240 Right down\n242 Right up\n270 Right down\n272 Right up\n300 Right down\n302 Right up\n"
-    "330 Right down\n332 Right up\n360 Right down\n362 Right up\n420 Z down\n422 Z up\n"
-    "460 Up down\n462 Up up\n480 Z down\n482 Z up\n"
-    "600 Right down\n740 Right up\n820 Z down\n822 Z up\n"
-    "940 Right down\n982 Down down\n984 Down up\n985 Z down\n1000 Z up\n1100 Right up\n1160 Z down\n1162 Z up\n";
+    "200 X down\n202 X up\n240 Down down\n242 Down up\n260 Z down\n262 Z up\n290 Up down\n292 Up up\n"
+    "310 Z down\n312 Z up\n350 X down\n352 X up\n"
+    "420 Right down\n422 Right up\n450 Right down\n452 Right up\n480 Right down\n482 Right up\n"
+    "510 Right down\n512 Right up\n600 Z down\n602 Z up\n640 Up down\n642 Up up\n660 Z down\n662 Z up\n";
+constexpr int kTwoPartConfirm = 660;
+constexpr int kFramesSecond = 1460;
+
+cSaveData ReadSlot(const fs::path& slot)
+{
+    const int32_t version = nCurVersion;
+    nCurVersion = kSaveVersion;
+    cSaveData save;
+    EXPECT_EQ(save.ReadSaveFile(slot.string()), 1) << slot;
+    nCurVersion = version;
+    return save;
+}
 
 // The scene (outside the game) or the game state of every state-log line,
 // with repeats folded: what the run went through.
@@ -88,52 +71,96 @@ std::vector<std::string> Stages(const fs::path& log)
     return out;
 }
 
-TEST(WorldMapRun, TheStageBehindTheGateIsPlayedAndAutoSaveKeepsItsClear)
+// Runs a timeline twice from the same user files; both runs must leave the
+// same state log, PNGs and user files. Returns the first run's result.
+struct cRunFiles {
+    std::string log, slot;
+    std::vector<std::string> shots;
+};
+
+cRunFiles RunTwice(const fs::path& dir, const std::string& keys, const std::vector<std::string>& shots, int frames,
+                   const std::string& slotBefore)
+{
+    test::WriteFile(dir / "keys.txt", keys);
+    std::string args = "--input keys.txt --state-log log.txt";
+    for (const std::string& s : shots) args += " --shot " + s;
+    cRunFiles first;
+    for (int run = 0; run < 2; ++run) {
+        std::filesystem::remove_all(dir / "user_data");
+        if (!slotBefore.empty()) test::WriteFile(dir / kSlot, slotBefore);
+        const test::RunResult r = test::RunRuntime(dir, "", args, frames);
+        EXPECT_EQ(r.code, 0) << r.log;
+        EXPECT_EQ(r.errLog.find("err V["), std::string::npos) << r.errLog;
+        cRunFiles now{test::ReadFile(dir / "log.txt"), test::ReadFile(dir / kSlot), {}};
+        for (const std::string& s : shots) now.shots.push_back(test::ReadFile(dir / s.substr(s.find(':') + 1)));
+        if (run == 0) {
+            first = now;
+            continue;
+        }
+        EXPECT_EQ(now.log, first.log);
+        EXPECT_EQ(now.slot, first.slot);
+        EXPECT_EQ(now.shots, first.shots);
+    }
+    return first;
+}
+
+std::vector<uint32_t> Pixels(const fs::path& png)
+{
+    int32_t w = 0, h = 0;
+    std::vector<uint32_t> px;
+    EXPECT_TRUE(plat::ReadPng(png.string(), w, h, px)) << png;
+    EXPECT_EQ(w, 640);
+    return px;
+}
+
+TEST(WorldMapRun, TheDemoStageClearedOpensTheGateAndTheSlotCarriesTheStoryOn)
 {
     test::TempDir tmp;
     const fs::path dir = tmp.Path();
     const fs::path tool = demotest::BuildDir() / "make-demo";
     ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir.string() + "' >/dev/null"), 0);
-    test::WriteFile(dir / "save.txt", kSaveFromMap);
-    ASSERT_EQ(test::RunRuntime(dir, "", "--input save.txt", 560).code, 0);
-    ASSERT_TRUE(fs::exists(dir / kSlot));
-    OpenTheGate(dir / kSlot);
-    const std::string before = test::ReadFile(dir / kSlot);
-    ASSERT_EQ(ClearFlag(dir / kSlot, 2), 0);
 
-    test::WriteFile(dir / "play.txt", kPlayBehindTheGate);
-    std::string firstLog, firstSlot, firstShot;
-    for (int run = 0; run < 2; ++run) {
-        test::WriteFile(dir / kSlot, before);
-        const test::RunResult r =
-            test::RunRuntime(dir, "", "--input play.txt --state-log log.txt --shot 1280:map.png", 1300);
-        ASSERT_EQ(r.code, 0) << r.log;
-        const std::string log = test::ReadFile(dir / "log.txt"), slot = test::ReadFile(dir / kSlot),
-                          shot = test::ReadFile(dir / "map.png");
-        if (run == 0) {
-            firstLog = log;
-            firstSlot = slot;
-            firstShot = shot;
-        } else {
-            EXPECT_EQ(log, firstLog);
-            EXPECT_EQ(slot, firstSlot);
-            EXPECT_EQ(shot, firstShot);
-        }
-    }
-    // Map, stage, both parts cleared (4) with the ranking entry (7) between,
-    // and the map again.
-    const std::vector<std::string> want = {"scene 0", "scene 1", "scene 4", "game 0", "game 1", "game 2",
-                                           "game 4", "game 7", "game -1", "game 0", "game 1", "game 2",
-                                           "game 4", "game 7", "scene 1"};
-    EXPECT_EQ(Stages(dir / "log.txt"), want);
-    // Auto-save wrote the slot on the way back, with the stage's cleared flag.
-    EXPECT_NE(firstSlot, before);
-    EXPECT_EQ(ClearFlag(dir / kSlot, 2), 1);
-    EXPECT_EQ(ClearFlag(dir / kSlot, 1), 1);
-    int32_t w = 0, h = 0;
-    std::vector<uint32_t> px;
-    ASSERT_TRUE(plat::ReadPng((dir / "map.png").string(), w, h, px));
-    EXPECT_EQ(test::CheckGolden("screens", "world_map_after_clear_d3d32", px, w, h), "");
+    const std::string first =
+        std::string(demotest::kNewGameOntoTheDemoStage) +
+        demotest::StageTimeline(dir / "demo_keys_goal.txt", demotest::kDemoStageConfirm) +
+        demotest::ShiftTimeline("0 Z down\n2 Z up\n", demotest::kDemoStageCleared) + demotest::SaveIntoSlot1AndLeave(kMapMenu);
+    const cRunFiles one = RunTwice(dir, first, {"1550:cleared.png"}, kFramesFirst, "");
+    // Title, map, the demo stage played to its clear and confirmed, the map,
+    // its menu, the title.
+    const std::vector<std::string> wantOne = {"scene 0", "scene 1", "scene 4", "game 0", "game 1", "game 2",
+                                              "game 4", "game 7", "scene 1", "scene 2", "scene 0"};
+    EXPECT_EQ(Stages(dir / "log.txt"), wantOne);
+    ASSERT_FALSE(one.slot.empty());
+    const cSaveData saved = ReadSlot(dir / kSlot);
+    EXPECT_EQ(saved.m_vClearFlags.At(1), 1);
+    EXPECT_EQ(saved.m_vClearFlags.At(2), 0);
+    EXPECT_EQ(saved.m_nMapX, 10);
+    EXPECT_EQ(saved.m_nMapY, 7);
+    EXPECT_EQ(saved.m_bAutoSave, 0);
+    EXPECT_EQ(saved.m_nLastSlot, 0);
+    EXPECT_EQ(test::CheckGolden("screens", "world_map_gate_open_d3d32", Pixels(dir / "cleared.png"), 640, 480), "");
+
+    const std::string second = std::string(kContinueAndPlay) +
+                               demotest::StageTimeline(dir / "demo2_keys.txt", kTwoPartConfirm);
+    const cRunFiles two = RunTwice(dir, second, {"190:continued.png", "1450:map.png"}, kFramesSecond, one.slot);
+    // Continued onto the map where the first process left it: the same
+    // cursor, gate, score line and lives as after the clear.
+    EXPECT_EQ(Pixels(dir / "continued.png"), Pixels(dir / "cleared.png"));
+    // Map, its menu, map, the stage, both parts cleared (4) with the ranking
+    // entry (7) between, and the map again.
+    const std::vector<std::string> wantTwo = {"scene 0", "scene 1", "scene 2", "scene 1", "scene 4", "game 0",
+                                              "game 1",  "game 2",  "game 4",  "game 7",  "game -1", "game 0",
+                                              "game 1",  "game 2",  "game 4",  "game 7",  "scene 1"};
+    EXPECT_EQ(Stages(dir / "log.txt"), wantTwo);
+    // Auto-save wrote the slot on the way back, with the stage's cleared flag
+    // and auto-save on.
+    EXPECT_NE(two.slot, one.slot);
+    const cSaveData after = ReadSlot(dir / kSlot);
+    EXPECT_EQ(after.m_vClearFlags.At(1), 1);
+    EXPECT_EQ(after.m_vClearFlags.At(2), 1);
+    EXPECT_EQ(after.m_bAutoSave, 1);
+    EXPECT_EQ(after.m_nMapX, 14);
+    EXPECT_EQ(test::CheckGolden("screens", "world_map_after_clear_d3d32", Pixels(dir / "map.png"), 640, 480), "");
 }
 
 }  // namespace

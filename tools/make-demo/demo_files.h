@@ -30,9 +30,13 @@ inline constexpr const char* kShowStageFile = "data\\stg4\\show.stg4_000";
 inline constexpr const char* kShowKeyTimelineFile = "demo_keys_show.txt";
 bool WriteDamagedStages();  // data\stg4\damaged-*.stg4_000, then the demo stage
 bool WriteSystemIni();
-// The key timeline (--input): coins, the gem twice, a walker, the ferry.
+// The key timelines (--input), counted from their stage's first frame:
+// coins, the gem twice, a walker, the ferry on the demo stage; the same on to
+// its goal; both parts of the two-part stage with their clears confirmed.
 bool WriteKeyTimeline();
 inline constexpr const char* kKeyTimelineFile = "demo_keys.txt";
+inline constexpr const char* kGoalTimelineFile = "demo_keys_goal.txt";
+inline constexpr const char* kTwoPartTimelineFile = "demo2_keys.txt";
 bool CopyDefaultFolder();  // the folder "default" as a copy of "data"
 // demo_kinds.md: every kind a game can use and the demo's stages and flows
 // that use it; the unused counts go to stderr too (demo_kinds.cpp).

@@ -1,9 +1,11 @@
 // The project's record files, written by the runtime's own record classes
 // from the runtime's own globals, so the demo starts from exactly the state
 // the runtime starts from.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/record.h"
 #include "demo_files.h"
@@ -250,6 +252,39 @@ bool WriteSystemIni()
     return WriteProjectFile("System.ini", text);
 }
 
+namespace {
+
+// Key timeline lines by frame; lines of one frame keep their order.
+class cTimeline {
+public:
+    void Key(int at, const char* key, bool down) { m_vLines.push_back({at, key, down}); }
+    // Pressed on frame `at`, let go `hold` frames later.
+    void Press(int at, const char* key, int hold)
+    {
+        Key(at, key, true);
+        Key(at + hold, key, false);
+    }
+    std::string Text() const
+    {
+        std::vector<cLine> lines = m_vLines;
+        std::stable_sort(lines.begin(), lines.end(), [](const cLine& a, const cLine& b) { return a.nAt < b.nAt; });
+        std::string out;
+        for (const cLine& l : lines)
+            out += std::to_string(l.nAt) + " " + l.pKey + (l.bDown ? " down\n" : " up\n");
+        return out;
+    }
+
+private:
+    struct cLine {
+        int nAt;
+        const char* pKey;
+        bool bDown;
+    };
+    std::vector<cLine> m_vLines;
+};
+
+}  // namespace
+
 bool WriteKeyTimeline()
 {
     // Play starts on frame 169; Z closes the opening message, which holds the
@@ -258,16 +293,38 @@ bool WriteKeyTimeline()
     // again; on into the first walker (both hit, the walker dies, the hero
     // keeps 2 of 3 HP); onto the ferry in the first gap at frame 406, which
     // carries the hero across and back while it stands on it.
-    const char* text =
-        "1 Right down\n"
-        "180 Z down\n"
-        "183 Z up\n"
-        "272 Right up\n"
-        "272 Left down\n"
-        "290 Left up\n"
-        "290 Right down\n"
-        "407 Right up\n";
-    return WriteProjectFile(kKeyTimelineFile, text);
+    cTimeline ferry;
+    ferry.Key(1, "Right", true);
+    ferry.Press(180, "Z", 3);
+    ferry.Key(272, "Right", false);
+    ferry.Key(272, "Left", true);
+    ferry.Key(290, "Left", false);
+    ferry.Key(290, "Right", true);
+    ferry.Key(407, "Right", false);
+    // On to the goal: off the ferry at the far bank, the sword swung every
+    // 12 frames (three enemies fall to it; nothing else touches the hero,
+    // which keeps its 2 HP), the spring throws the hero to the brink of the
+    // spiked gap and a jump from its landing clears it; the goal is reached
+    // on frame 838, Right let go after it.
+    cTimeline goal = ferry;
+    goal.Key(494, "Right", true);
+    for (int at = 500; at <= 824; at += 12) goal.Press(at, "C", 3);
+    goal.Press(671, "Z", 19);
+    goal.Key(850, "Right", false);
+    // The two-part stage: part 1 walked to its goal and its clear screen
+    // confirmed; part 2 walked with the high jump (down, then right with the
+    // button) over its gap to the goal, confirmed again.
+    cTimeline twoPart;
+    twoPart.Key(110, "Right", true);
+    twoPart.Key(250, "Right", false);
+    twoPart.Press(330, "Z", 2);
+    twoPart.Key(450, "Right", true);
+    twoPart.Press(492, "Down", 2);
+    twoPart.Press(495, "Z", 15);
+    twoPart.Key(610, "Right", false);
+    twoPart.Press(670, "Z", 2);
+    return WriteProjectFile(kKeyTimelineFile, ferry.Text()) && WriteProjectFile(kGoalTimelineFile, goal.Text()) &&
+           WriteProjectFile(kTwoPartTimelineFile, twoPart.Text());
 }
 
 bool CopyDefaultFolder()
