@@ -134,9 +134,7 @@ cSegmentRun RunSegment(const fs::path& dir, const cSegment& seg)
     return out;
 }
 
-// Run-log lines that report a fault. The demo leaves out the character
-// sheets 2 to 8, which the picture table marks optional: the drawing library
-// still logs their load.
+// Run-log lines that report a fault.
 std::vector<std::string> FaultLines(const std::string& runLog)
 {
     std::vector<std::string> out;
@@ -146,11 +144,7 @@ std::vector<std::string> FaultLines(const std::string& runLog)
         const bool fault = line.find("err ") != std::string::npos || line.find("Err") != std::string::npos ||
                            line.find("失敗") != std::string::npos || line.find("Box [") != std::string::npos ||
                            line.find("--input:") != std::string::npos || line.find("not saved") != std::string::npos;
-        if (!fault) continue;
-        bool optionalSheet = false;
-        for (char n = '2'; n <= '8'; ++n)
-            optionalSheet |= line == std::string("LoadImage Err bmp\\Character") + n + ".bmp";
-        if (!optionalSheet) out.push_back(line);
+        if (fault) out.push_back(line);
     }
     return out;
 }
