@@ -158,6 +158,8 @@ TEST_F(StageSelectTest, EveryStepReloadsTheRankingsAlsoAtTheEndsOfTheList)
 
 TEST_F(StageSelectTest, RankingKeysActOncePerPress)
 {
+    // Two kinds: the second press of the kind key wraps to the first.
+    SysData.m_vRankModes.At(kPlayChallenge).m_vKinds.assign({1, 1, 0, 0, 0});
     cSceneStageSelect s;
     FadeIn(s);
     for (int i = 0; i < 3; ++i) Step(s, 0, kPanelKey);  // held: one toggle

@@ -272,7 +272,7 @@ TEST_F(MakeDemoTest, ChallengeStagesAreListedRankedAndLoad)
     ASSERT_EQ(SysData.Load("data\\System.dat", Database.m_vecBgm.Count()), 1) << env_->Log();
     EXPECT_EQ(SysData.m_nChallengeStages, 2);
     EXPECT_EQ(SysData.m_bChallengeAllOpen, 0);
-    EXPECT_EQ(SysData.CountRankKinds(kPlayChallenge), 2);
+    EXPECT_EQ(SysData.CountRankKinds(kPlayChallenge), 5);
     EXPECT_EQ(cCmd::CountEnabled(SysData.m_cmdTitle), 7);
     for (const char* name : {"data\\stg4\\c01-1.stg4", "data\\stg4\\c02-1.stg4"}) {
         ASSERT_EQ(LoadStageFile(name, 1, &StageLoaded), 1) << name << env_->Log();

@@ -166,18 +166,18 @@ void FillSysData()
     free.m_bRanking = 1;
     free.m_vKinds.assign(kRankKindCount, 1);
     // Two challenge stages, the second opened by clearing the first; ranked by
-    // score and time left, so the stage select's panel can switch kinds.
+    // all five kinds, so the stage select's panel can switch kinds.
     SysData.m_nChallengeStages = kChallengeStages;
     SysData.m_bChallengeAllOpen = 0;
     cSysRankMode& challenge = SysData.m_vRankModes.At(kPlayChallenge);
     challenge.m_bRanking = 1;
-    challenge.m_vKinds.assign({1, 1, 0, 0, 0});
-    // Story mode counts its lives and ranks by score and time left.
+    challenge.m_vKinds.assign(kRankKindCount, 1);
+    // Story mode counts its lives and ranks by all five kinds.
     SysData.m_vLives.At(kPlayStory) = 3;
     SysData.m_vLivesInfinite.At(kPlayStory) = 0;
     cSysRankMode& story = SysData.m_vRankModes.At(kPlayStory);
     story.m_bRanking = 1;
-    story.m_vKinds.assign({1, 1, 0, 0, 0});
+    story.m_vKinds.assign(kRankKindCount, 1);
     // An extra life every 1000 points.
     // The status bar: the stage score, the life gauge with its number, the lives.
     for (int i = 0; i < 5; ++i) SysData.m_vStatusItems.At(i).m_bShow = i == 1 || i == 2 || i == 4;
