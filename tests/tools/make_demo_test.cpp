@@ -2,6 +2,7 @@
 // the runtime started on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -54,6 +55,22 @@ TEST_F(MakeDemoTest, RecordsReadBackThroughTheRuntimesReaders)
     EXPECT_EQ(Database.m_vecAnimeSet.At(0).m_nChipOffsetA, 4);
     EXPECT_EQ(Database.m_vecAnimeSet.At(0).m_nChipOffsetB, 8);
     EXPECT_EQ(Database.m_vecAnimeSet.At(0).m_nChipOffsetC, 0);
+    // A frame past the character sheet's 20 columns draws nothing: every set
+    // stays on it with all its offsets added, and so does the arena's wave
+    // (animation 2) under the cheer set (1) the arena plays it with.
+    constexpr int32_t kSheetColumns = 20;
+    auto lastColumn = [](const cAnimeRec& anim, const cAnimeSetRec& set) {
+        int32_t last = 0;
+        for (const cAnimeFrameRec& f : anim.m_vecFrame) last = std::max(last, f.m_nFrame);
+        return last + set.m_nChipOffsetA + set.m_nChipOffsetB + set.m_nChipOffsetC;
+    };
+    ASSERT_EQ(Database.m_vecAnimeSet.Count(), 2);
+    for (const cAnimeSetRec& set : Database.m_vecAnimeSet)
+        for (const cAnimeRec& motion : set.m_vecMotion) EXPECT_LT(lastColumn(motion, set), kSheetColumns) << set.m_strName;
+    ASSERT_EQ(Database.m_vecAnime.Count(), 3);
+    const cAnimeRec& wave = Database.m_vecAnime.At(2);
+    EXPECT_GT(wave.m_vecFrame.Count(), 1);
+    EXPECT_LT(lastColumn(wave, Database.m_vecAnimeSet.At(1)), kSheetColumns);
     EXPECT_EQ(scrKinds, (std::vector<int32_t>{0, 4, 5, 6, 7, 13, 9, 10, 12, 1, 2, 8, 11, 3}));
     // The spark effect and the sign picture name files that exist.
     ASSERT_EQ(Database.m_vecEffect.Count(), 2);

@@ -292,8 +292,8 @@ cFlowCmd Warp(int8_t dir, int16_t halfBlocks, bool item)
 // A flyer that every three seconds starts its other flow: that one toggles
 // a brick above it, drops a coin, makes itself visible again, removes its
 // shots, changes its graphic, shows the sign beside it for two seconds,
-// counts its rounds in S13 and gives the hero a coin's worth; then it warps
-// two blocks ahead.
+// counts its rounds in S13, gives the hero a coin's worth, takes the cheer
+// animation set and waves; then it warps two blocks ahead.
 cCharaDef MakeKeeper()
 {
     cCharaDef e = Enemy("Keeper", true);
@@ -333,6 +333,8 @@ cCharaDef MakeKeeper()
     work.m_vecCmd.push_back(Cmd(kCmdPicture, sign));
     work.m_vecCmd.push_back(StageVarOp(13, kOpAdd, 1, false));  // counts its rounds
     work.m_vecCmd.push_back(Cmd(kCmdGetItem, {1, kItemCoin}));  // a coin's worth for the hero
+    work.m_vecCmd.push_back(Cmd(kCmdAnimeSet, {kCheerAnimeSet}));
+    work.m_vecCmd.push_back(Cmd(kCmdAnime, {kWaveAnime}));
     work.m_vecCmd.push_back(Warp(kDirFront, 4, false));
     e.m_vecFlow.push_back(work);
     return e;
@@ -362,7 +364,8 @@ cItemDef MakeTally()
 
 // Gives the taker a coin's worth, keeps it visible, gives it the hero's
 // graphic (its own: the look does not change), takes it as target, removes its shots and gives it a flow that
-// counts its frames in S6; and, three times over, 1 in S12.
+// counts its frames in S6; and, three times over, 1 in S12. The hero walks
+// on with its arms raised (the cheer set) after a wave.
 cItemDef MakeGift(const cCharaDef& hero)
 {
     cItemDef it = Item("Gift", 5);
@@ -381,6 +384,8 @@ cItemDef MakeGift(const cCharaDef& hero)
     it.m_vecCmd.push_back(change);
     it.m_vecCmd.push_back(Cmd(39, {3, 1}, true));
     it.m_vecCmd.push_back(Code("S12 = S12 + 1", true));
+    it.m_vecCmd.push_back(Cmd(kCmdAnimeSet, {kCheerAnimeSet}, true));
+    it.m_vecCmd.push_back(Cmd(kCmdAnime, {kWaveAnime}, true));
     return it;
 }
 

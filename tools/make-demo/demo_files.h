@@ -48,6 +48,14 @@ inline constexpr const char* kAnimeGraphicFile = "bmp\\Spinner.bmp";
 inline constexpr int kAnimeGraphic = 1;
 inline constexpr int kAnimeGraphicCell = 2;  // blocks a cell
 
+// Animation set 1 (AnimeSet.dat): every motion raises the arms (character
+// frames 14 to 17); animation 2 (Anime.dat) waves them three times and ends.
+// Frames 14 on of the character sheet are the raised-arm pose: set 0 reaches
+// column 12 at most (cell 0, frame 0, offsets 4 + 8), so no other look moves.
+inline constexpr int kCheerAnimeSet = 1;
+inline constexpr int kWaveAnime = 2;
+inline constexpr int kCheerFrame = 14;
+
 // Effect 1 (Effect.dat): a spark of four 32-dot frames side by side, the hit
 // effect of the hero's shots and of the enemies; a hit enlarges it.
 inline constexpr const char* kSparkFile = "bmp\\Spark.bmp";

@@ -102,12 +102,17 @@ void Block(cIndexImage& im)
     }
 }
 
-// A figure of a 32-dot cell facing left; frame picks the legs.
+// A figure of a 32-dot cell facing left; frame picks the legs, and from
+// kCheerFrame on it raises its arms.
 void Figure(cIndexImage& im, int x, int y, uint8_t body, uint8_t head, int frame)
 {
     im.Disc(x + 16, y + 9, 7, head);
     im.Fill(x + 10, y + 7, 3, 3, kBlack);  // the eye looks left
     im.Fill(x + 9, y + 16, 14, 9, body);
+    if (frame >= kCheerFrame) {
+        im.Fill(x + 5, y + 4, 3, 14, body);
+        im.Fill(x + 24, y + 4, 3, 14, body);
+    }
     int spread = (frame % 4 == 1) ? 4 : (frame % 4 == 3) ? -4 : 0;
     im.Fill(x + 11 - spread / 2, y + 25, 4, 7, body);
     im.Fill(x + 17 + spread / 2, y + 25, 4, 7, body);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,35 @@ void FillDatabase()
     set.m_nChipOffsetA = 4;
     set.m_nChipOffsetB = 8;
     set.m_nChipOffsetC = 0;
+    // The arena's cheer: no offsets (the cheer frames plus any would leave the
+    // sheet's 20 columns, and the columns they skip to look the same), motions
+    // that raise the arms, the standing ones bouncing, the moving ones walking.
+    auto frames = [](cAnimeRec& anim, std::initializer_list<int32_t> cells, int32_t tenths) {
+        anim.m_vecFrame.clear();
+        for (const int32_t c : cells) {
+            cAnimeFrameRec& f = anim.m_vecFrame.emplace_back();
+            f.SetDefault();
+            f.m_nFrame = c;
+            f.m_nTime = tenths;
+        }
+    };
+    Database.m_vecAnimeSet.resize(kCheerAnimeSet + 1);
+    cAnimeSetRec& cheer = Database.m_vecAnimeSet.At(kCheerAnimeSet);
+    cheer.SetDefault();
+    cheer.m_strName = "Cheer";
+    cheer.m_nChipOffsetA = 0;
+    cheer.m_nChipOffsetB = 0;
+    cheer.m_nChipOffsetC = 0;
+    const std::initializer_list<int32_t> bounce = {kCheerFrame, kCheerFrame + 1};
+    const std::initializer_list<int32_t> walk = {kCheerFrame, kCheerFrame + 1, kCheerFrame + 2, kCheerFrame + 3};
+    for (int32_t m = 0; m < cheer.m_vecMotion.Count(); ++m)
+        frames(cheer.m_vecMotion.At(m), m % 2 ? walk : bounce, m % 2 ? 1 : 3);
+    // The wave: arms down and up three times, a tenth each, then the base set again.
+    Database.m_vecAnime.resize(kWaveAnime + 1);
+    cAnimeRec& wave = Database.m_vecAnime.At(kWaveAnime);
+    wave.Reset();
+    wave.m_strName = "Wave";
+    frames(wave, {0, kCheerFrame, 0, kCheerFrame, 0, kCheerFrame}, 1);
     FillEffects(Database.m_vecScrEffect, kScrEffects);
     // The spark, one tenth of a second a frame; record 0 stays the looping default.
     Database.m_vecEffect.resize(kSparkEffect);
