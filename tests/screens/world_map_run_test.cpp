@@ -45,32 +45,6 @@ constexpr const char* kContinueAndPlay =
 constexpr int kTwoPartConfirm = 660;
 constexpr int kFramesSecond = 1460;
 
-cSaveData ReadSlot(const fs::path& slot)
-{
-    const int32_t version = nCurVersion;
-    nCurVersion = kSaveVersion;
-    cSaveData save;
-    EXPECT_EQ(save.ReadSaveFile(slot.string()), 1) << slot;
-    nCurVersion = version;
-    return save;
-}
-
-// The scene (outside the game) or the game state of every state-log line,
-// with repeats folded: what the run went through.
-std::vector<std::string> Stages(const fs::path& log)
-{
-    std::vector<std::string> out;
-    std::istringstream in(test::ReadFile(log));
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream cols(line);
-        std::string frame, c2, c3, c4, c5, c6, c7, state;
-        cols >> frame >> c2 >> c3;
-        std::string what = c2 == "scene" ? "scene " + c3 : ((cols >> c4 >> c5 >> c6 >> c7 >> state), "game " + state);
-        if (out.empty() || out.back() != what) out.push_back(what);
-    }
-    return out;
-}
-
 // Runs a timeline twice from the same user files; both runs must leave the
 // same state log, PNGs and user files. Returns the first run's result.
 struct cRunFiles {
@@ -129,9 +103,9 @@ TEST(WorldMapRun, TheDemoStageClearedOpensTheGateAndTheSlotCarriesTheStoryOn)
     // its menu, the title.
     const std::vector<std::string> wantOne = {"scene 0", "scene 1", "scene 4", "game 0", "game 1", "game 2",
                                               "game 4", "game 7", "scene 1", "scene 2", "scene 0"};
-    EXPECT_EQ(Stages(dir / "log.txt"), wantOne);
+    EXPECT_EQ(demotest::Stages(test::ReadFile(dir / "log.txt")), wantOne);
     ASSERT_FALSE(one.slot.empty());
-    const cSaveData saved = ReadSlot(dir / kSlot);
+    const cSaveData saved = demotest::ReadSlot(dir / kSlot);
     EXPECT_EQ(saved.m_vClearFlags.At(1), 1);
     EXPECT_EQ(saved.m_vClearFlags.At(2), 0);
     EXPECT_EQ(saved.m_nMapX, 10);
@@ -151,11 +125,11 @@ TEST(WorldMapRun, TheDemoStageClearedOpensTheGateAndTheSlotCarriesTheStoryOn)
     const std::vector<std::string> wantTwo = {"scene 0", "scene 1", "scene 2", "scene 1", "scene 4", "game 0",
                                               "game 1",  "game 2",  "game 4",  "game 7",  "game -1", "game 0",
                                               "game 1",  "game 2",  "game 4",  "game 7",  "scene 1"};
-    EXPECT_EQ(Stages(dir / "log.txt"), wantTwo);
+    EXPECT_EQ(demotest::Stages(test::ReadFile(dir / "log.txt")), wantTwo);
     // Auto-save wrote the slot on the way back, with the stage's cleared flag
     // and auto-save on.
     EXPECT_NE(two.slot, one.slot);
-    const cSaveData after = ReadSlot(dir / kSlot);
+    const cSaveData after = demotest::ReadSlot(dir / kSlot);
     EXPECT_EQ(after.m_vClearFlags.At(1), 1);
     EXPECT_EQ(after.m_vClearFlags.At(2), 1);
     EXPECT_EQ(after.m_bAutoSave, 1);

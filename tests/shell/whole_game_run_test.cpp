@@ -149,22 +149,6 @@ std::vector<std::string> FaultLines(const std::string& runLog)
     return out;
 }
 
-// The scene (outside the game) or the game state of every state-log line,
-// with repeats folded.
-std::vector<std::string> Stages(const std::string& log)
-{
-    std::vector<std::string> out;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream cols(line);
-        std::string frame, c2, c3, c4, c5, c6, c7, state;
-        cols >> frame >> c2 >> c3;
-        std::string what = c2 == "scene" ? "scene " + c3 : ((cols >> c4 >> c5 >> c6 >> c7 >> state), "game " + state);
-        if (out.empty() || out.back() != what) out.push_back(what);
-    }
-    return out;
-}
-
 // The logic-state hashes of the game's first pass of play: its frames with
 // the play logic run, from the stage's start to its first leave.
 std::vector<std::string> FirstPlayHashes(const std::string& log)
@@ -222,16 +206,6 @@ T ReadRecordFile(const fs::path& file)
     return rec;
 }
 
-cSaveData ReadSlot(const fs::path& slot)
-{
-    const int32_t version = nCurVersion;
-    nCurVersion = kSaveVersion;
-    cSaveData save;
-    EXPECT_EQ(save.ReadSaveFile(slot.string()), 1) << slot;
-    nCurVersion = version;
-    return save;
-}
-
 std::vector<cSegmentRun> RunChain(const fs::path& dir, const std::vector<cSegment>& segments)
 {
     std::vector<cSegmentRun> runs;
@@ -270,7 +244,7 @@ TEST(WholeGameRun, TheDemoGamePlaysFromTheTitleToTheEndOfTheStory)
     // again, its menu, the title.
     const std::vector<std::string> newGame = {"scene 0", "scene 1", "scene 4", "game 0", "game 1", "game 2",
                                               "game 4",  "game 7",  "scene 1", "scene 2", "scene 0"};
-    EXPECT_EQ(Stages(first[0].strLog), newGame);
+    EXPECT_EQ(demotest::Stages(first[0].strLog), newGame);
     const cRankSet ranking = ReadRecordFile<cRankSet>(dir / kDemoRanking);
     ASSERT_TRUE(ranking.m_vTables.InRange(0));
     EXPECT_EQ(ranking.m_vTables[0].m_vEntries.At(0).m_strName, "ABC");
@@ -290,17 +264,17 @@ TEST(WholeGameRun, TheDemoGamePlaysFromTheTitleToTheEndOfTheStory)
                                            "game 1",  "game 2",  "game 4",  "game 7",  "game -1", "game 0",
                                            "game 1",  "game 2",  "game 4",  "game 7",  "scene 1", "scene 2",
                                            "scene 0"};
-    EXPECT_EQ(Stages(first[2].strLog), rest);
+    EXPECT_EQ(demotest::Stages(first[2].strLog), rest);
     const std::vector<std::string> arena = {"scene 0", "scene 1", "scene 4", "game 0", "game 1", "game 2",
                                             "game 4",  "game 7",  "scene 1", "scene 2", "scene 0"};
-    EXPECT_EQ(Stages(first[3].strLog), arena);
+    EXPECT_EQ(demotest::Stages(first[3].strLog), arena);
     // The show's clear ends the story: from its clear straight to the title.
     const std::vector<std::string> end = {"scene 0", "scene 1", "scene 4", "game 0",
                                           "game 1",  "game 2",  "game 4",  "game 7", "scene 0"};
-    EXPECT_EQ(Stages(first[4].strLog), end);
+    EXPECT_EQ(demotest::Stages(first[4].strLog), end);
     // Every other stage of the map that the project holds is cleared in the
     // slot (the show's clear saves nothing: no map follows it).
-    const cSaveData slot = ReadSlot(dir / kSlot);
+    const cSaveData slot = demotest::ReadSlot(dir / kSlot);
     const cWorldMapData map = ReadRecordFile<cWorldMapData>(dir / "data" / "WorldMap.dat");
     int stages = 0;
     for (const cWorldNode& node : map.m_vecNode)

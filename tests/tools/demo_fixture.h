@@ -14,9 +14,11 @@
 
 #include "../support/test_support.h"
 #include "base/record.h"
+#include "base/record_file.h"
 #include "platform/bmp.h"
 #include "platform/fs.h"
 #include "platform/options.h"
+#include "project/save_data.h"
 
 namespace demotest {
 
@@ -55,6 +57,33 @@ inline std::vector<cLogLine> ParseStateLog(const std::string& text)
         lines.push_back(l);
     }
     return lines;
+}
+
+// The scene (outside the game) or the game state of every state-log line,
+// with repeats folded: what the run went through.
+inline std::vector<std::string> Stages(const std::string& log)
+{
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream cols(line);
+        std::string frame, c2, c3, c4, c5, c6, c7, state;
+        cols >> frame >> c2 >> c3;
+        std::string what = c2 == "scene" ? "scene " + c3 : ((cols >> c4 >> c5 >> c6 >> c7 >> state), "game " + state);
+        if (out.empty() || out.back() != what) out.push_back(what);
+    }
+    return out;
+}
+
+// A story slot as the runtime reads it.
+inline cSaveData ReadSlot(const fs::path& slot)
+{
+    const int32_t version = nCurVersion;
+    nCurVersion = kSaveVersion;
+    cSaveData save;
+    EXPECT_EQ(save.ReadSaveFile(slot.string()), 1) << slot;
+    nCurVersion = version;
+    return save;
 }
 
 class MakeDemoTest : public ::testing::Test {
