@@ -178,12 +178,7 @@ void Measure(benchmark::State& state, bool bD3D, int32_t bpp, int32_t fx, bool r
 
 // Registers Effect and Reference of every effect in every personality.
 const bool kRegistered = [] {
-    struct Mode {
-        const char* name;
-        bool bD3D;
-        int32_t bpp;
-    };
-    for (const Mode& m : {Mode{"Direct3D32", true, 32}, Mode{"DirectDraw8", false, 8}, Mode{"DirectDraw32", false, 32}})
+    for (const scene::cMode& m : scene::kModes)
         for (int32_t fx = 0; fx < kFxCount; ++fx)
             for (bool ref : {false, true}) {
                 if (kFx[fx].bD3DOnly && !m.bD3D) continue;

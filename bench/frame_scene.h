@@ -90,4 +90,12 @@ inline void Present()
     else DDFlipPrimary(0);
 }
 
+// The personalities every effect benchmark is registered for.
+struct cMode {
+    const char* name;
+    bool bD3D;
+    int32_t bpp;
+};
+inline constexpr cMode kModes[] = {{"Direct3D32", true, 32}, {"DirectDraw8", false, 8}, {"DirectDraw32", false, 32}};
+
 }  // namespace scene

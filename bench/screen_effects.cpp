@@ -99,12 +99,7 @@ void Measure(benchmark::State& state, bool bD3D, int32_t bpp, int32_t kind)
 }
 
 const bool kRegistered = [] {
-    struct Mode {
-        const char* name;
-        bool bD3D;
-        int32_t bpp;
-    };
-    for (const Mode& m : {Mode{"Direct3D32", true, 32}, Mode{"DirectDraw8", false, 8}, Mode{"DirectDraw32", false, 32}})
+    for (const scene::cMode& m : scene::kModes)
         for (int32_t k = 1; k <= kColour; ++k) {
             std::string name = std::string("BM_Screen") + kNames[k] + "/" + m.name;
             benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) { Measure(st, m.bD3D, m.bpp, k); })
