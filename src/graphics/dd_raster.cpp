@@ -76,6 +76,36 @@ uint32_t AlphaMixed(const uint32_t* t, int32_t n)
     return mixed;
 }
 
+void Store4(uint32_t* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
+
+Pixels4 Splat4(uint32_t v) { return Pixels4{} + v; }
+
+// Where mask lanes are all ones a, elsewhere b.
+Pixels4 Select4(Pixels4 mask, Pixels4 a, Pixels4 b) { return (a & mask) | (b & ~mask); }
+
+void FillRow(uint32_t* d, int32_t n, uint32_t colour)
+{
+    const Pixels4 v = Splat4(colour);
+    int32_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) Store4(d + i, v);
+    for (; i < n; ++i) d[i] = colour;
+}
+
+// Blend on four pixels at once, two channels in the 16-bit halves of each
+// lane: s * a + d * (255 - a) + 127 stays below 65536 there, and over that
+// range (x + 1 + (x >> 8)) >> 8 is x / 255, so every byte is Blend's (whose
+// alpha 0 and 255 cases the sum gives as well).
+Pixels4 Blend4(Pixels4 s, Pixels4 d)
+{
+    const Pixels4 a = s >> 24, ia = 255 - a;
+    const Pixels4 m = Splat4(0x00FF00FFu);
+    Pixels4 rb = (s & m) * a + (d & m) * ia + 0x007F007Fu;
+    Pixels4 ag = ((s >> 8) & m) * a + ((d >> 8) & m) * ia + 0x007F007Fu;
+    rb = ((rb + 0x00010001u + ((rb >> 8) & m)) >> 8) & m;
+    ag = ((ag + 0x00010001u + ((ag >> 8) & m)) >> 8) & m;
+    return rb | (ag << 8);
+}
+
 // Lays a row of texels that need no stage operation over dst with the device's
 // blend. Rows of opaque texels (pictures, backgrounds) are copied, rows of
 // opaque and fully transparent ones (keyed sprites) are selected, and only
@@ -99,7 +129,8 @@ void BlendRow(uint32_t* d, const uint32_t* t, int32_t n)
             d[i] = (t[i] & ~keep) | (d[i] & keep);
         }
     } else {
-        for (i = 0; i < n; ++i) d[i] = Blend(t[i], d[i]);
+        for (i = 0; i + kLanes <= n; i += kLanes) Store4(d + i, Blend4(Load4(t + i), Load4(d + i)));
+        for (; i < n; ++i) d[i] = Blend(t[i], d[i]);
     }
 }
 
@@ -241,9 +272,14 @@ void RasterFill(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, D
         if (dst.Is16()) {
             for (int32_t px = x0; px < x1; ++px)
                 row[px] = DeviceWrite(dst.nFormat, Blend(colour, DeviceRead(dst.nFormat, row[px])));
-        } else if ((colour >> 24) == 255) std::fill(row + x0, row + x1, colour);
-        else
-            for (int32_t px = x0; px < x1; ++px) row[px] = Blend(colour, row[px]);
+        } else if ((colour >> 24) == 255) {
+            FillRow(row + x0, x1 - x0, colour);
+        } else {
+            int32_t px = x0;
+            const Pixels4 c = Splat4(colour);
+            for (; px + kLanes <= x1; px += kLanes) Store4(row + px, Blend4(c, Load4(row + px)));
+            for (; px < x1; ++px) row[px] = Blend(colour, row[px]);
+        }
     }
 }
 
@@ -251,7 +287,7 @@ void RasterClear(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, 
 {
     int32_t x0, x1, y0, y1;
     if (!DDCoverSpan(x, w, dst.nWidth, x0, x1) || !DDCoverSpan(y, h, dst.nHeight, y0, y1)) return;
-    for (int32_t py = y0; py < y1; ++py) std::fill(dst.Row(py) + x0, dst.Row(py) + x1, colour);
+    for (int32_t py = y0; py < y1; ++py) FillRow(dst.Row(py) + x0, x1 - x0, colour);
 }
 
 void SoftCopy32(cPixelBuffer& dst, int32_t dstW, int32_t dstH, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -327,7 +363,15 @@ void BltRect(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, cons
             if (!keyed) {
                 std::copy(s, s + w, d);
             } else {
-                for (int32_t i = 0; i < w; ++i)
+                int32_t i = 0;
+                // Four at a time only between different surfaces: within one
+                // the rows may overlap, and each pixel must read as it was.
+                if (&dst != &src)
+                    for (const Pixels4 k = Splat4(key); i + kLanes <= w; i += kLanes) {
+                        const Pixels4 v = Load4(s + i);
+                        Store4(d + i, Select4(reinterpret_cast<Pixels4>(v == k), Load4(d + i), v));
+                    }
+                for (; i < w; ++i)
                     if (s[i] != key) d[i] = s[i];
             }
         }
