@@ -46,34 +46,29 @@ Pixels4 Load4(const uint32_t* p)
     return v;
 }
 
-// The AND of the texels of a row: its alpha is 255 exactly when all are opaque.
-uint32_t AndAll(const uint32_t* t, int32_t n)
-{
-    Pixels4 a = ~Pixels4{}, b = ~Pixels4{};
-    int32_t i = 0;
-    for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
-        a &= Load4(t + i);
-        b &= Load4(t + i + kLanes);
-    }
-    a &= b;
-    uint32_t all = a[0] & a[1] & a[2] & a[3];
-    for (; i < n; ++i) all &= t[i];
-    return all;
-}
+// What a row of texels holds: whether every alpha is 255 (the AND of the
+// texels has alpha 255), and whether every alpha is 0 or 255 (bits 25..31 of
+// the OR of t ^ (t << 1) stay clear: no two neighbouring alpha bits differ).
+struct cRowAlpha {
+    bool bOpaque;
+    bool bKeyed;
+};
 
-// Bit k set where bits k and k - 1 of some texel differ: bits 25..31 stay
-// clear exactly when every alpha is 0 or 255.
-uint32_t AlphaMixed(const uint32_t* t, int32_t n)
+cRowAlpha ScanAlpha(const uint32_t* t, int32_t n)
 {
-    Pixels4 m = Pixels4{};
+    Pixels4 all = ~Pixels4{}, mixed = Pixels4{};
     int32_t i = 0;
     for (; i + kLanes <= n; i += kLanes) {
-        Pixels4 v = Load4(t + i);
-        m |= v ^ (v << 1);
+        const Pixels4 v = Load4(t + i);
+        all &= v;
+        mixed |= v ^ (v << 1);
     }
-    uint32_t mixed = m[0] | m[1] | m[2] | m[3];
-    for (; i < n; ++i) mixed |= t[i] ^ (t[i] << 1);
-    return mixed;
+    uint32_t a = all[0] & all[1] & all[2] & all[3], m = mixed[0] | mixed[1] | mixed[2] | mixed[3];
+    for (; i < n; ++i) {
+        a &= t[i];
+        m |= t[i] ^ (t[i] << 1);
+    }
+    return {(a >> 24) == 255, (m & 0xFE000000u) == 0};
 }
 
 void Store4(uint32_t* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
@@ -82,6 +77,14 @@ Pixels4 Splat4(uint32_t v) { return Pixels4{} + v; }
 
 // Where mask lanes are all ones a, elsewhere b.
 Pixels4 Select4(Pixels4 mask, Pixels4 a, Pixels4 b) { return (a & mask) | (b & ~mask); }
+
+// d = t with alpha 255; d may be t.
+void SetAlphaRow(uint32_t* d, const uint32_t* t, int32_t n)
+{
+    int32_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) Store4(d + i, Load4(t + i) | 0xFF000000u);
+    for (; i < n; ++i) d[i] = t[i] | 0xFF000000u;
+}
 
 void FillRow(uint32_t* d, int32_t n, uint32_t colour)
 {
@@ -95,7 +98,7 @@ void FillRow(uint32_t* d, int32_t n, uint32_t colour)
 // lane: s * a + d * (255 - a) + 127 stays below 65536 there, and over that
 // range (x + 1 + (x >> 8)) >> 8 is x / 255, so every byte is Blend's (whose
 // alpha 0 and 255 cases the sum gives as well).
-Pixels4 Blend4(Pixels4 s, Pixels4 d)
+[[gnu::always_inline]] inline Pixels4 Blend4(Pixels4 s, Pixels4 d)
 {
     const Pixels4 a = s >> 24, ia = 255 - a;
     const Pixels4 m = Splat4(0x00FF00FFu);
@@ -114,9 +117,10 @@ Pixels4 Blend4(Pixels4 s, Pixels4 d)
 void BlendRow(uint32_t* d, const uint32_t* t, int32_t n)
 {
     int32_t i = 0;
-    if ((AndAll(t, n) >> 24) == 255) {
+    const cRowAlpha alpha = ScanAlpha(t, n);
+    if (alpha.bOpaque) {
         std::memcpy(d, t, static_cast<size_t>(n) * sizeof *d);
-    } else if ((AlphaMixed(t, n) & 0xFE000000u) == 0) {
+    } else if (alpha.bKeyed) {
         // Opaque texels replace the pixel, transparent ones keep it.
         for (i = 0; i + kLanes <= n; i += kLanes) {
             Pixels4 v = Load4(t + i), old = Load4(d + i);
@@ -238,15 +242,34 @@ void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
             }
             continue;
         }
+        if (opaque && !tex16 && !dst16) {
+            // Opaque texels replace the pixels: no blend to decide. In place
+            // each pixel reads itself first.
+            uint32_t* d = dst.Row(py) + x0;
+            if (straight) SetAlphaRow(d, t, n);
+            else
+                for (int32_t k = 0; k < n; ++k) d[k] = srow[cols[static_cast<size_t>(k)]] | 0xFF000000u;
+            continue;
+        }
         if (!straight || !plain || inPlace || tex16) {
             uint32_t* out = texels.data();
-            for (int32_t k = 0; k < n; ++k) out[k] = straight ? t[k] : srow[cols[static_cast<size_t>(k)]];
+            if (straight) std::memcpy(out, t, static_cast<size_t>(n) * sizeof *out);
+            else
+                for (int32_t k = 0; k < n; ++k) out[k] = srow[cols[static_cast<size_t>(k)]];
             if (tex16)
                 for (int32_t k = 0; k < n; ++k) out[k] = DeviceRead(tex.nFormat, out[k]);
             if (opaque) {
-                for (int32_t k = 0; k < n; ++k) out[k] |= 0xFF000000u;
+                SetAlphaRow(out, out, n);
             } else if (!plain && stages) {
-                for (int32_t k = 0; k < n; ++k) out[k] = (*stages)(out[k]);
+                // Neighbouring texels are often equal (fills, flat areas).
+                uint32_t last = ~out[0], result = 0;
+                for (int32_t k = 0; k < n; ++k) {
+                    if (out[k] != last) {
+                        last = out[k];
+                        result = (*stages)(last);
+                    }
+                    out[k] = result;
+                }
             } else if (!plain) {
                 for (int32_t k = 0; k < n; ++k) out[k] = StageTexel(out[k], diffuse, colorOp, alphaOp, factor);
             }
