@@ -94,19 +94,28 @@ void FillRow(uint32_t* d, int32_t n, uint32_t colour)
     for (; i < n; ++i) d[i] = colour;
 }
 
-// Blend on four pixels at once, two channels in the 16-bit halves of each
-// lane: s * a + d * (255 - a) + 127 stays below 65536 there, and over that
-// range (x + 1 + (x >> 8)) >> 8 is x / 255, so every byte is Blend's (whose
-// alpha 0 and 255 cases the sum gives as well).
+// The same 16 bytes as signed lanes, whose right shift spreads the top bit.
+using Signed4 = int32_t __attribute__((vector_size(16)));
+// The same 16 bytes as eight 16-bit lanes: two of them per pixel.
+using Halves8 = uint16_t __attribute__((vector_size(16)));
+
+// Blend on four pixels at once, one channel in each 16-bit lane (the blue
+// and red bytes of a pixel, then its green and alpha bytes): s * a + d *
+// (255 - a) + 127 stays below 65536, and over that range (x + 1 + (x >> 8))
+// >> 8 is x / 255, so every byte is Blend's (whose alpha 0 and 255 cases the
+// sum gives as well). 16-bit lanes multiply in one instruction where 32-bit
+// ones do not.
 [[gnu::always_inline]] inline Pixels4 Blend4(Pixels4 s, Pixels4 d)
 {
-    const Pixels4 a = s >> 24, ia = 255 - a;
-    const Pixels4 m = Splat4(0x00FF00FFu);
-    Pixels4 rb = (s & m) * a + (d & m) * ia + 0x007F007Fu;
-    Pixels4 ag = ((s >> 8) & m) * a + ((d >> 8) & m) * ia + 0x007F007Fu;
-    rb = ((rb + 0x00010001u + ((rb >> 8) & m)) >> 8) & m;
-    ag = ((ag + 0x00010001u + ((ag >> 8) & m)) >> 8) & m;
-    return rb | (ag << 8);
+    const Pixels4 alpha = s >> 24;
+    const auto a = reinterpret_cast<Halves8>(alpha | (alpha << 16));
+    const Halves8 ia = 255 - a;
+    const auto s16 = reinterpret_cast<Halves8>(s), d16 = reinterpret_cast<Halves8>(d);
+    Halves8 lo = (s16 & 0xFF) * a + (d16 & 0xFF) * ia + 127;
+    Halves8 hi = (s16 >> 8) * a + (d16 >> 8) * ia + 127;
+    lo = (lo + 1 + (lo >> 8)) >> 8;
+    hi = (hi + 1 + (hi >> 8)) >> 8;
+    return reinterpret_cast<Pixels4>(lo | (hi << 8));
 }
 
 // Lays a row of texels that need no stage operation over dst with the device's
@@ -121,12 +130,11 @@ void BlendRow(uint32_t* d, const uint32_t* t, int32_t n)
     if (alpha.bOpaque) {
         std::memcpy(d, t, static_cast<size_t>(n) * sizeof *d);
     } else if (alpha.bKeyed) {
-        // Opaque texels replace the pixel, transparent ones keep it.
+        // Opaque texels replace the pixel, transparent ones keep it: the
+        // top alpha bit, spread over the lane, selects.
         for (i = 0; i + kLanes <= n; i += kLanes) {
-            Pixels4 v = Load4(t + i), old = Load4(d + i);
-            Pixels4 keep = (v >> 31) - 1;
-            Pixels4 out = (v & ~keep) | (old & keep);
-            std::memcpy(d + i, &out, sizeof out);
+            const Pixels4 v = Load4(t + i);
+            Store4(d + i, Select4(reinterpret_cast<Pixels4>(reinterpret_cast<Signed4>(v) >> 31), v, Load4(d + i)));
         }
         for (; i < n; ++i) {
             uint32_t keep = (t[i] >> 31) - 1;
