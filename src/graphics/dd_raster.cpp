@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -57,7 +58,7 @@ struct cRowAlpha {
 cRowAlpha ScanAlpha(const uint32_t* t, int32_t n)
 {
     Pixels4 all = ~Pixels4{}, mixed = Pixels4{};
-    int32_t i = 0;
+    ptrdiff_t i = 0;
     for (; i + kLanes <= n; i += kLanes) {
         const Pixels4 v = Load4(t + i);
         all &= v;
@@ -81,7 +82,7 @@ Pixels4 Select4(Pixels4 mask, Pixels4 a, Pixels4 b) { return (a & mask) | (b & ~
 // d = t with alpha 255; d may be t.
 void SetAlphaRow(uint32_t* d, const uint32_t* t, int32_t n)
 {
-    int32_t i = 0;
+    ptrdiff_t i = 0;
     for (; i + kLanes <= n; i += kLanes) Store4(d + i, Load4(t + i) | 0xFF000000u);
     for (; i < n; ++i) d[i] = t[i] | 0xFF000000u;
 }
@@ -89,7 +90,7 @@ void SetAlphaRow(uint32_t* d, const uint32_t* t, int32_t n)
 void FillRow(uint32_t* d, int32_t n, uint32_t colour)
 {
     const Pixels4 v = Splat4(colour);
-    int32_t i = 0;
+    ptrdiff_t i = 0;
     for (; i + kLanes <= n; i += kLanes) Store4(d + i, v);
     for (; i < n; ++i) d[i] = colour;
 }
@@ -125,7 +126,7 @@ using Halves8 = uint16_t __attribute__((vector_size(16)));
 // Blend on every pixel, without its cost where it changes nothing.
 void BlendRow(uint32_t* d, const uint32_t* t, int32_t n)
 {
-    int32_t i = 0;
+    ptrdiff_t i = 0;
     const cRowAlpha alpha = ScanAlpha(t, n);
     if (alpha.bOpaque) {
         std::memcpy(d, t, static_cast<size_t>(n) * sizeof *d);
@@ -306,7 +307,7 @@ void RasterFill(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, D
         } else if ((colour >> 24) == 255) {
             FillRow(row + x0, x1 - x0, colour);
         } else {
-            int32_t px = x0;
+            ptrdiff_t px = x0;
             const Pixels4 c = Splat4(colour);
             for (; px + kLanes <= x1; px += kLanes) Store4(row + px, Blend4(c, Load4(row + px)));
             for (; px < x1; ++px) row[px] = Blend(colour, row[px]);
@@ -394,7 +395,7 @@ void BltRect(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, cons
             if (!keyed) {
                 std::copy(s, s + w, d);
             } else {
-                int32_t i = 0;
+                ptrdiff_t i = 0;
                 // Four at a time only between different surfaces: within one
                 // the rows may overlap, and each pixel must read as it was.
                 if (&dst != &src)
