@@ -47,29 +47,36 @@ Pixels4 Load4(const uint32_t* p)
     return v;
 }
 
-// What a row of texels holds: whether every alpha is 255 (the AND of the
-// texels has alpha 255), and whether every alpha is 0 or 255 (bits 25..31 of
-// the OR of t ^ (t << 1) stay clear: no two neighbouring alpha bits differ).
-struct cRowAlpha {
-    bool bOpaque;
-    bool bKeyed;
-};
-
-cRowAlpha ScanAlpha(const uint32_t* t, int32_t n)
+// The AND of the texels of a row: its alpha is 255 exactly when all are opaque.
+uint32_t AndAll(const uint32_t* t, int32_t n)
 {
-    Pixels4 all = ~Pixels4{}, mixed = Pixels4{};
+    Pixels4 a = ~Pixels4{}, b = ~Pixels4{};
     ptrdiff_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        const Pixels4 v = Load4(t + i);
-        all &= v;
-        mixed |= v ^ (v << 1);
+    for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
+        a &= Load4(t + i);
+        b &= Load4(t + i + kLanes);
     }
-    uint32_t a = all[0] & all[1] & all[2] & all[3], m = mixed[0] | mixed[1] | mixed[2] | mixed[3];
-    for (; i < n; ++i) {
-        a &= t[i];
-        m |= t[i] ^ (t[i] << 1);
+    a &= b;
+    uint32_t all = a[0] & a[1] & a[2] & a[3];
+    for (; i < n; ++i) all &= t[i];
+    return all;
+}
+
+// Bit k set where bits k and k - 1 of some texel differ: bits 25..31 stay
+// clear exactly when every alpha is 0 or 255.
+uint32_t AlphaMixed(const uint32_t* t, int32_t n)
+{
+    Pixels4 a = Pixels4{}, b = Pixels4{};
+    ptrdiff_t i = 0;
+    for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
+        const Pixels4 v = Load4(t + i), w = Load4(t + i + kLanes);
+        a |= v ^ (v << 1);
+        b |= w ^ (w << 1);
     }
-    return {(a >> 24) == 255, (m & 0xFE000000u) == 0};
+    a |= b;
+    uint32_t mixed = a[0] | a[1] | a[2] | a[3];
+    for (; i < n; ++i) mixed |= t[i] ^ (t[i] << 1);
+    return mixed;
 }
 
 void Store4(uint32_t* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
@@ -127,10 +134,9 @@ using Halves8 = uint16_t __attribute__((vector_size(16)));
 void BlendRow(uint32_t* d, const uint32_t* t, int32_t n)
 {
     ptrdiff_t i = 0;
-    const cRowAlpha alpha = ScanAlpha(t, n);
-    if (alpha.bOpaque) {
+    if ((AndAll(t, n) >> 24) == 255) {
         std::memcpy(d, t, static_cast<size_t>(n) * sizeof *d);
-    } else if (alpha.bKeyed) {
+    } else if ((AlphaMixed(t, n) & 0xFE000000u) == 0) {
         // Opaque texels replace the pixel, transparent ones keep it: the
         // top alpha bit, spread over the lane, selects.
         for (i = 0; i + kLanes <= n; i += kLanes) {
