@@ -420,13 +420,21 @@ int32_t cSceneGame::CharaSolidHit(cCharaBase& obj, std::list<cChara>& list)
     }
 
     // 6. Triggers.
-    if (touched || obj.m_bRiding) {
+    const bool triggered = touched || obj.m_bRiding;
+    if (triggered) {
         obj.TriggerFlowsByKey(kTrigTouchedSolid);
         if (obj.m_bRiding) obj.TriggerFlowsByKey(kTrigOnSolid);
     }
 
-    // 7. Crushes.
-    if ((obj.m_bContactL && obj.m_bContactR) || (obj.m_bContactU && obj.m_bContactD) || IsCrushed(obj, s)) return 2;
+    // 7. Crushes. Most walkers touch no solid: then nothing has moved since
+    // the loop (no push, no trigger), and a solid holding the top-left corner
+    // would have overlapped the rectangle, so the corner test cannot hold.
+    // A rectangle with no extent keeps its corners outside itself: tested.
+    const bool cornerInside = s.left <= s.right && s.top <= s.bottom;
+    const bool mayBeCrushed = triggered || !cornerInside || &list != &CharaList;
+    if ((obj.m_bContactL && obj.m_bContactR) || (obj.m_bContactU && obj.m_bContactD) ||
+        (mayBeCrushed && IsCrushed(obj, s)))
+        return 2;
 
     // 8. Out of the blocks a push may have put it in.
     const auto unstick = [&](int32_t contact, double step, bool vertical) {
