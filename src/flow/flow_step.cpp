@@ -30,10 +30,6 @@ void SetCurFlow(cFlowRun* run)
 
 }  // namespace
 
-int32_t cCmdRun::Kind() const { return m_pCmd ? m_pCmd->FlowKind() : -1; }
-
-bool cCmdRun::IsParallel() const { return m_pCmd && m_pCmd->m_bParallel == 1; }
-
 void cCmdRun::Reset(cFlowRun& flow, cCharaBase& chara)
 {
     m_nRemaining = m_nDuration;

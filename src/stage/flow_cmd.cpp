@@ -68,12 +68,6 @@ void cFlowCmd::Init(int32_t)
 
 void cFlowCmd::Reset() { *this = cFlowCmd(); }
 
-int cFlowCmd::FlowKind() const
-{
-    if (!IsItemCmd()) return m_nKind;
-    return m_nKind >= 2 ? m_nKind + kItemCmdKindOffset : -1;
-}
-
 bool cFlowCmd::IsRunnable() const
 {
     if (!IsKnownKind()) return false;

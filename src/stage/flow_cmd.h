@@ -98,7 +98,12 @@ public:
     // The kind lies inside its table; any other kind is kept as read and does nothing.
     bool IsKnownKind() const { return FindCmdEntry(m_nList, m_nKind) != nullptr; }
     // The current flow command kind of the same action; -1 when there is none.
-    int FlowKind() const;
+    // Inline: the flow driver asks for it at every step of every command.
+    int FlowKind() const
+    {
+        if (!IsItemCmd()) return m_nKind;
+        return m_nKind >= 2 ? m_nKind + kItemCmdKindOffset : -1;
+    }
     // A known kind that carries the definitions it works on. The format lets a
     // command of any kind lack them; such a command does nothing at play.
     bool IsRunnable() const;
