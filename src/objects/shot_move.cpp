@@ -1,6 +1,7 @@
 // A shot's step of movement: its movement kind, acceleration, lifetime and
 // flight distance, the moves themselves and the blocks that stop it.
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 #include "base/truncate.h"
@@ -274,11 +275,9 @@ private:
     bool m_bDone = false;
 };
 
-bool Stops(int32_t cx, int32_t cy, int32_t group)
-{
-    cBlockCell* cell = BlockMap.At(cx, cy);
-    return cell && cell->GetHitKind(group) != 0;
-}
+bool Stops(cBlockCell* cell, int32_t group) { return cell && cell->GetHitKind(group) != 0; }
+
+bool Stops(int32_t cx, int32_t cy, int32_t group) { return Stops(BlockMap.At(cx, cy), group); }
 
 }  // namespace
 
@@ -286,10 +285,15 @@ int32_t cShot::HitsBlock()
 {
     if (m_Def.m_nBlockHit == 1) return 0;
     if (m_nW <= 32) {
-        const int32_t cells[4][2] = {
-            {m_nCellL, m_nCellT}, {m_nCellL, m_nCellB}, {m_nCellR, m_nCellT}, {m_nCellR, m_nCellB}};
-        for (const auto& c : cells)
-            if (Stops(c[0], c[1], m_nGroup)) return 1;
+        // A small shot mostly lies in one or two cells: a corner sharing a
+        // cell with an earlier one reuses its look-up. Every corner is still
+        // tested in turn, as a cell's condition test can latch.
+        cBlockCell* lt = BlockMap.At(m_nCellL, m_nCellT);
+        cBlockCell* lb = m_nCellB == m_nCellT ? lt : BlockMap.At(m_nCellL, m_nCellB);
+        cBlockCell* rt = m_nCellR == m_nCellL ? lt : BlockMap.At(m_nCellR, m_nCellT);
+        cBlockCell* rb = m_nCellR == m_nCellL ? lb : m_nCellB == m_nCellT ? rt : BlockMap.At(m_nCellR, m_nCellB);
+        for (cBlockCell* cell : {lt, lb, rt, rb})
+            if (Stops(cell, m_nGroup)) return 1;
         return 0;
     }
     const int32_t x = TruncToInt32(m_rcPos.left);
