@@ -137,8 +137,14 @@ public:
     // logic steps: the stage's frames for this side times N.
     void StartInvincible();
     void StartInvincibleFrom(int32_t attackerId);
-    // Once per logic step.
-    void TickInvincible();
+    // Once per logic step for every character: inline, and the list of
+    // attackers is walked only when it holds any.
+    void TickInvincible()
+    {
+        if (--m_nInvincible <= 0) m_nInvincible = 0;
+        if (!m_lstInvincibleFrom.empty()) TickInvincibleFrom();
+    }
+    void TickInvincibleFrom();
     bool IsInvincible() const { return m_nInvincible > 0; }
     bool IsInvincibleTo(int32_t attackerId) const;
     // HP, then the hit effect, then the impact; 1 when the hit was lethal.
