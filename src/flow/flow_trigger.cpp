@@ -57,10 +57,15 @@ void cCharaBase::TriggerFlows(int32_t trigger, cCharaBase* partner, int32_t grou
     if (lpTriggerTrace) lpTriggerTrace(*this, trigger, partner, group);
     const bool earlyLatch = SysData.m_nCompat744 == 1 && SysData.m_nCompat525 == 0;
     const bool lateLatch = SysData.m_nCompat744 == 0 && SysData.m_nCompat525 == 0;
-    if (std::none_of(m_vFlowRun.begin(), m_vFlowRun.end(), [&](const cFlowRun& run) {
+    if (std::any_of(m_vFlowRun.begin(), m_vFlowRun.end(), [&](const cFlowRun& run) {
             return WalkReaches(*this, run, trigger, group, earlyLatch, lateLatch);
         }))
-        return;
+        WalkTriggeredFlows(trigger, partner, group, earlyLatch, lateLatch);
+}
+
+void cCharaBase::WalkTriggeredFlows(int32_t trigger, cCharaBase* partner, int32_t group, bool earlyLatch,
+                                    bool lateLatch)
+{
     cSceneGame* scene = GameScene();
     // A trigger raised inside another character's command gives that
     // command its context back afterwards.

@@ -102,6 +102,9 @@ public:
     // target slot for the test.
     void TriggerFlows(int32_t trigger, cCharaBase* partner, int32_t group);
     void TriggerFlowsByKey(int32_t trigger) { TriggerFlows(trigger, nullptr, 0); }
+    // TriggerFlows' walk, apart so that the common case, a walk that would
+    // reach no flow, stays a short call.
+    void WalkTriggeredFlows(int32_t trigger, cCharaBase* partner, int32_t group, bool earlyLatch, bool lateLatch);
     void StepFlowAnimes();
     // One logic step of the flows, in the driver's fixed order. 1 when the
     // character must die (the loop then stops; the removals and ended ids

@@ -119,6 +119,9 @@ private:
     // The speed per step and the step a change happens at, on the first step.
     void StartSpeed();
     int32_t StepsFor(int32_t halfBlocks) const;
+    // HitsBlock for a shot wider than a cell: the cells along its width and
+    // height, apart so that the small shots' test stays short.
+    int32_t HitsBlockWide() const;
     int32_t& RefIndex(int32_t kind) { return kind == kShotRefTarget ? m_nTargetRef : m_nOwnerRef; }
 
     // Where the shot stands in its group list and in its target's and owner's
