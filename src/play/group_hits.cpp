@@ -104,12 +104,11 @@ int32_t cSceneGame::GroupHits(std::list<cChara>&)
                 const bool effect = HasEffect(s);
                 bool vanish = false;
                 for (auto itC = charas.begin(); itC != charas.end(); ++itC) {
-                    cCharaBase& c = **itC;
-                    // The box first: most pairs end there, and a pair apart
-                    // does nothing whether or not the shot still takes part.
-                    if (!Overlap(c.m_boxAttack, s.m_boxHit)) continue;
                     // A death flow's vanish command may mark the shot meanwhile.
                     if (!ShotTakesPart(s)) break;
+                    cCharaBase& c = **itC;
+                    // The box first: most pairs end there.
+                    if (!Overlap(c.m_boxAttack, s.m_boxHit)) continue;
                     if (!CharaTakesPart(c) || c.m_Def.m_nInvincible == kShotsPass || s.HasHit(c)) continue;
                     if (effect && c.IsInvincible()) continue;
                     c.TriggerFlows(kTrigShotHit, s.m_pOwner, 0);
