@@ -266,13 +266,7 @@ void Font::DrawText(DDSURFACEDATA* dst, int32_t x, int32_t y, const char* text, 
     }
     // Only the text's own rectangle is filled and read, so a late work
     // picture draws the same.
-    if (lpDTCon && !HasSurface(Work)) {
-        // Making a texture sets the device back to its home target; the
-        // caller's target stays.
-        cPixelBuffer* target = lpDevice ? lpDevice->lpRenderTarget : nullptr;
-        DDCreateSurface(&Work, m_nWorkW, m_nWorkH, 1, 0, 0, nullptr, 0);
-        if (lpDevice) lpDevice->lpRenderTarget = target;
-    }
+    if (lpDTCon && !HasSurface(Work)) DDCreateSurfaceInFrame(&Work, m_nWorkW, m_nWorkH, 1, 0, 0);
     if (!HasSurface(Work)) return;
     SIZE s = Measure(text);
     DDFillRect(&Work, 0, 0, s.cx, s.cy, 0);

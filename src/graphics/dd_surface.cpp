@@ -213,6 +213,16 @@ bool DDCreateSurface(DDSURFACEDATA* sd, int32_t width, int32_t height, int32_t t
     return CreateSurfaceDD(sd, width, height, transmit, ddMem);
 }
 
+bool DDCreateSurfaceInFrame(DDSURFACEDATA* sd, int32_t width, int32_t height, int32_t transmit, int32_t ddMem,
+                            int32_t d3dMem)
+{
+    // Making a texture sets the device back to its home target.
+    cPixelBuffer* target = lpDevice ? lpDevice->lpRenderTarget : nullptr;
+    const bool ok = DDCreateSurface(sd, width, height, transmit, ddMem, d3dMem, nullptr, 0);
+    if (lpDevice) lpDevice->lpRenderTarget = target;
+    return ok;
+}
+
 void DDReleaseSurface(DDSURFACEDATA* sd)
 {
     if (!sd) return;
