@@ -5,6 +5,7 @@
 #include "base/truncate.h"
 #include "flow/flow_run.h"
 #include "flow/key_state.h"
+#include "objects/camera.h"
 #include "objects/chara.h"
 #include "objects/motion.h"
 #include "objects/physics.h"
@@ -47,6 +48,12 @@ int32_t HeightByRunSpeed(const cCmdRun& jump, double accelX)
     return TruncToInt32(WrapSub(jump.Param(2), jump.Param(4)) * (v / s1) + jump.Param(4));
 }
 
+// A character's AfterMove repeats the map clamp its move has just made. That
+// clamp leaves the near edge inside [0, reach - size], where a second one
+// changes nothing (the far edge, boxes and cells come out the same), unless
+// the object is larger than the map: then it swaps between the two ends.
+bool ClampMayMoveAgain(int32_t size, const cScrollAxis& axis) { return size > axis.m_nCamReach; }
+
 }  // namespace
 
 int32_t cChara::StepSpeedX()
@@ -57,7 +64,7 @@ int32_t cChara::StepSpeedX()
         m_dSpeedX += m_dAccelX;
     }
     const int32_t r = MoveX(2);
-    AfterMoveX();
+    if (ClampMayMoveAgain(m_nW, CameraX())) AfterMoveX();
     return r == 3 ? kLeftSideways : r;
 }
 
@@ -69,7 +76,7 @@ int32_t cChara::StepSpeedY()
         m_dSpeedY += m_dAccelY;
     }
     const int32_t r = MoveY(2);
-    AfterMoveY();
+    if (ClampMayMoveAgain(m_nH, CameraY())) AfterMoveY();
     // A flyer beyond the map is removed; a walker below the stage has fallen.
     if (m_bFlying) return r == 3 || r == 6 ? kFlewOut : r;
     return r == 5 || r == 6 ? kFellOut : r;

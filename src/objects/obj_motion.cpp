@@ -23,7 +23,7 @@ struct cAxisCodes {
 constexpr cAxisCodes kCodesX{1, 1, 2, 2, 3, 3};
 constexpr cAxisCodes kCodesY{1, 4, 2, 5, 3, 6};
 
-int32_t ClampAxis(double& p, int32_t n, const cScrollAxis& a, int32_t mode, const cAxisCodes& c)
+inline int32_t ClampAxis(double& p, int32_t n, const cScrollAxis& a, int32_t mode, const cAxisCodes& c)
 {
     auto farEdge = [&] { return p + n - 1; };
     switch (mode) {

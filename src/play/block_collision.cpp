@@ -24,13 +24,10 @@ constexpr int8_t kKindNone = 0;
 constexpr int8_t kKindSolid = 1;
 constexpr int8_t kKindDeadly = 2;
 
-// The cell under a map dot. A point outside the map (a fast object beyond the
-// margin, or a position that has no integer) reads as an empty cell.
-cBlockCell* CellAt(int64_t x, int64_t y)
-{
-    if (x < 0 || y < 0 || x > INT32_MAX || y > INT32_MAX) return nullptr;
-    return BlockMap.At(static_cast<int32_t>(x >> 5), static_cast<int32_t>(y >> 5));
-}
+// A map dot's column or row. A dot outside the map (a fast object beyond the
+// margin, or a position that has no integer) gives -1, which reads as an
+// empty cell; an edge tests its fixed axis once for all its samples.
+int32_t CellIndexOf(int64_t v) { return v < 0 || v > INT32_MAX ? -1 : static_cast<int32_t>(v >> 5); }
 
 // Compared as a signed byte: a stored 200 is weaker than an empty cell.
 int8_t KindOf(cBlockCell* cell, int32_t group)
@@ -55,12 +52,15 @@ int32_t Bottom(const cObj& o) { return TruncToInt32(o.m_rcPos.bottom); }
 cBlockCell* StrongestAlongRow(const cObj& obj, int64_t y, int64_t x0, int64_t step, int32_t n, int64_t lastX,
                               int64_t m)
 {
+    const int32_t row = CellIndexOf(y);
+    // Every sample reads as empty: the first one wins, and it is no cell.
+    if (row < 0) return nullptr;
     int8_t best = -1;
     cBlockCell* result = nullptr;
     int64_t bestDist = 0;
     for (int32_t i = 0; i < n; ++i) {
         const int64_t x = i == n - 1 && lastX >= 0 ? lastX : x0 + i * step;
-        cBlockCell* cell = CellAt(x, y);
+        cBlockCell* cell = BlockMap.At(CellIndexOf(x), row);
         const int8_t kind = KindOf(cell, obj.m_nGroup);
         const int64_t dist = std::llabs(x - m);
         if (kind > best || (kind == best && dist < bestDist)) {
@@ -80,10 +80,12 @@ cBlockCell* cSceneGame::BlockAtEdge(const cObj& obj, int32_t x1, int32_t y1, int
     if (k < 0) return nullptr;
     const int32_t n = k + 1;
     if (x1 == x2) {
+        const int32_t col = CellIndexOf(x1);
+        if (col < 0) return nullptr;
         int8_t best = -1;
         cBlockCell* result = nullptr;
         for (int32_t i = 0; i < n; ++i) {
-            cBlockCell* cell = CellAt(x1, int64_t{y1} + int64_t{i} * (obj.m_nBaseH - 1));
+            cBlockCell* cell = BlockMap.At(col, CellIndexOf(int64_t{y1} + int64_t{i} * (obj.m_nBaseH - 1)));
             const int8_t kind = KindOf(cell, obj.m_nGroup);
             if (kind > best) best = kind, result = cell;
         }

@@ -94,6 +94,17 @@ bool SolidTakesPart(const cChara& c, int32_t selfId)
     return c.m_Def.m_bBlockChara && !c.m_bDying && c.m_bActive && c.m_nId != selfId;
 }
 
+// The first solid from i on whose rectangle meets r, else the count. For the
+// many solids far away this loop is all the work: r is a copy, so it stays in
+// registers, and nothing else of them is read.
+size_t NextOverlap(const std::vector<cChara*>& solids, size_t i, const cRectD r)
+{
+    const size_t n = solids.size();
+    for (; i < n; ++i)
+        if (Overlap(r, solids[i]->m_rcPos)) return i;
+    return n;
+}
+
 }  // namespace
 
 void cSceneGame::KeepSolids(bool on)
@@ -118,9 +129,9 @@ int32_t cSceneGame::OverlapsSolidCharaExcept(const cRectD& rc, int32_t selfId, s
                                              int32_t exceptId)
 {
     const std::vector<cChara*>& solids = SolidCharas(list);
-    for (size_t i = 0; i < solids.size(); ++i) {
-        cChara& c = *solids[i];
-        if (Overlap(rc, c.m_rcPos) && SolidTakesPart(c, selfId) && c.m_nId != exceptId) return 1;
+    for (size_t i = NextOverlap(solids, 0, rc); i < solids.size(); i = NextOverlap(solids, i + 1, rc)) {
+        const cChara& c = *solids[i];
+        if (SolidTakesPart(c, selfId) && c.m_nId != exceptId) return 1;
     }
     return 0;
 }
@@ -177,9 +188,9 @@ void cSceneGame::ReResolveAxis(cCharaBase& obj, std::list<cChara>& list, bool ve
     const std::vector<cChara*>& solids = SolidCharas(list);
     const cRectD o = obj.m_rcPos;
     cBest first, second;
-    for (size_t i = 0; i < solids.size(); ++i) {
+    for (size_t i = NextOverlap(solids, 0, o); i < solids.size(); i = NextOverlap(solids, i + 1, o)) {
         cChara& c = *solids[i];
-        if (!Overlap(o, c.m_rcPos) || !SolidTakesPart(c, obj.m_nId)) continue;
+        if (!SolidTakesPart(c, obj.m_nId)) continue;
         if (!vertical) {
             if (Touches(c, o.left, o.top + 1, o.left, o.bottom - 1)) {
                 obj.m_bContactL = 1;
@@ -220,10 +231,12 @@ int32_t cSceneGame::CharaSolidHit(cCharaBase& obj, std::list<cChara>& list)
 
     if (obj.m_bFlying) {
         if (obj.m_cBlockMode == kBlockNone) return 0;
-        for (size_t i = 0; i < solids.size(); ++i) {
+        // Apart rectangles are the ones of no penetration: an overlap reaches
+        // in by a dot at least.
+        for (size_t i = NextOverlap(solids, 0, s); i < solids.size(); i = NextOverlap(solids, i + 1, s)) {
             cChara& c = *solids[i];
+            if (!SolidTakesPart(c, obj.m_nId)) continue;
             const cPen p = Penetration(s, c.m_rcPos);
-            if (p.dx == 0 || !SolidTakesPart(c, obj.m_nId)) continue;
             touched = true;
             if (p.dx <= p.dy) {
                 if (Touches(c, s.left, s.top + 1, s.left, s.bottom - 1)) {
@@ -314,9 +327,10 @@ int32_t cSceneGame::CharaSolidHit(cCharaBase& obj, std::list<cChara>& list)
         obj.m_bContactR = 1;
         bestR.Offer(c.m_rcPos.left - obj.m_nW - 0.5, c, c.m_dSpeedX, false);
     };
-    for (size_t i = 0; i < solids.size(); ++i) {
+    // obj.m_rcPos stays s through the loop: only the bests and the ride change.
+    for (size_t i = NextOverlap(solids, 0, s); i < solids.size(); i = NextOverlap(solids, i + 1, s)) {
         cChara& c = *solids[i];
-        if (!Overlap(obj.m_rcPos, c.m_rcPos) || !SolidTakesPart(c, obj.m_nId)) continue;
+        if (!SolidTakesPart(c, obj.m_nId)) continue;
         touched = true;
         const cPen p1 = Penetration(ru, c.m_rcPos);
         const cPen p2 = Penetration(obj.m_rcPrev, c.m_rcPos);
@@ -420,13 +434,21 @@ int32_t cSceneGame::CharaSolidHit(cCharaBase& obj, std::list<cChara>& list)
     }
 
     // 6. Triggers.
-    if (touched || obj.m_bRiding) {
+    const bool triggered = touched || obj.m_bRiding;
+    if (triggered) {
         obj.TriggerFlowsByKey(kTrigTouchedSolid);
         if (obj.m_bRiding) obj.TriggerFlowsByKey(kTrigOnSolid);
     }
 
-    // 7. Crushes.
-    if ((obj.m_bContactL && obj.m_bContactR) || (obj.m_bContactU && obj.m_bContactD) || IsCrushed(obj, s)) return 2;
+    // 7. Crushes. Most walkers touch no solid: then nothing has moved since
+    // the loop (no push, no trigger), and a solid holding the top-left corner
+    // would have overlapped the rectangle, so the corner test cannot hold.
+    // A rectangle with no extent keeps its corners outside itself: tested.
+    const bool cornerInside = s.left <= s.right && s.top <= s.bottom;
+    const bool mayBeCrushed = triggered || !cornerInside || &list != &CharaList;
+    if ((obj.m_bContactL && obj.m_bContactR) || (obj.m_bContactU && obj.m_bContactD) ||
+        (mayBeCrushed && IsCrushed(obj, s)))
+        return 2;
 
     // 8. Out of the blocks a push may have put it in.
     const auto unstick = [&](int32_t contact, double step, bool vertical) {

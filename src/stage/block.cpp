@@ -127,20 +127,12 @@ void cBlock::Draw(DDSURFACEDATA* surface, int x, int y) const
 void SetBlockCondTest(BlockCondTest test) { pfnCondTest = test; }
 void SetBlockDrawer(BlockDrawer drawer) { pfnDrawer = drawer; }
 
-bool cBlockCell::IsPresent()
+bool cBlockCell::TestConds()
 {
-    if (m_vecCond.empty()) return true;
     if (m_bCondOnce && m_bCondMet) return true;
     if (!pfnCondTest || !pfnCondTest(*this)) return false;
     m_bCondMet = 1;
     return true;
-}
-
-uint8_t cBlockCell::GetHitKind(int group)
-{
-    if (!IsPresent()) return kHitPass;
-    if (m_nPassGroup == group) return kHitPass;
-    return m_nHitKind;
 }
 
 bool ReadBlockVector(std::vector<cBlock>& list, cRecordFile& f, const cDefContext& ctx, uint32_t* pDeclared)

@@ -83,10 +83,20 @@ public:
     explicit cBlockCell(const cBlock& b) : cBlock(b) {}
 
     // Whether the cell is there now: no conditions, a latch that holds, or the
-    // conditions holding (which sets the latch).
-    bool IsPresent();
+    // conditions holding (which sets the latch). Most cells have no
+    // conditions: that test stays inline.
+    bool IsPresent() { return m_vecCond.empty() || TestConds(); }
     // 0 when the cell is absent or passes the object group, else its hit kind.
-    uint8_t GetHitKind(int group);
+    uint8_t GetHitKind(int group)
+    {
+        if (!IsPresent()) return kHitPass;
+        if (m_nPassGroup == group) return kHitPass;
+        return m_nHitKind;
+    }
+
+private:
+    // The latch, else the conditions through the stage's evaluator.
+    bool TestConds();
 };
 
 // Stage play evaluates a cell's conditions (with its mode, for the first hero).

@@ -80,19 +80,6 @@ bool cBlockMap::BuildStage(int32_t width, int32_t height, const std::vector<cBlo
     return true;
 }
 
-int64_t cBlockMap::IndexOf(int32_t col, int32_t row) const
-{
-    if (col < 0 || row < 0 || col >= m_nWidth || row >= m_nHeight) return -1;
-    return int64_t{row} * m_nWidth + col;
-}
-
-cBlockCell* cBlockMap::AtIndex(int64_t index)
-{
-    if (index < 0 || index >= SlotCount()) return nullptr;
-    const int32_t slot = m_vecIndex[static_cast<size_t>(index)];
-    return slot < 0 ? nullptr : &m_vecCell[static_cast<size_t>(slot)];
-}
-
 cBlockCell* cBlockMap::WriteAt(int64_t index)
 {
     if (index < 0 || index >= SlotCount()) return nullptr;
@@ -111,8 +98,6 @@ bool cBlockMap::Set(int32_t col, int32_t row, const cBlock& block)
     *cell = cBlockCell(block);
     return true;
 }
-
-cBlockCell* cBlockMap::At(int32_t col, int32_t row) { return AtIndex(IndexOf(col, row)); }
 
 size_t cBlockMap::StorageBytes() const
 {

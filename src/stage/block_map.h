@@ -22,14 +22,30 @@ public:
     bool BuildStage(int32_t width, int32_t height, const std::vector<cBlock>& placements);
 
     // The cell at a map column and row; null outside the map and for an empty
-    // cell, which reads as Empty().
-    cBlockCell* At(int32_t col, int32_t row);
+    // cell, which reads as Empty(). Inline with IndexOf and AtIndex: the block
+    // tests of every object call them millions of times a second.
+    cBlockCell* At(int32_t col, int32_t row)
+    {
+        // The sides are never negative: one unsigned compare tests both ends.
+        if (static_cast<uint32_t>(col) >= static_cast<uint32_t>(m_nWidth) ||
+            static_cast<uint32_t>(row) >= static_cast<uint32_t>(m_nHeight))
+            return nullptr;
+        return Slot(static_cast<size_t>(int64_t{row} * m_nWidth + col));
+    }
     // Puts a block on a cell (a copy, latch cleared); false outside the map.
     bool Set(int32_t col, int32_t row, const cBlock& block);
 
     // The same by cell index (col + row x stride); -1 outside the map.
-    int64_t IndexOf(int32_t col, int32_t row) const;
-    cBlockCell* AtIndex(int64_t index);
+    int64_t IndexOf(int32_t col, int32_t row) const
+    {
+        if (col < 0 || row < 0 || col >= m_nWidth || row >= m_nHeight) return -1;
+        return int64_t{row} * m_nWidth + col;
+    }
+    cBlockCell* AtIndex(int64_t index)
+    {
+        if (index < 0 || index >= SlotCount()) return nullptr;
+        return Slot(static_cast<size_t>(index));
+    }
     // The cell to write, made from the empty cell when there was none; null
     // outside the map.
     cBlockCell* WriteAt(int64_t index);
@@ -47,6 +63,12 @@ public:
 
 private:
     bool Layout(int32_t cols, int32_t rows, int32_t bits);
+    // The cell of a slot inside the map, null for an empty one.
+    cBlockCell* Slot(size_t index)
+    {
+        const int32_t slot = m_vecIndex[index];
+        return slot < 0 ? nullptr : &m_vecCell[static_cast<size_t>(slot)];
+    }
 
     int32_t m_nWidth = 0;
     int32_t m_nHeight = 0;

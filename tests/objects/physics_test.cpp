@@ -439,6 +439,36 @@ TEST_F(Physics, StepCodesAtTheEdges)
     EXPECT_EQ(flyer.m_rcPos.top, ay.m_nCamLower);
 }
 
+// The step's clamp and the move's own clamp of a character: a character larger
+// than the map is held at its far end, then at its near end, every step.
+TEST_F(Physics, ACharacterLargerThanTheMapEndsEveryStepAtItsNearEnd)
+{
+    const cScrollAxis& ax = m_scene.X();
+    const cScrollAxis& ay = m_scene.Y();
+    cChara c;
+    Place(c, 100, 100, 1, kMoveFlyThrough);
+    c.m_nW = ax.m_nCamReach + 64;
+    c.m_nH = ay.m_nCamReach + 64;
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        c.m_dSpeedX = c.m_dSpeedY = 3;
+        c.StepSpeedX();
+        c.StepSpeedY();
+        EXPECT_EQ(c.m_rcPos.left, 0);
+        EXPECT_EQ(c.m_rcPos.right, c.m_nW - 1);
+        EXPECT_EQ(c.m_nCellR, (c.m_nW - 1) >> 5);
+        EXPECT_EQ(c.m_rcPos.top, 0);
+        EXPECT_EQ(c.m_rcPos.bottom, c.m_nH - 1);
+        EXPECT_EQ(c.m_nCellB, (c.m_nH - 1) >> 5);
+    }
+    // One the map's size fits: held at the far end.
+    c.m_nW = ax.m_nCamReach;
+    c.m_dSpeedX = 3;
+    c.StepSpeedX();
+    EXPECT_EQ(c.m_rcPos.left, 0);
+    EXPECT_EQ(c.m_rcPos.right, ax.m_nCamReach - 1);
+}
+
 TEST_F(Physics, StepsTakeImpactsAndAccelerations)
 {
     SetPhysics(2);

@@ -134,6 +134,35 @@ TEST_F(SolidCharas, Crushes)
     }
 }
 
+// A walker that touches no solid character skips the corner test; these are
+// the two ways its corners can still be held without a touch.
+TEST_F(SolidCharas, CrushesWithoutATouch)
+{
+    {
+        SCOPED_TRACE("a walker of no height: its corners lie outside itself");
+        AddSolid(5, 390, 300, 52, 41);  // holds the top corners, from the walker's bottom down
+        AddSolid(6, 390, 270, 52, 30);  // holds the corners one dot above, ends above the walker
+        cChara& walker = AddChara(1, 1, 1, 400, 300, 10, 32, 0);
+        EXPECT_EQ(Game().CharaSolidHit(walker, CharaList), 2);
+        EXPECT_TRUE(Trigs(5).empty());
+        TearDown();
+        SetUp();
+    }
+    {
+        SCOPED_TRACE("a rider's trigger brings a solid character over it");
+        AddSolid(5, 1000, 100, 52, 80);
+        cChara& walker = AddChara(1, 1, 1, 400, 300);
+        walker.m_bRiding = 1;
+        walker.m_nRideId = 99;
+        lpTriggerTrace = [](const cCharaBase& c, int32_t kind, const cCharaBase*, int32_t) {
+            if (c.m_nId != 1 || kind != 5) return;
+            for (cChara& s : CharaList)
+                if (s.m_nId == 5) Place(s, 390, 290);
+        };
+        EXPECT_EQ(Game().CharaSolidHit(walker, CharaList), 2);
+    }
+}
+
 TEST_F(SolidCharas, CornersInsideSolidCharacters)
 {
     cChara& walker = AddChara(1, 1, 1, 400, 300);
