@@ -395,8 +395,8 @@ TEST_P(StageDrawPictures, SightMaskWindows)
         EXPECT_EQ(mask->nHeight, c.h);
         const uint32_t cover = Pixel(mask, 0, 0);
         // Late or not, the cover is the same colour.
-        if (&c != cases) EXPECT_EQ(cover, firstCover);
-        else firstCover = cover;
+        if (&c == cases) firstCover = cover;
+        EXPECT_EQ(cover, firstCover);
         for (auto [dx, dy, through] : c.points)
             EXPECT_EQ(Pixel(mask, c.w / 2 + dx, c.h / 2 + dy) != cover, through) << dx << ", " << dy;
     }
