@@ -120,11 +120,7 @@ void cObj::UpdateScreenRect()
 
 bool cObj::InViewArea(int32_t freeX, int32_t freeY) const
 {
-    const double camX = CameraX().m_dCamPos;
-    const double camY = CameraY().m_dCamPos;
-    if (!freeX && !(m_rcPos.right >= camX && camX + kViewW > m_rcPos.left)) return false;
-    if (!freeY && !(m_rcPos.bottom >= camY && camY + kViewH > m_rcPos.top)) return false;
-    return true;
+    return InViewAreaAt(freeX, freeY, CameraX().m_dCamPos, CameraY().m_dCamPos);
 }
 
 bool cObj::IsOnScreen() const { return InViewArea(0, 0); }
