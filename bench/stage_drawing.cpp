@@ -188,8 +188,10 @@ const char* Personality(gfxtest::Mode mode)
 
 constexpr const char* kHeavyStage = "data\\stg4\\heavy.stg4";
 
-// One frame of the heavy stage after two seconds of play: its logic (range 1
-// is 0) or its drawing (1).
+// One frame of the heavy stage after two seconds of play: its logic alone
+// (range 1 is 0; the play frame without its Draw) or its drawing (1). The
+// database tables and the scene's pictures are set up as a game start does,
+// so the screen effect runs and the characters have their images.
 void BM_HeavyStageFrame(benchmark::State& state)
 {
     const auto mode = static_cast<gfxtest::Mode>(state.range(0));
@@ -202,21 +204,22 @@ void BM_HeavyStageFrame(benchmark::State& state)
     nCurVersion = 786;
     {
         demotest::DemoGraphics gfx(mode);
-        if (!gfx.m_bOk || !gfx.LoadFilePictures() || !gfx.CreateRuntimeFonts() || Database.Load() != 1 ||
-            !LoadCommonPalette("data\\CommonPalette.cplt4") || LoadStageFile(kHeavyStage, 1, &StageLoaded) != 1) {
+        const bool loaded = gfx.m_bOk && gfx.LoadFilePictures() && gfx.CreateRuntimeFonts() && Database.Load() == 1 &&
+                            LoadCommonPalette("data\\CommonPalette.cplt4") &&
+                            LoadStageFile(kHeavyStage, 1, &StageLoaded) == 1;
+        if (loaded) BuildDatabaseTables();
+        objtest::cTestScene scene(Stage.m_nSpeedLevel);
+        cSceneGame& game = scene.m_scene;
+        // The pictures as the scene's entry loads them: the stage's
+        // backgrounds, the shot sheets and the character, sword and effect
+        // images.
+        if (!loaded || !game.LoadScenePictures()) {
             state.SkipWithError("the heavy stage did not start");
             nCurVersion = 0;
             return;
         }
-        SelectChipSheets();
-        objtest::cTestScene scene(Stage.m_nSpeedLevel);
-        cSceneGame& game = scene.m_scene;
-        game.BuildShotSheets();
         game.SetStage(0, 0);
-        for (int32_t i = 0; i < 120; ++i) {
-            game.StatePlay();
-            game.Draw(1, 0, 1, 1);
-        }
+        for (int32_t i = 0; i < 120; ++i) game.StatePlay();
         const double charas = static_cast<double>(CharaList.size());
         const double shots = static_cast<double>(game.m_lstShot.size());
         const std::string name = std::string("heavy stage ") + (bDraw ? "drawing, " : "logic, ") + Personality(mode);
@@ -237,7 +240,7 @@ void BM_HeavyStageFrame(benchmark::State& state)
                 },
                 name);
         else
-            budget::Measure(state, [&] { game.StatePlay(); }, name);
+            budget::Measure(state, [&] { benchmark::DoNotOptimize(game.PlayFrame()); }, name);
         state.counters["characters"] = charas;
         state.counters["shots"] = shots;
         state.counters["items"] = static_cast<double>(ItemList.size());

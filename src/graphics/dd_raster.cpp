@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -50,7 +51,7 @@ Pixels4 Load4(const uint32_t* p)
 uint32_t AndAll(const uint32_t* t, int32_t n)
 {
     Pixels4 a = ~Pixels4{}, b = ~Pixels4{};
-    int32_t i = 0;
+    ptrdiff_t i = 0;
     for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
         a &= Load4(t + i);
         b &= Load4(t + i + kLanes);
@@ -65,15 +66,64 @@ uint32_t AndAll(const uint32_t* t, int32_t n)
 // clear exactly when every alpha is 0 or 255.
 uint32_t AlphaMixed(const uint32_t* t, int32_t n)
 {
-    Pixels4 m = Pixels4{};
-    int32_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        Pixels4 v = Load4(t + i);
-        m |= v ^ (v << 1);
+    Pixels4 a = Pixels4{}, b = Pixels4{};
+    ptrdiff_t i = 0;
+    for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
+        const Pixels4 v = Load4(t + i), w = Load4(t + i + kLanes);
+        a |= v ^ (v << 1);
+        b |= w ^ (w << 1);
     }
-    uint32_t mixed = m[0] | m[1] | m[2] | m[3];
+    a |= b;
+    uint32_t mixed = a[0] | a[1] | a[2] | a[3];
     for (; i < n; ++i) mixed |= t[i] ^ (t[i] << 1);
     return mixed;
+}
+
+void Store4(uint32_t* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
+
+Pixels4 Splat4(uint32_t v) { return Pixels4{} + v; }
+
+// Where mask lanes are all ones a, elsewhere b.
+Pixels4 Select4(Pixels4 mask, Pixels4 a, Pixels4 b) { return (a & mask) | (b & ~mask); }
+
+// d = t with alpha 255; d may be t.
+void SetAlphaRow(uint32_t* d, const uint32_t* t, int32_t n)
+{
+    ptrdiff_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) Store4(d + i, Load4(t + i) | 0xFF000000u);
+    for (; i < n; ++i) d[i] = t[i] | 0xFF000000u;
+}
+
+void FillRow(uint32_t* d, int32_t n, uint32_t colour)
+{
+    const Pixels4 v = Splat4(colour);
+    ptrdiff_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) Store4(d + i, v);
+    for (; i < n; ++i) d[i] = colour;
+}
+
+// The same 16 bytes as signed lanes, whose right shift spreads the top bit.
+using Signed4 = int32_t __attribute__((vector_size(16)));
+// The same 16 bytes as eight 16-bit lanes: two of them per pixel.
+using Halves8 = uint16_t __attribute__((vector_size(16)));
+
+// Blend on four pixels at once, one channel in each 16-bit lane (the blue
+// and red bytes of a pixel, then its green and alpha bytes): s * a + d *
+// (255 - a) + 127 stays below 65536, and over that range (x + 1 + (x >> 8))
+// >> 8 is x / 255, so every byte is Blend's (whose alpha 0 and 255 cases the
+// sum gives as well). 16-bit lanes multiply in one instruction where 32-bit
+// ones do not.
+[[gnu::always_inline]] inline Pixels4 Blend4(Pixels4 s, Pixels4 d)
+{
+    const Pixels4 alpha = s >> 24;
+    const auto a = reinterpret_cast<Halves8>(alpha | (alpha << 16));
+    const Halves8 ia = 255 - a;
+    const auto s16 = reinterpret_cast<Halves8>(s), d16 = reinterpret_cast<Halves8>(d);
+    Halves8 lo = (s16 & 0xFF) * a + (d16 & 0xFF) * ia + 127;
+    Halves8 hi = (s16 >> 8) * a + (d16 >> 8) * ia + 127;
+    lo = (lo + 1 + (lo >> 8)) >> 8;
+    hi = (hi + 1 + (hi >> 8)) >> 8;
+    return reinterpret_cast<Pixels4>(lo | (hi << 8));
 }
 
 // Lays a row of texels that need no stage operation over dst with the device's
@@ -83,23 +133,23 @@ uint32_t AlphaMixed(const uint32_t* t, int32_t n)
 // Blend on every pixel, without its cost where it changes nothing.
 void BlendRow(uint32_t* d, const uint32_t* t, int32_t n)
 {
-    int32_t i = 0;
+    ptrdiff_t i = 0;
     if ((AndAll(t, n) >> 24) == 255) {
         std::memcpy(d, t, static_cast<size_t>(n) * sizeof *d);
     } else if ((AlphaMixed(t, n) & 0xFE000000u) == 0) {
-        // Opaque texels replace the pixel, transparent ones keep it.
+        // Opaque texels replace the pixel, transparent ones keep it: the
+        // top alpha bit, spread over the lane, selects.
         for (i = 0; i + kLanes <= n; i += kLanes) {
-            Pixels4 v = Load4(t + i), old = Load4(d + i);
-            Pixels4 keep = (v >> 31) - 1;
-            Pixels4 out = (v & ~keep) | (old & keep);
-            std::memcpy(d + i, &out, sizeof out);
+            const Pixels4 v = Load4(t + i);
+            Store4(d + i, Select4(reinterpret_cast<Pixels4>(reinterpret_cast<Signed4>(v) >> 31), v, Load4(d + i)));
         }
         for (; i < n; ++i) {
             uint32_t keep = (t[i] >> 31) - 1;
             d[i] = (t[i] & ~keep) | (d[i] & keep);
         }
     } else {
-        for (i = 0; i < n; ++i) d[i] = Blend(t[i], d[i]);
+        for (i = 0; i + kLanes <= n; i += kLanes) Store4(d + i, Blend4(Load4(t + i), Load4(d + i)));
+        for (; i < n; ++i) d[i] = Blend(t[i], d[i]);
     }
 }
 
@@ -207,15 +257,34 @@ void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
             }
             continue;
         }
+        if (opaque && !tex16 && !dst16) {
+            // Opaque texels replace the pixels: no blend to decide. In place
+            // each pixel reads itself first.
+            uint32_t* d = dst.Row(py) + x0;
+            if (straight) SetAlphaRow(d, t, n);
+            else
+                for (int32_t k = 0; k < n; ++k) d[k] = srow[cols[static_cast<size_t>(k)]] | 0xFF000000u;
+            continue;
+        }
         if (!straight || !plain || inPlace || tex16) {
             uint32_t* out = texels.data();
-            for (int32_t k = 0; k < n; ++k) out[k] = straight ? t[k] : srow[cols[static_cast<size_t>(k)]];
+            if (straight) std::memcpy(out, t, static_cast<size_t>(n) * sizeof *out);
+            else
+                for (int32_t k = 0; k < n; ++k) out[k] = srow[cols[static_cast<size_t>(k)]];
             if (tex16)
                 for (int32_t k = 0; k < n; ++k) out[k] = DeviceRead(tex.nFormat, out[k]);
             if (opaque) {
-                for (int32_t k = 0; k < n; ++k) out[k] |= 0xFF000000u;
+                SetAlphaRow(out, out, n);
             } else if (!plain && stages) {
-                for (int32_t k = 0; k < n; ++k) out[k] = (*stages)(out[k]);
+                // Neighbouring texels are often equal (fills, flat areas).
+                uint32_t last = ~out[0], result = 0;
+                for (int32_t k = 0; k < n; ++k) {
+                    if (out[k] != last) {
+                        last = out[k];
+                        result = (*stages)(last);
+                    }
+                    out[k] = result;
+                }
             } else if (!plain) {
                 for (int32_t k = 0; k < n; ++k) out[k] = StageTexel(out[k], diffuse, colorOp, alphaOp, factor);
             }
@@ -241,9 +310,14 @@ void RasterFill(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, D
         if (dst.Is16()) {
             for (int32_t px = x0; px < x1; ++px)
                 row[px] = DeviceWrite(dst.nFormat, Blend(colour, DeviceRead(dst.nFormat, row[px])));
-        } else if ((colour >> 24) == 255) std::fill(row + x0, row + x1, colour);
-        else
-            for (int32_t px = x0; px < x1; ++px) row[px] = Blend(colour, row[px]);
+        } else if ((colour >> 24) == 255) {
+            FillRow(row + x0, x1 - x0, colour);
+        } else {
+            ptrdiff_t px = x0;
+            const Pixels4 c = Splat4(colour);
+            for (; px + kLanes <= x1; px += kLanes) Store4(row + px, Blend4(c, Load4(row + px)));
+            for (; px < x1; ++px) row[px] = Blend(colour, row[px]);
+        }
     }
 }
 
@@ -251,7 +325,7 @@ void RasterClear(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, 
 {
     int32_t x0, x1, y0, y1;
     if (!DDCoverSpan(x, w, dst.nWidth, x0, x1) || !DDCoverSpan(y, h, dst.nHeight, y0, y1)) return;
-    for (int32_t py = y0; py < y1; ++py) std::fill(dst.Row(py) + x0, dst.Row(py) + x1, colour);
+    for (int32_t py = y0; py < y1; ++py) FillRow(dst.Row(py) + x0, x1 - x0, colour);
 }
 
 void SoftCopy32(cPixelBuffer& dst, int32_t dstW, int32_t dstH, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -327,7 +401,15 @@ void BltRect(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, cons
             if (!keyed) {
                 std::copy(s, s + w, d);
             } else {
-                for (int32_t i = 0; i < w; ++i)
+                ptrdiff_t i = 0;
+                // Four at a time only between different surfaces: within one
+                // the rows may overlap, and each pixel must read as it was.
+                if (&dst != &src)
+                    for (const Pixels4 k = Splat4(key); i + kLanes <= w; i += kLanes) {
+                        const Pixels4 v = Load4(s + i);
+                        Store4(d + i, Select4(reinterpret_cast<Pixels4>(v == k), Load4(d + i), v));
+                    }
+                for (; i < w; ++i)
                     if (s[i] != key) d[i] = s[i];
             }
         }

@@ -131,23 +131,29 @@ void cSceneGame::KillHero()
 
 int32_t cSceneGame::StatePlay()
 {
+    if (PlayFrame()) Draw(1, 0, 1, 1);
+    return 0;
+}
+
+bool cSceneGame::PlayFrame()
+{
     if (m_bQuit || m_bSetUpFailed) {
         PostMessageA(hWndMain, WM_CLOSE, 0, 0);
-        return 0;
+        return false;
     }
     if (CheckPauseKey()) {
         m_nSubState = 0;
         m_nState = kGamePause;
-        return 0;
+        return false;
     }
-    if (ReplayHotkeys()) return 0;
+    if (ReplayHotkeys()) return false;
     ++m_nFrameCt;
-    if (!TakeHeroWords()) return 0;
+    if (!TakeHeroWords()) return false;
     CountPlayTime();
     cPlayer* hero = Heroes.empty() ? nullptr : &Heroes.front();
     if (CountDownTime(-1) && hero && !hero->m_bDying) {
         KillHero();
-        return 0;
+        return false;
     }
     if (hero) hero->ClearFlowMarks();
     for (cChara& c : CharaList)
@@ -155,9 +161,8 @@ int32_t cSceneGame::StatePlay()
     for (cChara& c : CharaList) c.m_bPinX = c.m_bPinY = 0;
     if (hero) hero->m_bPinX = hero->m_bPinY = 0;
     for (int32_t b = 1; b <= Stage.m_nSubSteps; ++b)
-        if (!RunSubStep(b)) return 0;
-    Draw(1, 0, 1, 1);
-    return 0;
+        if (!RunSubStep(b)) return false;
+    return true;
 }
 
 bool cSceneGame::RunSubStep(int32_t b)

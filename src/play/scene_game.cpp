@@ -103,21 +103,27 @@ void cSceneGame::SetBackgroundFiles()
     }
 }
 
+bool cSceneGame::LoadScenePictures()
+{
+    SetBackgroundFiles();
+    if (!DDLoadPictures(SysBitmapSDs, m_vPictures.data(), static_cast<int32_t>(m_vPictures.size()))) return false;
+    SelectChipSheets();
+    BuildShotSheets();
+    LoadCharaBitmaps();
+    LoadSwordImages();
+    LoadEffectImages();
+    return true;
+}
+
 void cSceneGame::Enter()
 {
     m_vRankPos.resize(kRankKinds, 0);
     m_vResult.resize(kRankKinds, 0);
-    SetBackgroundFiles();
     if (SceneManager.m_nScenePrev != kSceneGame) {
-        if (!DDLoadPictures(SysBitmapSDs, m_vPictures.data(), static_cast<int32_t>(m_vPictures.size()))) {
+        if (!LoadScenePictures()) {
             PostMessageA(hWndMain, WM_CLOSE, 0, 0);
             return;
         }
-        SelectChipSheets();
-        BuildShotSheets();
-        LoadCharaBitmaps();
-        LoadSwordImages();
-        LoadEffectImages();
         ResetPlayTotals();
         LoseLife(SaveData);  // entering takes a life
         // A playback starts as every later playback start does, from the
@@ -125,6 +131,7 @@ void cSceneGame::Enter()
         SetStage(SceneManager.m_nTitleItem == kTitleItemReplay ? 1 : 0, 1);
     } else {
         // A further part of the stage: the same scene with the new stage's backgrounds.
+        SetBackgroundFiles();
         if (!DDLoadPictures(SysBitmapSDs, kBackgroundPictures, kBackgrounds)) {
             PostMessageA(hWndMain, WM_CLOSE, 0, 0);
             return;

@@ -74,6 +74,8 @@ public:
 
     int32_t StateIntro();
     int32_t StatePlay();
+    // The logic of a play frame; false when the frame left early and is not drawn.
+    bool PlayFrame();
     int32_t StatePause();
     int32_t StateClear();
     int32_t StateContinue();
@@ -108,6 +110,9 @@ public:
     void DrawScreenColor(int32_t frozen);
     // No effect running (stage set-up).
     void ResetScreenEffect();
+    // Every picture a first entry into the scene loads, the loaded stage's
+    // backgrounds among them; false when one of the fixed pictures failed.
+    bool LoadScenePictures();
     // The per-stage surfaces (stage_images.cpp); callable on their own, so a
     // restore after a device loss can draw the shot sheets again.
     void BuildShotSheets();

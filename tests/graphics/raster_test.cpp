@@ -120,4 +120,75 @@ TEST(RasterQuad, CornerQuadOnPixelCornersIsTheAxisAlignedQuad)
     }
 }
 
+// The blend taken four pixels at a time is the device's blend for every
+// alpha, texel channel and pixel channel; the channels of a pixel do not
+// carry into one another.
+TEST(RasterQuad, EveryAlphaAndChannelBlendsAsThePixelBlend)
+{
+    // Row a, column c: alpha a over channels c, 255 - c and c ^ 0x5A.
+    cPixelBuffer tex(256, 256);
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t c = 0; c < 256; ++c) tex.Row(static_cast<int32_t>(a))[c] = ARGB(a, c, 255 - c, c ^ 0x5A);
+    for (uint32_t d = 0; d < 256; ++d) {
+        const uint32_t under = ARGB(255 - d, d, d ^ 0xA5, (d * 3) & 0xFF);
+        cPixelBuffer dst(256, 256, under);
+        dd::RasterQuad(dst, 0, 0, 256, 256, tex, 0, 0, 256, 256, 0xFFFFFFFF, 4, 4);
+        for (size_t i = 0; i < dst.vPixels.size(); ++i)
+            ASSERT_EQ(dst.vPixels[i], dd::Blend(tex.vPixels[i], under)) << "pixel " << d << " texel " << std::hex << tex.vPixels[i];
+    }
+}
+
+// A fill of partial alpha blends each pixel as the pixel blend does, rows of
+// any length and start.
+TEST(RasterFill, PartialAlphaBlendsEveryPixel)
+{
+    std::mt19937 rng(11);
+    for (int32_t n = 0; n < 300; ++n) {
+        cPixelBuffer dst(1 + static_cast<int32_t>(rng() % 23), 1 + static_cast<int32_t>(rng() % 9));
+        for (uint32_t& p : dst.vPixels) p = rng();
+        const cPixelBuffer before = dst;
+        const DWORD colour = rng();
+        const int32_t x = static_cast<int32_t>(rng() % 9) - 4, y = static_cast<int32_t>(rng() % 5) - 2;
+        const int32_t w = static_cast<int32_t>(rng() % 30), h = static_cast<int32_t>(rng() % 12);
+        dd::RasterFill(dst, x, y, w, h, colour);
+        for (int32_t py = 0; py < dst.nHeight; ++py)
+            for (int32_t px = 0; px < dst.nWidth; ++px) {
+                const bool in = px >= x && px < x + w && py >= y && py < y + h;
+                const uint32_t was = before.Row(py)[px];
+                ASSERT_EQ(dst.Row(py)[px], in ? dd::Blend(colour, was) : was) << "case " << n << " at " << px << "," << py;
+            }
+    }
+}
+
+// A keyed blit leaves the pixels under key texels, between two surfaces and
+// within one whose rows overlap (each pixel read as it was before).
+TEST(BltRect, KeyedCopyLeavesTheKeyOut)
+{
+    std::mt19937 rng(12);
+    const DWORD key = 0x00FF00FF;
+    for (int32_t n = 0; n < 300; ++n) {
+        cPixelBuffer src(24, 8);
+        for (uint32_t& p : src.vPixels) p = rng() % 3 == 0 ? key : rng();
+        const bool self = n % 3 == 0;
+        cPixelBuffer dst = self ? src : cPixelBuffer(24, 8);
+        if (!self)
+            for (uint32_t& p : dst.vPixels) p = rng();
+        const cPixelBuffer before = dst;
+        const cPixelBuffer& from = self ? dst : src;
+        const int32_t w = 1 + static_cast<int32_t>(rng() % 20), h = 1 + static_cast<int32_t>(rng() % 8);
+        const int32_t x = static_cast<int32_t>(rng() % static_cast<uint32_t>(25 - w)), y = static_cast<int32_t>(rng() % static_cast<uint32_t>(9 - h));
+        const int32_t sx = static_cast<int32_t>(rng() % static_cast<uint32_t>(25 - w)), sy = 0;
+        // Within one surface the copy runs row by row from the top, pixel by pixel from the left.
+        cPixelBuffer want = before;
+        const cPixelBuffer& read = self ? want : src;
+        for (int32_t j = 0; j < h; ++j)
+            for (int32_t i = 0; i < w; ++i) {
+                const uint32_t p = read.Row(sy + j)[sx + i];
+                if (p != key) want.Row(y + j)[x + i] = p;
+            }
+        dd::BltRect(dst, x, y, w, h, from, sx, sy, w, h, true, key);
+        ASSERT_TRUE(dst.vPixels == want.vPixels) << "case " << n << (self ? " (one surface)" : "");
+    }
+}
+
 }  // namespace
