@@ -100,8 +100,9 @@ int32_t cObj::MoveY(int32_t mode)
 
 void cObj::UpdateScreenRect()
 {
-    const cScrollAxis& ax = CameraX();
-    const cScrollAxis& ay = CameraY();
+    const cCameraAxes cam = CameraAxes();
+    const cScrollAxis& ax = *cam.pX;
+    const cScrollAxis& ay = *cam.pY;
     const double camX = ax.m_dCamPos;
     const double camY = ay.m_dCamPos;
     // A flying object rides an auto-scrolling camera: synced ones follow its
@@ -120,8 +121,9 @@ void cObj::UpdateScreenRect()
 
 bool cObj::InViewArea(int32_t freeX, int32_t freeY) const
 {
-    const double camX = CameraX().m_dCamPos;
-    const double camY = CameraY().m_dCamPos;
+    const cCameraAxes cam = CameraAxes();
+    const double camX = cam.pX->m_dCamPos;
+    const double camY = cam.pY->m_dCamPos;
     if (!freeX && !(m_rcPos.right >= camX && camX + kViewW > m_rcPos.left)) return false;
     if (!freeY && !(m_rcPos.bottom >= camY && camY + kViewH > m_rcPos.top)) return false;
     return true;
