@@ -49,7 +49,7 @@ int32_t Bottom(const cObj& o) { return TruncToInt32(o.m_rcPos.bottom); }
 
 // Strongest of the samples at x = x0 + i * step along row y, nearest the
 // middle m among equals (the leftmost on equal distance).
-cBlockCell* StrongestAlongRow(const cObj& obj, int64_t y, int64_t x0, int64_t step, int32_t n, int64_t lastX,
+[[gnu::always_inline]] inline cBlockCell* StrongestAlongRow(const cObj& obj, int64_t y, int64_t x0, int64_t step, int32_t n, int64_t lastX,
                               int64_t m)
 {
     const int32_t row = CellIndexOf(y);
@@ -72,9 +72,11 @@ cBlockCell* StrongestAlongRow(const cObj& obj, int64_t y, int64_t x0, int64_t st
     return result;
 }
 
-}  // namespace
-
-cBlockCell* cSceneGame::BlockAtEdge(const cObj& obj, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+// The strongest cell touched by a vertical (x1 == x2) or horizontal (y1 == y2)
+// edge of the object. Inline in the push-out tests: each character makes
+// eight of them a sub-step, nearly all over empty cells, where the calls
+// cost more than the look-ups; the compiler would keep them out of line.
+[[gnu::always_inline]] inline cBlockCell* EdgeCell(const cObj& obj, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     const int32_t k = ScaleOf(obj);
     if (k < 0) return nullptr;
@@ -96,6 +98,13 @@ cBlockCell* cSceneGame::BlockAtEdge(const cObj& obj, int32_t x1, int32_t y1, int
         return StrongestAlongRow(obj, y1, x1, obj.m_nBaseW - 1, n, -1, m);
     }
     return nullptr;
+}
+
+}  // namespace
+
+cBlockCell* cSceneGame::BlockAtEdge(const cObj& obj, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    return EdgeCell(obj, x1, y1, x2, y2);
 }
 
 cBlockCell* cSceneGame::BlockUnderFeet(const cObj& obj)
@@ -127,7 +136,7 @@ int32_t cSceneGame::PushOutWall(cCharaBase& obj, int32_t right)
 {
     if (NoBlockCollision(obj)) return 0;
     const int32_t x = right ? Right(obj) : Left(obj);
-    const int8_t kind = KindOf(BlockAtEdge(obj, x, Top(obj), x, Bottom(obj)), obj.m_nGroup);
+    const int8_t kind = KindOf(EdgeCell(obj, x, Top(obj), x, Bottom(obj)), obj.m_nGroup);
     if (kind == kKindDeadly && obj.m_nSide != 1) return 2;
     if (kind != kKindSolid && kind != kKindDeadly) return 0;
     if (Fragile(obj)) return 2;
@@ -150,22 +159,24 @@ int32_t cSceneGame::PushOutWall(cCharaBase& obj, int32_t right)
 int32_t cSceneGame::PushOutLeftWall(cCharaBase& obj) { return PushOutWall(obj, 0); }
 int32_t cSceneGame::PushOutRightWall(cCharaBase& obj) { return PushOutWall(obj, 1); }
 
+// The wall tests below call PushOutWall itself: every character makes them
+// each sub-step, and the named wrappers are one more call each.
 int32_t cSceneGame::CollideBlocksX(cCharaBase& obj)
 {
     if (NoBlockCollision(obj)) return 0;
     if (obj.m_bFlying && obj.m_cBlockMode == kBlockObstacle) return RecheckBlocks(obj);
     if (obj.m_dSpeedX > 0) {
-        if (PushOutRightWall(obj) == 2) return 2;
-        return PushOutLeftWall(obj);
+        if (PushOutWall(obj, 1) == 2) return 2;
+        return PushOutWall(obj, 0);
     }
-    if (PushOutLeftWall(obj) == 2) return 2;
-    return PushOutRightWall(obj);
+    if (PushOutWall(obj, 0) == 2) return 2;
+    return PushOutWall(obj, 1);
 }
 
 int32_t cSceneGame::RecheckBlocks(cCharaBase& obj)
 {
-    const int32_t r = PushOutRightWall(obj);
-    const int32_t l = PushOutLeftWall(obj);
+    const int32_t r = PushOutWall(obj, 1);
+    const int32_t l = PushOutWall(obj, 0);
     return r == 2 || l == 2 ? 2 : 0;
 }
 
@@ -173,7 +184,7 @@ int32_t cSceneGame::PushOutCeiling(cCharaBase& obj)
 {
     if (NoBlockCollision(obj)) return 0;
     const int32_t y = Top(obj);
-    const int8_t kind = KindOf(BlockAtEdge(obj, Left(obj), y, Right(obj), y), obj.m_nGroup);
+    const int8_t kind = KindOf(EdgeCell(obj, Left(obj), y, Right(obj), y), obj.m_nGroup);
     if (kind == kKindDeadly && obj.m_nSide != 1) return 2;
     if (kind != kKindSolid && kind != kKindDeadly) return 0;
     if (Fragile(obj)) return 2;
@@ -192,7 +203,7 @@ int32_t cSceneGame::PushOutFloor(cCharaBase& obj)
 {
     if (NoBlockCollision(obj)) return 0;
     const int32_t y = Bottom(obj);
-    cBlockCell* cell = BlockAtEdge(obj, Left(obj), y, Right(obj), y);
+    cBlockCell* cell = EdgeCell(obj, Left(obj), y, Right(obj), y);
     obj.m_pFloorCell = cell;
     const int8_t kind = KindOf(cell, obj.m_nGroup);
     if (kind == kKindNone) {
@@ -243,7 +254,7 @@ int32_t cSceneGame::CheckStanding(cCharaBase& obj)
 {
     if (NoBlockCollision(obj)) return 0;
     const int32_t y = Bottom(obj);
-    cBlockCell* cell = BlockAtEdge(obj, Left(obj), y, Right(obj), y);
+    cBlockCell* cell = EdgeCell(obj, Left(obj), y, Right(obj), y);
     const int8_t kind = KindOf(cell, obj.m_nGroup);
     if (kind == kKindSolid || kind == kKindDeadly) {
         obj.m_pFloorCell = obj.m_nSide == 0 ? BlockUnderFeet(obj) : cell;
