@@ -49,7 +49,7 @@ int32_t Bottom(const cObj& o) { return TruncToInt32(o.m_rcPos.bottom); }
 
 // Strongest of the samples at x = x0 + i * step along row y, nearest the
 // middle m among equals (the leftmost on equal distance).
-[[gnu::always_inline]] inline cBlockCell* StrongestAlongRow(const cObj& obj, int64_t y, int64_t x0, int64_t step, int32_t n, int64_t lastX,
+cBlockCell* StrongestAlongRow(const cObj& obj, int64_t y, int64_t x0, int64_t step, int32_t n, int64_t lastX,
                               int64_t m)
 {
     const int32_t row = CellIndexOf(y);
@@ -72,10 +72,42 @@ int32_t Bottom(const cObj& o) { return TruncToInt32(o.m_rcPos.bottom); }
     return result;
 }
 
+// Strongest of the samples at rows y + i * step down map column col; the
+// first among equals.
+cBlockCell* StrongestDownColumn(const cObj& obj, int32_t col, int64_t y, int64_t step, int32_t n)
+{
+    int8_t best = -1;
+    cBlockCell* result = nullptr;
+    for (int32_t i = 0; i < n; ++i) {
+        cBlockCell* cell = BlockMap.At(col, CellIndexOf(y + i * step));
+        const int8_t kind = KindOf(cell, obj.m_nGroup);
+        if (kind > best) best = kind, result = cell;
+    }
+    return result;
+}
+
+// Whether no sample of an edge has a cell. Such an edge meets no cell
+// whatever the order of its samples: the first one wins as no cell and the
+// others tie with it. Nearly every edge tested is of this kind, so the
+// strongest-cell loops above run only for the few that are not.
+[[gnu::always_inline]] inline bool ColumnIsEmpty(int32_t col, int64_t y, int64_t step, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        if (!BlockMap.IsEmpty(col, CellIndexOf(y + i * step))) return false;
+    return true;
+}
+
+[[gnu::always_inline]] inline bool RowIsEmpty(int32_t row, int64_t x0, int64_t step, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        if (!BlockMap.IsEmpty(CellIndexOf(x0 + i * step), row)) return false;
+    return true;
+}
+
 // The strongest cell touched by a vertical (x1 == x2) or horizontal (y1 == y2)
 // edge of the object. Inline in the push-out tests: each character makes
-// eight of them a sub-step, nearly all over empty cells, where the calls
-// cost more than the look-ups; the compiler would keep them out of line.
+// eight of them a sub-step, where the calls cost more than the empty cells'
+// look-ups; the compiler would keep it out of line.
 [[gnu::always_inline]] inline cBlockCell* EdgeCell(const cObj& obj, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     const int32_t k = ScaleOf(obj);
@@ -84,18 +116,17 @@ int32_t Bottom(const cObj& o) { return TruncToInt32(o.m_rcPos.bottom); }
     if (x1 == x2) {
         const int32_t col = CellIndexOf(x1);
         if (col < 0) return nullptr;
-        int8_t best = -1;
-        cBlockCell* result = nullptr;
-        for (int32_t i = 0; i < n; ++i) {
-            cBlockCell* cell = BlockMap.At(col, CellIndexOf(int64_t{y1} + int64_t{i} * (obj.m_nBaseH - 1)));
-            const int8_t kind = KindOf(cell, obj.m_nGroup);
-            if (kind > best) best = kind, result = cell;
-        }
-        return result;
+        const int64_t step = obj.m_nBaseH - 1;
+        if (ColumnIsEmpty(col, y1, step, n)) return nullptr;
+        return StrongestDownColumn(obj, col, y1, step, n);
     }
     if (y1 == y2) {
+        const int32_t row = CellIndexOf(y1);
+        if (row < 0) return nullptr;
+        const int64_t step = obj.m_nBaseW - 1;
+        if (RowIsEmpty(row, x1, step, n)) return nullptr;
         const int64_t m = (int64_t{x1} + x2) >> 1;
-        return StrongestAlongRow(obj, y1, x1, obj.m_nBaseW - 1, n, -1, m);
+        return StrongestAlongRow(obj, y1, x1, step, n, -1, m);
     }
     return nullptr;
 }
