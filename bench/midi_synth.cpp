@@ -64,4 +64,20 @@ void BM_SynthOneSecondDense(benchmark::State& state)
 }
 BENCHMARK(BM_SynthOneSecondDense)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Making the synthesizer: its sound font is read whole (start-up pays it when
+// the first MIDI piece plays, unless it was made ahead).
+void BM_SynthCreate(benchmark::State& state)
+{
+    const std::string font = plat::DefaultSoundFont();
+    if (font.empty()) {
+        state.SkipWithError("no General MIDI sound font installed");
+        return;
+    }
+    for (auto _ : state) {
+        plat::cMidiSynth synth(kRate, font);
+        benchmark::DoNotOptimize(synth.HasSoundFont());
+    }
+}
+BENCHMARK(BM_SynthCreate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace

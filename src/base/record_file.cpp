@@ -28,12 +28,6 @@ std::unique_ptr<cRecordFile> cRecordFile::ForWriting(std::string name, std::stri
     return f;
 }
 
-int32_t cRecordFile::ReadI32Or(int32_t fallback)
-{
-    int32_t v;
-    return ReadValue(v) ? v : fallback;
-}
-
 void cRecordFile::MarkEnded() { m_bEnded = true; }
 
 void cRecordFile::Write(const void* src, size_t n) { m_sBytes.append(static_cast<const char*>(src), n); }

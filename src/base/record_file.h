@@ -44,7 +44,6 @@ public:
         static_assert(std::is_trivially_copyable_v<T>);
         return Read(&v, sizeof v);
     }
-    int32_t ReadI32Or(int32_t fallback);
     size_t Remaining() const { return m_bEnded ? 0 : m_sBytes.size() - m_nPos; }
     size_t Position() const { return m_nPos; }
     // Ends the file here: what follows counts as missing (a damaged count or length).

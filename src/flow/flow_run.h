@@ -65,13 +65,18 @@ public:
     double m_dAngleAccX = 0;  // circle accumulators, degrees x N
     double m_dAngleAccY = 0;
 
+    // Inline, as the driver asks them of every command at every step.
     // Parameter i of the command; 0 when the command has no such parameter.
-    int32_t Param(int32_t i) const;
+    int32_t Param(int32_t i) const
+    {
+        if (!m_pCmd || i < 0 || static_cast<size_t>(i) >= m_pCmd->m_vecParam.size()) return 0;
+        return m_pCmd->m_vecParam[static_cast<size_t>(i)];
+    }
     // The command's sound record; 0 is none.
-    int16_t Sound() const;
+    int16_t Sound() const { return m_pCmd ? m_pCmd->m_nSound : 0; }
     // The flow command kind the command runs as; -1 for none.
-    int32_t Kind() const;
-    bool IsParallel() const;
+    int32_t Kind() const { return m_pCmd ? m_pCmd->FlowKind() : -1; }
+    bool IsParallel() const { return m_pCmd && m_pCmd->m_bParallel == 1; }
 
     // Starts the command; the flow's waiting bindings go onto its definition.
     void Reset(cFlowRun& flow, cCharaBase& chara);

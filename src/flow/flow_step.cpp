@@ -1,5 +1,6 @@
 // Starting, stepping and ending flows and their commands, the timed
 // animations, and the driver that steps a character's flows.
+#include <algorithm>
 #include <cassert>
 
 #include "base/log.h"
@@ -29,10 +30,6 @@ void SetCurFlow(cFlowRun* run)
 }
 
 }  // namespace
-
-int32_t cCmdRun::Kind() const { return m_pCmd ? m_pCmd->FlowKind() : -1; }
-
-bool cCmdRun::IsParallel() const { return m_pCmd && m_pCmd->m_bParallel == 1; }
 
 void cCmdRun::Reset(cFlowRun& flow, cCharaBase& chara)
 {
@@ -188,7 +185,7 @@ void cFlowRun::Stop(cCharaBase& chara)
 void cCharaBase::ClearFlowMarks()
 {
     for (cFlowRun& run : m_vFlowRun) run.m_bTriggered = run.m_bStarted = 0;
-    m_vFrameIds.Fill(0);
+    std::fill(m_vFrameIds.begin(), m_vFrameIds.end(), uint8_t{0});
 }
 
 void cCharaBase::StepFlowAnimes()
@@ -224,9 +221,10 @@ int32_t cCharaBase::DriveFlows(int32_t deathOnly, int32_t forceDeathStops, void 
     StepFlowAnimes();
     int32_t mustDie = 0;
     m_bSteppingFlows = 1;
-    // By index: nothing may change the vector during the loop, and no
-    // reference outlives a call.
-    for (size_t i = 0; i < m_vFlowRun.size(); ++i) {
+    // By index: nothing may change the vector's size during the loop (its
+    // removals wait for the end), and no reference outlives a call.
+    const size_t count = m_vFlowRun.size();
+    for (size_t i = 0; i < count; ++i) {
         if (!m_vFlowRun[i].m_bActive) continue;
         if (m_vFlowRun[i].m_vCmds.empty()) {
             m_vFlowRun[i].End(*this);
@@ -235,10 +233,8 @@ int32_t cCharaBase::DriveFlows(int32_t deathOnly, int32_t forceDeathStops, void 
         if (m_vFlowRun[i].m_bPaused || m_vFlowRun[i].m_bStopped) continue;
         const int32_t trigger = m_vFlowRun[i].Trigger();
         if (deathOnly && trigger != kTriggerDied) continue;
-        const size_t count = m_vFlowRun.size();
         if (m_vFlowRun[i].Step(*this)) m_vFlowRun[i].End(*this);
         assert(m_vFlowRun.size() == count);
-        (void)count;
         if ((forceDeathStops && m_bForceDeath) || (!deathOnly && trigger != kTriggerDied && m_nHp <= 0)) {
             mustDie = 1;
             break;

@@ -28,9 +28,44 @@ void SetTargetLink(cCharaBase& chara, int32_t slot, cCharaBase* obj, int32_t rep
 
 TriggerTraceFn lpTriggerTrace = nullptr;
 
+namespace {
+
+// The walk's tests of a flow up to its first write (a latch or a start), as
+// pure reads. A walk in which no flow passes them changes nothing, and most
+// walks are such: the always trigger after a frame's first sub-step finds
+// every flow latched or running. An id outside the tables passes, so that
+// the walk itself reports it.
+bool WalkReaches(const cCharaBase& chara, const cFlowRun& run, int32_t trigger, int32_t group, bool earlyLatch,
+                 bool lateLatch)
+{
+    if (!run.m_pFlow || run.Trigger() != trigger) return false;
+    if (earlyLatch) return !run.m_bTriggered;
+    if (run.m_bActive || run.m_bPaused || run.m_bStopped || run.m_bStarted) return false;
+    const int32_t id = run.KeyGroup();
+    if (trigger == kTriggerAlways && id != 0) {
+        if (!chara.m_vRunningIds.InRange(id) || !chara.m_vFrameIds.InRange(id)) return true;
+        if (chara.m_vRunningIds[static_cast<size_t>(id)] || chara.m_vFrameIds[static_cast<size_t>(id)]) return false;
+    }
+    if (group >= 1 && static_cast<uint8_t>(run.m_pFlow->m_nFlowId) != group) return false;
+    return !(lateLatch && run.m_bTriggered);
+}
+
+}  // namespace
+
 void cCharaBase::TriggerFlows(int32_t trigger, cCharaBase* partner, int32_t group)
 {
     if (lpTriggerTrace) lpTriggerTrace(*this, trigger, partner, group);
+    const bool earlyLatch = SysData.m_nCompat744 == 1 && SysData.m_nCompat525 == 0;
+    const bool lateLatch = SysData.m_nCompat744 == 0 && SysData.m_nCompat525 == 0;
+    if (std::any_of(m_vFlowRun.begin(), m_vFlowRun.end(), [&](const cFlowRun& run) {
+            return WalkReaches(*this, run, trigger, group, earlyLatch, lateLatch);
+        }))
+        WalkTriggeredFlows(trigger, partner, group, earlyLatch, lateLatch);
+}
+
+void cCharaBase::WalkTriggeredFlows(int32_t trigger, cCharaBase* partner, int32_t group, bool earlyLatch,
+                                    bool lateLatch)
+{
     cSceneGame* scene = GameScene();
     // A trigger raised inside another character's command gives that
     // command its context back afterwards.
@@ -43,8 +78,6 @@ void cCharaBase::TriggerFlows(int32_t trigger, cCharaBase* partner, int32_t grou
     const int32_t wasStepping = m_bSteppingFlows;
     m_bSteppingFlows = 1;
 
-    const bool earlyLatch = SysData.m_nCompat744 == 1 && SysData.m_nCompat525 == 0;
-    const bool lateLatch = SysData.m_nCompat744 == 0 && SysData.m_nCompat525 == 0;
     for (size_t i = 0; i < m_vFlowRun.size(); ++i) {
         cFlowRun& run = m_vFlowRun[i];
         if (!run.m_pFlow || run.Trigger() != trigger) continue;

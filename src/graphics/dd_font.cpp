@@ -147,8 +147,11 @@ bool Font::Create(const char* face, int32_t width, int32_t height, int32_t pitch
     lpFont.reset();
     (lpDTCon ? lpFont : hFont) = std::move(opened);
 
-    if (!HasSurface(Work) && !DDCreateSurface(&Work, BackBuffer.nWidth, BackBuffer.nHeight, 1, 0, 0, nullptr, 0) &&
-        !lpDTCon) {
+    // Under Direct3D the work picture only serves text drawn into a texture
+    // that is no render target, which is rare: it is made at its first use.
+    m_nWorkW = BackBuffer.nWidth;
+    m_nWorkH = BackBuffer.nHeight;
+    if (!lpDTCon && !HasSurface(Work) && !DDCreateSurface(&Work, m_nWorkW, m_nWorkH, 1, 0, 0, nullptr, 0)) {
         ErrLogF("DDCreateSurface Font::Work");
         PostMessageA(hWndMain, WM_CLOSE, 0, 0);
         return true;
@@ -261,6 +264,9 @@ void Font::DrawText(DDSURFACEDATA* dst, int32_t x, int32_t y, const char* text, 
             return;
         }
     }
+    // Only the text's own rectangle is filled and read, so a late work
+    // picture draws the same.
+    if (lpDTCon && !HasSurface(Work)) DDCreateSurfaceInFrame(&Work, m_nWorkW, m_nWorkH, 1, 0, 0);
     if (!HasSurface(Work)) return;
     SIZE s = Measure(text);
     DDFillRect(&Work, 0, 0, s.cx, s.cy, 0);

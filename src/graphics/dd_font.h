@@ -72,6 +72,7 @@ public:
     DWORD dwColor = 0;  // Direct3D ARGB; DirectDraw 0x00RRGGBB
     int32_t bCenterGlyph = 0;
     DDSURFACEDATA Work;
+    int32_t m_nWorkW = 0, m_nWorkH = 0;  // the work picture's size, from the back buffer at Create
     DDSURFACEDATA* lpWindowSD = nullptr;
     int32_t nFrameWidth = 0;
     int32_t nFrameColorNum = 0;

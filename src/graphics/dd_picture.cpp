@@ -121,13 +121,17 @@ int32_t FromFileD3D(DDSURFACEDATA* sd, const char* file, int32_t transmit, int32
     dt->lpTexture = new cPixelBuffer(texW, texH, 0, DDSurfaceFormat());
     dt->lpSurface = dt->lpTexture;
     dt->desc = D3DSURFACE_DESC{lpDTCon->fmtTexture, dt->nMemType == 1 ? D3DPOOL_SYSTEMMEM : D3DPOOL_MANAGED, texW, texH};
+    // The new texture is zero, the transparent texel: only the others are
+    // written, so wholly keyed parts of a sheet take no memory.
     for (int32_t y = 0; y < img.nHeight; ++y) {
         uint32_t* row = dt->lpTexture->Row(y);
         const uint32_t* src = &img.vPixels[static_cast<size_t>(y) * img.nWidth];
         if (bits16) {
-            for (int32_t x = 0; x < img.nWidth; ++x) row[x] = src[x] == key ? 0 : To1555(src[x]);
+            for (int32_t x = 0; x < img.nWidth; ++x)
+                if (src[x] != key) row[x] = To1555(src[x]);
         } else {
-            for (int32_t x = 0; x < img.nWidth; ++x) row[x] = src[x] == key ? 0 : (0xFF000000u | src[x]);
+            for (int32_t x = 0; x < img.nWidth; ++x)
+                if (src[x] != key) row[x] = 0xFF000000u | src[x];
         }
     }
     sd->nWidth = img.nWidth;

@@ -152,11 +152,14 @@ bool CreateSurfaceD3D(DDSURFACEDATA* sd, int32_t width, int32_t height, int32_t 
     DDAdjustTexSize(texW, texH);
     if (!DDCheckTexSize(texW, texH)) RunLogErr("%s", SJ("上記の理由でテクスチャの描画が失敗する可能性があります。(空)"));
     if (dt->nMemType == DTMEMORYTYPE_VIDEO_NORT) dt->nMemType = DTMEMORYTYPE_VIDEO_RT;
+    bool zeroed = false;  // a new texture holds zeros already
     if (dt->nMemType == DTMEMORYTYPE_VIDEO_RT) {
         dt->bRenderTarget = 1;
         if (!MakeTexture(dt, texW, texH, D3DPOOL_DEFAULT)) return false;
+        zeroed = true;
     } else if (!restore || !dt->lpTexture) {
         dt->bRenderTarget = 0;
+        zeroed = true;
         if (!MakeTexture(dt, texW, texH, D3DPOOL_SYSTEMMEM)) {
             RunLogErr("D3DXCreateTexture Err hr = %x", 0x8876017Cu);
             if (!lpDTCon->strTextureErr.empty()) ErrBoxF("%s", lpDTCon->strTextureErr.c_str());
@@ -171,8 +174,9 @@ bool CreateSurfaceD3D(DDSURFACEDATA* sd, int32_t width, int32_t height, int32_t 
     sd->nTexWidth = dt->lpTexture->nWidth;
     sd->nTexHeight = dt->lpTexture->nHeight;
     if (DDSetRenderTarget(0, sd)) {
-        dd::RasterClear(*dt->lpSurface, 0, 0, sd->nTexWidth, sd->nTexHeight,
-                        dd::ClearValue(*dt->lpSurface, lpDTCon->dwBackTransparent));
+        // Writing zeros over a new texture would only bring its pages in.
+        const uint32_t clear = dd::ClearValue(*dt->lpSurface, lpDTCon->dwBackTransparent);
+        if (!zeroed || clear != 0) dd::RasterClear(*dt->lpSurface, 0, 0, sd->nTexWidth, sd->nTexHeight, clear);
         DDSetRenderTarget(0, lpDTCon->lpHomeTarget);
     }
     if (!restore) TextureList.push_back(sd);
@@ -207,6 +211,16 @@ bool DDCreateSurface(DDSURFACEDATA* sd, int32_t width, int32_t height, int32_t t
     if (lpDTCon) return CreateSurfaceD3D(sd, width, height, transmit, ddMem, d3dMem, shareSD, restore);
     if (!lpDDCon) return false;
     return CreateSurfaceDD(sd, width, height, transmit, ddMem);
+}
+
+bool DDCreateSurfaceInFrame(DDSURFACEDATA* sd, int32_t width, int32_t height, int32_t transmit, int32_t ddMem,
+                            int32_t d3dMem)
+{
+    // Making a texture sets the device back to its home target.
+    cPixelBuffer* target = lpDevice ? lpDevice->lpRenderTarget : nullptr;
+    const bool ok = DDCreateSurface(sd, width, height, transmit, ddMem, d3dMem, nullptr, 0);
+    if (lpDevice) lpDevice->lpRenderTarget = target;
+    return ok;
 }
 
 void DDReleaseSurface(DDSURFACEDATA* sd)

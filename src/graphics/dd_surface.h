@@ -97,6 +97,10 @@ bool DDCreateSurface(DDSURFACEDATA* sd, int32_t width, int32_t height, int32_t t
 int32_t DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const char* file, int32_t transmit, int32_t bpp, int32_t ddMem,
                                 int32_t d3dMem, DDSURFACEDATA* shareSD, int32_t palMap, int32_t mirrorW, int32_t mirrorH,
                                 int32_t restore);
+// DDCreateSurface for a picture made late, while a frame is being drawn: the
+// device's render target stays where the frame has it.
+bool DDCreateSurfaceInFrame(DDSURFACEDATA* sd, int32_t width, int32_t height, int32_t transmit, int32_t ddMem,
+                            int32_t d3dMem);
 bool DDCheckLoadErr(int32_t code);
 bool DDLoadPictures(DDSURFACEDATA* sdTable, const int32_t* indices, int32_t count);
 

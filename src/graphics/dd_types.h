@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/dd_pixel_store.h"
 #include "platform/wintypes.h"
 
 // Largest side of a surface the software renderer makes.
@@ -72,7 +73,7 @@ enum : int32_t { PIXFMT_ARGB32 = 0, PIXFMT_A1R5G5B5 = 1, PIXFMT_R5G6B5 = 2 };
 struct cPixelBuffer {
     int32_t nWidth = 0;
     int32_t nHeight = 0;
-    std::vector<uint32_t> vPixels;
+    cPixelStore vPixels;
     int32_t nFormat = PIXFMT_ARGB32;
 
     cPixelBuffer() = default;

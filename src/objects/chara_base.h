@@ -102,6 +102,9 @@ public:
     // target slot for the test.
     void TriggerFlows(int32_t trigger, cCharaBase* partner, int32_t group);
     void TriggerFlowsByKey(int32_t trigger) { TriggerFlows(trigger, nullptr, 0); }
+    // TriggerFlows' walk, apart so that the common case, a walk that would
+    // reach no flow, stays a short call.
+    void WalkTriggeredFlows(int32_t trigger, cCharaBase* partner, int32_t group, bool earlyLatch, bool lateLatch);
     void StepFlowAnimes();
     // One logic step of the flows, in the driver's fixed order. 1 when the
     // character must die (the loop then stops; the removals and ended ids
@@ -137,8 +140,14 @@ public:
     // logic steps: the stage's frames for this side times N.
     void StartInvincible();
     void StartInvincibleFrom(int32_t attackerId);
-    // Once per logic step.
-    void TickInvincible();
+    // Once per logic step for every character: inline, and the list of
+    // attackers is walked only when it holds any.
+    void TickInvincible()
+    {
+        if (--m_nInvincible <= 0) m_nInvincible = 0;
+        if (!m_lstInvincibleFrom.empty()) TickInvincibleFrom();
+    }
+    void TickInvincibleFrom();
     bool IsInvincible() const { return m_nInvincible > 0; }
     bool IsInvincibleTo(int32_t attackerId) const;
     // HP, then the hit effect, then the impact; 1 when the hit was lethal.

@@ -56,9 +56,8 @@ void cCharaBase::StartInvincibleFrom(int32_t attackerId)
     m_lstInvincibleFrom.push_back({attackerId, StepsOf(m_nSide == 1 ? Stage.m_nCharaGuard : Stage.m_nHeroGuard)});
 }
 
-void cCharaBase::TickInvincible()
+void cCharaBase::TickInvincibleFrom()
 {
-    if (--m_nInvincible <= 0) m_nInvincible = 0;
     for (auto it = m_lstInvincibleFrom.begin(); it != m_lstInvincibleFrom.end();) {
         if (--it->nSteps <= 0) it = m_lstInvincibleFrom.erase(it);
         else ++it;

@@ -8,6 +8,7 @@
 
 #include "base/anime.h"
 #include "base/rect.h"
+#include "objects/camera.h"
 
 class cCharaBase;
 class cCmdRun;
@@ -77,6 +78,13 @@ public:
     bool IsOnScreenBySide() const { return m_nSide == 1 ? m_bOnScreen != 0 : IsOnScreen(); }
     // The halves of IsOnScreen, each skipped when its axis is free.
     bool InViewArea(int32_t freeX, int32_t freeY) const;
+    // The same against a camera position read once by a pass over many objects.
+    bool InViewAreaAt(int32_t freeX, int32_t freeY, double camX, double camY) const
+    {
+        if (!freeX && !(m_rcPos.right >= camX && camX + kViewW > m_rcPos.left)) return false;
+        if (!freeY && !(m_rcPos.bottom >= camY && camY + kViewH > m_rcPos.top)) return false;
+        return true;
+    }
     // wholeMap: inside the map with its margins, else inside the stage.
     bool IsInsideStage(int32_t wholeMap) const;
     // Beyond the rule's distances from the view, or at the map's edge.

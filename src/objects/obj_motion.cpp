@@ -122,11 +122,7 @@ void cObj::UpdateScreenRect()
 bool cObj::InViewArea(int32_t freeX, int32_t freeY) const
 {
     const cCameraAxes cam = CameraAxes();
-    const double camX = cam.pX->m_dCamPos;
-    const double camY = cam.pY->m_dCamPos;
-    if (!freeX && !(m_rcPos.right >= camX && camX + kViewW > m_rcPos.left)) return false;
-    if (!freeY && !(m_rcPos.bottom >= camY && camY + kViewH > m_rcPos.top)) return false;
-    return true;
+    return InViewAreaAt(freeX, freeY, cam.pX->m_dCamPos, cam.pY->m_dCamPos);
 }
 
 bool cObj::IsOnScreen() const { return InViewArea(0, 0); }

@@ -82,9 +82,11 @@ void cPlayer::DrawBoxOverlays(DDSURFACEDATA* dst)
 void cPlayer::DrawSightMask(DDSURFACEDATA* dst)
 {
     const int32_t mode = m_Def.m_nSightShape;
-    if (!dst || mode == 0 || !lpSightMaskSD) return;
-    const int32_t w = lpSightMaskSD->nWidth;
-    const int32_t h = lpSightMaskSD->nHeight;
+    if (!dst || mode == 0) return;
+    DDSURFACEDATA* mask = SightMask();
+    if (!mask) return;
+    const int32_t w = mask->nWidth;
+    const int32_t h = mask->nHeight;
     int32_t sx = w / 2 - m_nSprW / 2 - m_rcScreen.left;
     int32_t sy = h / 2 - m_nSprH / 2 - m_rcScreen.top;
     // Ahead of the hero in the forward shapes.
@@ -95,5 +97,5 @@ void cPlayer::DrawSightMask(DDSURFACEDATA* dst)
     // The upper limit first: a mask narrower than the view starts at 0.
     sx = std::max(std::min(sx, w - 640), 0);
     sy = std::max(std::min(sy, h - 480), 0);
-    DDBlt(dst, 0, 0, 640, 480, lpSightMaskSD, sx, sy, 1);
+    DDBlt(dst, 0, 0, 640, 480, mask, sx, sy, 1);
 }

@@ -88,18 +88,6 @@ int32_t cShot::AdjustYForScale(int32_t nNew, int32_t nOld)
     return ClampY(2);
 }
 
-void cShot::UpdateBoxesX()
-{
-    m_boxHit.left = static_cast<double>(TruncToInt32(m_rcPos.left)) + m_boxHit.nOfsX;
-    m_boxHit.right = m_boxHit.left + m_boxHit.nW - 1;
-}
-
-void cShot::UpdateBoxesY()
-{
-    m_boxHit.top = static_cast<double>(TruncToInt32(m_rcPos.top)) + m_boxHit.nOfsY;
-    m_boxHit.bottom = m_boxHit.top + m_boxHit.nH - 1;
-}
-
 void cShot::Setup(int32_t id, cCharaBase* owner, int32_t cmdKind, const cEdShot& def, const cShotElement& el)
 {
     const double n = Stage.m_dSubSteps;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <list>
 
+#include "base/truncate.h"
 #include "objects/chara_parts.h"
 #include "objects/fire_vocab.h"
 #include "objects/obj.h"
@@ -19,7 +20,8 @@ struct DDSURFACEDATA;
 // The command kind that swings a sword; every other kind fires shots.
 constexpr int32_t kCmdKindSword = 12;
 
-class cShot : public cObj {
+// Final: the moves of every step call the box updates directly.
+class cShot final : public cObj {
 public:
     cShot() = default;
     // Leaves its group list and the back-reference lists of its target and
@@ -32,8 +34,17 @@ public:
 
     void ScaleBoxes(int32_t nNew) override;
     int32_t AdjustYForScale(int32_t nNew, int32_t nOld) override;
-    void UpdateBoxesX() override;
-    void UpdateBoxesY() override;
+    // Inline: every move of every shot updates its hit box.
+    void UpdateBoxesX() override
+    {
+        m_boxHit.left = static_cast<double>(TruncToInt32(m_rcPos.left)) + m_boxHit.nOfsX;
+        m_boxHit.right = m_boxHit.left + m_boxHit.nW - 1;
+    }
+    void UpdateBoxesY() override
+    {
+        m_boxHit.top = static_cast<double>(TruncToInt32(m_rcPos.top)) + m_boxHit.nOfsY;
+        m_boxHit.bottom = m_boxHit.top + m_boxHit.nH - 1;
+    }
 
     // The object's own forms stay reachable beside the shot's.
     using cObj::ClampX;
@@ -119,6 +130,9 @@ private:
     // The speed per step and the step a change happens at, on the first step.
     void StartSpeed();
     int32_t StepsFor(int32_t halfBlocks) const;
+    // HitsBlock for a shot wider than a cell: the cells along its width and
+    // height, apart so that the small shots' test stays short.
+    int32_t HitsBlockWide() const;
     int32_t& RefIndex(int32_t kind) { return kind == kShotRefTarget ? m_nTargetRef : m_nOwnerRef; }
 
     // Where the shot stands in its group list and in its target's and owner's

@@ -59,9 +59,9 @@ int32_t cShot::StepMove()
 {
     if (!m_bIsShot) return StepSword();
     BaseSpeed();
-    // An unknown kind flies straight.
+    // An unknown kind flies straight; so does kind 0, which adds nothing.
     const int32_t kind = m_Def.m_nMove;
-    if (kind >= 0 && kind < kShotMoveKinds) (this->*ShotMoveTable[kind])();
+    if (kind > 0 && kind < kShotMoveKinds) (this->*ShotMoveTable[kind])();
 
     if (m_bAccel) {
         m_dVX += m_dAccelX;
@@ -274,24 +274,28 @@ private:
     bool m_bDone = false;
 };
 
-bool Stops(int32_t cx, int32_t cy, int32_t group)
-{
-    cBlockCell* cell = BlockMap.At(cx, cy);
-    return cell && cell->GetHitKind(group) != 0;
-}
+bool Stops(cBlockCell* cell, int32_t group) { return cell && cell->GetHitKind(group) != 0; }
+
+bool Stops(int32_t cx, int32_t cy, int32_t group) { return Stops(BlockMap.At(cx, cy), group); }
 
 }  // namespace
 
 int32_t cShot::HitsBlock()
 {
     if (m_Def.m_nBlockHit == 1) return 0;
-    if (m_nW <= 32) {
-        const int32_t cells[4][2] = {
-            {m_nCellL, m_nCellT}, {m_nCellL, m_nCellB}, {m_nCellR, m_nCellT}, {m_nCellR, m_nCellB}};
-        for (const auto& c : cells)
-            if (Stops(c[0], c[1], m_nGroup)) return 1;
-        return 0;
-    }
+    if (m_nW > 32) return HitsBlockWide();
+    // A small shot mostly lies in one or two cells: a corner sharing a cell
+    // with an earlier one reuses its look-up. Every corner is still tested in
+    // turn, as a cell's condition test can latch.
+    cBlockCell* lt = BlockMap.At(m_nCellL, m_nCellT);
+    cBlockCell* lb = m_nCellB == m_nCellT ? lt : BlockMap.At(m_nCellL, m_nCellB);
+    cBlockCell* rt = m_nCellR == m_nCellL ? lt : BlockMap.At(m_nCellR, m_nCellT);
+    cBlockCell* rb = m_nCellR == m_nCellL ? lb : m_nCellB == m_nCellT ? rt : BlockMap.At(m_nCellR, m_nCellB);
+    return Stops(lt, m_nGroup) || Stops(lb, m_nGroup) || Stops(rt, m_nGroup) || Stops(rb, m_nGroup) ? 1 : 0;
+}
+
+int32_t cShot::HitsBlockWide() const
+{
     const int32_t x = TruncToInt32(m_rcPos.left);
     const int32_t y = TruncToInt32(m_rcPos.top);
     cCellSteps rows(y, m_nH, BlockMap.Height());

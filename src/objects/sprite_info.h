@@ -50,6 +50,8 @@ bool OverlayCycleStill();
 
 // The sight mask the stage drawing prepares; null while there is none.
 extern DDSURFACEDATA* lpSightMaskSD;
+// The sight mask, made now if it was left for its first use; null while there is none.
+DDSURFACEDATA* SightMask();
 
 // The overlay of the distance conditions of the characters on screen.
 void DrawDistanceCondAreas(DDSURFACEDATA* dst);

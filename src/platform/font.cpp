@@ -43,6 +43,8 @@ struct cFontIndex {
     std::vector<std::string> roots;
     bool bCustomRoots = false;
     bool bScanned = false;
+    bool bFamiliesRead = false;
+    std::vector<std::string> vPaths;              // every font file, in search order
     std::map<std::string, std::string> byFile;    // lower-case file name -> path
     std::map<std::string, std::string> byFamily;  // lower-case family name -> path
 };
@@ -68,17 +70,14 @@ bool IsFontFile(const fs::path& p)
     return ext == ".ttf" || ext == ".otf" || ext == ".ttc";
 }
 
-// Walks the font folders once; family names are read only from the first face
-// of each file.
+// Walks the font folders once. Sorted, so that the same folders always give
+// the same choice; links are followed, so a family found through an alias
+// names its real file.
 void Scan(cFontIndex& ix)
 {
     if (ix.bScanned) return;
     ix.bScanned = true;
     if (!ix.bCustomRoots) ix.roots = DefaultRoots();
-    FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
-    // Sorted, so that the same folders always give the same choice; links are
-    // followed, so a family found through an alias names its real file.
     std::vector<fs::path> files;
     for (const std::string& root : ix.roots) {
         std::error_code ec;
@@ -93,13 +92,37 @@ void Scan(cFontIndex& ix)
         fs::path real = fs::canonical(p, ec);
         std::string path = ec ? p.string() : real.string();
         ix.byFile.emplace(Lower(p.filename().string()), path);
+        ix.vPaths.push_back(std::move(path));
+    }
+}
+
+// Family names, read only from the first face of each file. Opening every
+// font costs more than the rest of the search, and faces the runtime knows
+// are found by file name, so this waits for the first face it does not know.
+void ReadFamilies(cFontIndex& ix)
+{
+    Scan(ix);
+    if (ix.bFamiliesRead) return;
+    ix.bFamiliesRead = true;
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) return;
+    for (const std::string& path : ix.vPaths) {
         FT_Face face = nullptr;
-        if (lib && FT_New_Face(lib, path.c_str(), 0, &face) == 0) {
+        if (FT_New_Face(lib, path.c_str(), 0, &face) == 0) {
             if (face->family_name) ix.byFamily.emplace(Lower(face->family_name), path);
             FT_Done_Face(face);
         }
     }
-    if (lib) FT_Done_FreeType(lib);
+    FT_Done_FreeType(lib);
+}
+
+void Forget(cFontIndex& ix)
+{
+    ix.bScanned = false;
+    ix.bFamiliesRead = false;
+    ix.byFile.clear();
+    ix.byFamily.clear();
+    ix.vPaths.clear();
 }
 
 std::string FileLocked(cFontIndex& ix, std::string_view fileName)
@@ -118,9 +141,7 @@ void SetFontSearchRoots(const std::vector<std::string>& roots)
     std::lock_guard<std::mutex> lock(ix.mutex);
     ix.roots = roots;
     ix.bCustomRoots = true;
-    ix.bScanned = false;
-    ix.byFile.clear();
-    ix.byFamily.clear();
+    Forget(ix);
 }
 
 void ResetFontSearchRoots()
@@ -128,9 +149,7 @@ void ResetFontSearchRoots()
     cFontIndex& ix = Index();
     std::lock_guard<std::mutex> lock(ix.mutex);
     ix.bCustomRoots = false;
-    ix.bScanned = false;
-    ix.byFile.clear();
-    ix.byFamily.clear();
+    Forget(ix);
 }
 
 std::string FindFontFileByName(std::string_view fileName)
@@ -154,7 +173,7 @@ FontFile FindFontFile(std::string_view faceSjis)
         break;
     }
     if (!face.empty()) {
-        Scan(ix);
+        ReadFamilies(ix);
         auto it = ix.byFamily.find(Lower(face));
         if (it != ix.byFamily.end()) {
             r.strPath = it->second;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "globals.h"
+#include "objects/camera.h"
 #include "objects/chara.h"
 #include "objects/item.h"
 #include "objects/player.h"
@@ -15,11 +16,15 @@ void cSceneGame::ActivateObjects()
         cPlayer& hero = Heroes.front();
         hero.m_bActive = hero.m_bOnScreen = 1;
     }
+    // Nothing in this pass moves the camera: it is read once for every
+    // object's on-screen test.
+    const double camX = CameraX().m_dCamPos;
+    const double camY = CameraY().m_dCamPos;
     std::fill(m_vInArea.begin(), m_vInArea.end(), 0);
     for (cChara& c : CharaList) {
         if (CheckAppearChara(c)) {
             c.m_bActive = 1;
-            c.m_bOnScreen = c.IsOnScreen();
+            c.m_bOnScreen = c.InViewAreaAt(0, 0, camX, camY);
             c.UpdateInArea(m_vInArea);
         } else {
             c.m_bActive = c.m_bOnScreen = 0;
@@ -30,13 +35,13 @@ void cSceneGame::ActivateObjects()
     for (cItem& it : ItemList) {
         if (CheckAppearItem(it)) {
             it.m_bActive = 1;
-            it.m_bOnScreen = it.IsOnScreen();
+            it.m_bOnScreen = it.InViewAreaAt(0, 0, camX, camY);
         } else {
             it.m_bActive = it.m_bOnScreen = 0;
         }
     }
     for (cShot& s : m_lstShot) {
         s.m_bActive = 1;
-        s.m_bOnScreen = s.IsOnScreen();
+        s.m_bOnScreen = s.InViewAreaAt(0, 0, camX, camY);
     }
 }

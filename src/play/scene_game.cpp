@@ -158,8 +158,6 @@ void cSceneGame::Leave()
     m_nState = -1;
 }
 
-cSceneGame* GameScene() { return static_cast<cSceneGame*>(lpSceneGame); }
-
 cInputState& HeroInput() { return InputStates.At(0); }
 
 void RegisterGameScene()

@@ -21,6 +21,7 @@
 #include "play/screen_color.h"
 #include "project/sysdata.h"
 #include "screens/scene.h"
+#include "shell/scene_manager.h"
 
 class cBlockCell;
 class cCharaBase;
@@ -368,7 +369,8 @@ unsigned RankingThreadProc(void* scene);
 
 // The game-play scene as the scene manager, the shell and the window see it.
 void RegisterGameScene();
-cSceneGame* GameScene();
+// Inline: objects and commands ask for it many times in every logic step.
+inline cSceneGame* GameScene() { return static_cast<cSceneGame*>(lpSceneGame); }
 
 // Block cells test their conditions through the scene, against the hero.
 void InstallBlockCondTest();

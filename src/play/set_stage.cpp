@@ -12,6 +12,7 @@
 #include "base/timing.h"
 #include "base/truncate.h"
 #include "globals.h"
+#include "objects/camera.h"
 #include "objects/chara.h"
 #include "objects/item.h"
 #include "objects/player.h"
@@ -31,8 +32,6 @@
 
 namespace {
 constexpr int32_t kStageVars = 1000;
-constexpr int32_t kViewW = 640;
-constexpr int32_t kViewH = 480;
 constexpr int32_t kCell = 32;
 
 void SetAxis(cScrollAxis& a, int32_t axis, int32_t view, int32_t size, int32_t extra, int32_t bits, int32_t stride)

@@ -131,17 +131,46 @@ void cSceneGame::ClearMessageWindows()
     Off_MsgInfo.clear();
 }
 
+namespace {
+// A mask without a hole is all one colour, taken when the mask is asked for.
+// Such a mask is made when first drawn: most heroes never show one, and it is
+// four times the screen.
+bool bSightMaskDue = false;
+DWORD dwSightMaskColour = 0;
+}  // namespace
+
+DDSURFACEDATA* SightMask()
+{
+    if (bSightMaskDue) {
+        bSightMaskDue = false;
+        DDSURFACEDATA* mask = &SysBitmapSDs[kPicSightMask];
+        if (!DDCreateSurfaceInFrame(mask, 1280, 960, 1, 0, 0)) {
+            OutOfMemory();
+            return nullptr;
+        }
+        DDFillSurfaceColor(mask, dwSightMaskColour);
+        lpSightMaskSD = mask;
+    }
+    return lpSightMaskSD;
+}
+
 void cSceneGame::RebuildSightMask(cPlayer& hero)
 {
     DDSURFACEDATA* mask = &SysBitmapSDs[kPicSightMask];
     DDSURFACEDATA* stamp = &SysBitmapSDs[kPicSightStamp];
     lpSightMaskSD = nullptr;
+    bSightMaskDue = false;
     DDReleaseSurface(mask);
     DDReleaseSurface(stamp);
     // Nothing to draw into before the drawing library has started.
     if (!DDInitParams.bRendererUp) return;
     // A negative radius would make the mask smaller than the view.
     const int32_t r = std::clamp(hero.m_nSightDots, 0, kMaxSightDots);
+    if (r == 0) {
+        dwSightMaskColour = PalNumToRGB(kMaskColour);
+        bSightMaskDue = true;
+        return;
+    }
     const int32_t w = 2 * r + 1280, h = 2 * r + 960;
     if (!DDCreateSurface(mask, w, h, 1, 0, 0, nullptr, 0)) {
         OutOfMemory();
@@ -149,7 +178,6 @@ void cSceneGame::RebuildSightMask(cPlayer& hero)
     }
     DDFillSurface(mask, kMaskColour);
     lpSightMaskSD = mask;
-    if (r == 0) return;
     const int32_t shape = hero.m_Def.m_nSightShape;
     if (shape != 1 && shape != 2) {
         DDFillRect(mask, w / 2 - r, h / 2 - r, 2 * r, 2 * r, 0);

@@ -232,6 +232,7 @@ cShellServices DefaultShellServices()
         return DS_InitSilent();
     };
     s.DSCreate = [](int32_t volume) { return DSCreate(SoundSlots, SoundNames, volume) != 0; };
+    s.BgmPrepareMidi = [] { Bgm.PrepareMidi(); };
     s.LoadWorldMap = [](const char* path) {
         Trace("LoadWorldMap");
         return WorldMapData.LoadFile(path) == 1;

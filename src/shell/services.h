@@ -80,6 +80,7 @@ struct cShellServices {
     bool (*DS_Init)(HWND hWnd, int32_t rate, int32_t bits, int32_t channels);
     bool (*DS_InitSilent)();                      // the null device
     bool (*DSCreate)(int32_t volume);
+    void (*BgmPrepareMidi)();                     // cBgm::PrepareMidi
     bool (*LoadWorldMap)(const char* path);
     bool (*LoadCommonPalette)(const char* path);
     // The highest-numbered existing variant of path with extension ext; path

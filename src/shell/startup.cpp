@@ -140,6 +140,21 @@ bool SetPaletteAndTransmit(cShellServices& s)
     return true;
 }
 
+namespace {
+// Whether the music list names a MIDI piece.
+bool NamesMidiMusic(cShellServices& s)
+{
+    if (!s.BgmRecordCount || !s.BgmFileName) return false;
+    for (int32_t n = 0; n < s.BgmRecordCount(); ++n) {
+        const std::string name = s.BgmFileName(n);
+        const size_t dot = name.rfind('.');
+        const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+        if (ext == "mid" || ext == "MID") return true;
+    }
+    return false;
+}
+}  // namespace
+
 bool StartSound(cShellServices& s)
 {
     Started.bSound = true;
@@ -155,6 +170,7 @@ bool StartSound(cShellServices& s)
     }
     ErrLog("DSCreate");
     s.DSCreate(SeVolumeOfStep(OptionData.m_nSeVolume));
+    if (OptionData.m_bBgm && s.BgmPrepareMidi && NamesMidiMusic(s)) s.BgmPrepareMidi();
     return true;
 }
 

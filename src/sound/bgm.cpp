@@ -56,6 +56,12 @@ int32_t cBgm::Init(const cBgmInitArgs& args)
     return 1;
 }
 
+void cBgm::PrepareMidi()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_bReady) m_MidiOut.Prepare();
+}
+
 int32_t cBgm::SetChannels(int32_t n)
 {
     std::unique_lock<std::mutex> lock(m_mutex);

@@ -49,6 +49,9 @@ public:
     void Stop();
     void Release();
 
+    // Once the sound device is open, for a project with MIDI music: the
+    // synthesizer is made meanwhile, so the first piece need not wait for it.
+    void PrepareMidi();
     bool IsInitialised() const;
     int32_t CurrentSlot() const;
     int32_t Kind(int32_t slot) const;          // -1 outside the slots

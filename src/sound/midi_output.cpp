@@ -5,12 +5,30 @@
 
 #include "base/log.h"
 
+namespace {
+std::unique_ptr<plat::cMidiSynth> MakeSynth(int32_t rate)
+{
+    return std::make_unique<plat::cMidiSynth>(static_cast<uint32_t>(rate), plat::DefaultSoundFont());
+}
+}  // namespace
+
+void cMidiOutput::Prepare()
+{
+    if (m_lpSynth || m_fuSynth.valid()) return;
+    const int32_t rate = plat::AudioRate();
+    if (rate <= 0) return;
+    // Reading the sound font is the largest single cost of start-up; nothing
+    // renders before Start, so where it is read changes no sample.
+    m_fuSynth = std::async(std::launch::async, [rate] { return MakeSynth(rate); });
+}
+
 bool cMidiOutput::Start()
 {
     if (m_lpSynth) return true;
     const int32_t rate = plat::AudioRate();
     if (rate <= 0) return false;
-    m_lpSynth = std::make_unique<plat::cMidiSynth>(static_cast<uint32_t>(rate), plat::DefaultSoundFont());
+    if (m_fuSynth.valid()) m_lpSynth = m_fuSynth.get();
+    if (!m_lpSynth || m_lpSynth->Rate() != static_cast<uint32_t>(rate)) m_lpSynth = MakeSynth(rate);
     if (!m_lpSynth->HasSoundFont())
         RunLog("MIDI: no General MIDI sound font (TimGM6mb) found; MIDI music plays silently");
     plat::cMidiDevice::Select(m_lpSynth.get());
@@ -20,6 +38,8 @@ bool cMidiOutput::Start()
 
 void cMidiOutput::Stop()
 {
+    // One made ahead and never started is not left loading.
+    if (m_fuSynth.valid()) m_fuSynth.get();
     if (!m_lpSynth) return;
     // The mixer lets go first, so no render runs on a freed synthesizer.
     plat::AudioRemoveSource(this);

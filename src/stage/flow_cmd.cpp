@@ -68,22 +68,6 @@ void cFlowCmd::Init(int32_t)
 
 void cFlowCmd::Reset() { *this = cFlowCmd(); }
 
-int cFlowCmd::FlowKind() const
-{
-    if (!IsItemCmd()) return m_nKind;
-    return m_nKind >= 2 ? m_nKind + kItemCmdKindOffset : -1;
-}
-
-bool cFlowCmd::IsRunnable() const
-{
-    if (!IsKnownKind()) return false;
-    int k = FlowKind();
-    if ((k >= 2 && k <= 7) || k == kCmdWarp) return m_spMove != nullptr;
-    if (k >= kCmdShot && k <= kCmdSummonItem) return m_spShot != nullptr;
-    if (k == kCmdFlowOp) return m_spCondList != nullptr;
-    return true;
-}
-
 bool cFlowCmd::Read(cRecordFile& f, const cDefContext& ctx, int nDepth)
 {
     bool ok = ReadBaseImage(*this, f, ctx);

@@ -96,12 +96,27 @@ public:
 
     bool IsItemCmd() const { return m_nList != 0; }
     // The kind lies inside its table; any other kind is kept as read and does nothing.
-    bool IsKnownKind() const { return FindCmdEntry(m_nList, m_nKind) != nullptr; }
+    // The tables hold one entry for every kind below their counts, so the
+    // flow driver's test at every step needs no table look-up.
+    bool IsKnownKind() const { return m_nKind >= 0 && m_nKind < (m_nList ? kItemCmdKinds : kFlowCmdKinds); }
     // The current flow command kind of the same action; -1 when there is none.
-    int FlowKind() const;
+    // Inline: the flow driver asks for it at every step of every command.
+    int FlowKind() const
+    {
+        if (!IsItemCmd()) return m_nKind;
+        return m_nKind >= 2 ? m_nKind + kItemCmdKindOffset : -1;
+    }
     // A known kind that carries the definitions it works on. The format lets a
     // command of any kind lack them; such a command does nothing at play.
-    bool IsRunnable() const;
+    bool IsRunnable() const
+    {
+        if (!IsKnownKind()) return false;
+        const int k = FlowKind();
+        if ((k >= 2 && k <= 7) || k == kCmdWarp) return m_spMove != nullptr;
+        if (k >= kCmdShot && k <= kCmdSummonItem) return m_spShot != nullptr;
+        if (k == kCmdFlowOp) return m_spCondList != nullptr;
+        return true;
+    }
 
 private:
     // Validation needs the database and palettes: only the context forms move this record.

@@ -6,6 +6,7 @@
 
 #include "flow/cmd_handlers.h"
 #include "flow/target_link.h"
+#include "../support/test_support.h"
 #include "flow_fixture.h"
 
 namespace {
@@ -104,6 +105,29 @@ TEST_F(FlowRuntime, TriggerLatchesByCompatibilitySwitches)
         m_chara.TriggerFlows(kTriggerTouch, nullptr, 0);
         EXPECT_FALSE(Run(0).m_bActive) << k.compat525 << k.compat744;
     }
+}
+
+// A raise that can start nothing is cut short; a key group outside the
+// tables must still reach the walk, which reports it.
+TEST_F(FlowRuntime, ARaiseThatCanStartNothingLeavesAllAsItWasButABadKeyGroupIsReported)
+{
+    Install({Flow(kTriggerTouch, {Wait(1)}), IdFlow(5, {Wait(1)})});
+    cChara other;
+    m_scene.m_scene.m_pCurChara = &other;
+    m_chara.ClearFlowMarks();
+    m_chara.TriggerFlows(kTriggerDied, nullptr, 0);
+    EXPECT_EQ(m_scene.m_scene.m_pCurChara, &other);
+    EXPECT_FALSE(Run(0).m_bTriggered || Run(1).m_bTriggered);
+    m_chara.m_vRunningIds.At(5) = 1;  // the id is busy: the always raise reaches nothing
+    m_chara.TriggerFlowsByKey(kTriggerAlways);
+    EXPECT_FALSE(Run(1).m_bTriggered || Run(1).m_bActive);
+
+    test::LogAndWindow env;
+    Install({IdFlow(100, {Wait(1)})});
+    m_chara.ClearFlowMarks();
+    m_chara.TriggerFlowsByKey(kTriggerAlways);
+    EXPECT_NE(env.Log().find("err V[100]"), std::string::npos);
+    EXPECT_GE(env.Closes(), 1);
 }
 
 TEST_F(FlowRuntime, FailedConditionsAreNotRetriedInTheFrameAndGroupsFilter)

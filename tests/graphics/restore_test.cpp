@@ -16,7 +16,7 @@ namespace {
 std::vector<uint32_t> Texels(DDSURFACEDATA* sd)
 {
     cPixelBuffer* px = DDSurfacePixels(sd);
-    return px ? px->vPixels : std::vector<uint32_t>{};
+    return px ? std::vector<uint32_t>(px->vPixels) : std::vector<uint32_t>{};
 }
 
 TEST(Restore, Direct3DReleasesFirstAndRecreatesOnceTheDeviceMayBeReset)

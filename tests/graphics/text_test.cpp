@@ -250,3 +250,44 @@ TEST(GridText, PacingStatisticsUseTheBitmapFont)
 }
 
 }  // namespace
+
+namespace {
+
+// Under Direct3D the font's work picture is made by the first text drawn into
+// a texture that is no render target. That first draw must match a later one:
+// the same pixels, and the device's target left as a later draw leaves it.
+TEST(Font, Direct3DWorkPictureIsMadeByItsFirstUse)
+{
+    TextScene s(Mode::kD3D32, 160, 120, Runtime());
+    ASSERT_TRUE(s.Ok()) << s.Log();
+    Font& f = s.Fonts(2);
+    EXPECT_EQ(f.Work.lpDT, nullptr);
+
+    DDSURFACEDATA target, first, later;
+    ASSERT_TRUE(DDCreateSurface(&target, 32, 32, 1, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, 0));
+    ASSERT_TRUE(DDCreateSurface(&first, 96, 32, 1, 0, DTMEMORYTYPE_SYSTEM, nullptr, 0));
+    ASSERT_TRUE(DDCreateSurface(&later, 96, 32, 1, 0, DTMEMORYTYPE_SYSTEM, nullptr, 0));
+    f.DrawText(&target, 0, 0, "ab", 0);
+    EXPECT_EQ(f.Work.lpDT, nullptr) << "a render target is drawn on directly";
+
+    auto draw = [&](DDSURFACEDATA& sd) {
+        DDSetRenderTarget(0, &target);
+        f.DrawText(&sd, 0, 0, "ab", 0);
+        return lpDevice->lpRenderTarget;
+    };
+    cPixelBuffer* afterFirst = draw(first);
+    ASSERT_NE(f.Work.lpDT, nullptr);
+    EXPECT_EQ(f.Work.nWidth, 160);
+    EXPECT_EQ(f.Work.nHeight, 120);
+    EXPECT_EQ(draw(later), afterFirst);
+    const std::vector<DWORD> px = Pixels(&first, 0, 0, 96, 32);
+    EXPECT_TRUE(std::any_of(px.begin(), px.end(), [](DWORD p) { return p != 0; })) << "the text reaches the texture";
+    EXPECT_EQ(Pixels(&later, 0, 0, 96, 32), px);
+
+    DDSetRenderTarget(0, lpDTCon->lpHomeTarget);
+    DDReleaseSurface(&later);
+    DDReleaseSurface(&first);
+    DDReleaseSurface(&target);
+}
+
+}  // namespace

@@ -487,6 +487,11 @@ TEST_F(Shots, BlocksStopShotsOfEverySize)
     const Case cases[] = {
         {"16 dots, corner on the block", 1, 630, 470, 0, 1},
         {"16 dots, beside it", 1, 620, 470, 0, 0},
+        // Corners that share cells: the block is in the last distinct one.
+        {"16 dots, one column, block in the lower cell", 1, 645, 470, 0, 1},
+        {"16 dots, one row, block in the right cell", 1, 630, 485, 0, 1},
+        {"16 dots, inside the block's cell", 1, 645, 485, 0, 1},
+        {"16 dots, one column above the block", 1, 645, 450, 0, 0},
         {"16 dots, passing blocks", 1, 630, 470, 1, 0},
         {"block-pass values other than 1 collide", 1, 660, 500, 2, 1},
         {"80 dots, the block under the middle only", 5, 610, 450, 0, 1},

@@ -380,16 +380,23 @@ TEST_P(StageDrawPictures, SightMaskWindows)
         {32, 1, 1344, 1024, {{0, 0, true}, {20, 0, true}, {0, -20, true}, {28, 28, false}, {40, 0, false}}},
         {32, 2, 1344, 1024, {{0, 0, true}, {28, 28, false}}},
     };
+    uint32_t firstCover = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "sight " << c.dots << " shape " << c.shape);
         hero.m_nSightDots = c.dots;
         hero.m_Def.m_nSightShape = static_cast<uint8_t>(c.shape);
         Game().RebuildSightMask(hero);
-        ASSERT_EQ(lpSightMaskSD, &SysBitmapSDs[65]);
-        DDSURFACEDATA* mask = lpSightMaskSD;
+        // A mask without a window is made when it is first drawn.
+        EXPECT_EQ(DDSurfacePixels(&SysBitmapSDs[65]) == nullptr, c.dots <= 0);
+        DDSURFACEDATA* mask = SightMask();
+        ASSERT_EQ(mask, &SysBitmapSDs[65]);
+        ASSERT_EQ(lpSightMaskSD, mask);
         EXPECT_EQ(mask->nWidth, c.w);
         EXPECT_EQ(mask->nHeight, c.h);
         const uint32_t cover = Pixel(mask, 0, 0);
+        // Late or not, the cover is the same colour.
+        if (&c == cases) firstCover = cover;
+        EXPECT_EQ(cover, firstCover);
         for (auto [dx, dy, through] : c.points)
             EXPECT_EQ(Pixel(mask, c.w / 2 + dx, c.h / 2 + dy) != cover, through) << dx << ", " << dy;
     }

@@ -2,6 +2,7 @@
 // Ogg side) and real MIDI streams on the synthesizer of an offline device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "../support/test_support.h"
 #include "midi_builder.h"
 #include "platform/audio.h"
+#include "platform/midi_synth.h"
 #include "platform/options.h"
 #include "platform/text.h"
 #include "sound/bgm.h"
@@ -252,6 +254,38 @@ TEST_F(BgmTest, ReleaseDestroysThePlayersAndInitMakesThemAgain)
     EXPECT_EQ(bgm_.Kind(1), cBgm::KIND_NONE);
     EXPECT_EQ(CallsOf([&] { EXPECT_EQ(bgm_.Play(0, 1, 1, 0, 1), 1); }), Strings{});
     EXPECT_EQ(bgm_.PlayingKind(0), cBgm::KIND_MIDI);
+}
+
+// A synthesizer made ahead while start-up goes on plays a piece to the same
+// samples as one made when the piece starts; one made ahead and never used is
+// let go cleanly by a release.
+TEST_F(BgmTest, MidiMadeAheadSoundsTheSame)
+{
+    if (plat::DefaultSoundFont().empty()) GTEST_SKIP() << "no General MIDI sound font installed";
+    auto run = [&](bool ahead) {
+        plat::AudioClose();
+        plat::cNullAudioArgs args;
+        args.bClocked = false;
+        args.bCapture = true;
+        EXPECT_TRUE(plat::AudioOpenNull(args));
+        EXPECT_EQ(Init(), 1);
+        if (ahead) bgm_.PrepareMidi();
+        bgm_.SetFile(1, "bgm\\m.mid");
+        EXPECT_EQ(bgm_.Play(0, 1, 1, 0, 1), 1);
+        plat::AudioAdvance(plat::AudioRate() / 2);
+        std::vector<int16_t> samples = plat::AudioCapture();
+        bgm_.Release();
+        return samples;
+    };
+    const std::vector<int16_t> atStart = run(false);
+    ASSERT_FALSE(atStart.empty());
+    EXPECT_TRUE(std::any_of(atStart.begin(), atStart.end(), [](int16_t v) { return v != 0; }));
+    EXPECT_EQ(run(true), atStart);
+
+    EXPECT_EQ(Init(), 1);
+    bgm_.PrepareMidi();
+    bgm_.PrepareMidi();  // a second call while the first is loading does nothing
+    bgm_.Release();
 }
 
 // The real Ogg player and MIDI streams while one thread releases and

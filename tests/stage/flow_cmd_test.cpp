@@ -45,6 +45,14 @@ TEST_F(FlowCmdTest, TablesNameEveryKind)
     EXPECT_EQ(FindCmdEntry(0, 40), nullptr);
     EXPECT_EQ(FindCmdEntry(1, 25), nullptr);
     EXPECT_EQ(FindCmdEntry(0, -1), nullptr);
+    // The command's own test, kept without a look-up, agrees with the tables.
+    for (const int8_t list : {0, 1, 2})
+        for (int kind = -2; kind <= kFlowCmdKinds + 1; ++kind) {
+            cFlowCmd c;
+            c.m_nList = list;
+            c.m_nKind = static_cast<int8_t>(kind);
+            EXPECT_EQ(c.IsKnownKind(), FindCmdEntry(list, kind) != nullptr) << int{list} << " " << kind;
+        }
 }
 
 TEST_F(FlowCmdTest, ImageOfACommandWithoutDefinitions)
