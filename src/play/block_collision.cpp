@@ -163,14 +163,12 @@ cBlockCell* cSceneGame::BlockAtCorners(int32_t col1, int32_t row1, int32_t col2,
     return result;
 }
 
-int32_t cSceneGame::PushOutWall(cCharaBase& obj, int32_t right)
+namespace {
+
+// Out of line so that the test of every wall, which nearly always meets
+// nothing, does not pay the register saves of the calls made here.
+[[gnu::noinline]] void PushFromWall(cCharaBase& obj, int32_t right, int32_t x)
 {
-    if (NoBlockCollision(obj)) return 0;
-    const int32_t x = right ? Right(obj) : Left(obj);
-    const int8_t kind = KindOf(EdgeCell(obj, x, Top(obj), x, Bottom(obj)), obj.m_nGroup);
-    if (kind == kKindDeadly && obj.m_nSide != 1) return 2;
-    if (kind != kKindSolid && kind != kKindDeadly) return 0;
-    if (Fragile(obj)) return 2;
     obj.m_dAccelX = 0;
     if (right) {
         obj.m_bContactR = 1;
@@ -184,6 +182,19 @@ int32_t cSceneGame::PushOutWall(cCharaBase& obj, int32_t right)
     obj.TriggerFlowsByKey(kTrigBlock);
     obj.TriggerFlowsByKey(kTrigBlockSide);
     obj.TriggerFlowsByKey(right ? kTrigBlockRight : kTrigBlockLeft);
+}
+
+}  // namespace
+
+int32_t cSceneGame::PushOutWall(cCharaBase& obj, int32_t right)
+{
+    if (NoBlockCollision(obj)) return 0;
+    const int32_t x = right ? Right(obj) : Left(obj);
+    const int8_t kind = KindOf(EdgeCell(obj, x, Top(obj), x, Bottom(obj)), obj.m_nGroup);
+    if (kind == kKindDeadly && obj.m_nSide != 1) return 2;
+    if (kind != kKindSolid && kind != kKindDeadly) return 0;
+    if (Fragile(obj)) return 2;
+    PushFromWall(obj, right, x);
     return 0;
 }
 
