@@ -23,3 +23,10 @@ const cScrollAxis& CameraY()
     const cSceneGame* scene = GameScene();
     return scene ? scene->m_scrollY : NoAxis();
 }
+
+cCameraAxes CameraAxes()
+{
+    const cSceneGame* scene = GameScene();
+    if (!scene) return {&NoAxis(), &NoAxis()};
+    return {&scene->m_scrollX, &scene->m_scrollY};
+}

@@ -5,6 +5,12 @@
 // The scene's axes; zeroed stand-ins while no game scene exists.
 const cScrollAxis& CameraX();
 const cScrollAxis& CameraY();
+// Both axes from one look-up, for the view tests every object makes each step.
+struct cCameraAxes {
+    const cScrollAxis* pX;
+    const cScrollAxis* pY;
+};
+cCameraAxes CameraAxes();
 
 // An axis scrolls by itself while it has a speed and has not met its limit.
 inline bool AutoScrolls(const cScrollAxis& a) { return a.m_dCamAutoSpeed != 0 && !a.m_bCamAtLimit; }

@@ -89,22 +89,36 @@ void cChara::ScaleBoxes(int32_t scale)
     m_boxAttack.ScaleBase(scale);
 }
 
+namespace {
+
+// Written out for each box: a loop over a list of the two costs more than the
+// two stores it makes.
+inline void PlaceBoxX(cHitBox& b, int32_t x0)
+{
+    b.left = x0 + b.nOfsX;
+    b.right = b.left + b.nW - 1;
+}
+
+inline void PlaceBoxY(cHitBox& b, int32_t y0)
+{
+    b.top = y0 + b.nOfsY;
+    b.bottom = b.top + b.nH - 1;
+}
+
+}  // namespace
+
 void cChara::UpdateBoxesX()
 {
     const int32_t x0 = TruncToInt32(m_rcPos.left);
-    for (cHitBox* b : {&m_boxBody, &m_boxAttack}) {
-        b->left = x0 + b->nOfsX;
-        b->right = b->left + b->nW - 1;
-    }
+    PlaceBoxX(m_boxBody, x0);
+    PlaceBoxX(m_boxAttack, x0);
 }
 
 void cChara::UpdateBoxesY()
 {
     const int32_t y0 = TruncToInt32(m_rcPos.top);
-    for (cHitBox* b : {&m_boxBody, &m_boxAttack}) {
-        b->top = y0 + b->nOfsY;
-        b->bottom = b->top + b->nH - 1;
-    }
+    PlaceBoxY(m_boxBody, y0);
+    PlaceBoxY(m_boxAttack, y0);
 }
 
 namespace {

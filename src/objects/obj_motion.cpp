@@ -100,8 +100,9 @@ int32_t cObj::MoveY(int32_t mode)
 
 void cObj::UpdateScreenRect()
 {
-    const cScrollAxis& ax = CameraX();
-    const cScrollAxis& ay = CameraY();
+    const cCameraAxes cam = CameraAxes();
+    const cScrollAxis& ax = *cam.pX;
+    const cScrollAxis& ay = *cam.pY;
     const double camX = ax.m_dCamPos;
     const double camY = ay.m_dCamPos;
     // A flying object rides an auto-scrolling camera: synced ones follow its
@@ -120,7 +121,8 @@ void cObj::UpdateScreenRect()
 
 bool cObj::InViewArea(int32_t freeX, int32_t freeY) const
 {
-    return InViewAreaAt(freeX, freeY, CameraX().m_dCamPos, CameraY().m_dCamPos);
+    const cCameraAxes cam = CameraAxes();
+    return InViewAreaAt(freeX, freeY, cam.pX->m_dCamPos, cam.pY->m_dCamPos);
 }
 
 bool cObj::IsOnScreen() const { return InViewArea(0, 0); }

@@ -72,9 +72,43 @@ cBlockCell* StrongestAlongRow(const cObj& obj, int64_t y, int64_t x0, int64_t st
     return result;
 }
 
-}  // namespace
+// Strongest of the samples at rows y + i * step down map column col; the
+// first among equals.
+cBlockCell* StrongestDownColumn(const cObj& obj, int32_t col, int64_t y, int64_t step, int32_t n)
+{
+    int8_t best = -1;
+    cBlockCell* result = nullptr;
+    for (int32_t i = 0; i < n; ++i) {
+        cBlockCell* cell = BlockMap.At(col, CellIndexOf(y + i * step));
+        const int8_t kind = KindOf(cell, obj.m_nGroup);
+        if (kind > best) best = kind, result = cell;
+    }
+    return result;
+}
 
-cBlockCell* cSceneGame::BlockAtEdge(const cObj& obj, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+// Whether no sample of an edge has a cell. Such an edge meets no cell
+// whatever the order of its samples: the first one wins as no cell and the
+// others tie with it. Nearly every edge tested is of this kind, so the
+// strongest-cell loops above run only for the few that are not.
+[[gnu::always_inline]] inline bool ColumnIsEmpty(int32_t col, int64_t y, int64_t step, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        if (!BlockMap.IsEmpty(col, CellIndexOf(y + i * step))) return false;
+    return true;
+}
+
+[[gnu::always_inline]] inline bool RowIsEmpty(int32_t row, int64_t x0, int64_t step, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        if (!BlockMap.IsEmpty(CellIndexOf(x0 + i * step), row)) return false;
+    return true;
+}
+
+// The strongest cell touched by a vertical (x1 == x2) or horizontal (y1 == y2)
+// edge of the object. Inline in the push-out tests: each character makes
+// eight of them a sub-step, where the calls cost more than the empty cells'
+// look-ups; the compiler would keep it out of line.
+[[gnu::always_inline]] inline cBlockCell* EdgeCell(const cObj& obj, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     const int32_t k = ScaleOf(obj);
     if (k < 0) return nullptr;
@@ -82,20 +116,26 @@ cBlockCell* cSceneGame::BlockAtEdge(const cObj& obj, int32_t x1, int32_t y1, int
     if (x1 == x2) {
         const int32_t col = CellIndexOf(x1);
         if (col < 0) return nullptr;
-        int8_t best = -1;
-        cBlockCell* result = nullptr;
-        for (int32_t i = 0; i < n; ++i) {
-            cBlockCell* cell = BlockMap.At(col, CellIndexOf(int64_t{y1} + int64_t{i} * (obj.m_nBaseH - 1)));
-            const int8_t kind = KindOf(cell, obj.m_nGroup);
-            if (kind > best) best = kind, result = cell;
-        }
-        return result;
+        const int64_t step = obj.m_nBaseH - 1;
+        if (ColumnIsEmpty(col, y1, step, n)) return nullptr;
+        return StrongestDownColumn(obj, col, y1, step, n);
     }
     if (y1 == y2) {
+        const int32_t row = CellIndexOf(y1);
+        if (row < 0) return nullptr;
+        const int64_t step = obj.m_nBaseW - 1;
+        if (RowIsEmpty(row, x1, step, n)) return nullptr;
         const int64_t m = (int64_t{x1} + x2) >> 1;
-        return StrongestAlongRow(obj, y1, x1, obj.m_nBaseW - 1, n, -1, m);
+        return StrongestAlongRow(obj, y1, x1, step, n, -1, m);
     }
     return nullptr;
+}
+
+}  // namespace
+
+cBlockCell* cSceneGame::BlockAtEdge(const cObj& obj, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    return EdgeCell(obj, x1, y1, x2, y2);
 }
 
 cBlockCell* cSceneGame::BlockUnderFeet(const cObj& obj)
@@ -123,14 +163,12 @@ cBlockCell* cSceneGame::BlockAtCorners(int32_t col1, int32_t row1, int32_t col2,
     return result;
 }
 
-int32_t cSceneGame::PushOutWall(cCharaBase& obj, int32_t right)
+namespace {
+
+// Out of line so that the test of every wall, which nearly always meets
+// nothing, does not pay the register saves of the calls made here.
+[[gnu::noinline]] void PushFromWall(cCharaBase& obj, int32_t right, int32_t x)
 {
-    if (NoBlockCollision(obj)) return 0;
-    const int32_t x = right ? Right(obj) : Left(obj);
-    const int8_t kind = KindOf(BlockAtEdge(obj, x, Top(obj), x, Bottom(obj)), obj.m_nGroup);
-    if (kind == kKindDeadly && obj.m_nSide != 1) return 2;
-    if (kind != kKindSolid && kind != kKindDeadly) return 0;
-    if (Fragile(obj)) return 2;
     obj.m_dAccelX = 0;
     if (right) {
         obj.m_bContactR = 1;
@@ -144,28 +182,43 @@ int32_t cSceneGame::PushOutWall(cCharaBase& obj, int32_t right)
     obj.TriggerFlowsByKey(kTrigBlock);
     obj.TriggerFlowsByKey(kTrigBlockSide);
     obj.TriggerFlowsByKey(right ? kTrigBlockRight : kTrigBlockLeft);
+}
+
+}  // namespace
+
+int32_t cSceneGame::PushOutWall(cCharaBase& obj, int32_t right)
+{
+    if (NoBlockCollision(obj)) return 0;
+    const int32_t x = right ? Right(obj) : Left(obj);
+    const int8_t kind = KindOf(EdgeCell(obj, x, Top(obj), x, Bottom(obj)), obj.m_nGroup);
+    if (kind == kKindDeadly && obj.m_nSide != 1) return 2;
+    if (kind != kKindSolid && kind != kKindDeadly) return 0;
+    if (Fragile(obj)) return 2;
+    PushFromWall(obj, right, x);
     return 0;
 }
 
 int32_t cSceneGame::PushOutLeftWall(cCharaBase& obj) { return PushOutWall(obj, 0); }
 int32_t cSceneGame::PushOutRightWall(cCharaBase& obj) { return PushOutWall(obj, 1); }
 
+// The wall tests below call PushOutWall itself: every character makes them
+// each sub-step, and the named wrappers are one more call each.
 int32_t cSceneGame::CollideBlocksX(cCharaBase& obj)
 {
     if (NoBlockCollision(obj)) return 0;
     if (obj.m_bFlying && obj.m_cBlockMode == kBlockObstacle) return RecheckBlocks(obj);
     if (obj.m_dSpeedX > 0) {
-        if (PushOutRightWall(obj) == 2) return 2;
-        return PushOutLeftWall(obj);
+        if (PushOutWall(obj, 1) == 2) return 2;
+        return PushOutWall(obj, 0);
     }
-    if (PushOutLeftWall(obj) == 2) return 2;
-    return PushOutRightWall(obj);
+    if (PushOutWall(obj, 0) == 2) return 2;
+    return PushOutWall(obj, 1);
 }
 
 int32_t cSceneGame::RecheckBlocks(cCharaBase& obj)
 {
-    const int32_t r = PushOutRightWall(obj);
-    const int32_t l = PushOutLeftWall(obj);
+    const int32_t r = PushOutWall(obj, 1);
+    const int32_t l = PushOutWall(obj, 0);
     return r == 2 || l == 2 ? 2 : 0;
 }
 
@@ -173,7 +226,7 @@ int32_t cSceneGame::PushOutCeiling(cCharaBase& obj)
 {
     if (NoBlockCollision(obj)) return 0;
     const int32_t y = Top(obj);
-    const int8_t kind = KindOf(BlockAtEdge(obj, Left(obj), y, Right(obj), y), obj.m_nGroup);
+    const int8_t kind = KindOf(EdgeCell(obj, Left(obj), y, Right(obj), y), obj.m_nGroup);
     if (kind == kKindDeadly && obj.m_nSide != 1) return 2;
     if (kind != kKindSolid && kind != kKindDeadly) return 0;
     if (Fragile(obj)) return 2;
@@ -192,7 +245,7 @@ int32_t cSceneGame::PushOutFloor(cCharaBase& obj)
 {
     if (NoBlockCollision(obj)) return 0;
     const int32_t y = Bottom(obj);
-    cBlockCell* cell = BlockAtEdge(obj, Left(obj), y, Right(obj), y);
+    cBlockCell* cell = EdgeCell(obj, Left(obj), y, Right(obj), y);
     obj.m_pFloorCell = cell;
     const int8_t kind = KindOf(cell, obj.m_nGroup);
     if (kind == kKindNone) {
@@ -243,7 +296,7 @@ int32_t cSceneGame::CheckStanding(cCharaBase& obj)
 {
     if (NoBlockCollision(obj)) return 0;
     const int32_t y = Bottom(obj);
-    cBlockCell* cell = BlockAtEdge(obj, Left(obj), y, Right(obj), y);
+    cBlockCell* cell = EdgeCell(obj, Left(obj), y, Right(obj), y);
     const int8_t kind = KindOf(cell, obj.m_nGroup);
     if (kind == kKindSolid || kind == kKindDeadly) {
         obj.m_pFloorCell = obj.m_nSide == 0 ? BlockUnderFeet(obj) : cell;

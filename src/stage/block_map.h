@@ -32,6 +32,13 @@ public:
             return nullptr;
         return Slot(static_cast<size_t>(int64_t{row} * m_nWidth + col));
     }
+    // Whether At(col, row) would give null, without forming the cell's address.
+    bool IsEmpty(int32_t col, int32_t row) const
+    {
+        return static_cast<uint32_t>(col) >= static_cast<uint32_t>(m_nWidth) ||
+               static_cast<uint32_t>(row) >= static_cast<uint32_t>(m_nHeight) ||
+               m_vecIndex[static_cast<size_t>(int64_t{row} * m_nWidth + col)] < 0;
+    }
     // Puts a block on a cell (a copy, latch cleared); false outside the map.
     bool Set(int32_t col, int32_t row, const cBlock& block);
 

@@ -198,6 +198,40 @@ TEST_F(BlockCollision, EdgesAreSampledWithTheScaleOneSize)
     EXPECT_EQ(Game().BlockAtEdge(c, 352, 433, 352, 472), nullptr);
 }
 
+// An edge's two samples over every mix of no cell, a cell of no hit and a
+// cell whose stored kind reads as weaker than no cell: the strongest wins,
+// the first among equals, and a sample with no cell counts as kind 0.
+TEST_F(BlockCollision, EdgeSamplesWithoutCellsCountAsEmptyKind)
+{
+    constexpr int32_t kNone = -1, kWeak = 200;
+    struct Case {
+        int32_t first, second;
+        int32_t winner;  // 0: no cell, 1 or 2: the sample's cell
+    };
+    const std::vector<Case> cases = {
+        {kNone, kNone, 0},    {kHitPass, kNone, 1},     {kNone, kHitPass, 0}, {kHitPass, kHitPass, 1},
+        {kWeak, kNone, 0},    {kWeak, kHitPass, 2},     {kNone, kHitSolid, 2}, {kHitSolid, kHitDeadly, 2},
+    };
+    for (const bool column : {true, false}) {
+        for (const Case& t : cases) {
+            SCOPED_TRACE(testing::Message() << (column ? "column " : "row ") << t.first << "," << t.second);
+            BlockMap.Build(kMapW, kMapH, {});
+            // A column edge at x 352 samples rows 13 and 14 of column 11; a
+            // row edge from x 340 to 371 samples columns 10 and 11 of row 20.
+            const int32_t cells[2][2] = {{column ? 11 : 10, column ? 13 : 20}, {11, column ? 14 : 20}};
+            cBlockCell* put[3] = {nullptr, nullptr, nullptr};
+            const int32_t kinds[2] = {t.first, t.second};
+            for (int32_t i = 0; i < 2; ++i)
+                if (kinds[i] != kNone) put[i + 1] = Put(cells[i][0], cells[i][1], static_cast<uint8_t>(kinds[i]));
+            cChara c;
+            Place(c, column ? 352 : 340, column ? 433 : 20 * 32 - 28, 1, kMoveWalk, 32, 40);
+            cBlockCell* got = column ? Game().BlockAtEdge(c, 352, 433, 352, 472)
+                                     : Game().BlockAtEdge(c, 340, 20 * 32 + 5, 371, 20 * 32 + 5);
+            EXPECT_EQ(got, put[t.winner]);
+        }
+    }
+}
+
 // Two solid cells under an object at 340..371: the edge samples only its ends
 // (the left one wins on distance); a hero's feet sample the middle too.
 TEST_F(BlockCollision, FloorCellNearestTheMiddle)
