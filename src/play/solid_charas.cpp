@@ -39,8 +39,6 @@ cPen Penetration(const cRectD& a, const cRectD& b)
 
 bool Touches(const cChara& c, double x1, double y1, double x2, double y2) { return RectsOverlap(c, x1, y1, x2, y2); }
 
-bool Contains(const cRectD& r, double x, double y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
-
 // One side's best new position and the character that gave it.
 struct cBest {
     bool bSet = false;
@@ -148,7 +146,7 @@ bool cSceneGame::StillOnRiddenChara(const cCharaBase& obj)
     const cRectD& o = obj.m_rcPos;
     for (size_t i = 0; i < solids.size(); ++i) {
         const cChara& c = *solids[i];
-        if (SolidTakesPart(c, obj.m_nId) && c.m_nId == obj.m_nRideId)
+        if (c.m_nId == obj.m_nRideId && SolidTakesPart(c, obj.m_nId))
             return RectsOverlap(c, o.left, o.bottom, o.right, o.bottom + kFeetBand);
     }
     return false;
@@ -174,18 +172,14 @@ int32_t cSceneGame::IsCrushed(const cCharaBase& obj, const cRectD& rc)
                                   {o.right, o.top, rc.right, rc.top},
                                   {o.left, o.bottom - 1, rc.left, rc.bottom - 1},
                                   {o.right, o.bottom - 1, rc.right, rc.bottom - 1}};
-    for (const auto& k : corners) {
-        bool inside = false;
-        for (size_t i = 0; i < solids.size(); ++i) {
-            const cChara& c = *solids[i];
-            if (!Contains(c.m_rcPos, k[0], k[1]) && !Contains(c.m_rcPos, k[2], k[3])) continue;
-            if (SolidTakesPart(c, obj.m_nId)) {
-                inside = true;
-                break;
-            }
-        }
-        if (!inside) return 0;
-    }
+    // A corner counts when either of its two points lies in a solid.
+    const auto holds = [&](double x, double y) {
+        for (const uint32_t i : SolidsMeeting(solids, {x, y, x, y}))
+            if (SolidTakesPart(*solids[i], obj.m_nId)) return true;
+        return false;
+    };
+    for (const auto& k : corners)
+        if (!holds(k[0], k[1]) && !holds(k[2], k[3])) return 0;
     return 1;
 }
 

@@ -67,6 +67,6 @@ const std::vector<uint32_t>& cSolidIndex::Meeting(const std::vector<cChara*>& so
                                [](const cEntry& e, double v) { return e.dLeft < v; });
     for (; it != m_vByLeft.end() && it->dLeft <= r.right; ++it)
         if (RectsMeet(r, solids[it->nIndex]->m_rcPos)) m_vHits.push_back(it->nIndex);
-    std::sort(m_vHits.begin(), m_vHits.end());
+    if (m_vHits.size() > 1) std::sort(m_vHits.begin(), m_vHits.end());
     return m_vHits;
 }
