@@ -72,6 +72,8 @@ public:
     int32_t MoveY(int32_t mode);
     // The hero's own rule overrides it.
     virtual void UpdateScreenRect();
+    // The object rule against axes read once by a pass over many objects.
+    void UpdateScreenRectAt(const cCameraAxes& cam);
     bool IsOnScreen() const;
     // The other side keeps the activation pass's flag; the hero side is
     // tested against the view.

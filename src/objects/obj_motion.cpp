@@ -100,9 +100,10 @@ int32_t cObj::MoveY(int32_t mode)
     return ClampY(mode);
 }
 
-void cObj::UpdateScreenRect()
+void cObj::UpdateScreenRect() { UpdateScreenRectAt(CameraAxes()); }
+
+void cObj::UpdateScreenRectAt(const cCameraAxes& cam)
 {
-    const cCameraAxes cam = CameraAxes();
     const cScrollAxis& ax = *cam.pX;
     const cScrollAxis& ay = *cam.pY;
     const double camX = ax.m_dCamPos;
