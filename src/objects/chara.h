@@ -24,9 +24,10 @@ public:
     void StepJump(cCmdRun& jump) override;
 
     // The activation tests of a logic step; groups has one entry per
-    // activation group, cleared each sub-step.
-    bool UpdateInArea(cVecChk<int8_t>& groups);
-    bool UpdateActing(cVecChk<int8_t>& groups);
+    // activation group, cleared each sub-step. The activation pass reads the
+    // camera once for all characters.
+    bool UpdateInArea(cVecChk<int8_t>& groups, const cCameraAxes& cam = CameraAxes());
+    bool UpdateActing(cVecChk<int8_t>& groups, const cCameraAxes& cam = CameraAxes());
 
     // The held-item balloon.
     void DrawBalloon(DDSURFACEDATA* dst);

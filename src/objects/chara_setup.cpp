@@ -129,9 +129,9 @@ bool InActGroup(const cCharaDef& d) { return d.m_bActGroup && d.m_nActGroup >= 0
 
 }  // namespace
 
-bool cChara::UpdateInArea(cVecChk<int8_t>& groups)
+bool cChara::UpdateInArea(cVecChk<int8_t>& groups, const cCameraAxes& cam)
 {
-    if (!InViewArea(m_bFreeAxisX, m_bFreeAxisY)) {
+    if (!InViewAreaAt(m_bFreeAxisX, m_bFreeAxisY, cam.pX->m_dCamPos, cam.pY->m_dCamPos)) {
         m_bInArea = 0;
         return false;
     }
@@ -140,14 +140,15 @@ bool cChara::UpdateInArea(cVecChk<int8_t>& groups)
     return true;
 }
 
-bool cChara::UpdateActing(cVecChk<int8_t>& groups)
+bool cChara::UpdateActing(cVecChk<int8_t>& groups, const cCameraAxes& cam)
 {
     const bool byGroup = InActGroup(m_Def) && groups.InRange(m_Def.m_nActGroup) && groups.At(m_Def.m_nActGroup);
     const bool airborne = !m_bFlying && (m_bJumping || (m_bActLatched && m_bInAir));
     if (!m_bInArea && !byGroup && !airborne) return false;
     m_bActLatched = 1;
     if (m_Def.m_nActRule == 1) m_bFreeAxisX = m_bFreeAxisY = 1;
-    UpdateScreenRect();
+    // Characters keep the object rule of the screen rectangle.
+    UpdateScreenRectAt(cam);
     return true;
 }
 

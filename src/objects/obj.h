@@ -72,6 +72,8 @@ public:
     int32_t MoveY(int32_t mode);
     // The hero's own rule overrides it.
     virtual void UpdateScreenRect();
+    // The object rule against axes read once by a pass over many objects.
+    void UpdateScreenRectAt(const cCameraAxes& cam);
     bool IsOnScreen() const;
     // The other side keeps the activation pass's flag; the hero side is
     // tested against the view.
@@ -136,6 +138,11 @@ public:
     int32_t m_bActive = 0;
     int32_t m_bOnScreen = 0;
     int8_t m_cAppearLatched = 0;
+    // Set on the solid characters of a broad phase: each of their moves
+    // (every one ends in ClampX or ClampY) counts in s_nWatchedMoves, and
+    // so puts the phase out of date.
+    uint8_t m_bMoveWatched = 0;
+    static inline uint64_t s_nWatchedMoves = 0;
 
 protected:
     // Only the explicit copies use these; every class below declares its own

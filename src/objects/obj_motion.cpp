@@ -70,6 +70,7 @@ int32_t cObj::ClampX(int32_t mode)
 {
     const int32_t code = ClampAxis(m_rcPos.left, m_nW, CameraX(), mode, kCodesX);
     m_rcPos.right = m_rcPos.left + m_nW - 1;
+    if (m_bMoveWatched) ++s_nWatchedMoves;
     UpdateBoxesX();
     m_nCellL = CellOf(m_rcPos.left);
     m_nCellR = CellOf(m_rcPos.right);
@@ -80,6 +81,7 @@ int32_t cObj::ClampY(int32_t mode)
 {
     const int32_t code = ClampAxis(m_rcPos.top, m_nH, CameraY(), mode, kCodesY);
     m_rcPos.bottom = m_rcPos.top + m_nH - 1;
+    if (m_bMoveWatched) ++s_nWatchedMoves;
     UpdateBoxesY();
     m_nCellT = CellOf(m_rcPos.top);
     m_nCellB = CellOf(m_rcPos.bottom);
@@ -98,9 +100,10 @@ int32_t cObj::MoveY(int32_t mode)
     return ClampY(mode);
 }
 
-void cObj::UpdateScreenRect()
+void cObj::UpdateScreenRect() { UpdateScreenRectAt(CameraAxes()); }
+
+void cObj::UpdateScreenRectAt(const cCameraAxes& cam)
 {
-    const cCameraAxes cam = CameraAxes();
     const cScrollAxis& ax = *cam.pX;
     const cScrollAxis& ay = *cam.pY;
     const double camX = ax.m_dCamPos;

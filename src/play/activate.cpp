@@ -18,20 +18,21 @@ void cSceneGame::ActivateObjects()
     }
     // Nothing in this pass moves the camera: it is read once for every
     // object's on-screen test.
-    const double camX = CameraX().m_dCamPos;
-    const double camY = CameraY().m_dCamPos;
+    const cCameraAxes cam = CameraAxes();
+    const double camX = cam.pX->m_dCamPos;
+    const double camY = cam.pY->m_dCamPos;
     std::fill(m_vInArea.begin(), m_vInArea.end(), 0);
     for (cChara& c : CharaList) {
         if (CheckAppearChara(c)) {
             c.m_bActive = 1;
             c.m_bOnScreen = c.InViewAreaAt(0, 0, camX, camY);
-            c.UpdateInArea(m_vInArea);
+            c.UpdateInArea(m_vInArea, cam);
         } else {
             c.m_bActive = c.m_bOnScreen = 0;
         }
     }
     // A link group acts when any of its members is in its area: a second pass.
-    for (cChara& c : CharaList) c.m_bActing = c.m_bActive ? c.UpdateActing(m_vInArea) : 0;
+    for (cChara& c : CharaList) c.m_bActing = c.m_bActive ? c.UpdateActing(m_vInArea, cam) : 0;
     for (cItem& it : ItemList) {
         if (CheckAppearItem(it)) {
             it.m_bActive = 1;

@@ -17,6 +17,7 @@
 #include "objects/shot.h"
 #include "play/game_wait.h"
 #include "play/scroll_axis.h"
+#include "play/solid_index.h"
 #include "play/summon_params.h"
 #include "play/screen_color.h"
 #include "project/sysdata.h"
@@ -187,6 +188,9 @@ public:
     // to date by the removals and summons, so the passes that meet every
     // character with every solid one need not walk the whole list each time.
     const std::vector<cChara*>& SolidCharas(std::list<cChara>& list);
+    // The indices into solids (a result of SolidCharas), ascending, of those
+    // whose rectangles meet r; kept solids are found by the broad phase.
+    const std::vector<uint32_t>& SolidsMeeting(const std::vector<cChara*>& solids, const cRectD& r);
 
     // Life checks (life_checks.cpp). Non-zero when the hero died or a death
     // must stop the sub-step loop.
@@ -343,7 +347,11 @@ private:
     std::vector<cChara*> m_vSolids;
     std::vector<cChara*> m_vSolidsScan;
     int32_t m_bSolidsKept = 0;
+    cSolidIndex m_solidIndex;
     void KeepSolids(bool on);
+    // A summon or removal in the kept list.
+    void AddKeptSolid(cChara& c);
+    void DropKeptSolid(cChara& c);
 
     // The hero's part of the drawing (scene_game_chara.cpp).
     void UpdateHeroScreenRect(cPlayer& hero);

@@ -1,10 +1,13 @@
 // Solid characters as moving blocks: pushing objects out of them, standing
 // and riding on them, head hits, and crushes.
+#include <algorithm>
+
 #include "base/log.h"
 #include "globals.h"
 #include "objects/chara.h"
 #include "objects/player.h"
 #include "play/scene_game.h"
+#include "play/solid_index.h"
 #include "stage/stage_load.h"
 
 namespace {
@@ -24,15 +27,10 @@ struct cPen {
     double dy = 0;
 };
 
-bool Overlap(const cRectD& a, const cRectD& b)
-{
-    return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
-}
-
 // How far rectangle a reaches into b on each axis; (0, 0) apart.
 cPen Penetration(const cRectD& a, const cRectD& b)
 {
-    if (!Overlap(a, b)) return {};
+    if (!RectsMeet(a, b)) return {};
     cPen p;
     p.dx = a.right >= b.left && b.left > a.left ? a.right - b.left + 1 : b.right - a.left + 1;
     p.dy = a.bottom >= b.top && b.top > a.top ? a.bottom - b.top + 1 : b.bottom - a.top + 1;
@@ -40,8 +38,6 @@ cPen Penetration(const cRectD& a, const cRectD& b)
 }
 
 bool Touches(const cChara& c, double x1, double y1, double x2, double y2) { return RectsOverlap(c, x1, y1, x2, y2); }
-
-bool Contains(const cRectD& r, double x, double y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
 
 // One side's best new position and the character that gave it.
 struct cBest {
@@ -94,26 +90,28 @@ bool SolidTakesPart(const cChara& c, int32_t selfId)
     return c.m_Def.m_bBlockChara && !c.m_bDying && c.m_bActive && c.m_nId != selfId;
 }
 
-// The first solid from i on whose rectangle meets r, else the count. For the
-// many solids far away this loop is all the work: r is a copy, so it stays in
-// registers, and nothing else of them is read.
-size_t NextOverlap(const std::vector<cChara*>& solids, size_t i, const cRectD r)
-{
-    const size_t n = solids.size();
-    for (; i < n; ++i)
-        if (Overlap(r, solids[i]->m_rcPos)) return i;
-    return n;
-}
-
 }  // namespace
 
 void cSceneGame::KeepSolids(bool on)
 {
     m_vSolids.clear();
+    m_solidIndex.Invalidate();
     m_bSolidsKept = on ? 1 : 0;
     if (on)
         for (cChara& c : CharaList)
             if (c.m_Def.m_bBlockChara) m_vSolids.push_back(&c);
+}
+
+void cSceneGame::AddKeptSolid(cChara& c)
+{
+    m_vSolids.push_back(&c);
+    m_solidIndex.Invalidate();
+}
+
+void cSceneGame::DropKeptSolid(cChara& c)
+{
+    m_vSolids.erase(std::remove(m_vSolids.begin(), m_vSolids.end(), &c), m_vSolids.end());
+    m_solidIndex.Invalidate();
 }
 
 const std::vector<cChara*>& cSceneGame::SolidCharas(std::list<cChara>& list)
@@ -125,11 +123,17 @@ const std::vector<cChara*>& cSceneGame::SolidCharas(std::list<cChara>& list)
     return m_vSolidsScan;
 }
 
+const std::vector<uint32_t>& cSceneGame::SolidsMeeting(const std::vector<cChara*>& solids, const cRectD& r)
+{
+    if (&solids == &m_vSolids) return m_solidIndex.Meeting(solids, r);
+    return m_solidIndex.Scan(solids, r);
+}
+
 int32_t cSceneGame::OverlapsSolidCharaExcept(const cRectD& rc, int32_t selfId, std::list<cChara>& list,
                                              int32_t exceptId)
 {
     const std::vector<cChara*>& solids = SolidCharas(list);
-    for (size_t i = NextOverlap(solids, 0, rc); i < solids.size(); i = NextOverlap(solids, i + 1, rc)) {
+    for (const uint32_t i : SolidsMeeting(solids, rc)) {
         const cChara& c = *solids[i];
         if (SolidTakesPart(c, selfId) && c.m_nId != exceptId) return 1;
     }
@@ -142,7 +146,7 @@ bool cSceneGame::StillOnRiddenChara(const cCharaBase& obj)
     const cRectD& o = obj.m_rcPos;
     for (size_t i = 0; i < solids.size(); ++i) {
         const cChara& c = *solids[i];
-        if (SolidTakesPart(c, obj.m_nId) && c.m_nId == obj.m_nRideId)
+        if (c.m_nId == obj.m_nRideId && SolidTakesPart(c, obj.m_nId))
             return RectsOverlap(c, o.left, o.bottom, o.right, o.bottom + kFeetBand);
     }
     return false;
@@ -168,18 +172,14 @@ int32_t cSceneGame::IsCrushed(const cCharaBase& obj, const cRectD& rc)
                                   {o.right, o.top, rc.right, rc.top},
                                   {o.left, o.bottom - 1, rc.left, rc.bottom - 1},
                                   {o.right, o.bottom - 1, rc.right, rc.bottom - 1}};
-    for (const auto& k : corners) {
-        bool inside = false;
-        for (size_t i = 0; i < solids.size(); ++i) {
-            const cChara& c = *solids[i];
-            if (!Contains(c.m_rcPos, k[0], k[1]) && !Contains(c.m_rcPos, k[2], k[3])) continue;
-            if (SolidTakesPart(c, obj.m_nId)) {
-                inside = true;
-                break;
-            }
-        }
-        if (!inside) return 0;
-    }
+    // A corner counts when either of its two points lies in a solid.
+    const auto holds = [&](double x, double y) {
+        for (const uint32_t i : SolidsMeeting(solids, {x, y, x, y}))
+            if (SolidTakesPart(*solids[i], obj.m_nId)) return true;
+        return false;
+    };
+    for (const auto& k : corners)
+        if (!holds(k[0], k[1]) && !holds(k[2], k[3])) return 0;
     return 1;
 }
 
@@ -188,7 +188,7 @@ void cSceneGame::ReResolveAxis(cCharaBase& obj, std::list<cChara>& list, bool ve
     const std::vector<cChara*>& solids = SolidCharas(list);
     const cRectD o = obj.m_rcPos;
     cBest first, second;
-    for (size_t i = NextOverlap(solids, 0, o); i < solids.size(); i = NextOverlap(solids, i + 1, o)) {
+    for (const uint32_t i : SolidsMeeting(solids, o)) {
         cChara& c = *solids[i];
         if (!SolidTakesPart(c, obj.m_nId)) continue;
         if (!vertical) {
@@ -233,7 +233,7 @@ int32_t cSceneGame::CharaSolidHit(cCharaBase& obj, std::list<cChara>& list)
         if (obj.m_cBlockMode == kBlockNone) return 0;
         // Apart rectangles are the ones of no penetration: an overlap reaches
         // in by a dot at least.
-        for (size_t i = NextOverlap(solids, 0, s); i < solids.size(); i = NextOverlap(solids, i + 1, s)) {
+        for (const uint32_t i : SolidsMeeting(solids, s)) {
             cChara& c = *solids[i];
             if (!SolidTakesPart(c, obj.m_nId)) continue;
             const cPen p = Penetration(s, c.m_rcPos);
@@ -328,7 +328,7 @@ int32_t cSceneGame::CharaSolidHit(cCharaBase& obj, std::list<cChara>& list)
         bestR.Offer(c.m_rcPos.left - obj.m_nW - 0.5, c, c.m_dSpeedX, false);
     };
     // obj.m_rcPos stays s through the loop: only the bests and the ride change.
-    for (size_t i = NextOverlap(solids, 0, s); i < solids.size(); i = NextOverlap(solids, i + 1, s)) {
+    for (const uint32_t i : SolidsMeeting(solids, s)) {
         cChara& c = *solids[i];
         if (!SolidTakesPart(c, obj.m_nId)) continue;
         touched = true;
@@ -361,7 +361,7 @@ int32_t cSceneGame::CharaSolidHit(cCharaBase& obj, std::list<cChara>& list)
             if (ps.dy > ps.dx) {
                 if (Touches(c, s.right, s.top, s.right, s.bottom)) offerRight(c);
                 if (Touches(c, s.left, s.top, s.left, s.bottom)) offerLeft(c);
-            } else if (Overlap(rl, c.m_rcPos)) {
+            } else if (RectsMeet(rl, c.m_rcPos)) {
                 if (c.m_dSpeedY < 0) obj.m_bContactD = 1;
                 offerFloor(c);
             }

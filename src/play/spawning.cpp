@@ -46,8 +46,7 @@ std::list<cChara>::iterator cSceneGame::RemoveChara(std::list<cChara>::iterator 
     it->Detach();
     if (it->m_nGroup >= 0 && it->m_nGroup < static_cast<int32_t>(m_vGroupList.size()))
         m_vGroupList.At(it->m_nGroup).remove(&*it);
-    if (m_bSolidsKept && it->m_Def.m_bBlockChara)
-        m_vSolids.erase(std::remove(m_vSolids.begin(), m_vSolids.end(), &*it), m_vSolids.end());
+    if (m_bSolidsKept && it->m_Def.m_bBlockChara) DropKeptSolid(*it);
     cCharaWalk* walk = m_pCharaWalk;
     const bool walked = walk && !walk->bRemoved && walk->pCur == &*it;
     const bool walkNext = walk && walk->bRemoved && walk->itNext == it;
@@ -75,7 +74,7 @@ void cSceneGame::SpawnPlacedCharas(std::list<cChara>& list, int32_t x, int32_t y
         c.AfterMoveX();
         c.AfterMoveY();
         c.UpdateScreenRect();
-        if (m_bSolidsKept && &list == &CharaList && c.m_Def.m_bBlockChara) m_vSolids.push_back(&c);
+        if (m_bSolidsKept && &list == &CharaList && c.m_Def.m_bBlockChara) AddKeptSolid(c);
         ++idCounter;
     }
 }
@@ -132,7 +131,7 @@ void cSceneGame::SpawnChara(std::list<cChara>& list, double x, double y, int32_t
         c.m_bHitToParent = params.m_bHitToParent;
         c.m_nParentFlowGroup = params.m_nParentFlowGroup;
         m_vGroupList.At(c.m_nGroup).push_back(&c);
-        if (m_bSolidsKept && &list == &CharaList && c.m_Def.m_bBlockChara) m_vSolids.push_back(&c);
+        if (m_bSolidsKept && &list == &CharaList && c.m_Def.m_bBlockChara) AddKeptSolid(c);
         ++idCounter;
     }
 }
