@@ -200,11 +200,6 @@ void cShot::SplitAccel(double vx, double vy)
     m_dAccelY = PerSecondToPerStep(ay);
 }
 
-void cShot::ApplyGravity()
-{
-    if (!m_bFlying) m_dSpeedY += Stage.m_dGravityStep;
-}
-
 cShot& AddShot(cSceneGame& scene, int32_t id, cCharaBase* owner, int32_t cmdKind, const cEdShot& def,
                const cShotElement& el)
 {

@@ -58,6 +58,9 @@ public:
     void SplitAccel(double vx, double vy);
     // One logic step of movement; 1 when the shot ends.
     int32_t StepMove();
+    // A sub-step of the play frame: the step of movement, gravity and both
+    // moves, in one call as every shot takes it; 1 when the shot ends.
+    int32_t Step();
     void MoveX();
     void MoveY();
     void ClampX();

@@ -90,6 +90,22 @@ int32_t cShot::StepMove()
     return 0;
 }
 
+void cShot::ApplyGravity()
+{
+    if (!m_bFlying) m_dSpeedY += Stage.m_dGravityStep;
+}
+
+// Flattened: the pieces of this file inline into the one call that every shot
+// of every sub-step makes.
+[[gnu::flatten]] int32_t cShot::Step()
+{
+    if (StepMove()) return 1;
+    ApplyGravity();
+    MoveY();
+    MoveX();
+    return 0;
+}
+
 int32_t cShot::StepsFor(int32_t halfBlocks) const
 {
     return m_dSpeedStep != 0 ? TruncToInt32(halfBlocks * 16.0 / m_dSpeedStep) : 0;

@@ -371,13 +371,10 @@ void cSceneGame::StepShots(int32_t b)
 {
     for (auto it = m_lstShot.begin(); it != m_lstShot.end();) {
         cShot& s = *it;
-        if (s.StepMove()) {
+        if (s.Step()) {
             it = EraseShot(*this, it);
             continue;
         }
-        s.ApplyGravity();
-        s.MoveY();
-        s.MoveX();
         if (b == 1 && s.m_bFlying && s.IsOutOfRange(Stage.m_rule[s.m_nSide == 0 ? 3 : 4])) {
             it = EraseShot(*this, it);
             continue;

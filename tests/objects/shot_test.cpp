@@ -104,14 +104,7 @@ protected:
         return RegisterFiredShot(Game(), owner ? owner : &Owner(), kind, def, el);
     }
     // A sub-step of the play frame for one shot; 1 when it ends.
-    static int32_t Step(cShot& s)
-    {
-        if (s.StepMove()) return 1;
-        s.ApplyGravity();
-        s.MoveY();
-        s.MoveX();
-        return 0;
-    }
+    static int32_t Step(cShot& s) { return s.Step(); }
 
     std::unique_ptr<test::LogAndWindow> m_env;
     std::unique_ptr<objtest::cTestScene> m_scene;
