@@ -191,7 +191,8 @@ void cCharaBase::ClearFlowMarks()
 void cCharaBase::StepFlowAnimes()
 {
     for (const cFlowRun& run : m_vFlowRun) {
-        if (!run.m_bActive || run.m_bPaused || run.m_bStopped) continue;
+        // Most flows time no animation: that test first.
+        if (run.m_vAnimes.empty() || !run.m_bActive || run.m_bPaused || run.m_bStopped) continue;
         for (const cFlowAnimeEntry& e : run.m_vAnimes) {
             if (e.m_nStartFrame != run.m_nFrame || !AnimePatterns.InRange(e.m_nAnime)) continue;
             cKeyedAnim& k = m_lstKeyedAnim.emplace_back();

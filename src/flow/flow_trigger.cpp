@@ -52,7 +52,7 @@ bool WalkReaches(const cCharaBase& chara, const cFlowRun& run, int32_t trigger, 
 
 }  // namespace
 
-void cCharaBase::TriggerFlows(int32_t trigger, cCharaBase* partner, int32_t group)
+void cCharaBase::RaiseTrigger(int32_t trigger, cCharaBase* partner, int32_t group)
 {
     if (lpTriggerTrace) lpTriggerTrace(*this, trigger, partner, group);
     const bool earlyLatch = SysData.m_nCompat744 == 1 && SysData.m_nCompat525 == 0;
