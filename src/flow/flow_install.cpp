@@ -232,6 +232,7 @@ void cCharaBase::AddFlows(const std::vector<cFlow>& flows, int32_t insert, int32
         if (insert != 0 && !defs[a + j].m_bKeyRepeat) run.m_bKeyHeld = 1;
     }
     if (insert != 0) RelinkFlows();
+    else NoteFlowTriggers();
     for (size_t j = 0; j < count; ++j) BuildTimedAnimes(m_vFlowRun[a + j]);
 }
 
@@ -248,6 +249,16 @@ void cCharaBase::RelinkFlows()
         for (cKeyCond& k : flow.m_vecKeyCond) run.m_vKeyConds.push_back(&k);
         for (size_t j = 0; j < run.m_vCmds.size(); ++j)
             run.m_vCmds[j].m_pCmd = j < flow.m_vecCmd.size() ? &flow.m_vecCmd[j] : nullptr;
+    }
+    NoteFlowTriggers();
+}
+
+void cCharaBase::NoteFlowTriggers()
+{
+    m_nFlowTriggers = 0;
+    for (const cFlowRun& run : m_vFlowRun) {
+        const int32_t t = run.Trigger();
+        if (static_cast<uint32_t>(t) < 64) m_nFlowTriggers |= uint64_t{1} << t;
     }
 }
 

@@ -188,29 +188,40 @@ void cCharaBase::ClearFlowMarks()
     std::fill(m_vFrameIds.begin(), m_vFrameIds.end(), uint8_t{0});
 }
 
+namespace {
+
+// Out of line: the pass over the flows stays short for the many without any.
+[[gnu::noinline]] void StartDueAnimes(cCharaBase& chara, const cFlowRun& run)
+{
+    for (const cFlowAnimeEntry& e : run.m_vAnimes) {
+        if (e.m_nStartFrame != run.m_nFrame || !AnimePatterns.InRange(e.m_nAnime)) continue;
+        cKeyedAnim& k = chara.m_lstKeyedAnim.emplace_back();
+        k.m_bEnabled = 1;
+        k.m_nLength = e.m_nLength;
+        k.m_nHoldTime = e.m_nHoldTime;
+        k.m_nKey = run.m_nRunId;
+        k.m_bStopped = 0;
+        k.m_anime.m_vPatterns.assign(1, AnimePatterns.At(e.m_nAnime));
+        k.m_anime.Start(0, 1);
+        if (e.m_nSkip != 0) k.m_anime.m_nTick += e.m_nSkip;
+        if (e.m_nHoldTime >= 2 && e.m_bHold == 1) {
+            for (cAnimeStep& s : k.m_anime.m_vPatterns.At(0)) {
+                if (s.m_nFlag == 0) continue;
+                s.m_nDuration += e.m_nHoldTime - 1;
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void cCharaBase::StepFlowAnimes()
 {
     for (const cFlowRun& run : m_vFlowRun) {
-        if (!run.m_bActive || run.m_bPaused || run.m_bStopped) continue;
-        for (const cFlowAnimeEntry& e : run.m_vAnimes) {
-            if (e.m_nStartFrame != run.m_nFrame || !AnimePatterns.InRange(e.m_nAnime)) continue;
-            cKeyedAnim& k = m_lstKeyedAnim.emplace_back();
-            k.m_bEnabled = 1;
-            k.m_nLength = e.m_nLength;
-            k.m_nHoldTime = e.m_nHoldTime;
-            k.m_nKey = run.m_nRunId;
-            k.m_bStopped = 0;
-            k.m_anime.m_vPatterns.assign(1, AnimePatterns.At(e.m_nAnime));
-            k.m_anime.Start(0, 1);
-            if (e.m_nSkip != 0) k.m_anime.m_nTick += e.m_nSkip;
-            if (e.m_nHoldTime >= 2 && e.m_bHold == 1) {
-                for (cAnimeStep& s : k.m_anime.m_vPatterns.At(0)) {
-                    if (s.m_nFlag == 0) continue;
-                    s.m_nDuration += e.m_nHoldTime - 1;
-                    break;
-                }
-            }
-        }
+        // Most flows time no animation: that test first.
+        if (run.m_vAnimes.empty() || !run.m_bActive || run.m_bPaused || run.m_bStopped) continue;
+        StartDueAnimes(*this, run);
     }
 }
 

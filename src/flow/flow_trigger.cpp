@@ -52,15 +52,18 @@ bool WalkReaches(const cCharaBase& chara, const cFlowRun& run, int32_t trigger, 
 
 }  // namespace
 
-void cCharaBase::TriggerFlows(int32_t trigger, cCharaBase* partner, int32_t group)
+void cCharaBase::RaiseTrigger(int32_t trigger, cCharaBase* partner, int32_t group)
 {
     if (lpTriggerTrace) lpTriggerTrace(*this, trigger, partner, group);
     const bool earlyLatch = SysData.m_nCompat744 == 1 && SysData.m_nCompat525 == 0;
     const bool lateLatch = SysData.m_nCompat744 == 0 && SysData.m_nCompat525 == 0;
-    if (std::any_of(m_vFlowRun.begin(), m_vFlowRun.end(), [&](const cFlowRun& run) {
-            return WalkReaches(*this, run, trigger, group, earlyLatch, lateLatch);
-        }))
+    // A plain loop: a character has a few flows, and the first that the walk
+    // reaches decides.
+    for (const cFlowRun& run : m_vFlowRun) {
+        if (!WalkReaches(*this, run, trigger, group, earlyLatch, lateLatch)) continue;
         WalkTriggeredFlows(trigger, partner, group, earlyLatch, lateLatch);
+        return;
+    }
 }
 
 void cCharaBase::WalkTriggeredFlows(int32_t trigger, cCharaBase* partner, int32_t group, bool earlyLatch,

@@ -9,6 +9,7 @@
 #include "base/checked.h"
 #include "flow/flow_run.h"
 #include "flow/key_state.h"
+#include "flow/trigger_trace.h"
 #include "objects/chara_effect_obj.h"
 #include "objects/chara_parts.h"
 #include "objects/obj.h"
@@ -100,9 +101,21 @@ public:
     // Starts the flows of the trigger kind whose conditions hold; group >= 1
     // keeps to the flows of that group. partner, when given, may go into a
     // target slot for the test.
-    void TriggerFlows(int32_t trigger, cCharaBase* partner, int32_t group);
+    // Inline: most raises reach a character that has no flow of the kind.
+    void TriggerFlows(int32_t trigger, cCharaBase* partner, int32_t group)
+    {
+        if (lpTriggerTrace || MayListenTo(trigger)) RaiseTrigger(trigger, partner, group);
+    }
     void TriggerFlowsByKey(int32_t trigger) { TriggerFlows(trigger, nullptr, 0); }
-    // TriggerFlows' walk, apart so that the common case, a walk that would
+    // A trigger outside the set's bits is always walked.
+    bool MayListenTo(int32_t trigger) const
+    {
+        return static_cast<uint32_t>(trigger) >= 64 || (m_nFlowTriggers >> trigger & 1) != 0;
+    }
+    // The triggers of the installed flows, after every change of the instances.
+    void NoteFlowTriggers();
+    void RaiseTrigger(int32_t trigger, cCharaBase* partner, int32_t group);
+    // RaiseTrigger's walk, apart so that the common case, a walk that would
     // reach no flow, stays a short call.
     void WalkTriggeredFlows(int32_t trigger, cCharaBase* partner, int32_t group, bool earlyLatch, bool lateLatch);
     void StepFlowAnimes();
@@ -257,6 +270,7 @@ public:
     cCharaDef m_Def;
     int32_t m_nRunIdCounter = 0;
     cVecChk<cFlowRun> m_vFlowRun;
+    uint64_t m_nFlowTriggers = 0;  // bit t: a flow of m_vFlowRun has trigger t
     cVecChk<uint8_t> m_vRunningIds = cVecChk<uint8_t>(kFlowIdCount);
     cVecChk<uint8_t> m_vEndedIds = cVecChk<uint8_t>(kFlowIdCount);
     cVecChk<uint8_t> m_vFrameIds = cVecChk<uint8_t>(kFlowIdCount);

@@ -130,6 +130,47 @@ TEST_F(FlowRuntime, ARaiseThatCanStartNothingLeavesAllAsItWasButABadKeyGroupIsRe
     EXPECT_GE(env.Closes(), 1);
 }
 
+// A raise of a trigger no flow listens to is cut short by the character's
+// trigger set: every change of the flows must leave the set covering them.
+TEST_F(FlowRuntime, EveryInstalledTriggerStartsItsFlowsAfterEachChangeOfTheFlows)
+{
+    constexpr int8_t kTriggerOutsideTheSet = 100;
+    auto startsAll = [](cCharaBase& c, int8_t trigger) {
+        bool any = false;
+        for (cFlowRun& r : c.m_vFlowRun)
+            if (r.Trigger() == trigger) r.End(c), any = true;
+        c.ClearFlowMarks();
+        c.TriggerFlows(trigger, nullptr, 0);
+        for (const cFlowRun& r : c.m_vFlowRun)
+            if (r.Trigger() == trigger && !r.m_bActive) return false;
+        return any;
+    };
+    Install({Flow(kTriggerTouch, {Wait(1)})});
+    EXPECT_TRUE(startsAll(m_chara, kTriggerTouch));
+    EXPECT_FALSE(m_chara.MayListenTo(kTriggerDied));
+    cFlow died = Flow(kTriggerDied, {Wait(1)});
+    died.m_nFlowId = 2;
+    m_chara.AddFlows({died, Flow(kTriggerOutsideTheSet, {Wait(1)})}, 1, 0);
+    for (const int8_t t : {kTriggerTouch, kTriggerDied, kTriggerOutsideTheSet}) EXPECT_TRUE(startsAll(m_chara, t)) << int(t);
+
+    EXPECT_EQ(m_chara.ChangeFlow(2), 0);
+    EXPECT_FALSE(m_chara.MayListenTo(kTriggerDied));
+    m_chara.RemoveFlow(1);
+    EXPECT_FALSE(m_chara.MayListenTo(kTriggerTouch));
+    EXPECT_TRUE(startsAll(m_chara, kTriggerOutsideTheSet));
+
+    // Reinstalled in place, and carried over to a copy.
+    m_chara.AddFlows({Flow(kTriggerDied, {Wait(1)})}, 0, 0);
+    cChara copy;
+    Prepare(copy);
+    copy.AssignChara(m_chara);
+    copy.m_bTempCopy = 1;
+    for (cCharaBase* c : {static_cast<cCharaBase*>(&m_chara), static_cast<cCharaBase*>(&copy)}) {
+        EXPECT_TRUE(startsAll(*c, kTriggerDied));
+        EXPECT_FALSE(c->MayListenTo(kTriggerTouch));
+    }
+}
+
 TEST_F(FlowRuntime, FailedConditionsAreNotRetriedInTheFrameAndGroupsFilter)
 {
     cFlow a = Flow(kTriggerTouch, {Wait(1)});
