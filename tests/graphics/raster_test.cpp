@@ -40,8 +40,9 @@ TEST(RasterQuad, ShortcutsGiveTheDevicesPixels)
     std::mt19937 rng(5);
     auto range = [&](int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(rng() % static_cast<uint32_t>(hi - lo + 1)); };
     for (int32_t n = 0; n < 3000; ++n) {
-        // Texels all opaque, opaque or transparent (a keyed picture), or of any alpha.
-        int32_t kind = n % 3;
+        // Texels all opaque, opaque or transparent (a keyed picture), of any
+        // alpha, or a keyed picture whose rows are empty or hold one opaque run.
+        int32_t kind = n % 4;
         cPixelBuffer tex(range(1, 40), range(1, 24));
         for (uint32_t& t : tex.vPixels) {
             uint32_t rgb = rng() & 0xFFFFFF, a = rng() & 0xFF;
@@ -49,6 +50,11 @@ TEST(RasterQuad, ShortcutsGiveTheDevicesPixels)
             if (kind == 1) a = (rng() & 1) ? 255 : 0;
             t = a << 24 | rgb;
         }
+        if (kind == 3)
+            for (int32_t r = 0; r < tex.nHeight; ++r) {
+                const int32_t lo = range(0, tex.nWidth), hi = rng() % 2 ? lo : range(lo, tex.nWidth);
+                for (int32_t c = 0; c < tex.nWidth; ++c) tex.Row(r)[c] = (c >= lo && c < hi ? 0xFF000000u : 0) | (rng() & 0xFFFFFF);
+            }
         cPixelBuffer fast(range(1, 50), range(1, 40));
         for (uint32_t& d : fast.vPixels) d = rng();
         cPixelBuffer slow = fast;
@@ -167,17 +173,24 @@ TEST(BltRect, KeyedCopyLeavesTheKeyOut)
     std::mt19937 rng(12);
     const DWORD key = 0x00FF00FF;
     for (int32_t n = 0; n < 300; ++n) {
-        cPixelBuffer src(24, 8);
-        for (uint32_t& p : src.vPixels) p = rng() % 3 == 0 ? key : rng();
+        // Rows of scattered keys, or the long key runs of a keyed picture's
+        // empty parts around a run of picture.
+        cPixelBuffer src(48, 8);
+        for (int32_t r = 0; r < src.nHeight; ++r) {
+            const bool runs = rng() % 2 != 0;
+            const auto lo = static_cast<int32_t>(rng() % 49), hi = lo + static_cast<int32_t>(rng() % 8);
+            for (int32_t c = 0; c < src.nWidth; ++c)
+                src.Row(r)[c] = (runs ? c < lo || c >= hi : rng() % 3 == 0) ? key : rng();
+        }
         const bool self = n % 3 == 0;
-        cPixelBuffer dst = self ? src : cPixelBuffer(24, 8);
+        cPixelBuffer dst = self ? src : cPixelBuffer(48, 8);
         if (!self)
             for (uint32_t& p : dst.vPixels) p = rng();
         const cPixelBuffer before = dst;
         const cPixelBuffer& from = self ? dst : src;
-        const int32_t w = 1 + static_cast<int32_t>(rng() % 20), h = 1 + static_cast<int32_t>(rng() % 8);
-        const int32_t x = static_cast<int32_t>(rng() % static_cast<uint32_t>(25 - w)), y = static_cast<int32_t>(rng() % static_cast<uint32_t>(9 - h));
-        const int32_t sx = static_cast<int32_t>(rng() % static_cast<uint32_t>(25 - w)), sy = 0;
+        const int32_t w = 1 + static_cast<int32_t>(rng() % 44), h = 1 + static_cast<int32_t>(rng() % 8);
+        const int32_t x = static_cast<int32_t>(rng() % static_cast<uint32_t>(49 - w)), y = static_cast<int32_t>(rng() % static_cast<uint32_t>(9 - h));
+        const int32_t sx = static_cast<int32_t>(rng() % static_cast<uint32_t>(49 - w)), sy = 0;
         // Within one surface the copy runs row by row from the top, pixel by pixel from the left.
         cPixelBuffer want = before;
         const cPixelBuffer& read = self ? want : src;
