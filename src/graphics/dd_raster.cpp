@@ -183,7 +183,18 @@ void BlendRow(uint32_t* d, const uint32_t* t, int32_t n)
     }
 }
 
+// Diffuse white with the default colour operations passes each texel's colour
+// through unchanged.
+bool WhiteColour(DWORD diffuse, int32_t colorOp) { return diffuse == 0xFFFFFFFF && (colorOp == 4 || colorOp == 2); }
+
 }  // namespace
+
+bool QuadReplacesCovered(const cPixelBuffer& dst, const cPixelBuffer& tex, DWORD diffuse, int32_t colorOp,
+                         int32_t alphaOp)
+{
+    return !tex.vPixels.empty() && &tex != &dst && WhiteColour(diffuse, colorOp) && alphaOp == 1 && !tex.Is16() &&
+           !dst.Is16();
+}
 
 int32_t StageOp(int32_t op, int32_t a1, int32_t a2, int32_t f)
 {
@@ -255,9 +266,9 @@ void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
     const bool tex16 = tex.Is16(), dst16 = dst.Is16();
     thread_local std::vector<uint32_t> under;
     if (dst16) under.resize(static_cast<size_t>(n));
-    // Diffuse white with the default operations passes each texel through
-    // unchanged; without alpha (the opaque copy) it only sets alpha.
-    const bool whiteColour = diffuse == 0xFFFFFFFF && (colorOp == 4 || colorOp == 2);
+    // With the default alpha operations each texel passes unchanged; without
+    // alpha (the opaque copy) it only sets alpha.
+    const bool whiteColour = WhiteColour(diffuse, colorOp);
     const bool plain = whiteColour && (alphaOp == 2 || alphaOp == 4);
     const bool opaque = whiteColour && alphaOp == 1;
     // Large quads look their stage results up; small ones compute them.
@@ -288,8 +299,8 @@ void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
             continue;
         }
         if (opaque && !tex16 && !dst16) {
-            // Opaque texels replace the pixels: no blend to decide. In place
-            // each pixel reads itself first.
+            // Opaque texels replace the pixels (QuadReplacesCovered): no blend
+            // to decide. In place each pixel reads itself first.
             uint32_t* d = dst.Row(py) + x0;
             if (straight) SetAlphaRow(d, t, n);
             else

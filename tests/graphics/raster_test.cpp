@@ -102,6 +102,42 @@ TEST(RasterQuad, SamplingItsOwnTargetReadsItAsItWas)
     }
 }
 
+// The clear before a quad may be left out exactly where the quad is said to
+// replace what it covers: with a tint of partial alpha, the texels' alpha or
+// the quad sampling its own target, the cleared pixels show.
+TEST(RasterQuad, QuadThatReplacesCoveredNeedsNoClearUnderIt)
+{
+    struct cCase {
+        const char* what;
+        DWORD diffuse;
+        int32_t colorOp, alphaOp;
+        bool self, replaces;
+    };
+    const cCase cases[] = {
+        {"alpha disabled", 0xFFFFFFFF, 4, 1, false, true},
+        {"colour selected", 0xFFFFFFFF, 2, 1, false, true},
+        {"tint of partial alpha", 0x80808080, 4, 1, false, false},
+        {"texel alpha", 0xFFFFFFFF, 4, 2, false, false},
+        {"own target", 0xFFFFFFFF, 4, 1, true, false},
+    };
+    std::mt19937 rng(14);
+    for (const cCase& c : cases) {
+        // Texels of alpha 0 and 128.
+        cPixelBuffer tex(20, 12);
+        for (uint32_t& t : tex.vPixels) t = rng() & 0x80FFFFFF;
+        cPixelBuffer kept(24, 16);
+        for (uint32_t& p : kept.vPixels) p = rng() | 0xFF000000u;
+        cPixelBuffer cleared = kept;
+        EXPECT_EQ(dd::QuadReplacesCovered(kept, c.self ? kept : tex, c.diffuse, c.colorOp, c.alphaOp), c.replaces)
+            << c.what;
+        // Scaled, mirrored and clipped on the left.
+        dd::RasterClear(cleared, -3, 2, 30, 11, 0x00FF00FF);
+        dd::RasterQuad(cleared, -3, 2, 30, 11, c.self ? cleared : tex, 2, 1, -14, 9, c.diffuse, c.colorOp, c.alphaOp);
+        dd::RasterQuad(kept, -3, 2, 30, 11, c.self ? kept : tex, 2, 1, -14, 9, c.diffuse, c.colorOp, c.alphaOp);
+        EXPECT_EQ(kept.vPixels == cleared.vPixels, c.replaces) << c.what;
+    }
+}
+
 // Placed on pixel corners, the corner quad is the axis-aligned quad: its
 // triangles share the diagonal without drawing a pixel twice (partial alpha
 // would show it) and its edges follow the same rules.
