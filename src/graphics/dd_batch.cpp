@@ -127,7 +127,10 @@ void DDEndBatch()
             bool alive = dst && src && dst->lpDT && src->lpDT && dst->lpDT->lpSurface && src->lpDT->lpSurface;
             if (alive && DDBeginScene() && DDSetRenderTarget(0, dst)) {
                 cPixelBuffer& target = *dst->lpDT->lpSurface;
-                if (first.flags == 0 && src->lpDT->bTransmit) {
+                // The clear under quads that replace every pixel they cover is left out.
+                if (first.flags == 0 && src->lpDT->bTransmit &&
+                    !dd::QuadReplacesCovered(target, *src->lpDT->lpSurface, first.dwDiffuse, first.nColorOp,
+                                             first.nAlphaOp)) {
                     DWORD c = dd::ClearValue(target, dst == &BackBuffer ? lpDTCon->dwBackTransparent : lpDTCon->dwTransparent);
                     for (size_t k = i; k < end; ++k) dd::RasterClear(target, recs[k].x, recs[k].y, recs[k].w, recs[k].h, c);
                 }

@@ -151,7 +151,10 @@ void Draw3DD3D(DDSURFACEDATA* dst, int32_t x, int32_t y, int32_t w, int32_t h, D
         }
         if (!DDBeginScene() || !DDSetRenderTarget(0, dst)) return;
         cPixelBuffer& target = *dst->lpDT->lpSurface;
-        if (flags == 0 && src->lpDT->bTransmit)
+        // The clear under a quad that replaces every pixel it covers is left out.
+        if (flags == 0 && src->lpDT->bTransmit &&
+            !dd::QuadReplacesCovered(target, *src->lpDT->lpSurface, lpDTCon->dwDiffuse, lpDTCon->nColorOp,
+                                     lpDTCon->nAlphaOp))
             dd::RasterClear(target, x, y, w, h,
                             dd::ClearValue(target, dst == &BackBuffer ? lpDTCon->dwBackTransparent : lpDTCon->dwTransparent));
         dd::RasterQuad(target, x, y, w, h, *src->lpDT->lpSurface, sx, sy, sw, sh, lpDTCon->dwDiffuse, lpDTCon->nColorOp,

@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace dd {
 
 namespace {
@@ -62,21 +66,30 @@ uint32_t AndAll(const uint32_t* t, int32_t n)
     return all;
 }
 
-// Bit k set where bits k and k - 1 of some texel differ: bits 25..31 stay
-// clear exactly when every alpha is 0 or 255.
-uint32_t AlphaMixed(const uint32_t* t, int32_t n)
+// The alpha kinds of a row: in mixed, bit k is set where bits k and k - 1
+// of some texel differ, so bits 25..31 stay clear exactly when every alpha is
+// 0 or 255; any is the OR of the texels.
+struct cAlphaKinds {
+    uint32_t mixed, any;
+};
+
+cAlphaKinds AlphaKinds(const uint32_t* t, int32_t n)
 {
-    Pixels4 a = Pixels4{}, b = Pixels4{};
+    Pixels4 a = Pixels4{}, b = Pixels4{}, o = Pixels4{};
     ptrdiff_t i = 0;
     for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
         const Pixels4 v = Load4(t + i), w = Load4(t + i + kLanes);
         a |= v ^ (v << 1);
         b |= w ^ (w << 1);
+        o |= v | w;
     }
     a |= b;
-    uint32_t mixed = a[0] | a[1] | a[2] | a[3];
-    for (; i < n; ++i) mixed |= t[i] ^ (t[i] << 1);
-    return mixed;
+    cAlphaKinds k{a[0] | a[1] | a[2] | a[3], o[0] | o[1] | o[2] | o[3]};
+    for (; i < n; ++i) {
+        k.mixed |= t[i] ^ (t[i] << 1);
+        k.any |= t[i];
+    }
+    return k;
 }
 
 void Store4(uint32_t* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
@@ -85,6 +98,16 @@ Pixels4 Splat4(uint32_t v) { return Pixels4{} + v; }
 
 // Where mask lanes are all ones a, elsewhere b.
 Pixels4 Select4(Pixels4 mask, Pixels4 a, Pixels4 b) { return (a & mask) | (b & ~mask); }
+
+// The top bit of each lane, lane k in bit k: one instruction where SSE2 has it.
+[[gnu::always_inline]] inline uint32_t TopBits(Pixels4 v)
+{
+#ifdef __SSE2__
+    return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(v)));
+#else
+    return v[0] >> 31 | (v[1] >> 31) << 1 | (v[2] >> 31) << 2 | (v[3] >> 31) << 3;
+#endif
+}
 
 // d = t with alpha 255; d may be t.
 void SetAlphaRow(uint32_t* d, const uint32_t* t, int32_t n)
@@ -134,9 +157,16 @@ using Halves8 = uint16_t __attribute__((vector_size(16)));
 void BlendRow(uint32_t* d, const uint32_t* t, int32_t n)
 {
     ptrdiff_t i = 0;
-    if ((AndAll(t, n) >> 24) == 255) {
+    // A row whose first texel is not opaque needs no opacity scan.
+    if ((t[0] >> 24) == 255 && (AndAll(t, n) >> 24) == 255) {
         std::memcpy(d, t, static_cast<size_t>(n) * sizeof *d);
-    } else if ((AlphaMixed(t, n) & 0xFE000000u) == 0) {
+        return;
+    }
+    const cAlphaKinds kinds = AlphaKinds(t, n);
+    if ((kinds.mixed & 0xFE000000u) == 0) {
+        // Alphas are 0 or 255: a row without an opaque texel (the empty rows
+        // of keyed pictures) changes nothing.
+        if ((kinds.any >> 31) == 0) return;
         // Opaque texels replace the pixel, transparent ones keep it: the
         // top alpha bit, spread over the lane, selects.
         for (i = 0; i + kLanes <= n; i += kLanes) {
@@ -153,7 +183,18 @@ void BlendRow(uint32_t* d, const uint32_t* t, int32_t n)
     }
 }
 
+// Diffuse white with the default colour operations passes each texel's colour
+// through unchanged.
+bool WhiteColour(DWORD diffuse, int32_t colorOp) { return diffuse == 0xFFFFFFFF && (colorOp == 4 || colorOp == 2); }
+
 }  // namespace
+
+bool QuadReplacesCovered(const cPixelBuffer& dst, const cPixelBuffer& tex, DWORD diffuse, int32_t colorOp,
+                         int32_t alphaOp)
+{
+    return !tex.vPixels.empty() && &tex != &dst && WhiteColour(diffuse, colorOp) && alphaOp == 1 && !tex.Is16() &&
+           !dst.Is16();
+}
 
 int32_t StageOp(int32_t op, int32_t a1, int32_t a2, int32_t f)
 {
@@ -225,9 +266,9 @@ void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
     const bool tex16 = tex.Is16(), dst16 = dst.Is16();
     thread_local std::vector<uint32_t> under;
     if (dst16) under.resize(static_cast<size_t>(n));
-    // Diffuse white with the default operations passes each texel through
-    // unchanged; without alpha (the opaque copy) it only sets alpha.
-    const bool whiteColour = diffuse == 0xFFFFFFFF && (colorOp == 4 || colorOp == 2);
+    // With the default alpha operations each texel passes unchanged; without
+    // alpha (the opaque copy) it only sets alpha.
+    const bool whiteColour = WhiteColour(diffuse, colorOp);
     const bool plain = whiteColour && (alphaOp == 2 || alphaOp == 4);
     const bool opaque = whiteColour && alphaOp == 1;
     // Large quads look their stage results up; small ones compute them.
@@ -258,8 +299,8 @@ void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
             continue;
         }
         if (opaque && !tex16 && !dst16) {
-            // Opaque texels replace the pixels: no blend to decide. In place
-            // each pixel reads itself first.
+            // Opaque texels replace the pixels (QuadReplacesCovered): no blend
+            // to decide. In place each pixel reads itself first.
             uint32_t* d = dst.Row(py) + x0;
             if (straight) SetAlphaRow(d, t, n);
             else
@@ -402,13 +443,32 @@ void BltRect(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, cons
                 std::copy(s, s + w, d);
             } else {
                 ptrdiff_t i = 0;
-                // Four at a time only between different surfaces: within one
-                // the rows may overlap, and each pixel must read as it was.
-                if (&dst != &src)
-                    for (const Pixels4 k = Splat4(key); i + kLanes <= w; i += kLanes) {
+                // Several at a time only between different surfaces: within
+                // one the rows may overlap, and each pixel must read as it was.
+                if (&dst != &src) {
+                    const Pixels4 k = Splat4(key);
+                    // Sixteen key pixels in a row (the empty parts of keyed
+                    // pictures) are passed over without touching the target.
+                    constexpr int32_t kGroup = 4;
+                    for (; i + kGroup * kLanes <= w; i += kGroup * kLanes) {
+                        Pixels4 v[kGroup], m[kGroup];
+                        Pixels4 all = ~Pixels4{};
+#pragma GCC unroll 4
+                        for (int32_t g = 0; g < kGroup; ++g) {
+                            v[g] = Load4(s + i + g * kLanes);
+                            m[g] = reinterpret_cast<Pixels4>(v[g] == k);
+                            all &= m[g];
+                        }
+                        if (TopBits(all) == 0xF) continue;
+#pragma GCC unroll 4
+                        for (int32_t g = 0; g < kGroup; ++g)
+                            Store4(d + i + g * kLanes, Select4(m[g], Load4(d + i + g * kLanes), v[g]));
+                    }
+                    for (; i + kLanes <= w; i += kLanes) {
                         const Pixels4 v = Load4(s + i);
                         Store4(d + i, Select4(reinterpret_cast<Pixels4>(v == k), Load4(d + i), v));
                     }
+                }
                 for (; i < w; ++i)
                     if (s[i] != key) d[i] = s[i];
             }

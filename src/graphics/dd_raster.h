@@ -15,6 +15,11 @@ namespace dd {
 // itself: every pixel reads as it was before the quad.
 void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, const cPixelBuffer& tex, int32_t sx,
                 int32_t sy, int32_t sw, int32_t sh, DWORD diffuse, int32_t colorOp, int32_t alphaOp, DWORD factor = 0);
+// Whether RasterQuad with these arguments sets every pixel it covers from the
+// texture alone (white diffuse, alpha disabled, 32-bit surfaces, tex apart
+// from dst): a clear of the same rectangle just before it is overwritten.
+bool QuadReplacesCovered(const cPixelBuffer& dst, const cPixelBuffer& tex, DWORD diffuse, int32_t colorOp,
+                         int32_t alphaOp);
 // A quad of any shape given by its corners in strip order (top-left, bottom-
 // left, top-right, bottom-right of the texture rectangle (sx, sy, sw, sh)), as
 // two triangles. Corners snap to 1/256 dot; pixel centres and the top-left

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/text.h"
 
@@ -216,6 +217,8 @@ struct cFontFace::Impl {
     int32_t nAscent = 0;
     int32_t nHalfWidth = 0;  // advance of a half-width character
     std::map<uint32_t, int32_t> advances;
+    // Rendered characters by code point * 2 + smooth, with Render's result.
+    std::map<uint64_t, std::pair<bool, GlyphImage>> glyphs;
 };
 
 cFontFace::cFontFace() : m(std::make_unique<Impl>()) {}
@@ -263,10 +266,29 @@ const std::string& cFontFace::Path() const { return m->path; }
 
 bool cFontFace::Render(const char* sjis, int32_t n, bool smooth, GlyphImage& out)
 {
+    const uint32_t code = SjisCharToCodePoint(sjis, n);
+    if (code == 0) {
+        out = GlyphImage{};
+        out.nAdvance = Advance(sjis, n);
+        return false;
+    }
+    // Texts are drawn anew every frame: each character is rendered once. Its
+    // advance, kept by code point from the first look-up on, is the same.
+    const uint64_t key = uint64_t{code} << 1 | (smooth ? 1u : 0u);
+    auto it = m->glyphs.find(key);
+    if (it == m->glyphs.end()) {
+        GlyphImage g;
+        const bool ok = RenderGlyph(code, sjis, n, smooth, g);
+        it = m->glyphs.emplace(key, std::make_pair(ok, std::move(g))).first;
+    }
+    out = it->second.second;
+    return it->second.first;
+}
+
+bool cFontFace::RenderGlyph(uint32_t code, const char* sjis, int32_t n, bool smooth, GlyphImage& out)
+{
     out = GlyphImage{};
     out.nAdvance = Advance(sjis, n);
-    uint32_t code = SjisCharToCodePoint(sjis, n);
-    if (code == 0) return false;
     FT_UInt index = FT_Get_Char_Index(m->face, code);
     if (index == 0) return false;
     FT_Int32 flags = FT_LOAD_RENDER | (smooth ? FT_LOAD_TARGET_NORMAL : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME));

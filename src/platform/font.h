@@ -69,6 +69,7 @@ public:
 
 private:
     cFontFace();
+    bool RenderGlyph(uint32_t code, const char* sjis, int32_t n, bool smooth, GlyphImage& out);
     struct Impl;
     std::unique_ptr<Impl> m;
 };

@@ -40,8 +40,9 @@ TEST(RasterQuad, ShortcutsGiveTheDevicesPixels)
     std::mt19937 rng(5);
     auto range = [&](int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(rng() % static_cast<uint32_t>(hi - lo + 1)); };
     for (int32_t n = 0; n < 3000; ++n) {
-        // Texels all opaque, opaque or transparent (a keyed picture), or of any alpha.
-        int32_t kind = n % 3;
+        // Texels all opaque, opaque or transparent (a keyed picture), of any
+        // alpha, or a keyed picture whose rows are empty or hold one opaque run.
+        int32_t kind = n % 4;
         cPixelBuffer tex(range(1, 40), range(1, 24));
         for (uint32_t& t : tex.vPixels) {
             uint32_t rgb = rng() & 0xFFFFFF, a = rng() & 0xFF;
@@ -49,6 +50,11 @@ TEST(RasterQuad, ShortcutsGiveTheDevicesPixels)
             if (kind == 1) a = (rng() & 1) ? 255 : 0;
             t = a << 24 | rgb;
         }
+        if (kind == 3)
+            for (int32_t r = 0; r < tex.nHeight; ++r) {
+                const int32_t lo = range(0, tex.nWidth), hi = rng() % 2 ? lo : range(lo, tex.nWidth);
+                for (int32_t c = 0; c < tex.nWidth; ++c) tex.Row(r)[c] = (c >= lo && c < hi ? 0xFF000000u : 0) | (rng() & 0xFFFFFF);
+            }
         cPixelBuffer fast(range(1, 50), range(1, 40));
         for (uint32_t& d : fast.vPixels) d = rng();
         cPixelBuffer slow = fast;
@@ -93,6 +99,42 @@ TEST(RasterQuad, SamplingItsOwnTargetReadsItAsItWas)
         dd::RasterQuad(buf, x, y, 40, 30, buf, 0, 0, sw, 30, diffuse, op, 4);
         ReferenceQuad(want, x, y, 40, 30, copy, 0, 0, sw, 30, diffuse, op, 4);
         ASSERT_TRUE(buf.vPixels == want.vPixels) << "case " << n << " at " << x << "," << y << " span " << sw;
+    }
+}
+
+// The clear before a quad may be left out exactly where the quad is said to
+// replace what it covers: with a tint of partial alpha, the texels' alpha or
+// the quad sampling its own target, the cleared pixels show.
+TEST(RasterQuad, QuadThatReplacesCoveredNeedsNoClearUnderIt)
+{
+    struct cCase {
+        const char* what;
+        DWORD diffuse;
+        int32_t colorOp, alphaOp;
+        bool self, replaces;
+    };
+    const cCase cases[] = {
+        {"alpha disabled", 0xFFFFFFFF, 4, 1, false, true},
+        {"colour selected", 0xFFFFFFFF, 2, 1, false, true},
+        {"tint of partial alpha", 0x80808080, 4, 1, false, false},
+        {"texel alpha", 0xFFFFFFFF, 4, 2, false, false},
+        {"own target", 0xFFFFFFFF, 4, 1, true, false},
+    };
+    std::mt19937 rng(14);
+    for (const cCase& c : cases) {
+        // Texels of alpha 0 and 128.
+        cPixelBuffer tex(20, 12);
+        for (uint32_t& t : tex.vPixels) t = rng() & 0x80FFFFFF;
+        cPixelBuffer kept(24, 16);
+        for (uint32_t& p : kept.vPixels) p = rng() | 0xFF000000u;
+        cPixelBuffer cleared = kept;
+        EXPECT_EQ(dd::QuadReplacesCovered(kept, c.self ? kept : tex, c.diffuse, c.colorOp, c.alphaOp), c.replaces)
+            << c.what;
+        // Scaled, mirrored and clipped on the left.
+        dd::RasterClear(cleared, -3, 2, 30, 11, 0x00FF00FF);
+        dd::RasterQuad(cleared, -3, 2, 30, 11, c.self ? cleared : tex, 2, 1, -14, 9, c.diffuse, c.colorOp, c.alphaOp);
+        dd::RasterQuad(kept, -3, 2, 30, 11, c.self ? kept : tex, 2, 1, -14, 9, c.diffuse, c.colorOp, c.alphaOp);
+        EXPECT_EQ(kept.vPixels == cleared.vPixels, c.replaces) << c.what;
     }
 }
 
@@ -167,17 +209,24 @@ TEST(BltRect, KeyedCopyLeavesTheKeyOut)
     std::mt19937 rng(12);
     const DWORD key = 0x00FF00FF;
     for (int32_t n = 0; n < 300; ++n) {
-        cPixelBuffer src(24, 8);
-        for (uint32_t& p : src.vPixels) p = rng() % 3 == 0 ? key : rng();
+        // Rows of scattered keys, or the long key runs of a keyed picture's
+        // empty parts around a run of picture.
+        cPixelBuffer src(48, 8);
+        for (int32_t r = 0; r < src.nHeight; ++r) {
+            const bool runs = rng() % 2 != 0;
+            const auto lo = static_cast<int32_t>(rng() % 49), hi = lo + static_cast<int32_t>(rng() % 8);
+            for (int32_t c = 0; c < src.nWidth; ++c)
+                src.Row(r)[c] = (runs ? c < lo || c >= hi : rng() % 3 == 0) ? key : rng();
+        }
         const bool self = n % 3 == 0;
-        cPixelBuffer dst = self ? src : cPixelBuffer(24, 8);
+        cPixelBuffer dst = self ? src : cPixelBuffer(48, 8);
         if (!self)
             for (uint32_t& p : dst.vPixels) p = rng();
         const cPixelBuffer before = dst;
         const cPixelBuffer& from = self ? dst : src;
-        const int32_t w = 1 + static_cast<int32_t>(rng() % 20), h = 1 + static_cast<int32_t>(rng() % 8);
-        const int32_t x = static_cast<int32_t>(rng() % static_cast<uint32_t>(25 - w)), y = static_cast<int32_t>(rng() % static_cast<uint32_t>(9 - h));
-        const int32_t sx = static_cast<int32_t>(rng() % static_cast<uint32_t>(25 - w)), sy = 0;
+        const int32_t w = 1 + static_cast<int32_t>(rng() % 44), h = 1 + static_cast<int32_t>(rng() % 8);
+        const int32_t x = static_cast<int32_t>(rng() % static_cast<uint32_t>(49 - w)), y = static_cast<int32_t>(rng() % static_cast<uint32_t>(9 - h));
+        const int32_t sx = static_cast<int32_t>(rng() % static_cast<uint32_t>(49 - w)), sy = 0;
         // Within one surface the copy runs row by row from the top, pixel by pixel from the left.
         cPixelBuffer want = before;
         const cPixelBuffer& read = self ? want : src;

@@ -80,4 +80,30 @@ TEST(FontFace, CellMetricsAndMasks)
     EXPECT_FALSE(plat::cFontFace::Open("/no/such/font.ttf", 16, 0));
 }
 
+// A character rendered again, in either order of smooth and mask and after
+// others, is the image a fresh face renders; the advance comes along.
+TEST(FontFace, RenderedAgainIsTheSameImage)
+{
+    const std::string path = plat::FindFontFileByName("ipag.ttf");
+    ASSERT_FALSE(path.empty());
+    auto face = plat::cFontFace::Open(path, 16, 0), fresh = plat::cFontFace::Open(path, 16, 0);
+    ASSERT_TRUE(face && fresh);
+    const std::string kan = plat::Utf8ToSjis("漢");
+    auto same = [](const plat::GlyphImage& a, const plat::GlyphImage& b) {
+        return a.nLeft == b.nLeft && a.nTop == b.nTop && a.nWidth == b.nWidth && a.nHeight == b.nHeight &&
+               a.nAdvance == b.nAdvance && a.vCoverage == b.vCoverage;
+    };
+    plat::GlyphImage g;
+    for (const char* ch : {kan.c_str(), "A", kan.c_str()})
+        for (bool smooth : {true, false}) ASSERT_TRUE(face->Render(ch, ch[0] == 'A' ? 1 : 2, smooth, g));
+    for (bool smooth : {false, true}) {
+        plat::GlyphImage want;
+        ASSERT_TRUE(fresh->Render(kan.c_str(), 2, smooth, want));
+        ASSERT_TRUE(face->Render(kan.c_str(), 2, smooth, g));
+        EXPECT_TRUE(same(g, want)) << (smooth ? "smooth" : "mask");
+    }
+    ASSERT_TRUE(face->Render("A", 1, true, g));
+    EXPECT_EQ(g.nAdvance, 8);
+}
+
 }  // namespace
