@@ -61,18 +61,19 @@ enum : int8_t {
 
 class cFlowCmd : public cRecord {
 public:
+    // The small members together: a stage's characters hold tens of thousands of commands.
     int8_t m_nList = 0;  // 0 flow command, else item command
     int8_t m_nKind = 0;
+    int8_t m_bParallel = 0;
+    int8_t m_bSoundOnScreen = 1;
+    int16_t m_nTime = 0;
+    int16_t m_nTimeStep = 0;
+    int16_t m_nSound = 0;
+    int16_t m_nAnime = 0;
     std::vector<int32_t> m_vecParam;
     std::string m_strText;
     cSharedDef<cEdMove> m_spMove;
     cSharedDef<cEdShot> m_spShot;
-    int16_t m_nTime = 0;
-    int16_t m_nTimeStep = 0;
-    int8_t m_bParallel = 0;
-    int16_t m_nSound = 0;
-    int8_t m_bSoundOnScreen = 1;
-    int16_t m_nAnime = 0;
     cSharedDef<cCondList> m_spCondList;
     std::vector<cFlow> m_vecFlow;
 
