@@ -28,7 +28,7 @@ void FireRepeating(cCharaBase& chara, cCmdRun& run, FirePattern fire)
     if (!scene || !run.m_pCmd || !run.m_pCmd->m_spShot) return;
     if (run.m_nStepCt == 0) {
         PlayCmdSound(chara, run);
-        fire(*scene, chara, run, *run.m_pCmd->m_spShot);
+        fire(*scene, chara, run, *run.m_pCmd->m_spShot.get());
     }
     if (++run.m_nStepCt >= std::max(Stage.m_nTenthSteps, 1)) run.m_nStepCt = 0;
 }
@@ -50,5 +50,5 @@ void CmdSword(cCharaBase& chara, cCmdRun& run)
     PlayCmdSound(chara, run);
     // A zero velocity: the swing takes the character's facing.
     const cShotElement element;
-    RegisterFiredShot(*scene, &chara, run.Kind(), *run.m_pCmd->m_spShot, element);
+    RegisterFiredShot(*scene, &chara, run.Kind(), *run.m_pCmd->m_spShot.get(), element);
 }

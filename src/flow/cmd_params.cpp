@@ -214,15 +214,17 @@ void SetCmdParam(cFlowCmd& cmd, int32_t kind, int32_t index, int32_t v)
 {
     const cEntry* e = Find(kind, index);
     if (!e) return;
-    cEdMove* mv = cmd.m_spMove.get();
-    cEdShot* sh = cmd.m_spShot.get();
+    // The command's own definitions: writing through the holders gives a
+    // shared definition a copy first, so the stage's and other copies keep theirs.
+    cSharedDef<cEdMove>& mv = cmd.m_spMove;
+    cSharedDef<cEdShot>& sh = cmd.m_spShot;
     const auto i8 = static_cast<int8_t>(v);
     const auto i16 = static_cast<int16_t>(v);
     switch (e->target) {
-    case eTarget::Move16: if (mv) mv->*e->move16 = i16; break;
-    case eTarget::Shot8: if (sh) sh->*e->shot8 = i8; break;
-    case eTarget::Shot16: if (sh) sh->*e->shot16 = i16; break;
-    case eTarget::Shot32: if (sh) sh->*e->shot32 = v; break;
+    case eTarget::Move16: if (mv) (*mv).*e->move16 = i16; break;
+    case eTarget::Shot8: if (sh) (*sh).*e->shot8 = i8; break;
+    case eTarget::Shot16: if (sh) (*sh).*e->shot16 = i16; break;
+    case eTarget::Shot32: if (sh) (*sh).*e->shot32 = v; break;
     case eTarget::ShotForm: if (sh) sh->m_nFormParam[e->index] = i16; break;
     case eTarget::ShotMove: if (sh) sh->m_nMoveParam[e->index] = i16; break;
     case eTarget::Param:

@@ -57,7 +57,7 @@ int32_t CmdWarp(cCharaBase& chara, cFlowCmd& cmd)
 {
     cSceneGame* scene = GameScene();
     if (!scene || !cmd.m_spMove) return 0;
-    const cEdMove& m = *cmd.m_spMove;
+    const cEdMove& m = *cmd.m_spMove.get();
     chara.m_bPinX = chara.m_bPinY = 0;
     const cRectD old = chara.m_rcPos;
     const double d = (static_cast<double>(m.m_nRange) + static_cast<double>(m.m_nRangeStep) * chara.m_sClone) * 16;

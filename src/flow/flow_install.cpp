@@ -37,7 +37,7 @@ int64_t PerClone(int64_t base, int64_t step, int32_t n) { return base + step * n
 
 void SetupTiming(cCharaBase&, cCmdRun& run, cFlowCmd& cmd, int32_t n)
 {
-    if (cmd.m_spMove && cmd.m_spMove->m_nTiming != 0) run.CalcMoveTiming(cmd, n);
+    if (cmd.m_spMove && cmd.m_spMove.get()->m_nTiming != 0) run.CalcMoveTiming(cmd, n);
 }
 
 // Rotation codes 0 and 1 swap; the facing-dependent ones stay.
@@ -46,7 +46,7 @@ int8_t FlipRotation(int8_t code) { return code == 0 ? 1 : code == 1 ? 0 : code; 
 void SetupCircle(cCharaBase& chara, cCmdRun& run, cFlowCmd& cmd, int32_t n)
 {
     if (!cmd.m_spMove) return;
-    const cEdMove& m = *cmd.m_spMove;
+    const cEdMove& m = *cmd.m_spMove.get();
     const int32_t N = SubSteps();
     int64_t offset = 0;
     // Placed facing right: the circle mirrors.
@@ -70,7 +70,7 @@ void SetupCircle(cCharaBase& chara, cCmdRun& run, cFlowCmd& cmd, int32_t n)
 void SetupHoming(cCharaBase&, cCmdRun& run, cFlowCmd& cmd, int32_t n)
 {
     if (!cmd.m_spMove) return;
-    const cEdMove& m = *cmd.m_spMove;
+    const cEdMove& m = *cmd.m_spMove.get();
     run.m_nRadius = Sat32(PerClone(m.m_nHoming, m.m_nHomingStep, n) * SubSteps());
     if (m.m_nTiming != 0) run.CalcMoveTiming(cmd, n);
 }
@@ -118,7 +118,7 @@ void BuildInstance(cCharaBase& chara, cFlowRun& run, cFlow& flow, int32_t index)
         c.m_pCmd = &cmd;
         c.m_nDuration = Sat32(PerClone(cmd.m_nTime, cmd.m_nTimeStep, n) * SubSteps() * 6);
         if (cmd.m_spMove) {
-            const cEdMove& m = *cmd.m_spMove;
+            const cEdMove& m = *cmd.m_spMove.get();
             c.m_dSpeed = static_cast<double>(PerClone(m.m_nSpeed, m.m_nSpeedStep, n)) * 0.1 / SpeedDivisor();
             if (m.m_bInertia) c.m_dMaxSpeed = m.m_nMaxSpeed * 0.1 / SpeedDivisor();
             c.m_nDir = m.m_nDir;

@@ -84,6 +84,8 @@ void UnrollLoops(std::vector<cFlowCmd>& cmds)
         size += copies * blockWeight;
         copiedLeft -= copies * blockWeight;
     }
+    // Every character keeps its unrolled lists for the whole stage.
+    cmds.shrink_to_fit();
     if (capped)
         RunLogErr("Loop commands would make a command list longer than %zu commands; the repeats that do not fit were "
                   "left out.",

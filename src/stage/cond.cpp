@@ -129,9 +129,4 @@ bool ReadKeyCondVector(std::vector<cKeyCond>& list, cRecordFile& f, const cDefCo
     return ReadDefVector(f, list, def, kMinRecordImage + 4, [&](cKeyCond& k) { return k.Read(f, ctx); });
 }
 
-void ResetCondList(std::shared_ptr<cCondList>& holder) { holder = std::make_shared<cCondList>(); }
-
-void AssignCondList(std::shared_ptr<cCondList>& holder, const std::shared_ptr<cCondList>& source)
-{
-    holder = source ? std::make_shared<cCondList>(*source) : nullptr;
-}
+void ResetCondList(cSharedDef<cCondList>& holder) { holder.Reset(); }

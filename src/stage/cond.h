@@ -8,6 +8,7 @@
 
 #include "base/record.h"
 #include "stage/def_context.h"
+#include "stage/shared_def.h"
 
 // Validation hook of the records that have nothing to validate.
 inline void EmptyHook() {}
@@ -76,8 +77,7 @@ public:
 };
 
 // The holder of a command's condition list (see ResetEdMove).
-void ResetCondList(std::shared_ptr<cCondList>& holder);
-void AssignCondList(std::shared_ptr<cCondList>& holder, const std::shared_ptr<cCondList>& source);
+void ResetCondList(cSharedDef<cCondList>& holder);
 
 bool ReadCondVector(std::vector<cCond>& list, cRecordFile& f, const cDefContext& ctx);
 // Elements start with 19 channels, each "not tested".

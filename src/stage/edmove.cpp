@@ -67,18 +67,10 @@ bool cEdMove::Read(cRecordFile& f, const cDefContext& ctx)
     return ok;
 }
 
-void ResetEdMove(std::shared_ptr<cEdMove>& holder)
+void ResetEdMove(cSharedDef<cEdMove>& holder)
 {
-    auto p = std::make_shared<cEdMove>();
-    p->SetDefault();
-    holder = std::move(p);
-}
-
-void AssignEdMove(std::shared_ptr<cEdMove>& holder, const std::shared_ptr<cEdMove>& source)
-{
-    // The copy is made before the holder lets go, so a holder assigned from
-    // itself keeps its definition.
-    holder = source ? std::make_shared<cEdMove>(*source) : nullptr;
+    holder.Reset();
+    holder->SetDefault();
 }
 
 int DirCodeToDir(int code, int flag, int facing, std::optional<int32_t> replayVersion)

@@ -6,6 +6,7 @@
 
 #include "base/record.h"
 #include "stage/def_context.h"
+#include "stage/shared_def.h"
 
 class cEdMove : public cRecord {
 public:
@@ -51,10 +52,8 @@ public:
     void SetDefault();
 };
 
-// The holders: each command owns its definitions alone. A holder gets a
-// definition only from Reset or Assign, so nothing is ever shared.
-void ResetEdMove(std::shared_ptr<cEdMove>& holder);
-void AssignEdMove(std::shared_ptr<cEdMove>& holder, const std::shared_ptr<cEdMove>& source);
+// Gives the holder a new definition with the default values.
+void ResetEdMove(cSharedDef<cEdMove>& holder);
 
 // Directions of movements and shots.
 enum : int {

@@ -129,14 +129,8 @@ int32_t cEdShot::OffsetY(int32_t clone, int32_t facing) const
     return facing == 1 && m_bFlipOffsetY ? -v : v;
 }
 
-void ResetEdShot(std::shared_ptr<cEdShot>& holder)
+void ResetEdShot(cSharedDef<cEdShot>& holder)
 {
-    auto p = std::make_shared<cEdShot>();
-    p->SetDefault();
-    holder = std::move(p);
-}
-
-void AssignEdShot(std::shared_ptr<cEdShot>& holder, const std::shared_ptr<cEdShot>& source)
-{
-    holder = source ? std::make_shared<cEdShot>(*source) : nullptr;
+    holder.Reset();
+    holder->SetDefault();
 }

@@ -5,6 +5,7 @@
 
 #include "base/record.h"
 #include "stage/def_context.h"
+#include "stage/shared_def.h"
 
 class cEdShot : public cRecord {
 public:
@@ -92,5 +93,4 @@ private:
     bool Write(cRecordFile& f) override { return MovedWithoutContext(f); }
 };
 
-void ResetEdShot(std::shared_ptr<cEdShot>& holder);
-void AssignEdShot(std::shared_ptr<cEdShot>& holder, const std::shared_ptr<cEdShot>& source);
+void ResetEdShot(cSharedDef<cEdShot>& holder);

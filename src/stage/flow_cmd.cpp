@@ -10,24 +10,7 @@ cFlowCmd::~cFlowCmd() = default;
 cFlowCmd::cFlowCmd(cFlowCmd&&) noexcept = default;
 cFlowCmd& cFlowCmd::operator=(cFlowCmd&&) noexcept = default;
 
-cFlowCmd::cFlowCmd(const cFlowCmd& o)
-    : cRecord(o),
-      m_nList(o.m_nList),
-      m_nKind(o.m_nKind),
-      m_vecParam(o.m_vecParam),
-      m_strText(o.m_strText),
-      m_nTime(o.m_nTime),
-      m_nTimeStep(o.m_nTimeStep),
-      m_bParallel(o.m_bParallel),
-      m_nSound(o.m_nSound),
-      m_bSoundOnScreen(o.m_bSoundOnScreen),
-      m_nAnime(o.m_nAnime),
-      m_vecFlow(o.m_vecFlow)
-{
-    AssignEdMove(m_spMove, o.m_spMove);
-    AssignEdShot(m_spShot, o.m_spShot);
-    AssignCondList(m_spCondList, o.m_spCondList);
-}
+cFlowCmd::cFlowCmd(const cFlowCmd&) = default;
 
 cFlowCmd& cFlowCmd::operator=(const cFlowCmd& o)
 {
@@ -279,8 +262,9 @@ void cFlowCmd::Validate(const cDefContext& ctx)
         m_vecParam.resize(static_cast<size_t>(e->nParams));
         int k = FlowKind();
         if (k == kCmdSword && m_spShot) {
-            if (!IndexInList(m_spShot->m_nMove, ctx.SwordTypeCount())) m_spShot->m_nMove = 0;
-            m_nTime = ctx.SwordTime(static_cast<uint32_t>(m_spShot->m_nMove));
+            // Reads through get(): a shared definition is copied only when it changes.
+            if (!IndexInList(m_spShot.get()->m_nMove, ctx.SwordTypeCount())) m_spShot->m_nMove = 0;
+            m_nTime = ctx.SwordTime(static_cast<uint32_t>(m_spShot.get()->m_nMove));
         }
         struct cClamp {
             int nKind;
@@ -303,19 +287,19 @@ void cFlowCmd::ValidateRefs(const cDefContext& ctx)
 {
     int k = FlowKind();
     if ((k == kCmdShot || k == kCmdSword) && m_spShot) {
-        cEdShot& s = *m_spShot;
+        const cEdShot& s = *m_spShot.get();
         const cPaletteCounts* pal = s.m_nItemSrc == 1 ? &ctx.common : s.m_nItemSrc == 2 ? &ctx.stage : nullptr;
         if (pal && !IndexInList(s.m_nItemIdx, pal->nItems)) {
-            s.m_nItemSrc = 0;
-            s.m_nItemIdx = 0;
+            m_spShot->m_nItemSrc = 0;
+            m_spShot->m_nItemIdx = 0;
         }
     }
     if (k >= kCmdSummonBlock && k <= kCmdSummonItem && m_spShot) {
-        cEdShot& s = *m_spShot;
+        const cEdShot& s = *m_spShot.get();
         const cPaletteCounts* pal = s.m_nSummonSrc == 0 ? &ctx.common : s.m_nSummonSrc == 1 ? &ctx.stage : nullptr;
         if (pal) {
             uint32_t n = k == kCmdSummonBlock ? pal->nBlocks : k == kCmdSummonChara ? pal->nCharas : pal->nItems;
-            if (!IndexInList(s.m_nSummonIdx, n)) s.m_nSummonIdx = 1;
+            if (!IndexInList(s.m_nSummonIdx, n)) m_spShot->m_nSummonIdx = 1;
         }
     }
     if (k == kCmdGetItem && m_vecParam.size() >= 2) {

@@ -61,23 +61,24 @@ enum : int8_t {
 
 class cFlowCmd : public cRecord {
 public:
+    // The small members together: a stage's characters hold tens of thousands of commands.
     int8_t m_nList = 0;  // 0 flow command, else item command
     int8_t m_nKind = 0;
-    std::vector<int32_t> m_vecParam;
-    std::string m_strText;
-    std::shared_ptr<cEdMove> m_spMove;
-    std::shared_ptr<cEdShot> m_spShot;
+    int8_t m_bParallel = 0;
+    int8_t m_bSoundOnScreen = 1;
     int16_t m_nTime = 0;
     int16_t m_nTimeStep = 0;
-    int8_t m_bParallel = 0;
     int16_t m_nSound = 0;
-    int8_t m_bSoundOnScreen = 1;
     int16_t m_nAnime = 0;
-    std::shared_ptr<cCondList> m_spCondList;
+    std::vector<int32_t> m_vecParam;
+    std::string m_strText;
+    cSharedDef<cEdMove> m_spMove;
+    cSharedDef<cEdShot> m_spShot;
+    cSharedDef<cCondList> m_spCondList;
     std::vector<cFlow> m_vecFlow;
 
     cFlowCmd();
-    // Copies own their definitions: nothing is shared between two commands.
+    // Copies share the definitions until one of them changes its own (see cSharedDef).
     cFlowCmd(const cFlowCmd& o);
     cFlowCmd& operator=(const cFlowCmd& o);
     cFlowCmd(cFlowCmd&&) noexcept;

@@ -198,4 +198,44 @@ TEST_F(ArrangeTest, FlowBindingsReachTheNextCommandAndStayInTheDefinition)
     EXPECT_TRUE(run.m_lArrange.empty());
 }
 
+// Characters share their commands' definitions with the stage's flows; a
+// binding that changes one character's definition changes only that one.
+TEST_F(ArrangeTest, BindingChangesOnlyTheCharactersOwnDefinition)
+{
+    cFlowCmd shot = ShotCmd(kCmdShot);
+    shot.m_spShot->m_nPower = 10;
+    // The loop repeats the shot: the two copies run as separate commands.
+    const std::vector<cFlow> stage = {
+        flowtest::Flow(kTriggerAlways, {ParamCmd(kCmdArrange, 5), flowtest::Loop(2, 1), shot})};
+    const cEdShot& stageShot = *stage[0].m_vecCmd[2].m_spShot;
+    cChara other;
+    Prepare(other);
+    other.AddFlows(stage, 0, 0);
+    m_chara.AddFlows(stage, 0, 0);
+    cFlowRun& run = Run(0);
+    ASSERT_EQ(run.m_vCmds.size(), 3u);
+    const cFlowCmd& mine = *run.m_vCmds[1].m_pCmd;
+    const cFlowCmd& repeat = *run.m_vCmds[2].m_pCmd;
+    const cFlowCmd& others = other.m_Def.m_vecFlow[0].m_vecCmd[1];
+    EXPECT_EQ(mine.m_spShot.get(), &stageShot);
+
+    SaveData.m_vCommonVar.At(5) = 77;
+    run.m_lArrange = {cArrangeBinding{{kCmdShot, 27, kBindSet, kBindCommonVar, 5}}};
+    run.m_vCmds[1].Reset(run, m_chara);
+    EXPECT_EQ(Power(mine), 77);
+    EXPECT_EQ(stageShot.m_nPower, 10);
+    EXPECT_EQ(Power(repeat), 10);
+    EXPECT_EQ(Power(others), 10);
+    EXPECT_EQ(others.m_spShot.get(), &stageShot);
+    EXPECT_EQ(repeat.m_spShot.get(), &stageShot);
+
+    // A second change stays in the character's definition.
+    SaveData.m_vCommonVar.At(5) = 78;
+    run.m_lArrange = {cArrangeBinding{{kCmdShot, 27, kBindAdd, kBindCommonVar, 5}}};
+    run.m_vCmds[1].Reset(run, m_chara);
+    EXPECT_EQ(Power(mine), 155);
+    EXPECT_EQ(stageShot.m_nPower, 10);
+    EXPECT_EQ(Power(others), 10);
+}
+
 }  // namespace

@@ -383,7 +383,7 @@ TEST_F(PresentCmds, FlowAndItemCommandsReachTheSameBodies)
     std::vector<int32_t> targetSelf(16, 0);
     targetSelf[1] = 1;  // slot 0 := the runner itself
     cFlowCmd warp = Cmd(0, {});
-    warp.m_spMove = std::make_shared<cEdMove>();
+    warp.m_spMove.Reset();
     warp.m_spMove->m_nCoordMode = 5;  // by coordinates, relative
     warp.m_spMove->m_nTargetDotX = 8;
     using Self = std::remove_reference_t<decltype(*this)>;

@@ -183,9 +183,9 @@ TEST_F(EdDefTest, ShotNormalisation)
     }
 }
 
-TEST_F(EdDefTest, HoldersResetAndAssign)
+TEST_F(EdDefTest, HoldersResetAndCopy)
 {
-    std::shared_ptr<cEdMove> move;
+    cSharedDef<cEdMove> move;
     ResetEdMove(move);
     ASSERT_TRUE(move);
     EXPECT_EQ(move->m_bAngleMirror, 1);
@@ -194,7 +194,7 @@ TEST_F(EdDefTest, HoldersResetAndAssign)
     EXPECT_EQ(move->m_dReverse, 1.0);
     EXPECT_EQ(move->m_bMirrorY, 0);
 
-    std::shared_ptr<cEdShot> shot;
+    cSharedDef<cEdShot> shot;
     ResetEdShot(shot);
     EXPECT_EQ(shot->m_nSize, 1);
     EXPECT_EQ(shot->m_bOwnerGroup, 1);
@@ -202,18 +202,27 @@ TEST_F(EdDefTest, HoldersResetAndAssign)
     EXPECT_EQ(shot->m_bFlipOffsetY, 0);
 
     shot->m_nPower = 9;
-    AssignEdShot(shot, shot);
+    const cSharedDef<cEdShot>& same = shot;
+    shot = same;
     ASSERT_TRUE(shot);
-    EXPECT_EQ(shot->m_nPower, 9);
-    std::shared_ptr<cEdShot> copy;
-    AssignEdShot(copy, shot);
-    EXPECT_NE(copy.get(), shot.get());
-    EXPECT_EQ(copy->m_nPower, 9);
-    AssignEdShot(copy, nullptr);
+    EXPECT_EQ(shot.get()->m_nPower, 9);
+    cSharedDef<cEdShot> copy = shot;
+    EXPECT_EQ(copy.get()->m_nPower, 9);
+    // A write parts the copy from the holder it came from, also when that one goes first.
+    copy->m_nPower = 4;
+    EXPECT_EQ(shot.get()->m_nPower, 9);
+    cSharedDef<cEdShot> later = shot;
+    shot.reset();
+    later->m_nPower = 6;
+    EXPECT_EQ(later.get()->m_nPower, 6);
+    EXPECT_EQ(copy.get()->m_nPower, 4);
+    copy = nullptr;
     EXPECT_FALSE(copy);
-    std::shared_ptr<cEdMove> none;
-    AssignEdMove(move, none);
+    cSharedDef<cEdMove> none;
+    move = none;
     EXPECT_FALSE(move);
+    ResetEdMove(move);
+    EXPECT_EQ(move.get()->m_nSpeed, 10);
 }
 
 TEST_F(EdDefTest, DirCodeToDir)

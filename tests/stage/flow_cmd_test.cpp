@@ -184,7 +184,7 @@ TEST_F(FlowCmdTest, UpgradeChainsFromOldFiles)
 TEST_F(FlowCmdTest, FlowOperationConditionListByVersion)
 {
     cFlowCmd c = Cmd(0, 16, {0, 2, 5, 0});
-    c.m_spCondList = std::make_shared<cCondList>();
+    c.m_spCondList.Reset();
     c.m_spCondList->m_bOn = 1;
     c.m_spCondList->m_vecCond.resize(2);
     for (int32_t v : {763, 764, 765, 766}) {
@@ -405,25 +405,38 @@ cFlowCmd FullCommand()
     return c;
 }
 
-TEST_F(FlowCmdTest, CopiesOwnTheirDefinitions)
+TEST_F(FlowCmdTest, CopiesShareDefinitionsUntilOneChanges)
 {
     cFlowCmd a = FullCommand();
     cFlowCmd b = a;
     ASSERT_TRUE(b.m_spMove && b.m_spShot && b.m_spCondList);
-    EXPECT_NE(b.m_spMove.get(), a.m_spMove.get());
-    EXPECT_NE(b.m_spShot.get(), a.m_spShot.get());
-    EXPECT_NE(b.m_spCondList.get(), a.m_spCondList.get());
-    EXPECT_NE(b.m_vecFlow[0].m_vecCmd[0].m_spShot.get(), a.m_vecFlow[0].m_vecCmd[0].m_spShot.get());
-    EXPECT_EQ(a.m_spMove.use_count(), 1);
-    EXPECT_EQ(b.m_spMove->m_nSpeed, 55);
-    EXPECT_EQ(b.m_spCondList->m_vecCond.size(), 3u);
+    EXPECT_TRUE(b.m_spMove.SharesWith(a.m_spMove));
+    EXPECT_TRUE(b.m_spShot.SharesWith(a.m_spShot));
+    EXPECT_TRUE(b.m_spCondList.SharesWith(a.m_spCondList));
+    EXPECT_TRUE(b.m_vecFlow[0].m_vecCmd[0].m_spShot.SharesWith(a.m_vecFlow[0].m_vecCmd[0].m_spShot));
+    EXPECT_EQ(b.m_spMove.get()->m_nSpeed, 55);
+    EXPECT_EQ(b.m_spCondList.get()->m_vecCond.size(), 3u);
+    // Reading through a const command shares on.
+    const cFlowCmd& cb = b;
+    EXPECT_EQ(cb.m_spShot->m_nPower, 1234);
+    EXPECT_TRUE(b.m_spShot.SharesWith(a.m_spShot));
     EXPECT_EQ(Written(b), Written(a));
     b.m_spMove->m_nSpeed = 1;
     b.m_spShot->m_nPower = 2;
     b.m_spCondList->m_vecCond.clear();
-    EXPECT_EQ(a.m_spMove->m_nSpeed, 55);
-    EXPECT_EQ(a.m_spShot->m_nPower, 1234);
-    EXPECT_EQ(a.m_spCondList->m_vecCond.size(), 3u);
+    EXPECT_FALSE(b.m_spMove.SharesWith(a.m_spMove));
+    EXPECT_EQ(a.m_spMove.get()->m_nSpeed, 55);
+    EXPECT_EQ(a.m_spShot.get()->m_nPower, 1234);
+    EXPECT_EQ(a.m_spCondList.get()->m_vecCond.size(), 3u);
+    EXPECT_EQ(b.m_spMove.get()->m_nSpeed, 1);
+    EXPECT_EQ(b.m_spShot.get()->m_nPower, 2);
+    // A command that holds its definition alone changes it in place.
+    const cEdShot* own = b.m_spShot.get();
+    b.m_spShot->m_nPower = 3;
+    EXPECT_EQ(b.m_spShot.get(), own);
+    // The inner flows' commands part the same way.
+    b.m_vecFlow[0].m_vecCmd[0].m_spShot->m_nCount = 7;
+    EXPECT_NE(a.m_vecFlow[0].m_vecCmd[0].m_spShot.get()->m_nCount, 7);
 
     // Assignment over a command that has definitions, and from one without.
     cFlowCmd c = FullCommand();
@@ -434,7 +447,8 @@ TEST_F(FlowCmdTest, CopiesOwnTheirDefinitions)
     EXPECT_TRUE(c.m_vecFlow.empty());
     c = a;
     EXPECT_EQ(Written(c), Written(a));
-    EXPECT_NE(c.m_spShot.get(), a.m_spShot.get());
+    c.m_spShot->m_nPower = 5;
+    EXPECT_EQ(a.m_spShot.get()->m_nPower, 1234);
 }
 
 TEST_F(FlowCmdTest, SelfAssignmentKeepsEverything)
