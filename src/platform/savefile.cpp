@@ -1,6 +1,7 @@
 #include "platform/savefile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,6 +114,34 @@ bool WriteFileAtomic(const std::string& realPath, std::string_view bytes, std::s
     if (::rename(tmp.c_str(), realPath.c_str()) != 0)
         return fail(std::string("rename failed: ") + std::strerror(errno), -1, tmp);
     int dfd = ::open(DirOf(realPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool PathExists(const std::string& realPath)
+{
+    struct stat st;
+    return !realPath.empty() && ::lstat(realPath.c_str(), &st) == 0;
+}
+
+bool MoveFileAside(const std::string& realFrom, const std::string& realTo, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (realFrom.empty() || realTo.empty()) return fail("no file name");
+    int rc = ::renameat2(AT_FDCWD, realFrom.c_str(), AT_FDCWD, realTo.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without the no-replace rename: test, then rename.
+        if (PathExists(realTo)) return fail("cannot move aside: the new name is taken");
+        rc = ::rename(realFrom.c_str(), realTo.c_str());
+    }
+    if (rc != 0) return fail(std::string("cannot move aside: ") + std::strerror(errno));
+    int dfd = ::open(DirOf(realFrom).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);

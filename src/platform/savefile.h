@@ -15,6 +15,13 @@ namespace plat {
 // temporary file is removed, error (when given) says why, and false is returned.
 bool WriteFileAtomic(const std::string& realPath, std::string_view bytes, std::string* error = nullptr);
 
+// Moves the file at realFrom to realTo, which must not exist (nothing is
+// replaced), and syncs the folder; the file's bytes are not read, so an
+// unreadable file moves too. False (error says why) when it did not move.
+bool MoveFileAside(const std::string& realFrom, const std::string& realTo, std::string* error = nullptr);
+// Whether anything (a file, a folder, a link) is at realPath.
+bool PathExists(const std::string& realPath);
+
 // The temporary file of realPath: "~" and the file name with its dots made
 // '_', then kTempSuffix. With a single dot left, before "tmp~", it matches no
 // scan of the runtime ("*.rpl4_*", "*.stg4_*", "*.rkg", the slot names).

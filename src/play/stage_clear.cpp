@@ -287,7 +287,9 @@ int32_t cSceneGame::StageClearResults()
             save.m_nPart = m_nNextStageNo;
             if (nextPart()) return kSceneGame;
         }
-        save.m_vClearFlags.At(save.m_nStageNo) = 1;
+        // A stage number no flag stands for (an odd map entry) marks nothing.
+        if (save.m_vClearFlags.InRange(save.m_nStageNo)) save.m_vClearFlags.At(save.m_nStageNo) = 1;
+        else RunLog("stage %d : no clear flag of that number; the clear is not marked", save.m_nStageNo);
         save.RecordStageScore(save.m_strStage, save.m_strStageKey, save.m_bSetVar, save.m_nSetVarNo,
                               save.m_nSetVarValue, save.m_nTotalScore);
         const int32_t after = save.m_pMapEntry ? save.m_pMapEntry->m_nAfterClear : 0;

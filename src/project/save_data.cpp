@@ -66,6 +66,13 @@ void cChallengeStageRec::Init(int32_t)
 
 // The progress -------------------------------------------------------------------
 
+namespace {
+void GrowTo(cVecChk<int32_t>& v, int32_t n)
+{
+    if (v.size() < static_cast<size_t>(n)) v.resize(static_cast<size_t>(n), 0);
+}
+}  // namespace
+
 cSaveData::cSaveData()
 {
     UseLayout(kSaveVersion);
@@ -190,6 +197,15 @@ void cSaveData::Normalize()
 {
     if (m_nMapX >= WorldMapData.m_nWidth) m_nMapX = WorldMapData.m_nStartX;
     if (m_nMapY >= WorldMapData.m_nHeight) m_nMapY = WorldMapData.m_nStartY;
+    // Every list the game indexes holds its entries, whatever a damaged or odd
+    // file gave it (the count word of a list shorter than the map needs would
+    // otherwise close the game at the first look at a flag). Longer lists stay.
+    const bool noFlags = m_vClearFlags.empty();
+    GrowTo(m_vCarryMark, kCarryProps);
+    if (m_vCarry.empty()) m_vCarry.assign(1, cCarryRec());
+    GrowTo(m_vClearFlags, kClearFlagCount);
+    if (noFlags) m_vClearFlags.At(0) = 1;  // as a new game has it
+    GrowTo(m_vCommonVar, kCommonVarCount);
     const int32_t stages = SysData.m_nChallengeStages;  // 0 .. kMaxChallengeStages
     m_vChallenge.resize(static_cast<size_t>(stages));
     if (m_nChallengeOpen > stages) m_nChallengeOpen = stages;

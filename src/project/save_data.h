@@ -63,6 +63,14 @@ public:
     int32_t m_nBest = 0;
 };
 
+// What a save file at a path is to the program.
+enum class eSaveFile {
+    Missing,   // nothing there
+    Whole,     // read whole
+    Partial,   // taken, but damaged inside its lists: what follows the damage is lost to a save over it
+    Unusable,  // there, but not taken: unreadable, newer, or its base block damaged
+};
+
 class cSaveData : public cRecord {
 public:
     cSaveData();
@@ -72,20 +80,24 @@ public:
     bool Read(cRecordFile& f) override;
     bool Write(cRecordFile& f) override;
     eRecordSource FileSource() const override { return eRecordSource::Outside; }
-    // Reads a save file in place: -1 when missing or newer; 0 when refused (its
-    // base block is cut or it holds a surplus count; the record then holds a
-    // part of it); 1 when taken, also when it is cut inside its lists, which
-    // then keep what they had where the file ends. Damage is named in the run log.
-    int ReadSaveFile(const std::string& path);
+    // Reads a save file in place and tells what it was (eSaveFile). A file
+    // damaged inside its lists (cut, a surplus count, bytes after the end) is
+    // taken in part: the lists keep what they had from the damage on. Damage,
+    // and a file that cannot be used, are named in the run log.
+    eSaveFile ReadSaveFile(const std::string& path);
 
     // Consistent with the world map and System.dat: the map position inside the
-    // map, one challenge entry per challenge stage, auto-save only to a slot.
+    // map, every list the game indexes at least its full size (carry marks,
+    // one carried hero, clear flags, common variables), one challenge entry
+    // per challenge stage, auto-save only to a slot.
     void Normalize();
     // A new game.
     void Reset();
 
-    // Slots (save_slots.cpp). The loads take what ReadSaveFile takes: 1 then,
-    // 0 (the progress unchanged) when the file is missing, newer or refused.
+    // Slots (save_slots.cpp). The loads take what ReadSaveFile takes (Whole or
+    // Partial): 1 then, 0 (the progress unchanged) otherwise. The saves never
+    // write over a file that was not taken whole: it is moved aside first
+    // (KeepDamagedSave), and a save it stays in the way of fails.
     int SaveSlot(int32_t slot);
     int LoadSlot(int32_t slot);
     int LoadChallenge();
@@ -175,6 +187,9 @@ private:
     bool ReadParts(cRecordFile& f, bool& baseWhole);
     // Reads into a copy and takes it when ReadSaveFile does.
     int LoadWhole(const std::string& path);
+    eSaveFile ReadSaveState(const std::string& path, bool report);
+    int WriteSaveFile(const std::string& path);
+    friend bool KeepDamagedSave(const std::string& path);
 };
 
 // Appends the variable suffix "_cNNN_V" to a stage key (before a closing dot).

@@ -1,6 +1,11 @@
 #include "project/save_slots.h"
 
+#include "base/box.h"
+#include "base/log.h"
 #include "base/strformat.h"
+#include "platform/fs.h"
+#include "platform/savefile.h"
+#include "platform/text.h"
 #include "project/paths.h"
 #include "project/save_data.h"
 #include "project/sysdata.h"
@@ -43,17 +48,61 @@ void ScanStorySlots(cVecChk<cSaveSlotInfo>& slots)
         cSaveSlotInfo& entry = slots.At(i);
         entry.m_bUsed = 0;
         entry.m_bDamaged = 0;
-        // A refused file shows as unused: its date, if it has one, may be a
-        // value left over from the slot scanned before.
+        // A file not taken shows no date: what the record holds may be a value
+        // left over from the slot scanned before.
         switch (temp.ReadSaveFile(MakeStorySlotPath(i))) {
-        case 0: entry.m_bDamaged = 1; break;
-        case 1: entry.SetFrom(temp); break;
-        default: break;
+        case eSaveFile::Missing: break;
+        case eSaveFile::Whole: entry.SetFrom(temp); break;
+        case eSaveFile::Partial:
+            entry.SetFrom(temp);
+            entry.m_bDamaged = 1;
+            break;
+        case eSaveFile::Unusable: entry.m_bDamaged = 1; break;
         }
     }
 }
 
+std::string DamagedSaveName(const std::string& path, int32_t n)
+{
+    const size_t sep = path.find_last_of("\\/");
+    const size_t dot = path.rfind('.');
+    const size_t stem = dot == std::string::npos || (sep != std::string::npos && dot < sep) ? path.size() : dot;
+    std::string number;
+    if (n > 1) StrFormat(number, "%d", n);
+    return path.substr(0, stem) + "_damaged" + number + path.substr(stem);
+}
+
+bool KeepDamagedSave(const std::string& path)
+{
+    // Read again now: the file on disk is what a write would lose, whatever
+    // it was when the progress was loaded.
+    const int32_t version = nFileVersion, versionFlag = nFileVersionFlag;
+    cSaveData probe;
+    const eSaveFile state = probe.ReadSaveState(path, false);
+    nFileVersion = version;
+    nFileVersionFlag = versionFlag;
+    if (state == eSaveFile::Missing || state == eSaveFile::Whole) return true;
+    const std::string real = RecordRealPath(path);
+    for (int32_t n = 1; n <= kStorySlotCount; ++n) {
+        const std::string aside = DamagedSaveName(path, n);
+        const std::string realAside = RecordRealPath(aside);
+        if (plat::PathExists(realAside)) continue;  // an earlier damaged file stays as it is
+        std::string why;
+        if (!plat::MoveFileAside(real, realAside, &why)) {
+            RunLog("%s : %s", path.c_str(), why.c_str());
+            return false;
+        }
+        RunLog("%s : the damaged file was moved to %s before the save", path.c_str(), aside.c_str());
+        ErrBoxF(SJ("%s は破損していたため、上書きせずに %s として残しました。"), path.c_str(), aside.c_str());
+        return true;
+    }
+    RunLog("%s : no free name to keep the damaged file under; it is not written over", path.c_str());
+    return false;
+}
+
 // Saves and loads ----------------------------------------------------------------
+
+int cSaveData::WriteSaveFile(const std::string& path) { return KeepDamagedSave(path) && SaveFile(path) ? 1 : 0; }
 
 int cSaveData::SaveSlot(int32_t slot)
 {
@@ -63,8 +112,8 @@ int cSaveData::SaveSlot(int32_t slot)
     }
     const SYSTEMTIME before = m_stSaveTime;
     GetLocalTime(&m_stSaveTime);
-    if (!SaveFile(MakeStorySlotPath(slot))) {
-        // The old file is whole and the directory keeps showing it.
+    if (!WriteSaveFile(MakeStorySlotPath(slot))) {
+        // The old file is whole (or kept aside) and the directory keeps showing it.
         m_stSaveTime = before;
         return 0;
     }
@@ -72,25 +121,42 @@ int cSaveData::SaveSlot(int32_t slot)
     return 1;
 }
 
-int cSaveData::ReadSaveFile(const std::string& path)
+eSaveFile cSaveData::ReadSaveFile(const std::string& path) { return ReadSaveState(path, true); }
+
+eSaveFile cSaveData::ReadSaveState(const std::string& path, bool report)
 {
+    nFileVersionFlag = 0;
     RecordFilePtr f = OpenRecordFile(path, FileSource());
-    if (!f) return -1;
+    if (!f) {
+        if (!plat::IsFile(RecordRealPath(path))) return eSaveFile::Missing;
+        if (report) {
+            const char* why = nFileVersionFlag ? "was written by a newer version" : "cannot be read";
+            RunLog("%s : the file %s; it is not used", path.c_str(), why);
+        }
+        return eSaveFile::Unusable;
+    }
     bool baseWhole = false;
     bool ok = ReadParts(*f, baseWhole);
-    // A file cut inside its lists still holds the player's cleared stages and
-    // scores; refusing it would let the next save overwrite them.
-    const bool refused = !baseWhole || f->HadSurplus();
-    ReportRecordFileDamage(*f, ok, refused ? eDamaged::Refused : eDamaged::Kept);
+    // Bytes after the last list: one of the counts before them is damaged.
+    if (ok && f->Remaining() != 0) {
+        f->MarkEnded();
+        ok = false;
+    }
+    // A file damaged inside its lists still holds the player's cleared stages
+    // and scores before the damage: it is taken, as far as it goes.
+    const eDamaged use = baseWhole ? eDamaged::Kept : eDamaged::Refused;
+    const bool damaged = report ? ReportRecordFileDamage(*f, ok, use) : (!ok || f->Ended());
     CloseRecordFile(f);
-    return refused ? 0 : 1;
+    if (!baseWhole) return eSaveFile::Unusable;
+    return damaged ? eSaveFile::Partial : eSaveFile::Whole;
 }
 
 int cSaveData::LoadWhole(const std::string& path)
 {
     // Fields an older file lacks keep the live values, as a read in place would.
     cSaveData temp = *this;
-    if (temp.ReadSaveFile(path) != 1) return 0;
+    const eSaveFile state = temp.ReadSaveFile(path);
+    if (state != eSaveFile::Whole && state != eSaveFile::Partial) return 0;
     *this = temp;
     return 1;
 }
@@ -109,7 +175,7 @@ int cSaveData::LoadChallenge()
     return 1;
 }
 
-int cSaveData::SaveChallenge() { return SaveFile(PathTable[PATH_CHALLENGE_SAVE]); }
+int cSaveData::SaveChallenge() { return WriteSaveFile(PathTable[PATH_CHALLENGE_SAVE]); }
 
 void cSaveData::FixLivesForMode(int32_t mode)
 {
@@ -148,6 +214,13 @@ void DrawSlotList(DDSURFACEDATA* dst, int32_t x, int32_t y, const cVecChk<cSaveS
             StrFormat(number, "%d", first + r + 1);
             hook.text(dst, x + 16, yr, number);
         }
-        DrawSlotDate(slots.At(first + r), dst, x + 64, yr);
+        const cSaveSlotInfo& entry = slots.At(first + r);
+        DrawSlotDate(entry, dst, x + 64, yr);
+        // A damaged file is told from an empty slot: after its date when it
+        // loads in part, in place of the date when it cannot be used.
+        if (entry.m_bDamaged && hook.text) {
+            if (entry.m_bUsed) hook.text(dst, x + 208, yr, SJ("一部破損"));
+            else hook.text(dst, x + 64, yr, SJ("破損しています"));
+        }
     }
 }

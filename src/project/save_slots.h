@@ -21,9 +21,11 @@ public:
     void Init(int32_t version) override;
     void SetFrom(const cSaveData& save);
 
-    int32_t m_bUsed = 0;  // the file exists and was read whole
+    int32_t m_bUsed = 0;  // the file exists and was taken (whole or in part)
     SYSTEMTIME m_stTime;
-    // Not stored: the file exists but is cut or damaged (shown as unused).
+    // Not stored: the file is there but not whole. With m_bUsed it loads what
+    // it holds; without, it cannot be used. The lists show it, and a save over
+    // it asks first.
     int32_t m_bDamaged = 0;
 };
 
@@ -32,6 +34,14 @@ extern cVecChk<cSaveSlotInfo>& SaveSlots;
 // The file of slot (0-based): the story prefix, slot + 1 in at least two digits, ".dat".
 std::string MakeStorySlotPath(int32_t slot);
 void ScanStorySlots(cVecChk<cSaveSlotInfo>& slots);
+
+// Before a save writes over path: a file there that is not a whole save (see
+// eSaveFile) is moved aside to the first free "<name>_damaged.dat",
+// "<name>_damaged2.dat", ... and a box names where it went. False when it
+// could not be moved: then nothing may be written over it.
+bool KeepDamagedSave(const std::string& path);
+// The name a damaged save at path is kept under; n = 1 is the first choice.
+std::string DamagedSaveName(const std::string& path, int32_t n);
 
 // What the slot list draws with; the graphics library fills it in. Without it
 // nothing is drawn.

@@ -212,6 +212,8 @@ int32_t cSceneMapMenu::StateSave()
     if (in.m_nButtons & (kButtonConfirm | kButtonCancel)) {
         if (!(in.m_nButtons & kButtonConfirm)) {
             RequestSe(kSeCancel);
+        } else if (MenuCursor.Cur().m_nRow == 0 && !ConfirmSaveOverSlot(MenuCursor.Prev()->m_nRow)) {
+            RequestSe(kSeCancel);
         } else if (MenuCursor.Cur().m_nRow == 0) {
             RequestSe(kSeSaved);
             const int32_t slot = MenuCursor.Prev()->m_nRow;

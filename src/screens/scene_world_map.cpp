@@ -118,7 +118,8 @@ const cWorldStageEntry* cSceneWorldMap::PickStageEntry(const cWorldNode* node)
 
 int32_t cSceneWorldMap::IsCleared(const cWorldStageEntry* entry)
 {
-    return entry && SaveData.m_vClearFlags.At(entry->m_nClearFlag) != 0 ? 1 : 0;
+    if (!entry || !SaveData.m_vClearFlags.InRange(entry->m_nClearFlag)) return 0;
+    return SaveData.m_vClearFlags.At(entry->m_nClearFlag) != 0 ? 1 : 0;
 }
 
 int32_t cSceneWorldMap::NoAutoStart(const cWorldStageEntry* entry)

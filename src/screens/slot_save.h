@@ -8,5 +8,9 @@
 // old file and its date stay) and play goes on. 1 when saved.
 int SaveSlotOrReport(int32_t slot);
 
+// Before the player saves into a slot: a slot whose file is damaged asks
+// first (default no). True when the save may go on.
+bool ConfirmSaveOverSlot(int32_t slot);
+
 // The run-log line and the box naming a progress file that was not written.
 void ReportSaveFailed(const std::string& path);

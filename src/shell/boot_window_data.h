@@ -10,6 +10,8 @@ class cBootData : public cRecord {
 public:
     cBootData();
     void Init(int32_t version) override;
+    // The player's file: a damaged one is named in the run log, never a close.
+    eRecordSource FileSource() const override { return eRecordSource::Outside; }
 
     int32_t m_nMode = 1;      // 1 Direct3D, 0 DirectDraw
     int32_t m_bDoNotAsk = 0;  // 1: the dialog is not shown again
@@ -22,6 +24,7 @@ public:
     // The base reader, then the corner taken into the desktop, so a window
     // saved on a screen that is gone still opens where it can be seen.
     bool Read(cRecordFile& f) override;
+    eRecordSource FileSource() const override { return eRecordSource::Outside; }
     void Set(int32_t x, int32_t y, int32_t w, int32_t h, int32_t maximised);
 
     int32_t m_nX = 0;  // outer top-left corner, screen coordinates

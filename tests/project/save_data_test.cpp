@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -257,7 +258,13 @@ TEST_F(SaveDataTest, OlderVersionsUpgrade)
              EXPECT_EQ(r.m_vCommonVarAtStart.At(0), 42);
              EXPECT_EQ(r.m_strStageKey, "data\\stg4\\W1_c007_3.");
          }},
-        {754, [](const cSaveData& r) { EXPECT_EQ(r.m_vCommonVar.size(), 1000u); }},
+        // From 754 on no upgrade runs; a list shorter than the game reads still grows.
+        {754,
+         [](const cSaveData& r) {
+             ASSERT_EQ(r.m_vCommonVar.size(), 1001u);
+             EXPECT_EQ(r.m_vCommonVar.At(999), 55);
+             EXPECT_EQ(r.m_vCommonVar.At(1000), 0);
+         }},
         // Before 758 the save has no variable instruction: the record's values stay.
         {757,
          [](const cSaveData& r) {
@@ -410,6 +417,48 @@ TEST_F(SaveDataTest, NormalizeFitsTheMapAndTheChallengeList)
     EXPECT_EQ(s.m_nChallengeOpen, 1);
 }
 
+// Every list the game indexes by a number holds that number's entry after a
+// read, whatever count the file gave it; what the file held stays, and a
+// longer list is kept whole.
+TEST_F(SaveDataTest, NormalizeSizesEveryListTheGameReads)
+{
+    struct Case {
+        const char* name;
+        size_t marks, carry, flags, vars;
+    } cases[] = {{"empty", 0, 0, 0, 0}, {"short", 3, 1, 2, 7}, {"longer", 30, 2, 1200, 1100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cSaveData s;
+        s.m_vCarryMark.assign(c.marks, 1);
+        s.m_vCarry.assign(c.carry, cCarryRec());
+        s.m_vClearFlags.assign(c.flags, 1);
+        s.m_vCommonVar.assign(c.vars, 7);
+        // Written as a file with those counts (the writer itself normalizes).
+        auto f = cRecordFile::ForWriting("image", "");
+        f->WriteValue(kSaveVersion);
+        s.cRecord::Write(*f);
+        f->WriteValue(s.m_stSaveTime);
+        WritePodVector(*f, s.m_vCarryMark);
+        WriteRecordVector(*f, s.m_vCarry);
+        WriteRecordVector(*f, s.m_vStageScore);
+        WriteRecordVector(*f, s.m_vChallenge);
+        WritePodVector(*f, s.m_vClearFlags);
+        WritePodVector(*f, s.m_vCommonVar);
+        cSaveData r;
+        r.m_vClearFlags.clear();
+        ASSERT_TRUE(ReadBytes(r, f->Bytes()));
+        EXPECT_EQ(r.m_vCarryMark.size(), std::max<size_t>(c.marks, kCarryProps));
+        EXPECT_EQ(r.m_vCarry.size(), std::max<size_t>(c.carry, 1));
+        ASSERT_EQ(r.m_vClearFlags.size(), std::max<size_t>(c.flags, kClearFlagCount));
+        ASSERT_EQ(r.m_vCommonVar.size(), std::max<size_t>(c.vars, kCommonVarCount));
+        // Flag 0 is set as a new game sets it when the file held no flag at all.
+        EXPECT_EQ(r.m_vClearFlags.At(0), 1);
+        EXPECT_EQ(r.m_vClearFlags.At(kClearFlagCount - 1), c.flags >= kClearFlagCount ? 1 : 0);
+        EXPECT_EQ(std::count(r.m_vCommonVar.begin(), r.m_vCommonVar.end(), 7), static_cast<long>(c.vars));
+        EXPECT_EQ(r.m_vCarryMark.At(kCarryProps - 1), c.marks >= kCarryProps ? 1 : 0);
+    }
+}
+
 TEST_F(SaveDataTest, AutoSaveNeedsASlot)
 {
     struct Case {
@@ -443,7 +492,10 @@ TEST_F(SaveDataTest, DamagedFilesReadWithoutOverrun)
         cSaveData r;
         r.m_vClearFlags.assign(3, 9);
         EXPECT_FALSE(ReadBytes(r, bytes)) << count;
-        EXPECT_EQ(r.m_vClearFlags, cVecChk<int32_t>(3, 9));
+        // The flags held are kept, and the list has every flag the game reads.
+        ASSERT_EQ(r.m_vClearFlags.size(), size_t{kClearFlagCount});
+        EXPECT_EQ(std::count(r.m_vClearFlags.begin(), r.m_vClearFlags.begin() + 3, 9), 3);
+        EXPECT_EQ(r.m_vClearFlags.At(3), 0);
     }
 }
 

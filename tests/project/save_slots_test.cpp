@@ -50,7 +50,7 @@ TEST_F(SaveSlotsTest, ScanTellsUsedUnusedAndDamagedSlotsApart)
     ScanStorySlots(SaveSlots);
     struct Want {
         int32_t used, damaged;
-    } want[] = {{1, 0}, {0, 1}, {0, 1}, {1, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 0}};
+    } want[] = {{1, 0}, {0, 1}, {0, 1}, {1, 0}, {0, 1}, {1, 1}, {0, 0}, {0, 0}};
     for (int32_t i = 0; i < 8; ++i) {
         EXPECT_EQ(SaveSlots.At(i).m_bUsed, want[i].used) << i;
         EXPECT_EQ(SaveSlots.At(i).m_bDamaged, want[i].damaged) << i;
@@ -63,6 +63,8 @@ TEST_F(SaveSlotsTest, ScanTellsUsedUnusedAndDamagedSlotsApart)
     const std::string log = env_.Log();
     EXPECT_NE(log.find("Story02.dat"), std::string::npos);
     EXPECT_NE(log.find("Story03.dat"), std::string::npos);
+    EXPECT_NE(log.find("Story05.dat : the file was written by a newer version; it is not used"), std::string::npos)
+        << log;
     EXPECT_NE(log.find("Story06.dat"), std::string::npos);
     EXPECT_EQ(env_.Closes(), 0);
 
@@ -249,9 +251,10 @@ TEST_F(SaveSlotsTest, AFileCutInsideItsListsLoadsWhatItHolds)
     EXPECT_EQ(env_.Closes(), 0);
 }
 
-// A count beyond what the file's version stores, in the base block or in an
-// element of a list: the save is refused, and the game goes on.
-TEST_F(SaveSlotsTest, SurplusCountsRefuseTheSaveWithoutAClose)
+// A count beyond what the file's version stores: in the base block the save
+// cannot be used; in an element of a list it is taken as far as it goes, as
+// a file cut there is. Either way the game goes on.
+TEST_F(SaveSlotsTest, SurplusCountsInTheBaseRefuseAndInAListKeepWhatWasRead)
 {
     cSaveData other;
     other.m_nTotalScore = 99;
@@ -264,26 +267,35 @@ TEST_F(SaveSlotsTest, SurplusCountsRefuseTheSaveWithoutAClose)
     const int32_t v758 = 758;
     std::memcpy(elementSurplus.data(), &v758, 4);
 
-    for (const std::string* bytes : {&baseSurplus, &elementSurplus}) {
-        SCOPED_TRACE(bytes == &baseSurplus ? "base" : "element");
-        test::WriteFile(SlotFile(3), *bytes);
-        test::WriteFile("user_data/challenge/Challenge.dat", *bytes);
+    struct Case {
+        const std::string* bytes;
+        const char* name;
+        int32_t used;
+    } cases[] = {{&baseSurplus, "base", 0}, {&elementSurplus, "element", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WriteFile(SlotFile(3), *c.bytes);
+        test::WriteFile("user_data/challenge/Challenge.dat", *c.bytes);
         ScanStorySlots(SaveSlots);
-        EXPECT_EQ(SaveSlots.At(3).m_bUsed, 0);
+        EXPECT_EQ(SaveSlots.At(3).m_bUsed, c.used);
         EXPECT_EQ(SaveSlots.At(3).m_bDamaged, 1);
-        cSaveData live;
-        live.m_nTotalScore = 55;
-        EXPECT_EQ(live.LoadSlot(3), 0);
-        EXPECT_EQ(live.LoadChallenge(), 0);
-        EXPECT_EQ(live.m_nTotalScore, 55);
-        EXPECT_TRUE(live.m_vStageScore.empty());
+        for (int32_t mode : {kPlayStory, kPlayChallenge}) {
+            cSaveData live;
+            live.m_nTotalScore = 55;
+            EXPECT_EQ(mode == kPlayStory ? live.LoadSlot(3) : live.LoadChallenge(), c.used);
+            EXPECT_EQ(live.m_nTotalScore, c.used ? 99 : 55);
+            // The element's first field and its path were read before the surplus.
+            EXPECT_EQ(live.m_vStageScore.size(), c.used ? 1u : 0u);
+        }
     }
     const std::string log = env_.Log();
     EXPECT_EQ(log.find("err V["), std::string::npos) << log;
     EXPECT_NE(log.find("Story04.dat : the file holds more entries than its version stores; it is not used"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("Challenge.dat : the file holds more entries"), std::string::npos);
+    EXPECT_NE(log.find("Challenge.dat : the file holds more entries than its version stores; what it lacks keeps"),
+              std::string::npos)
+        << log;
     EXPECT_EQ(env_.Closes(), 0);
 }
 

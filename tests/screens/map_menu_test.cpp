@@ -125,7 +125,7 @@ TEST_F(MapMenuTest, SaveListOpensOnTheLastSlotAndOnlyYesWrites)
     ASSERT_TRUE(SaveSlots.At(13).m_bUsed);
     EXPECT_EQ(SaveSlots.At(13).m_stTime.wYear, 2002);
     cSaveData saved;
-    ASSERT_EQ(saved.ReadSaveFile(MakeStorySlotPath(13)), 1);
+    ASSERT_EQ(saved.ReadSaveFile(MakeStorySlotPath(13)), eSaveFile::Whole);
     EXPECT_EQ(saved.m_nLastSlot, 13);
     EXPECT_EQ(saved.m_stSaveTime.wDay, 4);
     // Cancel leaves the list with the menu cursor on the save item.
@@ -184,7 +184,7 @@ TEST_F(MapMenuTest, AutoSaveNeedsASlotAndSwitchingItOnSavesItOn)
         EXPECT_EQ(s.m_nState, 1);
     }
     cSaveData saved;
-    ASSERT_EQ(saved.ReadSaveFile(MakeStorySlotPath(2)), 1);
+    ASSERT_EQ(saved.ReadSaveFile(MakeStorySlotPath(2)), eSaveFile::Whole);
     EXPECT_EQ(saved.m_bAutoSave, 1);
     // Switching it off writes nothing.
     const std::string before = SlotBytes(2);

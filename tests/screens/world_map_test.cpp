@@ -347,7 +347,7 @@ TEST_F(WorldMapTest, BackFromPlayTheClearedStageOpensTheGateAndAutoSaveRewritesT
         EXPECT_EQ(Cur().m_nCol, kGateX);
     }
     cSaveData slot;
-    ASSERT_EQ(slot.ReadSaveFile(MakeStorySlotPath(0)), 1);
+    ASSERT_EQ(slot.ReadSaveFile(MakeStorySlotPath(0)), eSaveFile::Whole);
     EXPECT_EQ(slot.m_bAutoSave, 1);
     EXPECT_EQ(slot.m_nLives, 4);
     EXPECT_EQ(slot.m_vClearFlags.At(kStageFlag), 1);

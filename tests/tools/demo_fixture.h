@@ -81,7 +81,7 @@ inline cSaveData ReadSlot(const fs::path& slot)
     const int32_t version = nCurVersion;
     nCurVersion = kSaveVersion;
     cSaveData save;
-    EXPECT_EQ(save.ReadSaveFile(slot.string()), 1) << slot;
+    EXPECT_EQ(save.ReadSaveFile(slot.string()), eSaveFile::Whole) << slot;
     nCurVersion = version;
     return save;
 }
