@@ -215,12 +215,18 @@ void DrawSlotList(DDSURFACEDATA* dst, int32_t x, int32_t y, const cVecChk<cSaveS
             hook.text(dst, x + 16, yr, number);
         }
         const cSaveSlotInfo& entry = slots.At(first + r);
-        DrawSlotDate(entry, dst, x + 64, yr);
-        // A damaged file is told from an empty slot: after its date when it
-        // loads in part, in place of the date when it cannot be used.
-        if (entry.m_bDamaged && hook.text) {
-            if (entry.m_bUsed) hook.text(dst, x + 208, yr, SJ("一部破損"));
-            else hook.text(dst, x + 64, yr, SJ("破損しています"));
+        if (!entry.m_bDamaged || !hook.text) {
+            DrawSlotDate(entry, dst, x + 64, yr);
+            continue;
         }
+        // A damaged file is told from an empty slot: the mark takes the place
+        // of the time when it loads in part, of the whole date when it cannot
+        // be used (the row has no room beside a full date).
+        std::string text = SJ("破損しています");
+        if (entry.m_bUsed) {
+            const SYSTEMTIME& t = entry.m_stTime;
+            StrFormat(text, "%04d/%02d/%02d %s", t.wYear, t.wMonth, t.wDay, SJ("一部破損"));
+        }
+        hook.text(dst, x + 64, yr, text);
     }
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/text.h"
 #include "project/paths.h"
 #include "save_fixture.h"
 
@@ -299,6 +300,60 @@ TEST_F(SaveSlotsTest, SurplusCountsInTheBaseRefuseAndInAListKeepWhatWasRead)
     EXPECT_EQ(env_.Closes(), 0);
 }
 
+// A save never writes over a file it could not take whole: the old file is
+// moved to the first free "_damaged" name beside it, and a box says where.
+TEST_F(SaveSlotsTest, ASaveOverADamagedFileKeepsTheOldOneBesideIt)
+{
+    EXPECT_EQ(DamagedSaveName("user_data\\story\\Story05.dat", 1), "user_data\\story\\Story05_damaged.dat");
+    EXPECT_EQ(DamagedSaveName("user_data\\challenge\\Challenge.dat", 3),
+              "user_data\\challenge\\Challenge_damaged3.dat");
+    EXPECT_EQ(DamagedSaveName("a.b\\noext", 1), "a.b\\noext_damaged");
+
+    cSaveData s;
+    s.m_nTotalScore = 7;
+    const std::string whole = BytesAt(s);
+    std::string partial = whole.substr(0, whole.size() - 2), newer = whole;
+    const int32_t v787 = 787;
+    std::memcpy(newer.data(), &v787, 4);
+    struct Case {
+        const char* name;
+        const std::string* bytes;  // null: no file
+        bool kept;
+    } cases[] = {{"missing", nullptr, false},
+                 {"whole", &whole, false},
+                 {"cut in a list", &partial, true},
+                 {"newer", &newer, true}};
+    const std::string aside = "user_data/story/Story05_damaged.dat";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(SlotFile(4));
+        std::filesystem::remove(aside);
+        if (c.bytes) test::WriteFile(SlotFile(4), *c.bytes);
+        ASSERT_EQ(s.SaveSlot(4), 1);
+        EXPECT_EQ(std::filesystem::exists(aside), c.kept);
+        if (c.kept) EXPECT_EQ(test::ReadFile(aside), *c.bytes);
+        cSaveData back;
+        EXPECT_EQ(back.ReadSaveFile(MakeStorySlotPath(4)), eSaveFile::Whole);
+    }
+    EXPECT_NE(env_.Log().find(SJ("user_data\\story\\Story05.dat は破損していたため、上書きせずに "
+                                 "user_data\\story\\Story05_damaged.dat として残しました。")),
+              std::string::npos)
+        << env_.Log();
+
+    // Earlier kept files stay; with every name taken nothing is written over.
+    test::WriteFile(SlotFile(4), partial);
+    test::WriteFile(aside, "first");
+    ASSERT_EQ(s.SaveSlot(4), 1);
+    EXPECT_EQ(test::ReadFile(aside), "first");
+    EXPECT_EQ(test::ReadFile("user_data/story/Story05_damaged2.dat"), partial);
+    for (int32_t n = 3; n <= kStorySlotCount; ++n)
+        test::WriteFile("user_data/story/Story05_damaged" + std::to_string(n) + ".dat", "x");
+    test::WriteFile(SlotFile(4), partial);
+    EXPECT_EQ(s.SaveSlot(4), 0);
+    EXPECT_EQ(test::ReadFile(SlotFile(4)), partial);
+    EXPECT_EQ(env_.Closes(), 0);
+}
+
 // The list drawing, recorded.
 struct DrawLog {
     std::vector<std::string> ops;
@@ -326,12 +381,14 @@ TEST_F(SaveSlotsTest, DrawingAPageOfTheList)
     SetSlotDrawHook(log.Hook());
     SaveSlots.At(97).SetFrom(cSaveData());
     SaveSlots.At(97).m_stTime = Time(2024, 2, 3, 4, 5);
+    SaveSlots.At(96).m_bDamaged = 1;  // there, but cannot be used
     DrawSlotList(nullptr, 10, 20, SaveSlots, 96, 4);
     SetSlotDrawHook({});
     const std::vector<std::string> want = {
         "frame 10,20 320x64",
         "fill 10,35 320x1 240",
         "text 26,20 97",
+        std::string("text 74,20 ") + SJ("破損しています"),
         "fill 10,51 320x1 240",
         "text 26,36 98",
         "text 74,36 2024/02/03 04:05\n",
@@ -340,6 +397,16 @@ TEST_F(SaveSlotsTest, DrawingAPageOfTheList)
         // Row 3 lies beyond slot 99: the list stops there.
     };
     EXPECT_EQ(log.ops, want);
+
+    // Loaded in part: the mark takes the place of the time.
+    DrawLog partial;
+    SetSlotDrawHook(partial.Hook());
+    SaveSlots.At(97).m_bDamaged = 1;
+    DrawSlotList(nullptr, 10, 20, SaveSlots, 97, 1);
+    SetSlotDrawHook({});
+    const std::vector<std::string> wantPartial = {"frame 10,20 320x16", "text 26,20 98",
+                                                  std::string("text 74,20 2024/02/03 ") + SJ("一部破損")};
+    EXPECT_EQ(partial.ops, wantPartial);
 
     // An empty directory draws the frame and no row.
     DrawLog empty;

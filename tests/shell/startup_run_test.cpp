@@ -332,6 +332,38 @@ TEST(StartupRun, WindowModeSavesThePlacementAtCloseAndClampsItAtStart)
     EXPECT_EQ(I32(w, 3), 1080);
 }
 
+// The player's start-up files with one count more than they store: each is
+// named in the run log, what it held before the count is used, and the game
+// runs on (no checked-access failure closes it).
+TEST(StartupRun, BootAndWindowFilesWithASurplusCountAreNamedAndTheGameRunsOn)
+{
+    test::TempDir dir;
+    test::MakeProject(dir.Path());
+    test::WriteFile(dir.Path() / "System.ini", "WindowMode=1\nBpp=32\nExit\n");
+    int32_t window[] = {786, 6, 30, 40, 640, 480, 0, 0};
+    int32_t boot[] = {786, 3, 0, 1, 0};  // DirectDraw, do not ask
+    test::WriteFile(dir.Path() / "user_data" / "Window.dat", std::string(reinterpret_cast<char*>(window), sizeof window));
+    test::WriteFile(dir.Path() / "user_data" / "Boot.dat", std::string(reinterpret_cast<char*>(boot), sizeof boot));
+    auto r = RunRuntime(dir.Path(), "", "--state-log states.txt", 120);
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(r.log.find("err V["), std::string::npos) << r.log;
+    for (const char* file : {"user_data\\Window.dat", "user_data\\Boot.dat"})
+        EXPECT_NE(r.log.find(std::string(file) + " : the file holds more entries than its version stores"),
+                  std::string::npos)
+            << file << "\n" << r.log;
+    // Every frame ran.
+    const std::string states = test::ReadFile(dir.Path() / "states.txt");
+    EXPECT_NE(states.find("\n120 "), std::string::npos) << states.substr(0, 200);
+    // The stored choice held: no dialog, DirectDraw.
+    EXPECT_LT(LineIndex(r, "[RunBootDialog]"), 0);
+    EXPECT_EQ(r.log.find("Device HAL-HARD"), std::string::npos);
+    // The placement read before the surplus count was applied and saved back at the close.
+    const std::string w = test::ReadFile(dir.Path() / "user_data" / "Window.dat");
+    EXPECT_EQ(I32(w, 1), 5);
+    EXPECT_EQ(I32(w, 2), 30);
+    EXPECT_EQ(I32(w, 3), 40);
+}
+
 uint32_t BigEndian32(const std::string& b, size_t at)
 {
     if (b.size() < at + 4) return 0;

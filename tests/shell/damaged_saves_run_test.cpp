@@ -1,0 +1,313 @@
+// The player's damaged save files played as a player would, headless: the
+// title, the challenge list and a stage clear, continue and the map, the map
+// menu's save. What the screens show and what is on disk afterwards: nothing
+// the player had is lost, and the game goes on.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "../tools/demo_fixture.h"
+#include "../tools/demo_timeline.h"
+#include "project/save_data.h"
+#include "project/sysdata.h"
+#include "shell_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kChallenge = "user_data/challenge/Challenge.dat";
+constexpr const char* kChallengeAside = "user_data/challenge/Challenge_damaged.dat";
+constexpr const char* kSlot = "user_data/story/Story01.dat";
+constexpr const char* kSlotAside = "user_data/story/Story01_damaged.dat";
+
+// Title -> challenge -> its list (shown from frame 100) -> the first stage
+// walked to its goal -> the clear confirmed, back on the list.
+constexpr const char* kChallengeClear =
+    "60 Down down\n62 Down up\n70 Down down\n72 Down up\n80 Z down\n82 Z up\n150 Z down\n152 Z up\n"
+    "260 Right down\n420 Right up\n480 Z down\n483 Z up\n";
+// Title -> continue -> the slot list (shown from frame 100) -> slot 1.
+constexpr const char* kContinueSlot1 = "60 Down down\n62 Down up\n80 Z down\n82 Z up\n150 Z down\n152 Z up\n";
+
+fs::path MakeDemo(const test::TempDir& dir)
+{
+    const fs::path tool = demotest::BuildDir() / "make-demo";
+    EXPECT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir.Path().string() + "' >/dev/null"), 0);
+    return dir.Path();
+}
+
+struct cRun {
+    test::RunResult r;
+    std::string strStates;  // the state log
+    std::string strShot;    // the picture asked for, if any
+};
+
+cRun Play(const fs::path& dir, const std::string& keys, int frames, const std::string& extra = "",
+          const std::string& env = "", int shotAt = 0)
+{
+    test::WriteFile(dir / "keys.txt", keys);
+    fs::remove(dir / "shot.png");
+    std::string args = "--input keys.txt --state-log log.txt " + extra;
+    if (shotAt) args += " --shot " + std::to_string(shotAt) + ":shot.png";
+    cRun run;
+    run.r = test::RunRuntime(dir, env, args, frames);
+    run.strStates = test::ReadFile(dir / "log.txt");
+    if (shotAt) run.strShot = test::ReadFile(dir / "shot.png");
+    return run;
+}
+
+std::string LastLine(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    return last;
+}
+
+// The first frame the state log shows in that scene or state; 0 when none.
+int FirstFrameOf(const std::string& states, const std::string& what)
+{
+    std::istringstream in(states);
+    for (std::string line; std::getline(in, line);) {
+        const size_t sp = line.find(' ');
+        if (sp != std::string::npos && line.compare(sp + 1, std::string::npos, what) == 0)
+            return std::stoi(line.substr(0, sp));
+    }
+    return 0;
+}
+
+// A save as the runtime reads it, with the project's challenge stage count.
+struct cSaveReader {
+    explicit cSaveReader(const fs::path& dir)
+    {
+        nCurVersion = kSaveVersion;
+        cSysData sys;
+        EXPECT_EQ(sys.Load("data\\System.dat", 1000), 1);
+        nStages = sys.m_nChallengeStages;
+        nOldStages = SysData.m_nChallengeStages;
+        SysData.m_nChallengeStages = nStages;
+        (void)dir;
+    }
+    ~cSaveReader()
+    {
+        SysData.m_nChallengeStages = nOldStages;
+        nCurVersion = 0;
+    }
+    eSaveFile Read(const std::string& path, cSaveData& out) const { return out.ReadSaveFile(path); }
+    int32_t nStages = 0, nOldStages = 0;
+};
+
+int32_t Word(const std::string& b, size_t at)
+{
+    int32_t v = 0;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+void SetWord(std::string& b, size_t at, int32_t v) { std::memcpy(b.data() + at, &v, 4); }
+
+// Where a save's clear-flag list starts: counted from the end, the two lists
+// the writer puts last (1000 flags, 1001 common variables).
+size_t ClearFlagCountAt(const std::string& bytes)
+{
+    return bytes.size() - 4 * (1 + kCommonVarCount) - 4 * (1 + kClearFlagCount);
+}
+
+// A Challenge.dat with a best score of 999 999 on stage 1 and stage 2 cleared,
+// written by the progress's own writer in the project folder (the current one).
+std::string WriteChallengeSave(int32_t stages)
+{
+    fs::create_directories(fs::path(kChallenge).parent_path());
+    cSaveData s;
+    s.m_vChallenge.assign(static_cast<size_t>(stages), cChallengeStageRec());
+    s.m_vChallenge.At(0).m_bCleared = 1;
+    s.m_vChallenge.At(0).m_nBest = 999999;
+    s.m_vChallenge.At(1).m_bCleared = 1;
+    s.m_vChallenge.At(1).m_nBest = 1234;
+    s.m_nChallengeOpen = stages;
+    s.m_nBestSum = 999999 + 1234;
+    EXPECT_EQ(s.SaveChallenge(), 1);
+    return test::ReadFile(kChallenge);
+}
+
+// One surplus count in a player's challenge save: the title takes what was
+// read, the list shows it, and the next clear keeps the old file beside the
+// new one and says so. A save that cannot be used at all (written by a newer
+// version) is kept the same way.
+TEST(DamagedSavesRun, AChallengeSaveWithASurplusCountKeepsItsScoresAndIsKeptBesideTheNextSave)
+{
+    test::TempDir tmp;
+    const fs::path dir = MakeDemo(tmp);
+    cSaveReader reader(dir);
+    ASSERT_GE(reader.nStages, 2);
+    const std::string whole = WriteChallengeSave(reader.nStages);
+    // The string count of the last stage's entry, 0 -> 1: the entry just
+    // before the clear flags (its two fields, then its string count).
+    std::string damaged = whole;
+    const size_t lastStrings = ClearFlagCountAt(whole) - 4;
+    ASSERT_EQ(Word(damaged, lastStrings), 0);
+    SetWord(damaged, lastStrings, 1);
+
+    // What the list shows of the whole save, to compare with.
+    const cRun wholeRun = Play(dir, kChallengeClear, 140, "", "", 140);
+    ASSERT_EQ(wholeRun.r.code, 0) << wholeRun.r.log;
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* logged;
+        bool sameList;  // the list shows what the whole file shows
+    } cases[] = {
+        {"surplus count", damaged, "holds more entries than its version stores; what it lacks keeps", true},
+        {"newer version", "", "was written by a newer version; it is not used", false},
+    };
+    cases[1].bytes = whole;
+    SetWord(cases[1].bytes, 0, kSaveVersion + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(kChallengeAside);
+        test::WriteFile(kChallenge, c.bytes);
+        const cRun run = Play(dir, kChallengeClear, 600, "--answer 登録名=ABC", "", 140);
+        ASSERT_EQ(run.r.code, 0) << run.r.log;
+        EXPECT_EQ(LastLine(run.strStates), "600 scene 3");  // back on the list after the clear
+        EXPECT_NE(run.r.log.find(c.logged), std::string::npos) << run.r.log;
+        EXPECT_EQ(run.strShot == wholeRun.strShot, c.sameList);
+        EXPECT_EQ(run.r.log.find("err V["), std::string::npos) << run.r.log;
+        // The old file's bytes are on disk beside the new save, and a box said where.
+        EXPECT_EQ(test::ReadFile(kChallengeAside), c.bytes);
+        EXPECT_NE(run.r.log.find("Challenge.dat は破損していたため、上書きせずに "
+                                 "user_data\\challenge\\Challenge_damaged.dat として残しました。"),
+                  std::string::npos)
+            << run.r.log;
+        cSaveData now;
+        ASSERT_EQ(reader.Read(kChallenge, now), eSaveFile::Whole);
+        EXPECT_EQ(now.m_vChallenge.At(0).m_bCleared, 1);
+        if (c.sameList) {
+            // What was read stays: the best score and stage 2's clear.
+            EXPECT_EQ(now.m_vChallenge.At(0).m_nBest, 999999);
+            EXPECT_EQ(now.m_vChallenge.At(1).m_bCleared, 1);
+        }
+    }
+
+    // A second damaged file finds the first one kept and takes the next name.
+    test::WriteFile(kChallenge, damaged);
+    const cRun again = Play(dir, kChallengeClear, 600, "--answer 登録名=ABC");
+    ASSERT_EQ(again.r.code, 0) << again.r.log;
+    EXPECT_EQ(test::ReadFile(kChallengeAside), cases[1].bytes);
+    EXPECT_EQ(test::ReadFile("user_data/challenge/Challenge_damaged2.dat"), damaged);
+}
+
+// A challenge save the player's account cannot read: logged at the title,
+// never replaced unseen. Run as another user where the tests run as root,
+// who reads every file.
+TEST(DamagedSavesRun, AnUnreadableChallengeSaveIsMovedAsideNotReplaced)
+{
+    test::TempDir tmp;
+    const fs::path dir = MakeDemo(tmp);
+    cSaveReader reader(dir);
+    const std::string whole = WriteChallengeSave(reader.nStages);
+    std::string env;
+    if (geteuid() == 0) {
+        if (demotest::RunShell("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv to drop root";
+        ASSERT_EQ(demotest::RunShell("chmod -R a+rwX '" + dir.string() + "'"), 0);
+        env = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    }
+    ASSERT_EQ(::chmod(kChallenge, 0), 0);
+    const cRun run = Play(dir, kChallengeClear, 600, "--answer 登録名=ABC", env);
+    ::chmod(kChallengeAside, 0644);
+    ASSERT_EQ(run.r.code, 0) << run.r.log;
+    EXPECT_EQ(LastLine(run.strStates), "600 scene 3");
+    EXPECT_NE(run.r.log.find("Challenge.dat : the file cannot be read; it is not used"), std::string::npos)
+        << run.r.log;
+    EXPECT_EQ(test::ReadFile(kChallengeAside), whole);
+    EXPECT_NE(run.r.log.find("Challenge_damaged.dat として残しました。"), std::string::npos) << run.r.log;
+}
+
+// A story slot saved by the game itself, from the map menu of a new game.
+std::string SaveASlotByPlaying(const fs::path& dir)
+{
+    const cRun run = Play(dir, std::string("80 Z down\n82 Z up\n") + demotest::SaveIntoSlot1AndLeave(200), 700);
+    EXPECT_EQ(run.r.code, 0) << run.r.log;
+    return test::ReadFile(dir / kSlot);
+}
+
+// A slot whose clear-flag list is shorter than the map needs loads, is shown
+// as damaged after its date, and continue goes on to the map and plays there.
+TEST(DamagedSavesRun, ASlotWithAShortClearFlagListContinuesOnTheMap)
+{
+    test::TempDir tmp;
+    const fs::path dir = MakeDemo(tmp);
+    const std::string good = SaveASlotByPlaying(dir);
+    ASSERT_FALSE(good.empty());
+    const cRun wholeRun = Play(dir, kContinueSlot1, 140, "", "", 140);
+
+    std::string shortFlags = good;
+    ASSERT_EQ(Word(shortFlags, ClearFlagCountAt(good)), kClearFlagCount);
+    SetWord(shortFlags, ClearFlagCountAt(good), 2);
+    test::WriteFile(dir / kSlot, shortFlags);
+    const cRun run = Play(dir, kContinueSlot1, 400, "", "", 140);
+    ASSERT_EQ(run.r.code, 0) << run.r.log;
+    EXPECT_EQ(run.r.log.find("err V["), std::string::npos) << run.r.log;
+    EXPECT_NE(run.r.log.find("Story01.dat : the file ends early or is damaged; what it lacks keeps"), std::string::npos)
+        << run.r.log;
+    EXPECT_EQ(LastLine(run.strStates), "400 scene 1");  // on the map, still running
+    // The list told it from a whole slot.
+    EXPECT_FALSE(run.strShot.empty());
+    EXPECT_NE(run.strShot, wholeRun.strShot);
+    // Continuing wrote nothing.
+    EXPECT_EQ(test::ReadFile(dir / kSlot), shortFlags);
+}
+
+// A slot that cannot be used shows as damaged, not empty; continue refuses
+// it; saving over it from the map menu asks first (no by default) and, when
+// the player says yes, keeps the old file beside the new save.
+TEST(DamagedSavesRun, ADamagedSlotShowsAsDamagedAndASaveOverItAsksAndKeepsIt)
+{
+    test::TempDir tmp;
+    const fs::path dir = MakeDemo(tmp);
+    const std::string good = SaveASlotByPlaying(dir);
+    ASSERT_GT(good.size(), 60u);
+    const std::string cut = good.substr(0, 60);  // inside the base block
+    fs::remove(dir / kSlot);
+    const cRun emptyRun = Play(dir, kContinueSlot1, 140, "", "", 140);
+
+    // Continue: the list, slot 1 refused (the list stays), back, new game,
+    // the map menu's save into slot 1.
+    const std::string keys = std::string(kContinueSlot1) + "200 X down\n202 X up\n230 Up down\n232 Up up\n"
+                             "250 Z down\n252 Z up\n" + demotest::SaveIntoSlot1AndLeave(400);
+    struct Case {
+        const char* name;
+        const char* answer;
+        bool saved;
+    } cases[] = {{"no by default", "", false}, {"yes", "--answer 上書きしますか=Yes", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WriteFile(dir / kSlot, cut);
+        fs::remove(dir / kSlotAside);
+        const cRun run = Play(dir, keys, 900, c.answer, "", 140);
+        ASSERT_EQ(run.r.code, 0) << run.r.log;
+        EXPECT_FALSE(run.strShot.empty());
+        EXPECT_NE(run.strShot, emptyRun.strShot);
+        EXPECT_NE(run.r.log.find("Story01.dat : the file ends early or is damaged; it is not used"), std::string::npos);
+        // Refused on the list: the map came only after the new game.
+        EXPECT_GT(FirstFrameOf(run.strStates, "scene 1"), 252);
+        EXPECT_NE(run.r.log.find("Story01.dat は破損しています。"), std::string::npos) << run.r.log;
+        if (c.saved) {
+            EXPECT_EQ(test::ReadFile(dir / kSlotAside), cut);
+            cSaveData now;
+            nCurVersion = kSaveVersion;
+            EXPECT_EQ(now.ReadSaveFile(kSlot), eSaveFile::Whole);
+            nCurVersion = 0;
+        } else {
+            EXPECT_EQ(test::ReadFile(dir / kSlot), cut);
+            EXPECT_FALSE(fs::exists(dir / kSlotAside));
+        }
+    }
+}
+
+}  // namespace
