@@ -258,7 +258,7 @@ TEST(DamagedSavesRun, ASlotWithAShortClearFlagListContinuesOnTheMap)
     EXPECT_EQ(LastLine(run.strStates), "400 scene 1");  // on the map, still running
     // The list told it from a whole slot.
     EXPECT_FALSE(run.strShot.empty());
-    EXPECT_NE(run.strShot, wholeRun.strShot);
+    EXPECT_TRUE(run.strShot != wholeRun.strShot) << "the damaged slot is drawn as a whole one";
     // Continuing wrote nothing.
     EXPECT_EQ(test::ReadFile(dir / kSlot), shortFlags);
 }
@@ -292,7 +292,7 @@ TEST(DamagedSavesRun, ADamagedSlotShowsAsDamagedAndASaveOverItAsksAndKeepsIt)
         const cRun run = Play(dir, keys, 900, c.answer, "", 140);
         ASSERT_EQ(run.r.code, 0) << run.r.log;
         EXPECT_FALSE(run.strShot.empty());
-        EXPECT_NE(run.strShot, emptyRun.strShot);
+        EXPECT_TRUE(run.strShot != emptyRun.strShot) << "the damaged slot is drawn as an empty one";
         EXPECT_NE(run.r.log.find("Story01.dat : the file ends early or is damaged; it is not used"), std::string::npos);
         // Refused on the list: the map came only after the new game.
         EXPECT_GT(FirstFrameOf(run.strStates, "scene 1"), 252);
