@@ -11,6 +11,9 @@
 #include "project/sysdata.h"
 
 namespace {
+// Names tried for keeping a damaged save beside it before giving up.
+constexpr int32_t kDamagedSaveNames = 99;
+
 cSlotDrawHook& DrawHook()
 {
     static cSlotDrawHook hook;
@@ -83,7 +86,7 @@ bool KeepDamagedSave(const std::string& path)
     nFileVersionFlag = versionFlag;
     if (state == eSaveFile::Missing || state == eSaveFile::Whole) return true;
     const std::string real = RecordRealPath(path);
-    for (int32_t n = 1; n <= kStorySlotCount; ++n) {
+    for (int32_t n = 1; n <= kDamagedSaveNames; ++n) {
         const std::string aside = DamagedSaveName(path, n);
         const std::string realAside = RecordRealPath(aside);
         if (plat::PathExists(realAside)) continue;  // an earlier damaged file stays as it is

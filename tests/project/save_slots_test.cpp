@@ -346,7 +346,7 @@ TEST_F(SaveSlotsTest, ASaveOverADamagedFileKeepsTheOldOneBesideIt)
     ASSERT_EQ(s.SaveSlot(4), 1);
     EXPECT_EQ(test::ReadFile(aside), "first");
     EXPECT_EQ(test::ReadFile("user_data/story/Story05_damaged2.dat"), partial);
-    for (int32_t n = 3; n <= kStorySlotCount; ++n)
+    for (int32_t n = 3; n <= 99; ++n)
         test::WriteFile("user_data/story/Story05_damaged" + std::to_string(n) + ".dat", "x");
     test::WriteFile(SlotFile(4), partial);
     EXPECT_EQ(s.SaveSlot(4), 0);

@@ -84,23 +84,23 @@ int FirstFrameOf(const std::string& states, const std::string& what)
 
 // A save as the runtime reads it, with the project's challenge stage count.
 struct cSaveReader {
-    explicit cSaveReader(const fs::path& dir)
+    cSaveReader()
     {
+        nOldVersion = nCurVersion;
         nCurVersion = kSaveVersion;
         cSysData sys;
         EXPECT_EQ(sys.Load("data\\System.dat", 1000), 1);
         nStages = sys.m_nChallengeStages;
         nOldStages = SysData.m_nChallengeStages;
         SysData.m_nChallengeStages = nStages;
-        (void)dir;
     }
     ~cSaveReader()
     {
         SysData.m_nChallengeStages = nOldStages;
-        nCurVersion = 0;
+        nCurVersion = nOldVersion;
     }
     eSaveFile Read(const std::string& path, cSaveData& out) const { return out.ReadSaveFile(path); }
-    int32_t nStages = 0, nOldStages = 0;
+    int32_t nStages = 0, nOldStages = 0, nOldVersion = 0;
 };
 
 int32_t Word(const std::string& b, size_t at)
@@ -143,7 +143,7 @@ TEST(DamagedSavesRun, AChallengeSaveWithASurplusCountKeepsItsScoresAndIsKeptBesi
 {
     test::TempDir tmp;
     const fs::path dir = MakeDemo(tmp);
-    cSaveReader reader(dir);
+    cSaveReader reader;
     ASSERT_GE(reader.nStages, 2);
     const std::string whole = WriteChallengeSave(reader.nStages);
     // The string count of the last stage's entry, 0 -> 1: the entry just
@@ -209,7 +209,7 @@ TEST(DamagedSavesRun, AnUnreadableChallengeSaveIsMovedAsideNotReplaced)
 {
     test::TempDir tmp;
     const fs::path dir = MakeDemo(tmp);
-    cSaveReader reader(dir);
+    cSaveReader reader;
     const std::string whole = WriteChallengeSave(reader.nStages);
     std::string env;
     if (geteuid() == 0) {
@@ -299,10 +299,9 @@ TEST(DamagedSavesRun, ADamagedSlotShowsAsDamagedAndASaveOverItAsksAndKeepsIt)
         EXPECT_NE(run.r.log.find("Story01.dat は破損しています。"), std::string::npos) << run.r.log;
         if (c.saved) {
             EXPECT_EQ(test::ReadFile(dir / kSlotAside), cut);
+            cSaveReader reader;
             cSaveData now;
-            nCurVersion = kSaveVersion;
-            EXPECT_EQ(now.ReadSaveFile(kSlot), eSaveFile::Whole);
-            nCurVersion = 0;
+            EXPECT_EQ(reader.Read(kSlot, now), eSaveFile::Whole);
         } else {
             EXPECT_EQ(test::ReadFile(dir / kSlot), cut);
             EXPECT_FALSE(fs::exists(dir / kSlotAside));
