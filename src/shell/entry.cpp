@@ -55,11 +55,10 @@ void ApplyTestSwitches()
     }
 }
 
-// The one instance per project folder; headless runs skip it so that tests
-// run side by side.
+// The one instance per project folder, headless or not: two runs in one
+// folder would share the player's files.
 bool TakeSingleInstance()
 {
-    if (plat::RunOptions().bHeadless) return true;
     return SingleInstance.Acquire(SingleInstanceLockPath(), [](const char* text, const char* caption, UINT type) {
         return MesBox(text, caption, type);
     });
