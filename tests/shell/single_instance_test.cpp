@@ -173,6 +173,18 @@ pid_t StartRuntime(const std::filesystem::path& dir)
     return pid;
 }
 
+// Ends a runtime the test did not see end (a failed assertion leaves early).
+struct cReaper {
+    pid_t pid = -1;
+    ~cReaper()
+    {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
 // The runtime ends within a few seconds; its exit status, -1 when it did not.
 int WaitEnded(pid_t pid)
 {
@@ -193,7 +205,8 @@ TEST(SingleInstance, HeadlessSecondStartLeavesTheRunningOneUnlessYes)
 {
     test::TempDir dir;
     test::MakeProject(dir.Path());
-    pid_t first = StartRuntime(dir.Path());
+    cReaper reaper;
+    pid_t first = reaper.pid = StartRuntime(dir.Path());
     ASSERT_GT(first, 0);
     // Running once its lock names it.
     const auto lock = std::filesystem::path(SingleInstanceLockPath());
@@ -213,7 +226,7 @@ TEST(SingleInstance, HeadlessSecondStartLeavesTheRunningOneUnlessYes)
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);  // through the shutdown, not the signal's default
 
-    first = StartRuntime(dir.Path());
+    first = reaper.pid = StartRuntime(dir.Path());
     ASSERT_GT(first, 0);
     for (int i = 0; i < 5000 && test::ReadFile(lock).empty(); ++i) usleep(1000);
     test::RunResult yes = test::RunRuntime(dir.Path(), "", "--answer 既に起動しています=Yes");
