@@ -11,9 +11,9 @@
 
 namespace {
 
-using Dialog = test::UiTest;
+using DialogClose = test::UiTest;
 
-TEST_F(Dialog, ACloseRequestEndsAWaitingDialogWithItsCancelAnswer)
+TEST_F(DialogClose, ACloseRequestEndsAWaitingDialogWithItsCancelAnswer)
 {
     // Drawn somewhere: the box waits for input, none comes.
     plat::SetUiPresenter([](const plat::cCanvas&, int, int) {});
