@@ -78,7 +78,10 @@ int RunMessageLoop()
     bool bClosePosted = false;
     for (;;) {
         PumpWindowEvents();
-        if (!bClosePosted && plat::CloseRequested() && hWndMain) bClosePosted = PostMessageA(hWndMain, WM_CLOSE, 0, 0);
+        if (!bClosePosted && plat::CloseRequested() && hWndMain) {
+            if (plat::DisplayConnectionLost()) RunLog("Display : the connection to the display was lost");
+            bClosePosted = PostMessageA(hWndMain, WM_CLOSE, 0, 0);
+        }
         if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
             if (m.message == WM_QUIT) return static_cast<int>(m.wParam);
             TranslateMessage(&m);

@@ -113,7 +113,7 @@ struct cCase {
 };
 
 struct cOutcome {
-    std::string strResult, strErrLog, strOut, strSecond;
+    std::string strResult, strErrLog, strLog, strOut, strSecond;
 };
 
 cOutcome RunCase(const fs::path& demo, const fs::path& dir, const cCase& c)
@@ -134,6 +134,7 @@ cOutcome RunCase(const fs::path& demo, const fs::path& dir, const cCase& c)
     cOutcome o;
     o.strResult = test::ReadFile(dir / "result.txt");
     o.strErrLog = plat::SjisToUtf8(test::ReadFile(dir / "EC_Game.txt"));
+    o.strLog = plat::SjisToUtf8(test::ReadFile(dir / "Report_Game.txt"));
     o.strOut = test::ReadFile(dir / "runtime.out");
     o.strSecond = test::ReadFile(dir / "second.txt");
     return o;
@@ -192,7 +193,8 @@ TEST(WindowClose, OutsideClosesEndTheRuntimeInItsShutdownOrder)
         EXPECT_LT(ms, 1000);
         std::string open = c.pOpen;
         ExpectShutdownInOrder(o.strErrLog, open == "chooser" ? "[OpenFileDlg]" : open == "save" ? "[AskReplayFileName]" : nullptr);
-        if (std::string(c.pAction) == "lose") EXPECT_NE(o.strOut.find("was lost"), std::string::npos) << o.strOut;
+        if (std::string(c.pAction) == "lose")
+            EXPECT_NE(o.strLog.find("Display : the connection to the display was lost"), std::string::npos) << o.strLog;
         // The second start ended by itself (No), and the first one ran on
         // until the signal.
         if (open == "second") EXPECT_EQ(o.strSecond, "0\n");
