@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/display_watch.h"
 #include "platform/options.h"
 #include "platform/png.h"
 #include "platform/text.h"
@@ -52,6 +53,9 @@ struct Window {
 } gWin;
 
 bool Headless() { return RunOptions().bHeadless; }
+
+// A window whose display connection is gone is never touched again.
+bool Live() { return gWin.lpWindow && !DisplayConnectionLost(); }
 
 void WriteShots(const Frame& f, uint64_t number)
 {
@@ -124,6 +128,7 @@ bool DisplayCreate(const std::string& titleSjis, int32_t width, int32_t height, 
         DisplayDestroy();
         return false;
     }
+    WatchDisplayConnection(gWin.lpWindow);
     gWin.nWidth = width;
     gWin.nHeight = height;
     gWin.bFullScreen = bFullScreen;
@@ -136,6 +141,12 @@ bool DisplayCreate(const std::string& titleSjis, int32_t width, int32_t height, 
 
 void DisplayDestroy()
 {
+    if (DisplayConnectionLost()) {
+        // Its objects are left to the ending process: freeing them would talk
+        // to a server that is gone.
+        gWin = Window{};
+        return;
+    }
     if (gWin.lpTexture) SDL_DestroyTexture(gWin.lpTexture);
     if (gWin.lpRenderer) SDL_DestroyRenderer(gWin.lpRenderer);
     if (gWin.lpWindow) SDL_DestroyWindow(gWin.lpWindow);
@@ -144,28 +155,28 @@ void DisplayDestroy()
     if (had) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool DisplayHasWindow() { return gWin.lpWindow != nullptr; }
+bool DisplayHasWindow() { return Live(); }
 
 void DisplayShow(bool bShow)
 {
-    if (!gWin.lpWindow) return;
+    if (!Live()) return;
     if (bShow) SDL_ShowWindow(gWin.lpWindow);
     else SDL_HideWindow(gWin.lpWindow);
 }
 
 void DisplayMaximize()
 {
-    if (gWin.lpWindow) SDL_MaximizeWindow(gWin.lpWindow);
+    if (Live()) SDL_MaximizeWindow(gWin.lpWindow);
 }
 
 void DisplaySetTitle(const std::string& titleSjis)
 {
-    if (gWin.lpWindow) SDL_SetWindowTitle(gWin.lpWindow, SjisToUtf8(titleSjis).c_str());
+    if (Live()) SDL_SetWindowTitle(gWin.lpWindow, SjisToUtf8(titleSjis).c_str());
 }
 
 void DisplaySetWindowSize(int32_t width, int32_t height)
 {
-    if (!gWin.lpWindow || width <= 0 || height <= 0) return;
+    if (!Live() || width <= 0 || height <= 0) return;
     SDL_SetWindowSize(gWin.lpWindow, width, height);
     RenderFrame(true);
     SDL_RenderPresent(gWin.lpRenderer);
@@ -173,24 +184,24 @@ void DisplaySetWindowSize(int32_t width, int32_t height)
 
 void DisplaySetWindowPosition(int32_t x, int32_t y)
 {
-    if (gWin.lpWindow) SDL_SetWindowPosition(gWin.lpWindow, x, y);
+    if (Live()) SDL_SetWindowPosition(gWin.lpWindow, x, y);
 }
 
 void DisplaySetResizable(bool bOn)
 {
-    if (gWin.lpWindow) SDL_SetWindowResizable(gWin.lpWindow, bOn ? SDL_TRUE : SDL_FALSE);
+    if (Live()) SDL_SetWindowResizable(gWin.lpWindow, bOn ? SDL_TRUE : SDL_FALSE);
 }
 
 void DisplaySetSizeLimits(int32_t minW, int32_t minH, int32_t maxW, int32_t maxH)
 {
-    if (!gWin.lpWindow || minW <= 0 || minH <= 0 || maxW < minW || maxH < minH) return;
+    if (!Live() || minW <= 0 || minH <= 0 || maxW < minW || maxH < minH) return;
     SDL_SetWindowMinimumSize(gWin.lpWindow, minW, minH);
     SDL_SetWindowMaximumSize(gWin.lpWindow, maxW, maxH);
 }
 
 bool DisplayDesktopSize(int32_t& width, int32_t& height)
 {
-    if (!gWin.lpWindow) return false;
+    if (!Live()) return false;
     int index = SDL_GetWindowDisplayIndex(gWin.lpWindow);
     SDL_Rect r;
     if (index < 0 || SDL_GetDisplayUsableBounds(index, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
@@ -201,7 +212,7 @@ bool DisplayDesktopSize(int32_t& width, int32_t& height)
 
 void DisplaySetIcon(const uint32_t* argb, int32_t width, int32_t height)
 {
-    if (!gWin.lpWindow || !argb || width <= 0 || height <= 0) return;
+    if (!Live() || !argb || width <= 0 || height <= 0) return;
     // SDL only reads the pixels while it sets the icon.
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
                                                            SDL_PIXELFORMAT_ARGB8888);
@@ -212,7 +223,7 @@ void DisplaySetIcon(const uint32_t* argb, int32_t width, int32_t height)
 
 void DisplaySetFullScreen(bool bOn)
 {
-    if (!gWin.lpWindow || bOn == gWin.bFullScreen) return;
+    if (!Live() || bOn == gWin.bFullScreen) return;
     if (SDL_SetWindowFullscreen(gWin.lpWindow, bOn ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) gWin.bFullScreen = bOn;
     RenderFrame(true);
     SDL_RenderPresent(gWin.lpRenderer);
@@ -223,11 +234,11 @@ void DisplayToggleFullScreen() { DisplaySetFullScreen(!gWin.bFullScreen); }
 
 int DisplayPump(const DisplayEventFn& onEvent)
 {
-    if (!gWin.lpWindow) return 0;
+    if (!Live()) return 0;
     int handled = 0;
     SDL_Event e;
     bool redraw = false;
-    while (SDL_PollEvent(&e)) {
+    while (!DisplayConnectionLost() && SDL_PollEvent(&e)) {
         DisplayEvent d;
         bool pass = true;
         switch (e.type) {
@@ -274,7 +285,7 @@ int DisplayPump(const DisplayEventFn& onEvent)
         std::lock_guard<std::mutex> lock(gFrameMutex);
         fresh = gFrame.nSerial != gWin.nShown;
     }
-    if (fresh || redraw) {
+    if ((fresh || redraw) && Live()) {
         RenderFrame(true);
         SDL_RenderPresent(gWin.lpRenderer);
     }
@@ -283,7 +294,7 @@ int DisplayPump(const DisplayEventFn& onEvent)
 
 void DisplayShowOverlay(const uint32_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y)
 {
-    if (!gWin.lpWindow || !pixels || width <= 0 || height <= 0) return;
+    if (!Live() || !pixels || width <= 0 || height <= 0) return;
     gWin.vOverlay.assign(pixels, pixels + static_cast<size_t>(width) * height);
     gWin.nOverlayX = x, gWin.nOverlayY = y, gWin.nOverlayW = width, gWin.nOverlayH = height;
     RenderFrame(true);
@@ -295,14 +306,14 @@ void DisplayClearOverlay()
     if (gWin.vOverlay.empty()) return;
     gWin.vOverlay.clear();
     gWin.nOverlayW = gWin.nOverlayH = 0;
-    if (!gWin.lpWindow) return;
+    if (!Live()) return;
     RenderFrame(true);
     SDL_RenderPresent(gWin.lpRenderer);
 }
 
 bool DisplayReadWindow(std::vector<uint32_t>& rgb, int32_t& width, int32_t& height)
 {
-    if (!gWin.lpRenderer) return false;
+    if (!Live()) return false;
     RenderFrame(true);
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(gWin.lpRenderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;

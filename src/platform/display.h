@@ -60,6 +60,11 @@ void DisplayClearOverlay();
 bool DisplayReadWindow(std::vector<uint32_t>& rgb, int32_t& width, int32_t& height);
 
 // --- any thread -------------------------------------------------------------
+// The connection to the display's server was lost (the X server went away):
+// from then on there is no window for any call, and the program has been
+// asked to close (platform/close_request.h).
+bool DisplayConnectionLost();
+
 // Hands a finished frame over. pixels are 0x00RRGGBB (top byte ignored), or,
 // with palette (256 entries of 0x00RRGGBB), palette indices; the palette is
 // copied as it stands now. Counts the frame and writes the --shot of its number

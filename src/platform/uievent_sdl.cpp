@@ -1,6 +1,8 @@
 // SDL events turned into dialog input.
 #include <SDL.h>
 
+#include "platform/close_request.h"
+#include "platform/display.h"
 #include "platform/uievent.h"
 
 namespace plat {
@@ -39,9 +41,9 @@ int VkOf(SDL_Keycode k)
 
 void PumpSdlUiEvents()
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || DisplayConnectionLost()) return;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
+    while (!DisplayConnectionLost() && SDL_PollEvent(&ev)) {
         UiEvent e;
         switch (ev.type) {
         case SDL_KEYDOWN:
@@ -75,8 +77,8 @@ void PumpSdlUiEvents()
             if (e.button) PushUiEvent(e);
             break;
         case SDL_QUIT:
-            e.kind = UiEvent::Close;
-            PushUiEvent(e);
+            // The game window's close box: the program closes, not the dialog.
+            RequestClose();
             break;
         case SDL_WINDOWEVENT:
             // Closing the only window also gives SDL_QUIT, which stands for it.
@@ -93,7 +95,7 @@ void PumpSdlUiEvents()
 
 void SetTextInputActive(bool on)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || DisplayConnectionLost()) return;
     if (on) SDL_StartTextInput();
     else SDL_StopTextInput();
 }

@@ -9,6 +9,7 @@
 #include "base/sysreport.h"
 #include "platform/box.h"
 #include "platform/clock.h"
+#include "platform/close_request.h"
 #include "platform/display.h"
 #include "platform/msgqueue.h"
 #include "platform/options.h"
@@ -54,35 +55,40 @@ void ApplyTestSwitches()
     }
 }
 
-// The one instance per project folder; headless runs skip it so that tests
-// run side by side.
+// The one instance per project folder, headless or not: two runs in one
+// folder would share the player's files.
 bool TakeSingleInstance()
 {
-    if (plat::RunOptions().bHeadless) return true;
     return SingleInstance.Acquire(SingleInstanceLockPath(), [](const char* text, const char* caption, UINT type) {
         return MesBox(text, caption, type);
     });
 }
 
 // While inactive, the wait for a message also ends this often to look at the
-// window's events: activation comes from there.
+// window's events (activation comes from there) and at a close request.
 constexpr DWORD kInactiveEventPollMs = 10;
 
 // Takes the window's events into the queue every turn; sleeps 1 ms after every
 // message and every idle turn; waits for a message while the application is
-// inactive.
+// inactive. A close asked from outside (a signal, a lost display, the close box
+// under a dialog) closes the main window once, as its close box would.
 int RunMessageLoop()
 {
     MSG m;
+    bool bClosePosted = false;
     for (;;) {
         PumpWindowEvents();
+        if (!bClosePosted && plat::CloseRequested() && hWndMain) {
+            if (plat::DisplayConnectionLost()) RunLog("Display : the connection to the display was lost");
+            bClosePosted = PostMessageA(hWndMain, WM_CLOSE, 0, 0);
+        }
         if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
             if (m.message == WM_QUIT) return static_cast<int>(m.wParam);
             TranslateMessage(&m);
             DispatchMessageA(&m);
         } else if (!bActiveApp) {
-            if (plat::DisplayHasWindow()) plat::WaitMessageFor(kInactiveEventPollMs);
-            else WaitMessage();
+            // Bounded, so that a close request is seen.
+            plat::WaitMessageFor(kInactiveEventPollMs);
         }
         SleepPoll(1);
     }
@@ -105,6 +111,7 @@ int WinMain(int argc, const char* const* argv)
     plat::Options options = plat::ParseOptions(argc, argv);
     for (auto& e : options.errors) std::fprintf(stderr, "runtime: %s\n", e.c_str());
     plat::SetRunOptions(options);
+    plat::InstallCloseSignals();
     if (options.bFast) {
         plat::UseVirtualClock();
         // Slot dates then repeat from run to run.

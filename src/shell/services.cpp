@@ -303,7 +303,10 @@ cShellServices DefaultShellServices()
     };
     s.LoadReplay = &LoadReplayFile;
     s.SetStageFileName = [](const std::string& name) { Stage.m_strFile = name; };
-    s.AskReplayFileName = [](std::string* name) { return AskReplayFileName(*name, SaveData.m_strStage) != 0; };
+    s.AskReplayFileName = [](std::string* name) {
+        Trace("AskReplayFileName");
+        return AskReplayFileName(*name, SaveData.m_strStage) != 0;
+    };
     s.SaveReplay = &SaveReplayFile;
     // A slot outside the vector is reported by its checked access, which
     // gives slot 0.

@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <csignal>
 #include <string>
 
 #include "../support/test_support.h"
+#include "shell_fixture.h"
 #include "platform/text.h"
 #include "shell/single_instance.h"
 
@@ -153,6 +156,85 @@ TEST(SingleInstance, NoWindowYetMeansGoOn)
     waitpid(child, nullptr, 0);
     close(ready[0]);
     close(ready[1]);
+}
+
+// A headless runtime in dir that runs (in real time) until it is ended.
+pid_t StartRuntime(const std::filesystem::path& dir)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        execl(RT_RUNTIME_PATH, "runtime", "--headless", "--frames", "100000000", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// Ends a runtime the test did not see end (a failed assertion leaves early).
+struct cReaper {
+    pid_t pid = -1;
+    ~cReaper()
+    {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// The runtime ends within a few seconds; its exit status, -1 when it did not.
+int WaitEnded(pid_t pid)
+{
+    int status = 0;
+    for (int i = 0; i < 5000; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        usleep(1000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// A headless second start in the folder of a running instance asks as a
+// windowed one does; unanswered it says No and leaves the first alone, and
+// only an answer Yes ends it. SIGTERM ends a run through its shutdown.
+TEST(SingleInstance, HeadlessSecondStartLeavesTheRunningOneUnlessYes)
+{
+    test::TempDir dir;
+    test::MakeProject(dir.Path());
+    cReaper reaper;
+    pid_t first = reaper.pid = StartRuntime(dir.Path());
+    ASSERT_GT(first, 0);
+    // Running once its lock names it.
+    const auto lock = std::filesystem::path(SingleInstanceLockPath());
+    for (int i = 0; i < 5000 && test::ReadFile(lock).empty(); ++i) usleep(1000);
+    ASSERT_EQ(test::ReadFile(lock), std::to_string(first) + "\n");
+
+    test::RunResult no = test::RunRuntime(dir.Path(), "", "");
+    EXPECT_EQ(no.code, 0);
+    EXPECT_NE(no.log.find("Box [二重起動] 既に起動しています。"), std::string::npos) << no.log;
+    EXPECT_EQ(no.log.find("Frames :"), std::string::npos) << no.log;  // it never started
+    usleep(100 * 1000);
+    EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the running instance was ended";
+    EXPECT_EQ(test::ReadFile(lock), std::to_string(first) + "\n");
+
+    kill(first, SIGTERM);
+    int status = WaitEnded(first);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);  // through the shutdown, not the signal's default
+
+    first = reaper.pid = StartRuntime(dir.Path());
+    ASSERT_GT(first, 0);
+    for (int i = 0; i < 5000 && test::ReadFile(lock).empty(); ++i) usleep(1000);
+    test::RunResult yes = test::RunRuntime(dir.Path(), "", "--answer 既に起動しています=Yes");
+    EXPECT_EQ(yes.code, 0);
+    status = WaitEnded(first);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_NE(yes.log.find("Frames : 5"), std::string::npos) << yes.log;  // and went on
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/canvas.h"
+#include "platform/close_request.h"
 #include "platform/msgqueue.h"
 #include "platform/options.h"
 #include "platform/text.h"
@@ -128,6 +129,13 @@ int DialogBoxPlat(const cDlgTemplate& t, HWND parent, DLGPROC proc, LPARAM param
     // press posts is handled before the next key, as with the system's queue.
     bool ok = box.bEnded || plat::PumpUntil([&] {
         if (box.bEnded) return true;
+        // The program is closing: no dialog holds it up (the message loop
+        // closes the main window once the dialogs have returned).
+        if (plat::CloseRequested()) {
+            box.nResult = t.nCancelAnswer;
+            box.bEnded = true;
+            return true;
+        }
         if (visible) {
             Present(box);
             plat::PumpSdlUiEvents();

@@ -1,0 +1,204 @@
+// The demo game in a real window, each run on a virtual X server of its own,
+// ended from outside as a player or the system ends it: SIGTERM, Ctrl-C
+// (SIGINT), the window's close box, or the X server going away, with the
+// free-play chooser or the replay-save dialog open or during play. Each ends
+// the runtime within a second, through its shutdown in order. And a second
+// windowed start beside a running one, which cannot show its question, leaves
+// the running one alone. Skipped where Xvfb or xdotool (or, for the close
+// box, python3) is not installed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../tools/demo_fixture.h"
+#include "shell_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Installed(const char* tool)
+{
+    std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+// Starts an X server on a display it picks itself (several tests may run at
+// once), the runtime in it, opens a dialog (OPEN) and ends the runtime
+// (ACTION). result.txt: "CODE MS" (exit code and milliseconds from the action
+// to the end), or what went wrong. Keys are held for a frame or more.
+constexpr const char* kScript = R"SH(#!/bin/sh
+tap() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.15; }
+logged() { grep -q "$1" EC_Game.txt 2>/dev/null; }
+: > disp.txt
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>disp.txt 2>/dev/null &
+xpid=$!
+i=0; while [ ! -s disp.txt ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done
+if [ ! -s disp.txt ]; then echo "no server" > result.txt; kill $xpid; exit 0; fi
+export DISPLAY=:$(cat disp.txt)
+"$RT" --state-log frames.txt $ARGS > runtime.out 2>&1 &
+pid=$!
+finish() { echo "$1" > result.txt; kill -9 $pid 2>/dev/null; kill $xpid 2>/dev/null; wait; exit 0; }
+id=$(timeout 20 xdotool search --sync --onlyvisible --class runtime | head -1)
+[ -n "$id" ] || finish "no window"
+xdotool windowfocus --sync "$id"
+# A second of frames: the title has faded in and takes keys.
+i=0; while [ "$(wc -l < frames.txt)" -lt 60 ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done
+case "$OPEN" in
+chooser)
+  tap Down; tap Down; tap Down; tap z
+  i=0; while ! logged OpenFileDlg && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done
+  logged OpenFileDlg || finish "no dialog";;
+save)
+  i=0; while ! logged AskReplayFileName && [ $i -lt 20 ]; do tap F1; sleep 0.3; i=$((i+1)); done
+  logged AskReplayFileName || finish "no dialog";;
+second)
+  env -u RT_TEST_ERRLOG timeout 10 "$RT" > second.out 2>&1
+  echo $? > second.txt
+  sleep 0.2;;
+esac
+sleep 0.3
+kill -0 $pid 2>/dev/null || finish "ended early"
+# The time counts from when the close has been sent.
+case "$ACTION" in
+TERM) kill -TERM $pid;;
+INT) kill -INT $pid;;
+close) python3 close_box.py "$id";;
+lose) kill -TERM $xpid;;
+esac
+t0=$(date +%s%N)
+i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 250 ]; do sleep 0.02; i=$((i+1)); done
+t1=$(date +%s%N)
+kill -0 $pid 2>/dev/null && finish "still running"
+wait $pid
+echo "$? $(( (t1 - t0) / 1000000 ))" > result.txt
+kill $xpid 2>/dev/null; wait
+)SH";
+
+// The window manager's close box: WM_DELETE_WINDOW to the window.
+constexpr const char* kCloseBox = R"PY(import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class Message(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", Message), ("pad", ctypes.c_long * 24)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+if not d: sys.exit(1)
+e = Event()
+e.xclient.type = 33
+e.xclient.window = int(sys.argv[1])
+e.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+e.xclient.format = 32
+e.xclient.l[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(d, e.xclient.window, 0, 0, ctypes.byref(e))
+x.XFlush(d)
+)PY";
+
+struct cCase {
+    const char* pName;
+    const char* pOpen;    // chooser, save, second or none
+    const char* pAction;  // TERM, INT, close or lose
+};
+
+struct cOutcome {
+    std::string strResult, strErrLog, strLog, strOut, strSecond;
+};
+
+cOutcome RunCase(const fs::path& demo, const fs::path& dir, const cCase& c)
+{
+    fs::copy(demo, dir, fs::copy_options::recursive);
+    test::WriteFile(dir / "System.ini", "Direct3D=1\nWindowMode=1\nExit\n");  // no boot dialog
+    test::WriteFile(dir / "run.sh", kScript);
+    test::WriteFile(dir / "close_box.py", kCloseBox);
+    // The free play of the demo stage opens with its waiting message, where F1
+    // asks for the replay's name.
+    std::string args = std::string(c.pOpen) == "save" ? "data\\\\stg4\\\\demo.stg4" : "";
+    // The display's system libraries keep blocks past exit that the leak
+    // checker of a sanitised build would take for ours.
+    std::string cmd = "cd '" + dir.string() + "' && " + test::CleanEnv() + " RT_TEST_ERRLOG=1 RT='" RT_RUNTIME_PATH "'" +
+                      " OPEN=" + c.pOpen + " ACTION=" + c.pAction + " ARGS='" + args + "'" +
+                      " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" sh run.sh >/dev/null 2>&1";
+    [[maybe_unused]] int status = std::system(cmd.c_str());
+    cOutcome o;
+    o.strResult = test::ReadFile(dir / "result.txt");
+    o.strErrLog = plat::SjisToUtf8(test::ReadFile(dir / "EC_Game.txt"));
+    o.strLog = plat::SjisToUtf8(test::ReadFile(dir / "Report_Game.txt"));
+    o.strOut = test::ReadFile(dir / "runtime.out");
+    o.strSecond = test::ReadFile(dir / "second.txt");
+    return o;
+}
+
+// The close ran as a window close does: the dialog first, then the main
+// window's close with the threads, its destruction, and the shutdown.
+void ExpectShutdownInOrder(const std::string& errLog, const char* dialogTrace)
+{
+    size_t dialog = dialogTrace ? errLog.find(dialogTrace) : 0;
+    size_t close = errLog.find("WM_CLOSE 成功！"), game = errLog.find("thGame.Exit()");
+    size_t destroy = errLog.find("WM_DESTROY"), unhook = errLog.find("[UnHook]");
+    ASSERT_NE(dialog, std::string::npos) << errLog;
+    ASSERT_NE(unhook, std::string::npos) << errLog;
+    EXPECT_LT(dialog, close) << errLog;
+    EXPECT_LT(close, game) << errLog;
+    EXPECT_LT(game, destroy) << errLog;
+    EXPECT_LT(destroy, unhook) << errLog;
+}
+
+TEST(WindowClose, OutsideClosesEndTheRuntimeInItsShutdownOrder)
+{
+    if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    const bool closeBox = Installed("python3");
+    const std::vector<cCase> cases = {
+        {"SIGTERM under the free-play chooser", "chooser", "TERM"},
+        {"Ctrl-C under the free-play chooser", "chooser", "INT"},
+        {"close box under the free-play chooser", "chooser", "close"},
+        {"display lost under the free-play chooser", "chooser", "lose"},
+        {"close box under the replay-save dialog", "save", "close"},
+        {"display lost during play", "none", "lose"},
+        {"a windowed second start", "second", "TERM"},
+    };
+    test::TempDir tmp;
+    const fs::path demo = tmp.Path() / "demo";
+    ASSERT_EQ(demotest::RunShell("'" + (demotest::BuildDir() / "make-demo").string() + "' '" + demo.string() + "' >/dev/null 2>&1"),
+              0);
+    // Each run waits on its own X server most of the time: run them side by side.
+    std::vector<cOutcome> outcomes(cases.size());
+    std::vector<std::thread> runs;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        if (std::string(cases[i].pAction) == "close" && !closeBox) continue;
+        runs.emplace_back([&, i] { outcomes[i] = RunCase(demo, tmp.Path() / std::to_string(i), cases[i]); });
+    }
+    for (auto& t : runs) t.join();
+
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const cCase& c = cases[i];
+        const cOutcome& o = outcomes[i];
+        SCOPED_TRACE(c.pName);
+        if (std::string(c.pAction) == "close" && !closeBox) continue;
+        if (o.strResult == "no server\n") GTEST_SKIP() << "the virtual display could not be started";
+        int code = -1, ms = -1;
+        ASSERT_EQ(std::sscanf(o.strResult.c_str(), "%d %d", &code, &ms), 2) << o.strResult << o.strOut;
+        EXPECT_EQ(code, 0) << o.strOut;
+        EXPECT_LT(ms, 1000);
+        std::string open = c.pOpen;
+        ExpectShutdownInOrder(o.strErrLog, open == "chooser" ? "[OpenFileDlg]" : open == "save" ? "[AskReplayFileName]" : nullptr);
+        if (std::string(c.pAction) == "lose")
+            EXPECT_NE(o.strLog.find("Display : the connection to the display was lost"), std::string::npos) << o.strLog;
+        // The second start ended by itself (No), and the first one ran on
+        // until the signal.
+        if (open == "second") EXPECT_EQ(o.strSecond, "0\n");
+    }
+}
+
+}  // namespace
