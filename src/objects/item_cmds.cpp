@@ -75,7 +75,7 @@ int32_t RunItemCmds(cPlayer& taker, std::vector<cFlowCmd>& cmds)
     // A list that makes itself run again would recurse without end.
     static int32_t s_nDepth = 0;
     if (s_nDepth >= kMaxItemCmdNesting) {
-        RunLog("item commands nested deeper than %d: list skipped\n", kMaxItemCmdNesting);
+        RunLog("item commands nested deeper than %d: list skipped", kMaxItemCmdNesting);
         return kItemGoOn;
     }
     struct cDepth {
