@@ -73,7 +73,8 @@ const std::array<ItemCmdExec, kItemCmdKinds> ItemCmdTable = {
 
 namespace {
 
-static_assert(kMaxItemCmdRunCmds >= 16 * kMaxCmdListSize, "an unrolled list runs whole many times over");
+static_assert(kMaxItemCmdRunCmds >= size_t{kMaxItemCmdNesting} * kMaxCmdListSize,
+              "a chain of the longest lists, as deep as the nesting allows, runs whole");
 
 // The bounds of the outermost run, shared by the runs nested in it (game
 // thread only).

@@ -28,9 +28,9 @@ int32_t RunItemCmds(cPlayer& taker, std::vector<cFlowCmd>& cmds);
 int32_t RunItemCmdsCopy(cPlayer& taker, const std::vector<cFlowCmd>& cmds);
 constexpr int32_t kMaxItemCmdNesting = 16;
 // The depth bound alone lets a list holding K gives of itself start
-// K + K^2 + ... + K^16 runs. A real pick-up runs a few dozen commands, and
-// even a list unrolled to the longest a loop can make (65 536 commands) fits
-// sixteen times; a run that gets this far is a list feeding itself.
+// K + K^2 + ... + K^16 runs. A real pick-up runs a few dozen commands; this
+// is a chain as deep as the nesting allows with every list as long as a loop
+// can make one (16 x 65 536), so only a list feeding itself gets this far.
 constexpr size_t kMaxItemCmdRunCmds = size_t{1} << 20;
 
 // Adds, replaces or removes the taker's flows. While the first hero's flows
