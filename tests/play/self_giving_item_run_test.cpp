@@ -8,10 +8,8 @@
 
 #include "../shell/shell_fixture.h"
 #include "../tools/demo_fixture.h"
-#include "globals.h"
-#include "project/database.h"
-#include "stage/common_palette.h"
-#include "stage/stage_load.h"
+#include "base/record_file.h"
+#include "stage/stage.h"
 
 namespace {
 
@@ -21,12 +19,13 @@ class SelfGivingItemRun : public demotest::MakeDemoTest {};
 
 TEST_F(SelfGivingItemRun, APickUpThatGivesItselfEndsAndPlayGoesOn)
 {
-    ASSERT_EQ(Database.Load(), 1) << env_->Log();
-    ASSERT_TRUE(LoadCommonPalette("data\\CommonPalette.cplt4"));
-    ASSERT_EQ(LoadStageFile("data\\stg4\\demo.stg4_000", 0, &StageLoaded), 1) << env_->Log();
+    // The stage file itself, read and written by its own record.
+    const int32_t version = nFileVersion;
+    cStage stage;
+    ASSERT_EQ(stage.LoadFile("data\\stg4\\demo.stg4_000"), 1) << env_->Log();
     int16_t coin = -1;
-    for (size_t i = 0; i < Stage.m_vecItemPal.size(); ++i)
-        if (Stage.m_vecItemPal[i].m_strName == "Coin") coin = static_cast<int16_t>(i);
+    for (size_t i = 0; i < stage.m_vecItemPal.size(); ++i)
+        if (stage.m_vecItemPal[i].m_strName == "Coin") coin = static_cast<int16_t>(i);
     ASSERT_GE(coin, 0);
     // Four get-item (stage, coin) commands: 4 + 4^2 + ... + 4^16 runs without
     // a bound on the whole.
@@ -35,15 +34,16 @@ TEST_F(SelfGivingItemRun, APickUpThatGivesItselfEndsAndPlayGoesOn)
     give.m_nKind = 10;
     give.m_vecParam = {1, coin};
     const std::vector<cFlowCmd> gives(4, give);
-    Stage.m_vecItemPal[static_cast<size_t>(coin)].m_vecCmd = gives;
+    stage.m_vecItemPal[static_cast<size_t>(coin)].m_vecCmd = gives;
     int placed = 0;
-    for (cItemDef& it : Stage.m_vecItemPlace) {
+    for (cItemDef& it : stage.m_vecItemPlace) {
         if (it.m_nLinkSrc != kPalStage || it.m_nLinkIdx != coin) continue;
         it.m_vecCmd = gives;
         ++placed;
     }
     ASSERT_GT(placed, 0);
-    ASSERT_EQ(Stage.SaveFile("data\\stg4\\demo.stg4_000"), 1) << env_->Log();
+    ASSERT_EQ(stage.SaveFile("data\\stg4\\demo.stg4_000"), 1) << env_->Log();
+    nFileVersion = version;
 
     const test::RunResult r =
         test::RunRuntime(dir_, "", "--input demo_keys.txt --state-log log.txt data/stg4/demo.stg4_000", 300);
