@@ -35,7 +35,8 @@ std::string RealRunLog()
 enum class OpenMode { kTruncate, kExisting, kAppendOrCreate };
 
 // One complete append of text and a line end, written as a text-mode stream
-// writes it: every LF, also one inside the text, becomes CR LF.
+// writes it: every LF, also one inside the text, becomes CR LF. A text that
+// ends in a line end already is the whole line.
 bool AppendLine(const std::string& real, const std::string& text, OpenMode mode)
 {
     if (real.empty()) return false;
@@ -50,7 +51,7 @@ bool AppendLine(const std::string& real, const std::string& text, OpenMode mode)
         if (c == '\n') line += '\r';
         line += c;
     }
-    line += "\r\n";
+    if (text.empty() || text.back() != '\n') line += "\r\n";
     const char* p = line.data();
     size_t left = line.size();
     while (left > 0) {

@@ -113,8 +113,7 @@ int32_t CmdGetItem(cCharaBase&, cFlowCmd& cmd)
     }
     const cItemDef& def = (*palette)[index < 0 || static_cast<size_t>(index) >= palette->size() ? 0 : index];
     // A private copy: the commands edit themselves as they run.
-    std::vector<cFlowCmd> cmds = def.m_vecCmd;
-    const int32_t result = RunItemCmds(Heroes.front(), cmds);
+    const int32_t result = RunItemCmdsCopy(Heroes.front(), def.m_vecCmd);
     // A result of 0 leaves a stage clear already asked for.
     if (result != 0) scene->m_nStageRequest = result;
     return result;

@@ -144,11 +144,19 @@ int64_t WindUpTenths(int16_t anime)
 // The animations of the flow's commands, timed so that each wind-up ends
 // when its command starts; without time enough before it, the animation
 // starts with the flow, already advanced.
+//
+// The time before command i is w, the sum of the earlier serial commands'
+// durations. The serial commands from j up to i take w minus the time before
+// j, so some of them cover a wind-up exactly when w minus the least time
+// before a serial command covers it. Durations may be negative, so that least
+// time is kept as the commands go by: one pass for the whole flow.
 void BuildTimedAnimes(cFlowRun& run)
 {
     run.m_vAnimes.clear();
     const int64_t N = SubSteps();
     int64_t w = 0;
+    bool serialBefore = false;
+    int64_t leastStart = 0;
     for (size_t i = 0; i < run.m_vCmds.size(); ++i) {
         const cFlowCmd& cmd = *run.m_vCmds[i].m_pCmd;
         if (cmd.m_nAnime != 0 && (!cmd.m_spMove || cmd.m_spMove->m_bAnimeTime)) {
@@ -158,28 +166,24 @@ void BuildTimedAnimes(cFlowRun& run)
             e.m_nAnime = cmd.m_nAnime;
             e.m_nHoldTime = static_cast<int16_t>(cmd.m_nTime * 6);
             e.m_bHold = cmd.FlowKind() == kCmdJumpKind || cmd.FlowKind() == kCmdSword ? 0 : 1;
-            int64_t g = lead;
-            bool placed = false;
-            for (size_t j = i; j-- > 0;) {
-                if (run.m_vCmds[j].IsParallel()) continue;
-                g -= run.m_vCmds[j].m_nDuration;
-                if (g <= 0) {
-                    e.m_nStartFrame = Sat32(w - lead);
-                    e.m_nSkip = 0;
-                    e.m_nLength = static_cast<int16_t>(Sat32(L * 6));
-                    placed = true;
-                    break;
-                }
-            }
-            if (!placed) {
-                const int64_t s = std::min(g / N, L * 6);
+            if (serialBefore && w - leastStart >= lead) {
+                e.m_nStartFrame = Sat32(w - lead);
+                e.m_nSkip = 0;
+                e.m_nLength = static_cast<int16_t>(Sat32(L * 6));
+            } else {
+                // What the earlier commands leave of the wind-up.
+                const int64_t s = std::min((lead - w) / N, L * 6);
                 e.m_nStartFrame = 0;
                 e.m_nSkip = static_cast<int16_t>(Sat32(s));
                 e.m_nLength = static_cast<int16_t>(Sat32(L * 6 - s));
             }
             run.m_vAnimes.push_back(e);
         }
-        if (!run.m_vCmds[i].IsParallel()) w += run.m_vCmds[i].m_nDuration;
+        if (!run.m_vCmds[i].IsParallel()) {
+            if (!serialBefore || w < leastStart) leastStart = w;
+            serialBefore = true;
+            w += run.m_vCmds[i].m_nDuration;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "flow/arrange.h"
 #include "flow/cmd_handlers.h"
 #include "flow/present_cmds.h"
+#include "flow/unroll.h"
 #include "globals.h"
 #include "objects/player.h"
 #include "play/scene_game.h"
@@ -70,19 +71,63 @@ const std::array<ItemCmdExec, kItemCmdKinds> ItemCmdTable = {
     None,  // loops were expanded at set-up
 };
 
-int32_t RunItemCmds(cPlayer& taker, std::vector<cFlowCmd>& cmds)
-{
-    // A list that makes itself run again would recurse without end.
-    static int32_t s_nDepth = 0;
-    if (s_nDepth >= kMaxItemCmdNesting) {
-        RunLog("item commands nested deeper than %d: list skipped\n", kMaxItemCmdNesting);
-        return kItemGoOn;
-    }
-    struct cDepth {
-        cDepth() { ++s_nDepth; }
-        ~cDepth() { --s_nDepth; }
-    } depth;
+namespace {
 
+static_assert(kMaxItemCmdRunCmds >= size_t{kMaxItemCmdNesting} * kMaxCmdListSize,
+              "a chain of the longest lists, as deep as the nesting allows, runs whole");
+
+// The bounds of the outermost run, shared by the runs nested in it (game
+// thread only).
+struct cItemRunBounds {
+    int32_t nDepth = 0;
+    size_t nCmdsLeft = 0;
+    int32_t nTooDeep = 0;
+    int32_t nTooMuch = 0;
+};
+cItemRunBounds s_bounds;
+
+// One run of a list from its start to its end; the outermost one opens the
+// bounds and reports what they skipped.
+class cItemRun {
+public:
+    cItemRun() : m_bOuter(s_bounds.nDepth == 0)
+    {
+        if (m_bOuter) s_bounds = cItemRunBounds{.nCmdsLeft = kMaxItemCmdRunCmds};
+        ++s_bounds.nDepth;
+    }
+    ~cItemRun()
+    {
+        --s_bounds.nDepth;
+        if (!m_bOuter || (s_bounds.nTooDeep == 0 && s_bounds.nTooMuch == 0)) return;
+        RunLog("item commands: %d lists skipped, %d nested deeper than %d and %d past the %zu commands one run may "
+               "take",
+               s_bounds.nTooDeep + s_bounds.nTooMuch, s_bounds.nTooDeep, kMaxItemCmdNesting, s_bounds.nTooMuch,
+               kMaxItemCmdRunCmds);
+    }
+    cItemRun(const cItemRun&) = delete;
+    cItemRun& operator=(const cItemRun&) = delete;
+
+    // Whether a list of this many commands runs; it is charged at once.
+    bool Admit(size_t count)
+    {
+        if (s_bounds.nDepth > kMaxItemCmdNesting) {
+            ++s_bounds.nTooDeep;
+            return false;
+        }
+        if (count > s_bounds.nCmdsLeft) {
+            ++s_bounds.nTooMuch;
+            return false;
+        }
+        s_bounds.nCmdsLeft -= count;
+        return true;
+    }
+
+private:
+    bool m_bOuter;
+};
+
+int32_t RunAdmitted(cPlayer& taker, std::vector<cFlowCmd>& cmds)
+{
     if (cSceneGame* scene = GameScene()) scene->m_bItemMsgShown = 0;
     for (size_t i = 0; i < cmds.size(); ++i) {
         cFlowCmd& cmd = cmds[i];
@@ -95,6 +140,22 @@ int32_t RunItemCmds(cPlayer& taker, std::vector<cFlowCmd>& cmds)
         if (r != kItemGoOn) return r;
     }
     return taker.m_nHp <= 0 ? kItemTakerDies : kItemGoOn;
+}
+
+}  // namespace
+
+int32_t RunItemCmds(cPlayer& taker, std::vector<cFlowCmd>& cmds)
+{
+    cItemRun run;
+    return run.Admit(cmds.size()) ? RunAdmitted(taker, cmds) : kItemGoOn;
+}
+
+int32_t RunItemCmdsCopy(cPlayer& taker, const std::vector<cFlowCmd>& cmds)
+{
+    cItemRun run;
+    if (!run.Admit(cmds.size())) return kItemGoOn;
+    std::vector<cFlowCmd> copy = cmds;
+    return RunAdmitted(taker, copy);
 }
 
 void ItemCmdChangeFlow(cPlayer& taker, const cFlowCmd& cmd, int32_t deferred)

@@ -1,6 +1,7 @@
 // Item commands: the list an item runs on the hero who takes it.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,9 +19,19 @@ using ItemCmdExec = int32_t (*)(cPlayer& taker, cFlowCmd& cmd);
 extern const std::array<ItemCmdExec, kItemCmdKinds> ItemCmdTable;
 
 // Runs the list on the taker. Runs nest (a get-item command runs another
-// list); one nested too deep does nothing.
+// list) and share the bounds of the outermost run: a list nested deeper than
+// kMaxItemCmdNesting, or one whose commands would take the outermost run past
+// kMaxItemCmdRunCmds, is skipped whole, and the outermost run writes one log
+// line for all it skipped.
 int32_t RunItemCmds(cPlayer& taker, std::vector<cFlowCmd>& cmds);
+// The same on a private copy of the list, made only when the list runs.
+int32_t RunItemCmdsCopy(cPlayer& taker, const std::vector<cFlowCmd>& cmds);
 constexpr int32_t kMaxItemCmdNesting = 16;
+// The depth bound alone lets a list holding K gives of itself start
+// K + K^2 + ... + K^16 runs. A real pick-up runs a few dozen commands; this
+// is a chain as deep as the nesting allows with every list as long as a loop
+// can make one (16 x 65 536), so only a list feeding itself gets this far.
+constexpr size_t kMaxItemCmdRunCmds = size_t{1} << 20;
 
 // Adds, replaces or removes the taker's flows. While the first hero's flows
 // are being stepped the command waits for the end of that step.

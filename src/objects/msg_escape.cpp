@@ -53,7 +53,13 @@ cEscape ReadEscape(const std::string& text, size_t pos)
 
 void ExpandEscapes(std::string& text, const cVecChk<int32_t>* common, const cVecChk<int32_t>* stage)
 {
+    // The text is read once and the expansion built beside it: the runs
+    // between replaced escapes are copied as they stand, so no replacement
+    // moves the rest of the text.
+    std::string out;
     std::string number;
+    bool replaced = false;
+    size_t copied = 0;  // the text before this is in out
     size_t i = 0;
     while (i < text.size()) {
         // The string's terminator stops a lead byte at the end from pairing.
@@ -74,7 +80,13 @@ void ExpandEscapes(std::string& text, const cVecChk<int32_t>* common, const cVec
             continue;
         }
         FormatNumber(number, vars->At(e.nNumber), e.nWidth, e.bZero, e.bPlus);
-        text.replace(i, e.nEnd - i, number);
-        i += number.size();
+        if (!replaced) out.reserve(text.size());
+        replaced = true;
+        out.append(text, copied, i - copied);
+        out += number;
+        i = copied = e.nEnd;
     }
+    if (!replaced) return;
+    out.append(text, copied, std::string::npos);
+    text.swap(out);
 }

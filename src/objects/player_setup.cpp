@@ -58,7 +58,7 @@ void SetupPlayer(cPlayer& hero, int32_t id, cCharaDef& def, double x, double y)
     hero.Setup(id, d.m_nOperator, d.m_nPlayerNo, d.m_nGroup, d.m_nChip, nullptr, 0, ofsX, ofsY, w, h, kCell, kCell,
                1, kMoveWalk, 0);
     // One input state serves every hero, as the flows' key snapshots do.
-    if (d.m_nPlayerNo != 0) RunLog("hero %d: player %d reads the input of player 1\n", id, d.m_nPlayerNo + 1);
+    if (d.m_nPlayerNo != 0) RunLog("hero %d: player %d reads the input of player 1", id, d.m_nPlayerNo + 1);
     hero.m_pInput = &InputStates.At(0);
     hero.SetStateKind(d.m_nFlight, 0);
     hero.SetScale(d.m_nGiant, 1);

@@ -232,7 +232,7 @@ void cSceneGame::SetStageHero()
     const int32_t at = Stage.FindHero();
     cCharaDef place;
     if (at >= 0) place = Stage.m_vecCharaPlace[static_cast<size_t>(at)];
-    else RunLog("The stage has no hero placement; the hero starts at block (0, 0)\n");
+    else RunLog("The stage has no hero placement; the hero starts at block (0, 0)");
     if (SaveData.m_bNextEntry) place.m_nDir = static_cast<int8_t>(SaveData.m_nNextEntryDir);
     SetupPlayer(hero, m_nCharaIdCt, place, (place.m_nX + kMapMargin) * 32.0 + 16, (place.m_nY + kMapMargin) * 32.0 + 16);
     ++m_nCharaIdCt;

@@ -41,6 +41,22 @@ TEST(RunLog, LineBreaksInsideATextBecomeCrLf)
     EXPECT_EQ(test::ReadFile("EC_Game.txt"), "first\r\nsecond\r\n");
 }
 
+// A text that already ends its line gets no second line end: every writer
+// (formats, plain texts, box texts, the error log) ends a line once.
+TEST(RunLog, ATextEndingInALineEndIsOneLine)
+{
+    test::LogAndWindow env;
+    ErrLogInit(1, "EC_Game.txt");
+    EXPECT_EQ(RunLog("one %d\n", 1), 1);
+    EXPECT_EQ(RunLogText("two\n"), 1);
+    EXPECT_EQ(RunLogErr("%s", "three\n"), 1);
+    EXPECT_EQ(RunLog("four\n\n"), 1);  // an empty line asked for stays
+    EXPECT_EQ(RunLogText("\n"), 1);
+    ErrLogInit(0, "EC_Game.txt");
+    EXPECT_EQ(env.Log(), "one 1\r\ntwo\r\nthree\r\nfour\r\n\r\n\r\n");
+    EXPECT_EQ(test::ReadFile("EC_Game.txt"), "three\r\n");
+}
+
 TEST(RunLog, MissingFileWritesNothingAndIsNeverCreated)
 {
     test::LogAndWindow env;

@@ -2,8 +2,12 @@
 // the timed animations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "flow/unroll.h"
 #include "flow_fixture.h"
@@ -330,6 +334,129 @@ TEST_F(TimedAnimes, StartedAtTheirFrameAndNotWhileStopped)
     EXPECT_EQ(steps.At(1).m_nDuration, 12 + 17);
     for (int f = 0; f < 20; ++f) Frame();
     EXPECT_EQ(m_chara.m_lstKeyedAnim.size(), 2u);
+}
+
+// The timing as first written: for each animated command a walk back over
+// the earlier commands until their time covers the wind-up.
+std::vector<cFlowAnimeEntry> WalkBackAnimes(const cFlowRun& run)
+{
+    std::vector<cFlowAnimeEntry> out;
+    const int64_t N = std::max(Stage.m_nSubSteps, 1);
+    auto windUp = [](int16_t anime) {
+        int64_t sum = 0;
+        if (!Database.m_vecAnime.InRange(anime)) return sum;
+        for (const cAnimeFrameRec& f : Database.m_vecAnime.At(anime).m_vecFrame) {
+            if (f.m_bLock) break;
+            sum += f.m_nTime;
+        }
+        return sum;
+    };
+    auto sat = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    int64_t w = 0;
+    for (size_t i = 0; i < run.m_vCmds.size(); ++i) {
+        const cFlowCmd& cmd = *run.m_vCmds[i].m_pCmd;
+        if (cmd.m_nAnime != 0 && (!cmd.m_spMove || cmd.m_spMove->m_bAnimeTime)) {
+            const int64_t L = windUp(cmd.m_nAnime), lead = L * 6 * N;
+            cFlowAnimeEntry e;
+            e.m_nAnime = cmd.m_nAnime;
+            e.m_nHoldTime = static_cast<int16_t>(cmd.m_nTime * 6);
+            e.m_bHold = cmd.FlowKind() == 10 || cmd.FlowKind() == 12 ? 0 : 1;
+            int64_t g = lead;
+            bool placed = false;
+            for (size_t j = i; j-- > 0 && !placed;) {
+                if (run.m_vCmds[j].IsParallel()) continue;
+                g -= run.m_vCmds[j].m_nDuration;
+                if (g <= 0) {
+                    e.m_nStartFrame = sat(w - lead);
+                    e.m_nLength = static_cast<int16_t>(sat(L * 6));
+                    placed = true;
+                }
+            }
+            if (!placed) {
+                const int64_t skip = std::min(g / N, L * 6);
+                e.m_nSkip = static_cast<int16_t>(sat(skip));
+                e.m_nLength = static_cast<int16_t>(sat(L * 6 - skip));
+            }
+            out.push_back(e);
+        }
+        if (!run.m_vCmds[i].IsParallel()) w += run.m_vCmds[i].m_nDuration;
+    }
+    return out;
+}
+
+std::string AnimesText(const std::vector<cFlowAnimeEntry>& list)
+{
+    std::string t;
+    for (const cFlowAnimeEntry& e : list)
+        t += std::to_string(e.m_nStartFrame) + " " + std::to_string(e.m_nAnime) + " " + std::to_string(e.m_nSkip) +
+             " " + std::to_string(e.m_nLength) + " " + std::to_string(e.m_nHoldTime) + " " +
+             std::to_string(e.m_bHold) + "\n";
+    return t;
+}
+
+// Random flows of serial and parallel commands, negative, zero and extreme
+// times, movement commands with and without their own animation time, wind-
+// ups of every sign and missing animations, at several speeds and clone
+// values: the one-pass timing gives what the walk back gave.
+TEST_F(TimedAnimes, OnePassTimesEveryFlowAsTheWalkBack)
+{
+    std::mt19937 rng(63);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int32_t savedLevel = Stage.m_nSpeedLevel;
+    size_t animes = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        for (int32_t a = 1; a <= 2; ++a) {
+            std::vector<std::pair<int32_t, int32_t>> frames;
+            for (int f = pick(0, 4); f > 0; --f) frames.emplace_back(pick(-3, 8), pick(0, 3) == 0);
+            SetFrames(a, frames);
+        }
+        Stage.SetSpeedLevel(pick(1, 4));
+        m_chara.m_sClone = static_cast<int16_t>(pick(-2, 3));
+        std::vector<cFlow> flows;
+        for (int f = pick(1, 3); f > 0; --f) {
+            std::vector<cFlowCmd> cmds;
+            for (int n = pick(0, 40); n > 0; --n) {
+                const int what = pick(0, 9);
+                const int8_t kind = what < 5 ? kWait : what == 5 ? 10 : what == 6 ? 12 : 2;
+                cFlowCmd c = kind == 2 ? Move(2, 0) : Cmd(kind);
+                const int t = pick(0, 19);
+                c.m_nTime = static_cast<int16_t>(t == 0 ? INT16_MAX : t == 1 ? INT16_MIN : pick(-4, 12));
+                c.m_nTimeStep = static_cast<int16_t>(pick(0, 2) == 0 ? pick(-3, 3) : 0);
+                c.m_bParallel = static_cast<int8_t>(pick(0, 3) == 0);
+                c.m_nAnime = static_cast<int16_t>(pick(0, 2) == 0 ? 0 : pick(1, 4));
+                if (c.m_spMove) c.m_spMove->m_bAnimeTime = static_cast<int8_t>(pick(0, 1));
+                cmds.push_back(c);
+            }
+            flows.push_back(Flow(kTriggerAlways, cmds));
+        }
+        Install(flows);
+        for (size_t i = 0; i < flows.size(); ++i) {
+            EXPECT_EQ(AnimesText(Run(i).m_vAnimes), AnimesText(WalkBackAnimes(Run(i)))) << "trial " << trial;
+            animes += Run(i).m_vAnimes.size();
+        }
+    }
+    EXPECT_GT(animes, 4000u);
+    Stage.SetSpeedLevel(savedLevel);
+    m_chara.m_sClone = 0;
+}
+
+// A loop unrolled to the longest list, every command animated and none long
+// enough for a wind-up: each walk back went to the flow's start, 65 536 times.
+TEST_F(TimedAnimes, TheLongestUnrolledFlowInstallsAtOnce)
+{
+    const auto start = std::chrono::steady_clock::now();
+    Install({Flow(kTriggerAlways, {Loop(INT_MAX, 1), Animated(2, 0)})});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(Run(0).m_vAnimes.size(), kMaxCmdListSize);
+    // Each starts with the flow, its wind-up of 3 tenths already over.
+    for (const cFlowAnimeEntry& e : Run(0).m_vAnimes) {
+        ASSERT_EQ(e.m_nStartFrame, 0);
+        ASSERT_EQ(e.m_nSkip, 18);
+        ASSERT_EQ(e.m_nLength, 0);
+    }
+    // The walk back took 13 s here in a release build; the one pass takes
+    // milliseconds, even under the sanitizers.
+    EXPECT_LT(seconds, 1.0);
 }
 
 }  // namespace

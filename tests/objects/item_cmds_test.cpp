@@ -153,25 +153,58 @@ TEST_F(ItemCmds, ChangeFlowWaitsForTheHerosFlowStep)
 
 }  // namespace
 
-// An item whose commands hand out the item itself: the lists run 16 deep,
-// the 17th is skipped with one log line, and each level goes on after it.
-TEST_F(ItemCmds, GetItemOfItselfStopsAtTheNestingBound)
+// Status operation: stage variable 1 += 1, one per run of the list.
+cFlowCmd CountRunCmd()
+{
+    std::vector<int32_t> p(18, 0);
+    p[0] = 1;  // a variable
+    p[1] = 1;  // of the stage
+    p[2] = 1;
+    p[5] = 1;  // add
+    p[7] = 1;  // the constant 1
+    return ItemCmd(7, p);
+}
+
+// An item whose commands hand out the item itself K times: every list runs
+// whole until the nesting bound or the commands one outermost run may take,
+// whichever comes first; the run then writes one log line, and the next one
+// has its bounds afresh.
+TEST_F(ItemCmds, GetItemOfItselfStopsAtTheBoundsOfOneRun)
 {
     constexpr int8_t kGetItem = 10;
-    std::vector<cFlowCmd> cmds = {ItemCmd(kGetItem, {1, 1}), ChangeFlowCmd(0, 0)};
+    constexpr size_t kPerList = 5;  // four gives and the counter
+    struct {
+        size_t gives;
+        int32_t runs;
+    } const cases[] = {
+        {1, kMaxItemCmdNesting},          // 16 deep, the 17th skipped
+        {2, (1 << kMaxItemCmdNesting) - 1},  // 1 + 2 + ... + 2^15: within the work bound
+        {4, static_cast<int32_t>(kMaxItemCmdRunCmds / kPerList)},  // stopped by the work bound
+    };
     Stage.m_vecItemPal.assign(2, cItemDef());
-    Stage.m_vecItemPal[1].m_vecCmd = cmds;
-    EXPECT_EQ(RunItemCmds(Hero(), cmds), kItemGoOn);
-    EXPECT_EQ(Hero().m_vFlowRun.size(), 2u + kMaxItemCmdNesting);
-    const std::string log = m_env->Log();
-    const std::string line = "item commands nested deeper than 16";
-    const size_t at = log.find(line);
-    ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_EQ(log.find(line, at + 1), std::string::npos);
-    EXPECT_EQ(m_scene.m_scene.m_nStageRequest, 0);
-    // The bound is left behind: a plain list runs again.
-    std::vector<cFlowCmd> one = {ChangeFlowCmd(0, 0)};
+    for (const auto& c : cases) {
+        std::vector<cFlowCmd> cmds(c.gives, ItemCmd(kGetItem, {1, 1}));
+        cmds.push_back(CountRunCmd());
+        if (c.gives == 4) {
+            ASSERT_EQ(cmds.size(), kPerList);
+        }
+        Stage.m_vecItemPal[1].m_vecCmd = cmds;
+        m_scene.m_scene.m_vStageVar.assign(1000, 0);
+        RunLogOpen("Report_Game.txt");  // a log of this run alone
+        EXPECT_EQ(RunItemCmds(Hero(), cmds), kItemGoOn) << c.gives;
+        // Every list admitted ran its counter: the work done is counted.
+        EXPECT_EQ(m_scene.m_scene.m_vStageVar.At(1), c.runs) << c.gives;
+        const std::string log = m_env->Log();
+        const size_t at = log.find("item commands:");
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find("item commands", at + 1), std::string::npos) << log;
+        EXPECT_EQ(m_scene.m_scene.m_nStageRequest, 0);
+    }
+    // The bounds are left behind: a plain list runs again, and logs nothing.
+    RunLogOpen("Report_Game.txt");
+    std::vector<cFlowCmd> one = {CountRunCmd()};
     EXPECT_EQ(RunItemCmds(Hero(), one), kItemGoOn);
-    EXPECT_EQ(Hero().m_vFlowRun.size(), 3u + kMaxItemCmdNesting);
+    EXPECT_EQ(m_scene.m_scene.m_vStageVar.At(1), static_cast<int32_t>(kMaxItemCmdRunCmds / kPerList) + 1);
+    EXPECT_EQ(m_env->Log(), "");
     Stage.m_vecItemPal.clear();
 }

@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <iterator>
 #include <memory>
+#include <random>
+#include <string>
 
 #include "../support/test_support.h"
+#include "base/number_text.h"
+#include "graphics/dd_sjis.h"
 
 namespace {
 
@@ -100,6 +106,107 @@ TEST_F(MsgEscape, InsertedTextIsNotScannedAgain)
     // A value's text never forms a new escape with what follows.
     m_common.At(2) = 12;
     EXPECT_EQ(Expand("#C2#C2_2"), "1212");
+}
+
+// The expansion as first written: each escape replaced in place, the rest of
+// the text moved behind it.
+void ReplaceInPlace(std::string& text, const cVecChk<int32_t>& common, const cVecChk<int32_t>& stage)
+{
+    std::string number;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (IsDbcsChar(text.c_str() + i)) {
+            i += 2;
+            continue;
+        }
+        if (text[i] != '#') {
+            ++i;
+            continue;
+        }
+        int32_t num = 0, width = 0;
+        bool isC = false, isS = false, plus = false, zero = false, format = false;
+        size_t end = i + 1;
+        for (; end < text.size(); ++end) {
+            const char c = text[end];
+            if (c >= '0' && c <= '9') {
+                if (format) width = c - '0';
+                else num = num > 1000 ? 1001 : num * 10 + (c - '0');
+            } else if (c == '_') {
+                format = true;
+            } else if (!format && (c == 'C' || c == 'c')) {
+                isC = true;
+            } else if (!format && (c == 'S' || c == 's')) {
+                isS = true;
+            } else if (format && (c == 'P' || c == 'p')) {
+                plus = true;
+            } else if (format && (c == 'Z' || c == 'z')) {
+                zero = true;
+            } else {
+                break;
+            }
+        }
+        if (end < text.size() && text[end] == '.') ++end;
+        const cVecChk<int32_t>* vars = isC && num >= 1 && num <= 1000 ? &common
+                                       : isS && num >= 1 && num <= 999  ? &stage
+                                                                        : nullptr;
+        if (!vars) {
+            ++i;
+            continue;
+        }
+        FormatNumber(number, vars->At(num), width, zero, plus);
+        text.replace(i, end - i, number);
+        i += number.size();
+    }
+}
+
+// Random texts of escape parts, full-width characters, lone lead and trail
+// bytes and plain text, often ending inside an escape or a character: the
+// one-pass expansion is the in-place one, byte for byte.
+TEST_F(MsgEscape, OnePassExpandsAsTheInPlaceReplacement)
+{
+    for (int32_t i = 1; i <= 1000; ++i) m_common.At(i) = i * 7919 - 3000000;
+    for (int32_t i = 1; i < 1000; ++i) m_stage.At(i) = (i % 3 == 0 ? -i : i) * 31;
+    m_common.At(8) = INT_MIN;
+    static const char* const kParts[] = {
+        "#", "#C", "#c", "#S", "#s", "C", "S", "_", "P", "p", "Z", "z", ".", "..", "0", "1", "5", "12", "999", "1000",
+        "1001", "_4", "_9PZ", "a", " ", "\n", "\x81", "\x82\xA0", "\x83S", "\x81#", "\x9F\x40", "\xE0\x5C",
+        "\xFC\xFC", "\xA0", "\x7F", "#C5_", "#S12.", "##",
+    };
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<size_t> part(0, std::size(kParts) - 1);
+    size_t changed = 0;
+    for (int n = 0; n < 5000; ++n) {
+        std::string text;
+        for (int k = std::uniform_int_distribution<int>(0, 24)(rng); k > 0; --k) text += kParts[part(rng)];
+        // A lead byte or a cut escape at the very end.
+        if (n % 4 == 1) text += '\x81';
+        if (n % 4 == 2) text += "#C1_";
+        std::string want = text;
+        ReplaceInPlace(want, m_common, m_stage);
+        EXPECT_EQ(Expand(text), want) << "text: " << text;
+        if (want != text) ++changed;
+    }
+    EXPECT_GT(changed, 2500u);
+    EXPECT_EQ(m_env->Closes(), 0);
+}
+
+// 400,000 escapes between full-width characters, a text of 2.4 MB: replaced
+// in place, each escape moved the rest of the text once more.
+TEST_F(MsgEscape, ALargeTextExpandsInOnePass)
+{
+    m_common.At(5) = 42;
+    m_stage.At(7) = -3;
+    constexpr size_t kEscapes = 400000;
+    std::string text, want;
+    for (size_t i = 0; i < kEscapes / 2; ++i) {
+        text += "#C5\x82\xA0#S7_3Z.";
+        want += "42\x82\xA0-003";
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const std::string got = Expand(text);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(got, want);
+    EXPECT_LT(seconds, 1.0);
 }
 
 }  // namespace
