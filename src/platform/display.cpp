@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/keys.h"
 #include "platform/options.h"
 #include "platform/png.h"
 #include "platform/text.h"
@@ -227,7 +228,7 @@ int DisplayPump(const DisplayEventFn& onEvent)
     int handled = 0;
     SDL_Event e;
     bool redraw = false;
-    while (SDL_PollEvent(&e)) {
+    while (KeysPollSdlEvent(&e)) {
         DisplayEvent d;
         bool pass = true;
         switch (e.type) {

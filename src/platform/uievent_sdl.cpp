@@ -1,6 +1,7 @@
 // SDL events turned into dialog input.
 #include <SDL.h>
 
+#include "platform/keys.h"
 #include "platform/uievent.h"
 
 namespace plat {
@@ -41,13 +42,14 @@ void PumpSdlUiEvents()
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
+    while (KeysPollSdlEvent(&ev)) {
         UiEvent e;
         switch (ev.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             e.kind = ev.type == SDL_KEYDOWN ? UiEvent::KeyDown : UiEvent::KeyUp;
             e.vk = VkOf(ev.key.keysym.sym);
+            e.bHeld = true;
             if (e.vk) PushUiEvent(e);
             break;
         case SDL_TEXTINPUT:
