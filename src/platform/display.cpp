@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/display_watch.h"
+#include "platform/keys.h"
 #include "platform/options.h"
 #include "platform/png.h"
 #include "platform/text.h"
@@ -238,7 +239,7 @@ int DisplayPump(const DisplayEventFn& onEvent)
     int handled = 0;
     SDL_Event e;
     bool redraw = false;
-    while (!DisplayConnectionLost() && SDL_PollEvent(&e)) {
+    while (!DisplayConnectionLost() && KeysPollSdlEvent(&e)) {
         DisplayEvent d;
         bool pass = true;
         switch (e.type) {

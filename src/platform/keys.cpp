@@ -1,5 +1,6 @@
 #include "platform/keys.h"
 
+#include <SDL_events.h>
 #include <SDL_scancode.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@ struct KeyState {
     std::array<bool, SDL_NUM_SCANCODES> scanDown{};
     std::vector<TimedKey> timeline;
     size_t next = 0;
+    uint64_t played = 0;  // the last frame played
 };
 
 KeyState& State()
@@ -129,20 +131,40 @@ void KeyEventScancode(int sc, bool down)
     AddHolder(s, GenericOf(vk), delta);
 }
 
+void KeysReleaseDevice()
+{
+    KeyState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.holders.fill(0);
+    s.scanDown.fill(false);
+}
+
 void KeysOnDisplayEvent(const DisplayEvent& e)
 {
     switch (e.kind) {
     case DisplayEvent::kKeyDown: KeyEventScancode(e.nScancode, true); break;
     case DisplayEvent::kKeyUp: KeyEventScancode(e.nScancode, false); break;
-    case DisplayEvent::kFocusLost: {
-        KeyState& s = State();
-        std::lock_guard lock(s.mutex);
-        s.holders.fill(0);
-        s.scanDown.fill(false);
-        break;
-    }
+    case DisplayEvent::kFocusLost: KeysReleaseDevice(); break;
     default: break;
     }
+}
+
+bool KeysPollSdlEvent(SDL_Event* e)
+{
+    if (!SDL_PollEvent(e)) return false;
+    if (e->type == SDL_KEYDOWN || e->type == SDL_KEYUP)
+        KeyEventScancode(e->key.keysym.scancode, e->type == SDL_KEYDOWN);
+    else if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        KeysReleaseDevice();
+    return true;
+}
+
+std::vector<int> KeysHeldNow()
+{
+    std::vector<int> held;
+    for (int vk = 1; vk < 256; ++vk)
+        if (KeyHeld(vk)) held.push_back(vk);
+    return held;
 }
 
 void KeySet(int vk, bool down)
@@ -224,6 +246,7 @@ bool KeysParseTimeline(const std::string& text, std::vector<std::string>* errors
     std::lock_guard lock(s.mutex);
     s.timeline = std::move(events);
     s.next = 0;
+    s.played = 0;
     return true;
 }
 
@@ -244,6 +267,27 @@ void KeysAdvanceTo(uint64_t frame)
         const TimedKey& e = s.timeline[s.next++];
         s.direct[e.vk] = e.down;
     }
+    s.played = std::max(s.played, frame);
+}
+
+bool KeysPlayNextFrame(const std::function<void(int vk, bool down)>& fn)
+{
+    std::vector<TimedKey> due;
+    {
+        KeyState& s = State();
+        std::lock_guard lock(s.mutex);
+        if (s.next >= s.timeline.size()) return false;
+        ++s.played;
+        while (s.next < s.timeline.size() && s.timeline[s.next].frame <= s.played) {
+            const TimedKey& e = s.timeline[s.next++];
+            s.direct[e.vk] = e.down;
+            due.push_back(e);
+        }
+    }
+    // Outside the lock: the receiver may look at the key state.
+    for (const TimedKey& e : due)
+        if (fn) fn(e.vk, e.down);
+    return true;
 }
 
 void KeysClearTimeline()
@@ -252,6 +296,7 @@ void KeysClearTimeline()
     std::lock_guard lock(s.mutex);
     s.timeline.clear();
     s.next = 0;
+    s.played = 0;
 }
 
 }  // namespace plat

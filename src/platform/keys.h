@@ -3,6 +3,7 @@
 // scancodes); a headless run plays a scripted key timeline by frame number.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ constexpr int VK_LMENU = 0xA4;
 constexpr int VK_RMENU = 0xA5;
 // Letters and digits are their upper-case ASCII codes ('A' .. 'Z', '0' .. '9').
 
+union SDL_Event;
+
 namespace plat {
 
 // The key is held now (any thread). Codes outside 0..255 are never held.
@@ -50,6 +53,12 @@ void KeysOnDisplayEvent(const DisplayEvent& e);
 
 // A key event of the window (SDL scancode); user-interface thread.
 void KeyEventScancode(int scancode, bool down);
+// Takes the next SDL event; its key events and a focus loss reach the key
+// state before the event is handed on, so every pump that drains SDL (the
+// main window's, a dialog's) keeps the one key state true.
+bool KeysPollSdlEvent(SDL_Event* e);
+// Releases the keys the window holds (not the timeline's): focus lost.
+void KeysReleaseDevice();
 // The virtual-key code of an SDL scancode; 0 for keys the runtime does not know.
 int VkFromScancode(int scancode);
 // The generic code of a left or right modifier (VK_SHIFT for VK_LSHIFT), which
@@ -71,6 +80,12 @@ bool KeysLoadTimeline(const std::string& realPath, std::vector<std::string>* err
 bool KeysParseTimeline(const std::string& text, std::vector<std::string>* errors);
 // Applies, in file order, every event of the timeline up to this frame.
 void KeysAdvanceTo(uint64_t frame);
+// Plays the timeline on by one frame past the last one played and hands each
+// of its events (already applied) to fn; false when nothing is left to play.
+// A dialog that holds the input headless takes the timeline's time this way.
+bool KeysPlayNextFrame(const std::function<void(int vk, bool down)>& fn);
+// The keys held now, by code.
+std::vector<int> KeysHeldNow();
 void KeysClearTimeline();
 
 // The code of a key name ("Z", "Left", "65"); 0 when unknown.

@@ -15,6 +15,7 @@ struct UiEvent {
     enum Kind { KeyDown, KeyUp, Text, Editing, MouseMove, MouseDown, MouseUp, Close, Redraw };
     Kind kind = KeyDown;
     int vk = 0;        // KeyDown, KeyUp
+    bool bHeld = false;  // KeyDown, KeyUp: a key of the keyboard or the timeline, already in the key state
     std::string text;  // Text: typed characters; Editing: the composition ("" when it ends); Shift-JIS
     int x = 0, y = 0;  // mouse position in screen (640 x 480) coordinates
     int button = 0;    // 1 left, 2 right

@@ -3,6 +3,7 @@
 
 #include "platform/close_request.h"
 #include "platform/display.h"
+#include "platform/keys.h"
 #include "platform/uievent.h"
 
 namespace plat {
@@ -43,13 +44,14 @@ void PumpSdlUiEvents()
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO) || DisplayConnectionLost()) return;
     SDL_Event ev;
-    while (!DisplayConnectionLost() && SDL_PollEvent(&ev)) {
+    while (!DisplayConnectionLost() && KeysPollSdlEvent(&ev)) {
         UiEvent e;
         switch (ev.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             e.kind = ev.type == SDL_KEYDOWN ? UiEvent::KeyDown : UiEvent::KeyUp;
             e.vk = VkOf(ev.key.keysym.sym);
+            e.bHeld = true;
             if (e.vk) PushUiEvent(e);
             break;
         case SDL_TEXTINPUT:

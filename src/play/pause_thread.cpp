@@ -91,9 +91,13 @@ unsigned PauseThreadProc(void* arg)
         SceneManager.UpdateInput(inputs);
         input.PushHistory();
         input.EdgeButtons(3);
-        if (ReplayHotkeys()) continue;
-        if (WaitEnded(game, input)) break;
-        game.Draw(0, 1, 0, 1);
+        // A turn that saved a replay draws nothing and tests nothing, but it
+        // is still a frame, as in the main loop: the frozen picture is shown
+        // again and the run's frames go on.
+        if (!ReplayHotkeys()) {
+            if (WaitEnded(game, input)) break;
+            game.Draw(0, 1, 0, 1);
+        }
         SceneManager.PresentFrame();
     }
     plat::SetFrameThread(false);

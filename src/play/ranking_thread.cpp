@@ -31,11 +31,9 @@ unsigned RankingThreadProc(void* arg)
     const int32_t mode = SceneManager.m_nPlayMode;
     SaveData.StepRankKind(mode, 0);
     plat::SetFrameThread(true);
-    // A private copy of the input: the game thread's states stay as they were.
-    cVecChk<cInputState> inputs = InputStates;
-    cInputState& input = inputs.At(0);
-    input.ClearHistory();
-    input.ResetTimelines();
+    // The one input state: the game thread's edge filter must see the press
+    // that closes the table, or that press would also leave the clear screen.
+    cInputState& input = InputStates.At(0);
     input.ClearDir();
     input.ClearButtons();
     // The kind key acts once per press: the edge filter covers confirm and cancel only.
@@ -55,8 +53,7 @@ unsigned RankingThreadProc(void* arg)
         }
         WaitFrameTime();
         if (!SceneManager.RestoreLostSurfaces()) PostMessageA(hWndMain, WM_CLOSE, 0, 0);
-        SceneManager.UpdateInput(inputs);
-        input.PushHistory();
+        SceneManager.UpdateInput(InputStates);
         const int32_t kindNow = input.m_nButtons & kButtonKind;
         input.EdgeButtons(3);
         input.RepeatDir();

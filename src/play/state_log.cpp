@@ -102,6 +102,7 @@ void WriteLine(uint64_t frame)
     const cSceneGame* game = GameScene();
     if (!game || SceneManager.m_nSceneCur != kSceneGame) {
         std::fprintf(gLog, "%llu scene %d\n", static_cast<unsigned long long>(frame), SceneManager.m_nSceneCur);
+        std::fflush(gLog);
         gLastFrameCt = -1;
         return;
     }

@@ -287,7 +287,6 @@ cShellServices DefaultShellServices()
         UnHook();
     };
 
-    s.KeyEvent = [](int32_t scancode, bool down) { plat::KeyEventScancode(scancode, down); };
     s.ReleaseKeys = &plat::KeysReleaseAll;
 
     s.DDSetDialogMode = [](int32_t on) { DDSetDialogMode(on); };

@@ -101,9 +101,7 @@ struct cShellServices {
     void (*ReleaseDigitSurfaces)();
     void (*UnHook)();
 
-    // The window's key events for the key state of the input side
-    // (SDL scancodes), and its release of every key when the focus goes.
-    void (*KeyEvent)(int32_t scancode, bool down);
+    // The release of every key when the window loses the focus.
     void (*ReleaseKeys)();
 
     // The main window's requests.

@@ -34,9 +34,9 @@ LPARAM KeyData(const plat::DisplayEvent& e, bool down)
     return static_cast<LPARAM>(v);
 }
 
+// The display's pump has already given the key to the key state.
 void PostKey(HWND hwnd, const plat::DisplayEvent& e, bool down)
 {
-    ShellServices().KeyEvent(e.nScancode, down);
     int32_t vk = plat::VirtualKeyOfScancode(e.nScancode);
     if (vk != 0) PostMessageA(hwnd, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(vk), KeyData(e, down));
 }

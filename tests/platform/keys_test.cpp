@@ -83,6 +83,28 @@ TEST_F(KeysTest, WindowEventsHoldKeysUntilReleasedOrFocusIsLost)
     EXPECT_FALSE(plat::KeyHeld('Z'));
 }
 
+// A dialog that holds the input plays the timeline on frame by frame past the
+// frames presented; the frames it took are not played again.
+TEST_F(KeysTest, TheTimelinePlaysOnFrameByFrameAndNothingTwice)
+{
+    ASSERT_TRUE(plat::KeysParseTimeline("2 F1 down\n5 F1 up\n5 Z down\n8 Z up\n", nullptr));
+    plat::KeysAdvanceTo(3);
+    EXPECT_TRUE(plat::KeyHeld(VK_F1));
+    std::vector<std::string> got;
+    auto note = [&](int vk, bool down) { got.push_back(std::to_string(vk) + (down ? " down" : " up")); };
+    EXPECT_TRUE(plat::KeysPlayNextFrame(note));  // 4
+    EXPECT_TRUE(got.empty());
+    EXPECT_TRUE(plat::KeysPlayNextFrame(note));  // 5
+    EXPECT_EQ(got, (std::vector<std::string>{"112 up", "90 down"}));
+    EXPECT_FALSE(plat::KeyHeld(VK_F1));
+    EXPECT_TRUE(plat::KeyHeld('Z'));
+    plat::KeysAdvanceTo(4);  // the presented frames catch up: nothing again
+    EXPECT_TRUE(plat::KeyHeld('Z'));
+    plat::KeysAdvanceTo(8);
+    EXPECT_FALSE(plat::KeyHeld('Z'));
+    EXPECT_FALSE(plat::KeysPlayNextFrame(note));
+}
+
 TEST(Joystick, AxesSpanTheRuntimeRange)
 {
     EXPECT_EQ(plat::JoyAxisFromSdl(-32768), 0u);

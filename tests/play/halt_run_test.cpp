@@ -1,9 +1,11 @@
 // The demo stage's opening message played headless: it holds the game logic
 // from its first frame until confirm, ignores a press in its first 10 frames,
-// and every run shows and logs the same frames.
+// and every run shows and logs the same frames. F1 saves the play as a
+// replay, in the halt or in play, once per press.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,6 +73,42 @@ TEST(HaltRun, TheOpeningMessageHoldsTheLogicUntilConfirmAfterItsGuard)
     EXPECT_EQ(test::ReadFile(dir.Path() / "state.log"), log);
     EXPECT_EQ(test::ReadFile(dir.Path() / "held.png"), held);
     EXPECT_EQ(test::ReadFile(dir.Path() / "after.png"), after);
+}
+
+// The save dialog holds the input: the release of the F1 that opened it
+// comes while it is open, so a press saves once; a key never released opens
+// it frame after frame, and the run still ends at its frames.
+TEST(HaltRun, F1SavesOneReplayPerPressAndTheRunEndsAtItsFrames)
+{
+    const struct {
+        const char* name;
+        const char* keys;
+        size_t saved;
+    } cases[] = {
+        {"a press in the opening message", "172 F1 down\n175 F1 up\n", 1},
+        {"a press in play", "180 Z down\n183 Z up\n200 F1 down\n203 F1 up\n", 1},
+        {"a press in the message, another in play", "172 F1 down\n175 F1 up\n180 Z down\n183 Z up\n"
+                                                    "200 F1 down\n203 F1 up\n", 2},
+        {"held from the message on", "172 F1 down\n", 29},
+    };
+    test::TempDir dir;
+    const fs::path tool = demotest::BuildDir() / "make-demo";
+    ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir.Path().string() + "' >/dev/null"), 0);
+    constexpr int kFrames = 200;
+    for (const auto& c : cases) {
+        fs::remove_all(dir.Path() / "user_data");
+        test::WriteFile(dir.Path() / "keys.txt", c.keys);
+        // A run that never ends is stopped, and fails.
+        const test::RunResult r = test::RunRuntime(dir.Path(), "timeout 60",
+                                                   "--input keys.txt --state-log state.log data/stg4/demo.stg4_000", kFrames);
+        ASSERT_EQ(r.code, 0) << c.name;
+        EXPECT_GE(ReadStateLog(dir.Path() / "state.log").size(), static_cast<size_t>(kFrames)) << c.name;
+        std::set<std::string> saved;
+        for (const fs::directory_entry& f : fs::directory_iterator(dir.Path() / "user_data" / "rpl4"))
+            saved.insert(f.path().filename().string());
+        EXPECT_EQ(saved.size(), c.saved) << c.name;
+        EXPECT_EQ(saved.count("demo_00.rpl4_786"), 1u) << c.name;
+    }
 }
 
 }  // namespace

@@ -74,22 +74,39 @@ std::string LastLine(const fs::path& log)
     return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
+// The state column (the eighth) of a frame's state-log line.
+std::string StateOn(const fs::path& log, int frame)
+{
+    std::istringstream lines(test::ReadFile(log));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream cols(line);
+        std::string c[8];
+        for (std::string& v : c) cols >> v;
+        if (c[0] == std::to_string(frame)) return c[7];
+    }
+    return "";
+}
+
 // Free play of a stage file: F3 enters the ranking, the name is typed into
-// the name-entry dialog, V switches the table's kind and confirm goes on to
-// the same stage again.
+// the name-entry dialog, V switches the table's kind, confirm closes the
+// table and leaves the clear screen on; the next confirm goes on to the same
+// stage again.
 TEST(StageClearRun, CaptionPanelRankingEntryAndTable)
 {
     test::TempDir tmp;
     const fs::path dir = MakeDemo(tmp);
     test::WriteFile(dir / "keys.txt", std::string(kWalkToGoal) +
-                                          "300 F3 down\n305 F3 up\n360 V down\n363 V up\n420 Z down\n423 Z up\n");
+                                          "300 F3 down\n305 F3 up\n360 V down\n363 V up\n420 Z down\n423 Z up\n"
+                                          "440 Z down\n443 Z up\n");
     const std::vector<Shot> shots = {{250, "clear_caption_d3d32"},
                                      {290, "clear_panel_d3d32"},
                                      {340, "clear_table_score_d3d32"},
                                      {400, "clear_table_time_d3d32"}};
     RunTwiceAndCheck(dir, "--input keys.txt --answer 登録名=ABC data/stg4/c01-1.stg4_000", 470, shots,
                      "user_data/free/c01.rkg");
-    // After confirm the stage starts again from its intro.
+    // The press that closed the table is not taken again by the clear screen.
+    EXPECT_EQ(StateOn(dir / "log.txt", 435), "4");
+    // After the next confirm the stage starts again from its intro.
     const std::string last = LastLine(dir / "log.txt");
     EXPECT_EQ(last.substr(0, 13), "470 424.5000 ") << last;
 }

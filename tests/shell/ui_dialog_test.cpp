@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/keys.h"
 #include "platform/msgqueue.h"
 #include "shell/ui/dlgbox_impl.h"
 #include "shell/ui/hook.h"
@@ -45,6 +46,25 @@ TEST_F(Dialog, SpaceTicksTheFocusedCheckBox)
     test::cChoiceDlg dlg(&check, &choice);
     EXPECT_EQ(dlg.DoModal(0), IDOK);
     EXPECT_EQ(check, 1);
+}
+
+// Unseen, a dialog holds the input as a shown one does: the key timeline
+// plays on into it until the key that opened it is released, so its release
+// and the keys meanwhile reach the dialog, and later keys are the game's.
+TEST_F(Dialog, AnUnseenDialogTakesTheTimelineUntilTheKeyThatOpenedItIsReleased)
+{
+    ASSERT_TRUE(plat::KeysParseTimeline("1 F1 down\n3 Space down\n3 Space up\n5 F1 up\n9 Space down\n", nullptr));
+    plat::KeysAdvanceTo(1);
+    int32_t check = 0, choice = 5;
+    test::cChoiceDlg dlg(&check, &choice);
+    EXPECT_EQ(dlg.DoModal(0), IDOK);
+    EXPECT_EQ(check, 1);  // ticked once, by the Space of frame 3
+    EXPECT_FALSE(plat::KeyHeld(VK_F1));
+    EXPECT_FALSE(plat::KeyHeld(VK_SPACE));
+    plat::KeysAdvanceTo(9);
+    EXPECT_TRUE(plat::KeyHeld(VK_SPACE));
+    plat::KeysClearTimeline();
+    plat::KeysReleaseAll();
 }
 
 TEST_F(Dialog, HookForwardsKeysToTheDialog)

@@ -53,12 +53,14 @@ std::vector<cSegment> Segments(const fs::path& dir)
     std::vector<cSegment> out;
     // New game onto the demo stage and to its goal. On the clear screen F1
     // saves the cleared play (before the ranking, whose table takes the keys
-    // until confirmed), F3 enters the score under the name ABC, confirm shows
-    // the map with the gate open; saved into slot 1, to the title.
+    // until confirmed), F3 enters the score under the name ABC, confirm
+    // closes the table and a second confirm shows the map with the gate open;
+    // saved into slot 1, to the title.
     out.push_back({"new game",
                    std::string(demotest::kNewGameOntoTheDemoStage) +
                        demotest::StageTimeline(dir / "demo_keys_goal.txt", demotest::kDemoStageConfirm) +
-                       demotest::ShiftTimeline("0 F1 down\n1 F1 up\n40 F3 down\n42 F3 up\n100 Z down\n102 Z up\n",
+                       demotest::ShiftTimeline("0 F1 down\n1 F1 up\n40 F3 down\n42 F3 up\n100 Z down\n102 Z up\n"
+                                               "110 Z down\n112 Z up\n",
                                                demotest::kDemoStageCleared - 100) +
                        demotest::SaveIntoSlot1AndLeave(1560),
                    2000,

@@ -48,7 +48,7 @@ struct Case {
     const char* name;
     std::vector<K> events;
     std::vector<Msg> messages;
-    std::vector<std::string> keyState;  // what the key state was fed
+    std::vector<std::string> keyState;  // what the key state was told (key events reach it in the display's pump)
 };
 
 const uint32_t kUp = 3u << 30, kRepeat = 1u << 30;
@@ -57,14 +57,14 @@ const Case kCases[] = {
     {"close", {Event(K::kQuit)}, {{WM_CLOSE, 0, 0}}, {}},
     {"escape", {Event(K::kKeyDown, kScanEscape), Event(K::kKeyUp, kScanEscape)},
      {{WM_KEYDOWN, 27, 1 | kScanEscape << 16}, {WM_KEYUP, 27, static_cast<LPARAM>(1u | kScanEscape << 16 | kUp)}},
-     {"41 down", "41 up"}},
+     {}},
     {"letter repeat", {Event(K::kKeyDown, kScanA, 0, true)},
-     {{WM_KEYDOWN, 'A', static_cast<LPARAM>(1u | kScanA << 16 | kRepeat)}}, {"4 down"}},
+     {{WM_KEYDOWN, 'A', static_cast<LPARAM>(1u | kScanA << 16 | kRepeat)}}, {}},
     {"arrow, return, shift", {Event(K::kKeyDown, kScanLeft), Event(K::kKeyDown, kScanReturn), Event(K::kKeyDown, kScanRShift)},
      {{WM_KEYDOWN, 0x25, 1 | kScanLeft << 16}, {WM_KEYDOWN, 0x0D, 1 | kScanReturn << 16},
       {WM_KEYDOWN, 0x10, 1 | kScanRShift << 16}},
-     {"80 down", "40 down", "229 down"}},
-    {"unknown key still reaches the key state", {Event(K::kKeyDown, kScanApplication)}, {}, {"101 down"}},
+     {}},
+    {"unknown key", {Event(K::kKeyDown, kScanApplication)}, {}, {}},
     {"focus", {Event(K::kFocusLost), Event(K::kFocusGained)}, {{WM_ACTIVATEAPP, 0, 0}, {WM_ACTIVATEAPP, 1, 0}},
      {"release all"}},
     {"move keeps negative corners", {Event(K::kMoved, -5, 300)}, {{WM_MOVE, 0, Point(0xFFFB, 300)}}, {}},
@@ -90,7 +90,6 @@ TEST_P(WindowEvents, BecomeTheProceduresMessages)
     const Case& c = GetParam();
     auto& s = ShellServices();
     s = DefaultShellServices();
-    s.KeyEvent = [](int32_t scancode, bool down) { gKeyState.push_back(std::to_string(scancode) + (down ? " down" : " up")); };
     s.ReleaseKeys = [] { gKeyState.push_back("release all"); };
     gKeyState.clear();
     ResetWindowEvents();

@@ -10,14 +10,9 @@
 #include <sstream>
 
 #include "shell_fixture.h"
+#include "window_fixture.h"
 
 namespace {
-
-bool Installed(const char* tool)
-{
-    std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
 
 int32_t I32(const std::string& b, size_t i)
 {
@@ -76,7 +71,7 @@ class WindowRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!Installed("xvfb-run") || !Installed("xdotool") || !Installed("xprop"))
+        if (!test::Installed("xvfb-run") || !test::Installed("xdotool") || !test::Installed("xprop"))
             GTEST_SKIP() << "needs xvfb-run, xdotool and xprop";
     }
     // The window opened with the game's title, and Escape ended the runtime

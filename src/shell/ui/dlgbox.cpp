@@ -5,6 +5,7 @@
 
 #include "platform/canvas.h"
 #include "platform/close_request.h"
+#include "platform/keys.h"
 #include "platform/msgqueue.h"
 #include "platform/options.h"
 #include "platform/text.h"
@@ -25,7 +26,7 @@ std::map<int, cDlgTemplate>& Templates()
 std::vector<cDlgBox*> gBoxes;
 std::map<std::pair<HWND, std::string>, void*> gProps;
 KEYHOOK gKeyHook = nullptr;
-bool gKeys[256];
+bool gKeys[256];  // keys of scripted events; the keyboard's are in the one key state
 int gCursorX = 0, gCursorY = 0;
 std::string gComposition;
 
@@ -125,6 +126,21 @@ int DialogBoxPlat(const cDlgTemplate& t, HWND parent, DLGPROC proc, LPARAM param
 
     bool visible = !plat::RunOptions().bHeadless && plat::HasUiPresenter();
     bool answered = false;
+    // Unseen, the dialog holds the input as a shown one would: the key
+    // timeline plays on in the dialog's time, its events going to the dialog,
+    // until the keys held at its opening are released (so one press that
+    // opened it ends in it), the timeline ends or the dialog does.
+    const std::vector<int> heldAtOpen = visible ? std::vector<int>{} : plat::KeysHeldNow();
+    auto playTimeline = [&] {
+        if (std::none_of(heldAtOpen.begin(), heldAtOpen.end(), [](int vk) { return plat::KeyHeld(vk); })) return false;
+        return plat::KeysPlayNextFrame([](int vk, bool down) {
+            plat::UiEvent k;
+            k.kind = down ? plat::UiEvent::KeyDown : plat::UiEvent::KeyUp;
+            k.vk = vk;
+            k.bHeld = true;
+            plat::PushUiEvent(k);
+        });
+    };
     // One input event per turn, and only when no message waits: what a key
     // press posts is handled before the next key, as with the system's queue.
     bool ok = box.bEnded || plat::PumpUntil([&] {
@@ -145,6 +161,8 @@ int DialogBoxPlat(const cDlgTemplate& t, HWND parent, DLGPROC proc, LPARAM param
         plat::UiEvent e;
         if (plat::PopUiEvent(&e)) {
             HandleEvent(box, e);
+        } else if (!visible && !answered && playTimeline()) {
+            // the frame's events are queued
         } else if (!visible) {
             // Nothing more to take: answer the dialog, or give it its cancel
             // answer when the answer did not end it.
@@ -337,7 +355,7 @@ void MoveDialog(HWND dlg, int x, int y, int w, int h)
     }
 }
 
-bool IsKeyHeld(int vk) { return vk >= 0 && vk < 256 && gKeys[vk]; }
+bool IsKeyHeld(int vk) { return vk >= 0 && vk < 256 && (gKeys[vk] || plat::KeyHeld(vk)); }
 int CursorX() { return gCursorX; }
 int CursorY() { return gCursorY; }
 void SetCursorPos(int x, int y) { gCursorX = x, gCursorY = y; }

@@ -304,7 +304,7 @@ void HandleEvent(cDlgBox& box, const plat::UiEvent& e)
     case plat::UiEvent::KeyDown:
     case plat::UiEvent::KeyUp: {
         bool down = e.kind == plat::UiEvent::KeyDown;
-        NoteKey(e.vk, down);
+        if (!e.bHeld) NoteKey(e.vk, down);
         LPARAM data = down ? 1 : static_cast<LPARAM>(0xC0000001u);
         if (KEYHOOK hook = GetKeyHook()) hook(HC_ACTION, static_cast<WPARAM>(e.vk), data);
         if (down && !box.bEnded) KeyDown(box, e.vk);

@@ -1,0 +1,178 @@
+// The demo game in its real window, keys sent by xdotool as a player presses
+// them: a key released while a dialog is open is released for the game too,
+// so one press opens one dialog and the game goes on after it. The runtime's
+// state log tells the script where play is; a dialog holds the game thread,
+// so the log stands still while one is open.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+
+#include "../tools/demo_fixture.h"
+#include "shell_fixture.h"
+#include "window_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Helpers of the scripts: the last state-log line, a wait for it to match, a
+// tap of 150 ms, whether the game stands still (a dialog open), the hero's x.
+constexpr const char* kPrelude = R"sh(#!/bin/sh
+note() { echo "$1" >> result.txt; }
+frames() { wc -l < log.txt 2>/dev/null || echo 0; }
+wait_for() {
+  i=0
+  while [ $i -lt 400 ] && ! line | grep -q -- "$1"; do sleep 0.05; i=$((i+1)); done
+  [ $i -lt 400 ] || note "never: $1"
+}
+# The last whole line: the log may stand in the middle of one.
+line() { tail -2 log.txt 2>/dev/null | head -1; }
+# Play states by the state column; the mark before it is F while frozen.
+wait_state() {
+  i=0
+  while [ $i -lt 400 ] && [ "$(line | cut -d' ' -f8)" != "$1" ]; do sleep 0.05; i=$((i+1)); done
+  [ $i -lt 400 ] || note "never state $1"
+}
+tap() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; }
+stands() { a=$(frames); sleep 0.5; b=$(frames); if [ "$a" = "$b" ]; then echo still; else echo moving; fi; }
+hero_x() { line | cut -d' ' -f2; }
+"$RT" --state-log log.txt $RT_ARGS > runtime.out 2>&1 &
+pid=$!
+id=$(timeout 20 xdotool search --sync --onlyvisible --class runtime | head -1)
+if [ -z "$id" ]; then kill -9 $pid; note "no window"; exit 0; fi
+xdotool windowfocus --sync "$id"
+)sh";
+
+// Escape ends the runtime from any screen; one that does not end is killed.
+constexpr const char* kEnd = R"sh(
+xdotool key Escape
+i=0
+while kill -0 $pid 2>/dev/null && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done
+kill -0 $pid 2>/dev/null && kill -9 $pid
+wait $pid
+note "code $?"
+)sh";
+
+class WindowInputRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!test::Installed("xvfb-run") || !test::Installed("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+        const fs::path tool = demotest::BuildDir() / "make-demo";
+        ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir_.Path().string() + "' >/dev/null"), 0);
+    }
+    // The script's notes, one a line; empty when the display could not start.
+    std::string Run(const std::string& args, const std::string& body)
+    {
+        test::WriteFile(dir_.Path() / "run.sh", std::string(kPrelude) + body + kEnd);
+        const std::string cmd = "cd '" + dir_.Path().string() + "' && " + test::CleanEnv() + " RT_ARGS='" + args +
+                                "' RT='" RT_RUNTIME_PATH "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\""
+                                " xvfb-run -a -s '-screen 0 1280x1024x24' sh run.sh >/dev/null 2>&1";
+        const int status = std::system(cmd.c_str());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
+        return test::ReadFile(dir_.Path() / "result.txt");
+    }
+    std::string Replays() const
+    {
+        std::string names;
+        std::error_code ec;
+        for (const fs::directory_entry& f : fs::directory_iterator(dir_.Path() / "user_data" / "rpl4", ec))
+            names += f.path().filename().string() + "\n";
+        return names;
+    }
+    test::TempDir dir_;
+};
+
+// Play on the demo stage, Right held: one F1 tap opens the save dialog, Right
+// and F1 are released in it; after Save the game goes on, the hero standing,
+// and no dialog comes back; the next tap, cancelled, the same.
+TEST_F(WindowInputRun, OneF1TapOpensOneSaveDialogAndKeysReleasedInItAreReleased)
+{
+    const std::string notes = Run("data/stg4/demo.stg4_000", R"sh(
+wait_for " F 2 "
+sleep 0.4
+tap z
+wait_for " - 2 "
+xdotool keydown Right
+sleep 0.3
+xdotool keydown F1
+sleep 0.15
+note "open: $(stands)"
+xdotool keyup F1
+xdotool keyup Right
+sleep 0.2
+xdotool key Return
+sleep 0.5
+note "after save: $(stands)"
+x=$(hero_x); sleep 0.3
+[ "$x" = "$(hero_x)" ] && note "hero stands" || note "hero walks on"
+tap F1
+note "open: $(stands)"
+xdotool key Escape
+sleep 0.3
+note "after cancel: $(stands)"
+)sh");
+    if (notes.empty()) GTEST_SKIP() << "the virtual display could not be started";
+    EXPECT_EQ(notes, "open: still\nafter save: moving\nhero stands\nopen: still\nafter cancel: moving\ncode 0\n")
+        << test::ReadFile(dir_.Path() / "runtime.out");
+    EXPECT_EQ(Replays(), "demo_00.rpl4_786\n");
+}
+
+// A free stage walked to its goal: F3 enters a name, confirm closes the
+// table and the next confirm plays the stage again; walked to its goal once
+// more, the clear screen asks for no name.
+TEST_F(WindowInputRun, F3EntersOnceAndTheNextClearAsksNoName)
+{
+    const std::string notes = Run("data/stg4/c01-1.stg4_000", R"sh(
+wait_for " - 2 "
+xdotool keydown Right
+wait_state 4
+xdotool keyup Right
+sleep 1
+tap F3
+note "name: $(stands)"
+xdotool type ABC
+xdotool key Return
+sleep 0.5
+tap z
+sleep 0.3
+tap z
+wait_for " - 2 "
+xdotool keydown Right
+wait_state 4
+xdotool keyup Right
+sleep 0.5
+note "second clear: $(stands)"
+)sh");
+    if (notes.empty()) GTEST_SKIP() << "the virtual display could not be started";
+    EXPECT_EQ(notes, "name: still\nsecond clear: moving\ncode 0\n") << test::ReadFile(dir_.Path() / "runtime.out");
+}
+
+// The title: the free-play chooser cancelled with Escape; then one Z on
+// OPTIONS opens the options.
+TEST_F(WindowInputRun, AfterTheChooserIsCancelledOneConfirmOpensTheOptions)
+{
+    const std::string notes = Run("", R"sh(
+wait_for "scene 0"
+sleep 0.5
+tap Down
+tap Down
+tap Down
+tap z
+note "chooser: $(stands)"
+xdotool key Escape
+sleep 0.3
+tap Down
+tap Down
+tap z
+sleep 0.8
+line | grep -q "scene 5" && note "options" || note "still $(line)"
+)sh");
+    if (notes.empty()) GTEST_SKIP() << "the virtual display could not be started";
+    EXPECT_EQ(notes, "chooser: still\noptions\ncode 0\n") << test::ReadFile(dir_.Path() / "runtime.out");
+}
+
+}  // namespace
