@@ -12,6 +12,7 @@
 #include "globals.h"
 #include "objects/chara.h"
 #include "objects/player.h"
+#include "objects/shot.h"
 #include "platform/msgqueue.h"
 #include "play/scene_game.h"
 #include "shell/input.h"
@@ -67,7 +68,8 @@ protected:
         Heroes.clear();
         CharaList.clear();
         BlockMap.Build(0, 0, {});
-        Stage.m_rule[0] = cObjRule{};
+        for (cObjRule& rule : Stage.m_rule) rule = cObjRule{};
+        Database.m_vecSwordType.clear();
         Stage.SetSpeedLevel(2);
         DestroyWindow(hWndMain);
         hWndMain = oldMain_;
@@ -227,6 +229,69 @@ TEST_F(PlayFrame, RemovalRulesActOnSubStepOneOnly)
     Hero().m_bDying = 0;
     Frame();
     EXPECT_TRUE(CharaList.empty());
+}
+
+// The shot rules (the fourth for the hero's side, the fifth for the other)
+// take flying shots by what they are, not by how they move: a fall shot that
+// has started to fall over the pit (right of the ground) still goes once it
+// is below the view, and a sword swing is never taken by them.
+TEST_F(PlayFrame, ShotRulesTakeFlyingShotsOnly)
+{
+    Stage.m_rule[3].m_bBottom = 1;  // the hero's side: below the view
+    Stage.m_rule[4].m_bRight = 1;   // the other side: right of the view
+    cSwordTypeRec& type = Database.m_vecSwordType.emplace_back();
+    cSwordTypeSubRec& swing = type.m_vecFrame.emplace_back();
+    swing.m_nWidth = swing.m_nHeight = 16;
+    swing.m_nTime = 10;
+    cChara& enemy = CharaList.emplace_back();
+    enemy.Setup(7, 1, 0, 1, 1, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, kMoveFlyThrough, 0);
+    enemy.m_nHp = 1;
+    SetPos(enemy, 1400, 400);  // right of the view (320..959)
+    enemy.UpdateScreenRect();
+    cShotElement at;
+    at.m_nX = 45 * 32, at.m_nY = 500;
+    at.m_dVX = at.m_dSpeed = 3;
+    cEdShot fall;
+    fall.m_nSize = 1;
+    fall.m_nMove = 9;
+    fall.m_nSpeed = 30;
+    fall.m_nMoveParam[0] = 1;
+    cEdShot straight;
+    straight.m_nSize = 1;
+    cEdShot sword;
+    sword.m_nSize = 1;
+    const struct {
+        const char* what;
+        cCharaBase* owner;
+        const cEdShot& def;
+        int32_t kind;
+        bool gone;
+    } cases[] = {
+        {"a fall shot over the pit", &Hero(), fall, 11, true},
+        {"a flying shot right of the view", &enemy, straight, 11, true},
+        {"a swing right of the view", &enemy, sword, kCmdKindSword, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cShot& s = RegisterFiredShot(Game(), c.owner, c.kind, c.def, at);
+        const int32_t id = s.m_nId;
+        const auto listed = [&] {
+            return std::any_of(Game().m_lstShot.begin(), Game().m_lstShot.end(),
+                               [&](const cShot& o) { return o.m_nId == id; });
+        };
+        double lowest = 0;
+        for (int32_t i = 0; i < 200 && listed(); ++i) {
+            lowest = Game().m_lstShot.back().m_rcPos.top;
+            Frame();
+            if (!c.gone) break;
+        }
+        EXPECT_EQ(listed(), !c.gone);
+        if (c.owner == &Hero()) {
+            EXPECT_GT(lowest, 700) << "it fell before it went";
+        }
+        Game().m_lstShot.clear();
+        for (auto& g : Game().m_vGroupWork) g.clear();
+    }
 }
 
 TEST_F(PlayFrame, LifetimesEndWithoutADeathDisplay)
