@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "../flow/flow_fixture.h"
 #include "../objects/scene_fixture.h"
 #include "base/box.h"
 #include "base/timing.h"
@@ -448,6 +449,49 @@ TEST_F(PlayFrame, ACharacterKilledByBlocksAFallOrASqueeze)
         EXPECT_EQ(CharaList.front().m_bDying, 1);
         EXPECT_EQ(KilledSounds(), 1);
     }
+}
+
+// A ferry in the air carries a ground turn-back walker to the right, a dot a
+// frame. Riding, the walker turns back at once, step after step, and goes on
+// with its ride; walking on as if on the ground it would leave the ferry's
+// far end within a second and drop to the ground.
+TEST_F(PlayFrame, AWalkerTurnsBackOnTheFerryAndGoesOnWithIt)
+{
+    auto prepare = [](cChara& c) {
+        c.m_vTarget.assign(4, nullptr);
+        c.m_vVar.assign(9, 0);
+    };
+    cChara& ferry = AddEnemy(22 * 32, 560, kMoveFlyThrough);
+    ferry.m_nId = 2;
+    ferry.m_Def.m_bBlockChara = 1;
+    ferry.m_nW = ferry.m_nBaseW = 96;
+    ferry.m_rcPos.right = ferry.m_rcPos.left + 95;
+    ferry.AfterMoveX();
+    prepare(ferry);
+    cFlowCmd carry = flowtest::Move(2, 10000);  // straight on
+    carry.m_spMove->m_nDir = kDirRight;
+    carry.m_spMove->m_nSpeed = 10;
+    ferry.AddFlows({flowtest::Flow(kTriggerAlways, {carry})}, 0, 0);
+    cChara& walker = AddEnemy(22 * 32 + 32, 480, kMoveWalk);  // drops onto it
+    walker.m_nId = 3;
+    walker.m_bRight = 1;
+    prepare(walker);
+    cFlowCmd walk = flowtest::Move(3, 10000);
+    walk.m_spMove->m_nSpeed = 20;
+    walker.AddFlows({flowtest::Flow(kTriggerAlways, {walk})}, 0, 0);
+    int32_t turns = 0;
+    double startX = 0;
+    for (int32_t f = 0; f < 100; ++f) {
+        const int32_t right = walker.m_bRight;
+        Frame();
+        if (f == 30) startX = walker.m_rcPos.left;
+        turns += walker.m_bRight != right;
+    }
+    EXPECT_GE(turns, 10);
+    EXPECT_NEAR(walker.m_rcPos.bottom, ferry.m_rcPos.top - 1, 1);
+    EXPECT_GE(walker.m_rcPos.right, ferry.m_rcPos.left) << "still over the ferry";
+    EXPECT_LE(walker.m_rcPos.left, ferry.m_rcPos.right);
+    EXPECT_GT(walker.m_rcPos.left, startX + 10) << "carried along";
 }
 
 }  // namespace
