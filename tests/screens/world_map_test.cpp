@@ -257,6 +257,60 @@ TEST_F(WorldMapTest, EnteringOnAnUnclearedStageStartsItUnlessComingFromTheMapMen
     EXPECT_EQ(Closes(), 0) << env.Log();
 }
 
+// A stage that started by itself with the walker on its node stores that node
+// as the cell before the step; given up, the map opens on it again. Its menu
+// opens by itself once; declined or cancelled it stays shut until the walker
+// has left the node, so the walker can walk off or open the map menu, and
+// confirm still opens it.
+TEST_F(WorldMapTest, AnAutomaticMenuDeclinedOnItsOwnNodeWaitsUntilTheWalkerLeaves)
+{
+    PlaceAt(kStageX);
+    {
+        cSceneWorldMap s;
+        Enter(s);
+        ASSERT_EQ(SceneManager.m_nSceneNext, kSceneGame);
+        ASSERT_EQ(SaveData.m_nMapMenuX, kStageX);
+    }
+    // Given up: what the automatic start left behind.
+    auto backFromTheStage = [] {
+        SceneManager.m_nScenePrev = kSceneGame;
+        SaveData.m_bLeftToMap = 1;
+        SaveData.m_nMapMenuX = kStageX;
+        SaveData.m_nMapMenuY = kRow;
+    };
+    backFromTheStage();
+    {
+        cSceneWorldMap s;
+        Enter(s);
+        ASSERT_EQ(Cur().m_nCol, kStageX);
+        Step(s);
+        ASSERT_EQ(s.m_nState, 2);
+        Press(s, 0, kConfirm);  // declined
+        EXPECT_EQ(s.m_nState, 1);
+        EXPECT_EQ(Cur().m_nCol, kStageX);
+        Press(s, 0, kConfirm);  // confirm opens it by choice
+        EXPECT_EQ(s.m_nState, 2);
+        Press(s, 0, kCancel);
+        EXPECT_EQ(s.m_nState, 1);
+        Step(s);
+        EXPECT_EQ(s.m_nState, 1);
+        Press(s, kPadLeft);
+        EXPECT_EQ(Cur().m_nCol, kStartX);
+        Press(s, kPadRight);  // back onto it: the menu opens by itself again
+        EXPECT_EQ(s.m_nState, 2);
+    }
+    backFromTheStage();
+    cSceneWorldMap s;
+    Enter(s);
+    Step(s);
+    Press(s, 0, kCancel);
+    ASSERT_EQ(s.m_nState, 1);
+    Press(s, 0, kCancel);  // the map menu
+    EXPECT_EQ(s.m_nState, s.LastState());
+    EXPECT_EQ(SceneManager.m_nSceneNext, kSceneMapMenu);
+    EXPECT_EQ(Closes(), 0) << env.Log();
+}
+
 TEST_F(WorldMapTest, ConfirmOpensAStageByChoiceAndAClearedOneOnlyWhereReplayIsAllowed)
 {
     SaveData.m_vClearFlags.At(kStageFlag) = 1;
