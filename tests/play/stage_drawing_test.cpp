@@ -207,12 +207,12 @@ TEST_F(StageDrawScene, EachLayerPassDrawsItsOwnObjectsOnceAndTheHeroAlways)
         cPlayer& hero = Heroes.emplace_back();
         Place(hero);
         hero.m_bDying = 1;
-        hero.m_Def.m_nZ = static_cast<uint8_t>(c.heroZ);
+        hero.m_Def.m_nZ = static_cast<int8_t>(c.heroZ);
         cChara& chara = CharaList.emplace_back();
         Place(chara);
         chara.m_nSide = 1;
         chara.m_bDying = 1;
-        chara.m_Def.m_nZ = static_cast<uint8_t>(c.charaZ);
+        chara.m_Def.m_nZ = static_cast<int8_t>(c.charaZ);
         cItem& item = ItemList.emplace_back();
         Place(item);
         item.m_Def.m_nLayer = static_cast<uint8_t>(c.itemZ);
