@@ -77,6 +77,7 @@ void cSceneGame::Draw(int32_t inPlay, int32_t frozen, int32_t playFrame, int32_t
         BuildShotSheets();
         left.bLost = right.bLost = 0;
     }
+    RedrawLostSightMask();
     if (m_scrEffect.m_nEffect != 0) DDSetVirBackBuffer(1);
 
     StepBgScroll();
