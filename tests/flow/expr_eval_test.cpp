@@ -156,6 +156,9 @@ TEST_F(EvalTest, TableOfTexts)
          [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_nHp * 1000 + t.m_chara.m_Def.m_nMhp, 10010); }, {}},
         {"my.msp = 0", 0, nullptr, 1, 0,
          [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_nSp * 1000 + t.m_chara.m_Def.m_nMsp, 1001); }, {}},
+        // A new maximum also lifts HP and SP of 0 to 1.
+        {"my.mhp = 30 my.msp = 40", 0, [](EvalTest& t) { t.m_chara.m_nHp = t.m_chara.m_nSp = 0; }, 40, 0,
+         [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_nHp * 1000 + t.m_chara.m_nSp, 1001); }, {}},
         // The range is the maximum when the token was read.
         {"my.mhp = 4 my.hp = 40", 0, nullptr, 40, 0,
          [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_nHp * 1000 + t.m_chara.m_Def.m_nMhp, 40004); }, {}},
