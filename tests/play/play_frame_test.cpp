@@ -295,6 +295,25 @@ TEST_F(PlayFrame, ShotRulesTakeFlyingShotsOnly)
     }
 }
 
+// Each sub-step activates the objects before the camera steps: a character
+// that the step brings into the view counts as on screen from the next one.
+TEST_F(PlayFrame, TheCameraStepsAfterTheActivation)
+{
+    Stage.SetSpeedLevel(1);
+    m_scene.X().m_nCamUpper = m_scene.X().m_nCamMax;
+    m_scene.X().m_bCamAuto = 1;
+    m_scene.X().m_dCamAutoSpeed = 6;
+    cChara& c = CharaList.emplace_back();
+    c.Setup(1, 1, 0, 1, 1, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, kMoveFlyThrough, 0);
+    c.m_nHp = 1;
+    SetPos(c, 320 + 640 + 3, 400);  // 3 dots right of the view
+    Frame();
+    EXPECT_DOUBLE_EQ(m_scene.X().m_dCamPos, 326);
+    EXPECT_EQ(c.m_bOnScreen, 0);
+    Frame();
+    EXPECT_EQ(c.m_bOnScreen, 1);
+}
+
 TEST_F(PlayFrame, LifetimesEndWithoutADeathDisplay)
 {
     for (int32_t life : {0, 1, kEndlessLife}) {
