@@ -243,6 +243,10 @@ TEST_F(WorldMapTest, EnteringOnAnUnclearedStageStartsItUnlessComingFromTheMapMen
         EXPECT_EQ(s.m_nState, 1);
         EXPECT_EQ(SaveData.m_bLeftToMap, 0);
         EXPECT_EQ(Cur().m_nCol, kStartX);
+        // The map was drawn again for the camera there.
+        int32_t cx = 0, cy = 0;
+        WorldMapCamera(cx, cy);
+        EXPECT_EQ(cx, kStartX - 9);
         Step(s);
         EXPECT_EQ(s.m_nState, 1);
     }
@@ -309,6 +313,28 @@ TEST_F(WorldMapTest, AnAutomaticMenuDeclinedOnItsOwnNodeWaitsUntilTheWalkerLeave
     EXPECT_EQ(s.m_nState, s.LastState());
     EXPECT_EQ(SceneManager.m_nSceneNext, kSceneMapMenu);
     EXPECT_EQ(Closes(), 0) << env.Log();
+}
+
+// A step to another row of the same column is a new stage cell: its stage
+// information is shown.
+TEST_F(WorldMapTest, AStepDownShowsTheStageOfTheNewRow)
+{
+    SaveData.m_vClearFlags.At(kStageFlag) = 1;  // the gate is open
+    cWorldNode below = Node(kTwoPartX);
+    below.m_nY = kRow + 1;
+    below.m_vecEntry.At(0).m_strFile = Node(kStageX).m_vecEntry.At(0).m_strFile;
+    below.m_vecEntry.At(0).m_bByChoice = 1;
+    WorldMapData.m_vecNode.push_back(below);
+    PlaceAt(kTwoPartX);
+    cSceneWorldMap s;
+    Enter(s);
+    ASSERT_EQ(s.m_nState, 1);
+    const std::string twoPart = SaveData.m_strStage;
+    Press(s, kPadDown);
+    ASSERT_EQ(Cur().m_nRow, kRow + 1);
+    EXPECT_EQ(s.m_nState, 1);
+    EXPECT_NE(SaveData.m_strStage, twoPart);
+    EXPECT_EQ(SaveData.m_strStage, "data\\stg4\\demo.");
 }
 
 TEST_F(WorldMapTest, ConfirmOpensAStageByChoiceAndAClearedOneOnlyWhereReplayIsAllowed)
