@@ -238,6 +238,7 @@ TEST_F(PlayFrame, RemovalRulesActOnSubStepOneOnly)
 // is below the view, and a sword swing is never taken by them.
 TEST_F(PlayFrame, ShotRulesTakeFlyingShotsOnly)
 {
+    Stage.m_rule[3] = Stage.m_rule[4] = cObjRule{};
     Stage.m_rule[3].m_bBottom = 1;  // the hero's side: below the view
     Stage.m_rule[4].m_bRight = 1;   // the other side: right of the view
     cSwordTypeRec& type = Database.m_vecSwordType.emplace_back();
