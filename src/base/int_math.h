@@ -20,3 +20,13 @@ inline int32_t ClampInt(int32_t v, int32_t lo, int32_t hi)
     if (v < lo) v = lo;
     return v;
 }
+
+// The true product of a and b limited to lo..hi (lo when lo is above hi): a
+// product that would wrap goes to the end of the range it passed.
+inline int32_t ClampedProduct(int32_t a, int32_t b, int32_t lo, int32_t hi)
+{
+    int64_t v = int64_t{a} * b;
+    if (v > hi) v = hi;
+    if (v < lo) v = lo;
+    return static_cast<int32_t>(v);
+}

@@ -38,19 +38,13 @@ bool ReadBoundVar(const cArrangeBinding& b, const cCharaBase& chara, int32_t& v)
     return true;
 }
 
-int32_t Combine(int32_t op, int32_t cur, int32_t v, int32_t lo)
+int32_t Combine(int32_t op, int32_t cur, int32_t v, int32_t lo, int32_t hi)
 {
     switch (op) {
     case kBindSet: return v;
     case kBindAdd: return WrapAdd(cur, v);
     case kBindSub: return WrapSub(cur, v);
-    case kBindMul: {
-        // The 32-bit product with the sign test for its overflow.
-        int32_t r = WrapMul(cur, v);
-        if ((cur < 0) != (v < 0) && r > 0) return lo;
-        if ((cur < 0) == (v < 0) && r < 0) return INT32_MAX;
-        return r;
-    }
+    case kBindMul: return ClampedProduct(cur, v, lo, hi);
     case kBindDiv: {
         if (v == 0) return cur;
         int64_t q = static_cast<int64_t>(cur) / v;  // INT_MIN / -1 is 2^31, clamped below
@@ -73,8 +67,7 @@ void ApplyVarBinding(cFlowCmd& cmd, const cArrangeBinding& b, cCharaBase& chara)
     const int32_t cur = GetCmdParam(cmd, kind, b.m_nParam[1]);
     int32_t v = 0;
     if (!ReadBoundVar(b, chara, v)) return;
-    // An overflowing product of equal signs goes to the maximum, which the clamp gives.
-    const int32_t r = ClampInt(Combine(b.m_nParam[2], cur, v, lo), lo, hi);
+    const int32_t r = ClampInt(Combine(b.m_nParam[2], cur, v, lo, hi), lo, hi);
     SetCmdParam(cmd, kind, b.m_nParam[1], r);
 }
 

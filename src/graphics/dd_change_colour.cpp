@@ -23,11 +23,14 @@ int32_t DDChangeColorEx(DDSURFACEDATA* dst, int32_t /*x*/, int32_t /*y*/, int32_
     // cannot be sampled: there is nothing to draw then.
     if (!dd::QuadPath(dst, src)) return 1;
     const DWORD diffuse = ARGB(255u - static_cast<DWORD>(nAlpha), red, green, blue);
+    // The back buffer has no alpha: half-transparent draws lower its byte 3
+    // here, but sampled it is opaque.
+    const bool opaque = src == &BackBuffer;
     dd::DrawQuad(dst, src, [&](cPixelBuffer& target, const cPixelBuffer& tex) {
         // The whole destination, texel for pixel; with the destination as its
         // own source every pixel is read before it is written.
         dd::RasterQuad(target, 0, 0, dst->nWidth, dst->nHeight, tex, 0, 0, dst->nWidth, dst->nHeight, diffuse,
-                       D3DTOP_MODULATE, D3DTOP_MODULATE);
+                       D3DTOP_MODULATE, D3DTOP_MODULATE, 0, opaque);
     });
     return 1;
 }

@@ -21,7 +21,8 @@ void Lens(dd::cPixelPair& pair, const F& fmt, int64_t cx, int64_t cy, int64_t ra
     const int64_t dy0 = std::max(-radius, wr.r0 - cy), dy1 = std::min(radius, wr.r1 - 1 - cy);
     const uint64_t r2max = static_cast<uint64_t>(radius) * static_cast<uint64_t>(radius);
     const uint64_t d2 = sphere * sphere;
-    const bool clearD3D = clear && lpDTCon != nullptr;
+    // Only the Direct3D 32-bit lens writes 0 where it has nothing to show.
+    const bool clearD3D = clear && lpDTCon != nullptr && !F::kSixteen;
     // Only the Direct3D 16-bit lens asks the flag; the others always skip.
     const bool skipAll = !(F::kSixteen && !fmt.kDirectDraw);
     const auto s = static_cast<double>(strength);

@@ -239,7 +239,8 @@ cStageTable::cStageTable(DWORD diffuse, int32_t colorOp, int32_t alphaOp, DWORD 
 }
 
 void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, const cPixelBuffer& texIn, int32_t sx,
-                int32_t sy, int32_t sw, int32_t sh, DWORD diffuse, int32_t colorOp, int32_t alphaOp, DWORD factor)
+                int32_t sy, int32_t sw, int32_t sh, DWORD diffuse, int32_t colorOp, int32_t alphaOp, DWORD factor,
+                bool texOpaque)
 {
     int32_t x0, x1, y0, y1;
     if (texIn.vPixels.empty() || !DDCoverSpan(x, w, dst.nWidth, x0, x1) || !DDCoverSpan(y, h, dst.nHeight, y0, y1)) return;
@@ -264,6 +265,7 @@ void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
     texels.resize(static_cast<size_t>(n));
     // 16-bit surfaces are read and written through the device's conversions.
     const bool tex16 = tex.Is16(), dst16 = dst.Is16();
+    const bool noAlpha = texOpaque && !tex16;
     thread_local std::vector<uint32_t> under;
     if (dst16) under.resize(static_cast<size_t>(n));
     // With the default alpha operations each texel passes unchanged; without
@@ -307,13 +309,15 @@ void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, c
                 for (int32_t k = 0; k < n; ++k) d[k] = srow[cols[static_cast<size_t>(k)]] | 0xFF000000u;
             continue;
         }
-        if (!straight || !plain || inPlace || tex16) {
+        if (!straight || !plain || inPlace || tex16 || noAlpha) {
             uint32_t* out = texels.data();
             if (straight) std::memcpy(out, t, static_cast<size_t>(n) * sizeof *out);
             else
                 for (int32_t k = 0; k < n; ++k) out[k] = srow[cols[static_cast<size_t>(k)]];
             if (tex16)
                 for (int32_t k = 0; k < n; ++k) out[k] = DeviceRead(tex.nFormat, out[k]);
+            if (noAlpha)
+                for (int32_t k = 0; k < n; ++k) out[k] |= 0xFF000000u;
             if (opaque) {
                 SetAlphaRow(out, out, n);
             } else if (!plain && stages) {

@@ -12,9 +12,11 @@ namespace dd {
 // A quad at (x, y, w, h) sampling (sx, sy, sw, sh) of tex (texture size texW x
 // texH), blended onto dst; the device clips to dst. factor is the texture
 // factor, the second argument of D3DTOP_BLENDFACTORALPHA. tex may be dst
-// itself: every pixel reads as it was before the quad.
+// itself: every pixel reads as it was before the quad. texOpaque: tex is a
+// 32-bit surface without alpha (the back buffer), whose byte 3 reads as 255.
 void RasterQuad(cPixelBuffer& dst, int32_t x, int32_t y, int32_t w, int32_t h, const cPixelBuffer& tex, int32_t sx,
-                int32_t sy, int32_t sw, int32_t sh, DWORD diffuse, int32_t colorOp, int32_t alphaOp, DWORD factor = 0);
+                int32_t sy, int32_t sw, int32_t sh, DWORD diffuse, int32_t colorOp, int32_t alphaOp, DWORD factor = 0,
+                bool texOpaque = false);
 // Whether RasterQuad with these arguments sets every pixel it covers from the
 // texture alone (white diffuse, alpha disabled, 32-bit surfaces, tex apart
 // from dst): a clear of the same rectangle just before it is overwritten.

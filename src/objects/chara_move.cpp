@@ -8,6 +8,7 @@
 #include "flow/key_state.h"
 #include "globals.h"
 #include "objects/camera.h"
+#include "objects/chara.h"
 #include "objects/chara_base.h"
 #include "objects/homing.h"
 #include "objects/motion.h"
@@ -216,9 +217,21 @@ void cCharaBase::GroundTurnStep(cCmdRun& run)
     run.m_dHomeSpeedY = 0;
     run.m_nHomeSide = kSideNone;
     run.m_dHomeSpeedX = FacingSign() * run.m_dSpeed;
-    // Riding another character walks on without the ground test until riding
-    // is in place.
-    if (m_bRiding) return;
+    // A rider turns back at once and keeps up with its ride by itself: the
+    // riding flag is dropped, so the ride no longer carries it this step.
+    if (m_bRiding) {
+        run.m_nHomeSide = m_bRight ? kSideLeft : kSideRight;
+        run.m_dHomeSpeedX = -run.m_dHomeSpeedX;
+        for (const cChara& ride : CharaList) {
+            if (ride.m_nId != m_nRideId) continue;
+            const double d = ride.m_rcPos.left - m_rcRide.left;
+            const bool against = m_bRight ? d < 0 : d > 0;
+            run.m_dHomeSpeedX += against ? 2 * d : d;
+            break;
+        }
+        m_bRiding = 0;
+        return;
+    }
     int32_t row = TruncToInt32(m_rcPos.bottom + 1.1) >> 5;
     row = std::min(row, BlockMap.Height() - 1);
     auto ground = [&](int32_t col) {

@@ -95,7 +95,7 @@ void cCharaBase::ApplyImpact(int8_t v, double dx, double dy)
     if (v == 0) return;
     // 8-bit arithmetic: the sum wraps before the limits apply, as stored
     // replays expect.
-    const int8_t impd = static_cast<int8_t>(m_Def.m_nImpd);
+    const int8_t impd = m_Def.m_nImpd;
     int8_t w = 0;
     if (v < 0) {
         w = static_cast<int8_t>(v + impd);

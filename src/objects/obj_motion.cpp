@@ -148,8 +148,9 @@ bool cObj::IsOutOfRange(const cObjRule& rule) const
     const cScrollAxis& ay = CameraY();
     const double camX = ax.m_dCamPos;
     const double camY = ay.m_dCamPos;
-    // 32 x distance is formed in double: a file's distance can be any int32.
-    auto beyond = [](double v) { return static_cast<double>(TruncToInt32(v)); };
+    // The lines are formed and truncated in double: a file's distance can be
+    // any int32, and 32 of it passes the int32 range.
+    auto beyond = [](double v) { return std::trunc(v); };
     if (rule.m_bLeft && m_rcPos.right <= beyond(camX - 32.0 * rule.m_nLeft)) return true;
     if (rule.m_bRight && m_rcPos.left >= beyond(camX + kViewW + 32.0 * rule.m_nRight)) return true;
     if (rule.m_bBottom && m_rcPos.top >= beyond(camY + kViewH + 32.0 * rule.m_nBottom)) return true;

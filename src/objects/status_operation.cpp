@@ -123,7 +123,7 @@ int32_t ExecStatusOperation(cCharaBase& chara, cFlowCmd& cmd)
     case kStatMhp: o->m_nHp = std::min(o->m_nHp, d.m_nMhp); break;
     case kStatMsp: o->m_nSp = std::min(o->m_nSp, d.m_nMsp); break;
     case kStatSight:
-        o->m_nSightDots = static_cast<uint8_t>(d.m_nSight) * 16;
+        o->m_nSightDots = d.m_nSight * 16;
         if (auto* hero = dynamic_cast<cPlayer*>(o)) {
             if (cSceneGame* scene = GameScene()) scene->RebuildSightMask(*hero);
         }

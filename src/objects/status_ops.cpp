@@ -8,16 +8,6 @@
 
 namespace {
 
-// The multiply's sign guard: a product whose sign contradicts its factors
-// has wrapped, and goes to the end of the range it overflowed toward.
-int32_t GuardProduct(int32_t s, int32_t b, int32_t product, int32_t lo, int32_t hi)
-{
-    const bool same = (s < 0) == (b < 0);
-    if (same && product < 0) return hi;
-    if (!same && product > 0) return lo;
-    return product;
-}
-
 int32_t RoundPercent(int64_t product)
 {
     double v = static_cast<double>(product) * 0.01;
@@ -25,8 +15,8 @@ int32_t RoundPercent(int64_t product)
     return static_cast<int32_t>(v);
 }
 
-// The narrow operators: the operand is already cut to T, and every result is
-// cut to T before the clamp.
+// The narrow operators: the operand is already cut to T, and every result but
+// the product (formed wide and clamped) is cut to T before the clamp.
 template <class T>
 void ApplyNarrow(T* p, T b, int32_t op, int32_t lo, int32_t hi, T (*percent)(T, T))
 {
@@ -36,7 +26,7 @@ void ApplyNarrow(T* p, T b, int32_t op, int32_t lo, int32_t hi, T (*percent)(T, 
     case kOpSet: r = b; break;
     case kOpAdd: r = static_cast<T>(s + b); break;
     case kOpSub: r = static_cast<T>(s - b); break;
-    case kOpMul: r = GuardProduct(s, b, static_cast<T>(s * b), lo, hi); break;
+    case kOpMul: r = ClampedProduct(s, b, lo, hi); break;
     case kOpDiv:
         if (b != 0) r = static_cast<T>(s / b);
         break;
@@ -59,7 +49,7 @@ void ApplyOpInt(int32_t* p, int32_t v, int32_t op, int32_t lo, int32_t hi)
     case kOpSet: r = v; break;
     case kOpAdd: r = WrapAdd(s, v); break;
     case kOpSub: r = WrapSub(s, v); break;
-    case kOpMul: r = GuardProduct(s, v, WrapMul(s, v), lo, hi); break;
+    case kOpMul: r = ClampedProduct(s, v, lo, hi); break;
     case kOpDiv:
         // In 64 bits: INT_MIN / -1 is the true quotient, which the clamp holds.
         if (v != 0) r = static_cast<int32_t>(std::clamp<int64_t>(int64_t{s} / v, INT32_MIN, INT32_MAX));

@@ -1,8 +1,8 @@
 // The small integer operations that the status conditions and the status
-// operation share: compare, apply an operator with the sign guard of the
-// multiply and a clamp, and percentages, each in 8, 16 or 32 bits. The narrow
-// forms cut the operand to their width first and compute in it, so their
-// wraps happen before the clamp.
+// operation share: compare, apply an operator and a clamp, and percentages,
+// each in 8, 16 or 32 bits. The narrow forms cut the operand to their width
+// first and compute in it, so their wraps happen before the clamp; a product
+// is formed wide and clamped, so it never wraps.
 #pragma once
 #include <cstdint>
 

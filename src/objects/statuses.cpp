@@ -21,9 +21,7 @@ std::optional<cStatusRef> StatusRef(cCharaBase& c, int32_t index, int32_t varIdx
     cCharaDef& d = c.m_Def;
     auto r32 = [](int32_t& f, int32_t lo, int32_t hi) { return cStatusRef{32, &f, lo, hi}; };
     auto r16 = [](int16_t& f, int32_t lo, int32_t hi) { return cStatusRef{16, &f, lo, hi}; };
-    // The byte statuses are kept unsigned in the definition; they are signed
-    // bytes to the rules, and a signed view of an unsigned byte is allowed.
-    auto r8 = [](auto& f, int32_t lo, int32_t hi) { return cStatusRef{8, reinterpret_cast<int8_t*>(&f), lo, hi}; };
+    auto r8 = [](int8_t& f, int32_t lo, int32_t hi) { return cStatusRef{8, &f, lo, hi}; };
     switch (index) {
     case kStatVar: return r32(c.m_vVar.At(varIdx), -999999, 999999);
     case kStatHp: return r32(c.m_nHp, 0, 999999);

@@ -375,7 +375,9 @@ void cSceneGame::StepShots(int32_t b)
             it = EraseShot(*this, it);
             continue;
         }
-        if (b == 1 && s.m_bFlying && s.IsOutOfRange(Stage.m_rule[s.m_nSide == 0 ? 3 : 4])) {
+        // A shot by kind, not by its flying flag: a falling shot has cleared
+        // that, and a sword swing keeps it.
+        if (b == 1 && s.m_bIsShot && s.IsOutOfRange(Stage.m_rule[s.m_nSide == 0 ? 3 : 4])) {
             it = EraseShot(*this, it);
             continue;
         }

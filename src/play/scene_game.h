@@ -207,6 +207,8 @@ public:
     int32_t CheckFlowStart(cFlowRun& run, cCharaBase& chara);
     // The sight mask (picture 65) after a hero's sight changed.
     void RebuildSightMask(cPlayer& hero);
+    // The mask and its stamp (66) drawn again when a display loss emptied them.
+    void RedrawLostSightMask();
 
     // The activation pass of every logic sub-step: which objects have
     // appeared, are on screen and act.

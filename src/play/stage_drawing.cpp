@@ -77,6 +77,7 @@ void cSceneGame::Draw(int32_t inPlay, int32_t frozen, int32_t playFrame, int32_t
         BuildShotSheets();
         left.bLost = right.bLost = 0;
     }
+    RedrawLostSightMask();
     if (m_scrEffect.m_nEffect != 0) DDSetVirBackBuffer(1);
 
     StepBgScroll();
@@ -125,7 +126,7 @@ void cSceneGame::DrawObjectLayer(int32_t layer, int32_t layers, int32_t frozen)
         // A hero outside the layers would never be drawn and its death would
         // never end the run: it goes with the last layer.
         const int32_t z = Heroes.front().m_Def.m_nZ;
-        const int32_t heroLayer = z < layers ? z : layers - 1;
+        const int32_t heroLayer = z >= 0 && z < layers ? z : layers - 1;
         if (single || heroLayer == layer) DrawHeroLayer(frozen);
     }
 

@@ -154,6 +154,16 @@ DDSURFACEDATA* SightMask()
     return lpSightMaskSD;
 }
 
+void cSceneGame::RedrawLostSightMask()
+{
+    DDSURFACEDATA& mask = SysBitmapSDs[kPicSightMask];
+    DDSURFACEDATA& stamp = SysBitmapSDs[kPicSightStamp];
+    if (!mask.bLost && !stamp.bLost) return;
+    mask.bLost = stamp.bLost = 0;
+    // Only the sight rebuild draws them: nothing else would before the next stage.
+    if (!Heroes.empty()) RebuildSightMask(Heroes.front());
+}
+
 void cSceneGame::RebuildSightMask(cPlayer& hero)
 {
     DDSURFACEDATA* mask = &SysBitmapSDs[kPicSightMask];

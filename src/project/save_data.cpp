@@ -195,8 +195,13 @@ bool cSaveData::Write(cRecordFile& f)
 
 void cSaveData::Normalize()
 {
-    if (m_nMapX >= WorldMapData.m_nWidth) m_nMapX = WorldMapData.m_nStartX;
-    if (m_nMapY >= WorldMapData.m_nHeight) m_nMapY = WorldMapData.m_nStartY;
+    // A position off the map (a damaged slot) would leave the walker outside
+    // with every step blocked: it starts again at the map's start.
+    const auto fit = [](int32_t& v, int32_t size, int32_t start) {
+        if (v < 0 || v >= size) v = start;
+    };
+    fit(m_nMapX, WorldMapData.m_nWidth, WorldMapData.m_nStartX);
+    fit(m_nMapY, WorldMapData.m_nHeight, WorldMapData.m_nStartY);
     // Every list the game indexes holds its entries, whatever a damaged or odd
     // file gave it (the count word of a list shorter than the map needs would
     // otherwise close the game at the first look at a flag). Longer lists stay.

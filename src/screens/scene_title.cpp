@@ -5,6 +5,7 @@
 #include "base/box.h"
 #include "globals.h"
 #include "graphics/dd.h"
+#include "graphics/dd_sjis.h"
 #include "platform/msgqueue.h"
 #include "play/replay_requests.h"
 #include "play/scene_game.h"
@@ -89,8 +90,12 @@ void cSceneTitle::Enter()
 void cSceneTitle::BuildMenuSurface()
 {
     ClearScreenSDs();
-    const int32_t width =
-        PictureMode() ? Picture(kPicGameMode).nWidth + 32 : cCmd::LongestLabel(SysData.m_cmdTitle) * 32 + 34;
+    // With no entry enabled the one row of kind 0 still shows its label.
+    const cCmd& menu = SysData.m_cmdTitle;
+    int32_t longest = cCmd::LongestLabel(menu);
+    if (longest == 0 && menu.InRange(m_nRowKind[0]))
+        longest = CountChars(menu[static_cast<size_t>(m_nRowKind[0])].m_strLabel.c_str());
+    const int32_t width = PictureMode() ? Picture(kPicGameMode).nWidth + 32 : longest * 32 + 34;
     const int32_t height = m_nRows * kRowH + 2;
     if (!DDAddSurface(ScreenSDs, ScreenSDInfo, width, height, 1, 0, DTMEMORYTYPE_VIDEO_RT, nullptr)) {
         PostMessageA(hWndMain, WM_CLOSE, 0, 0);

@@ -397,9 +397,11 @@ int32_t cSceneWorldMap::StateMap()
     PlayCursorSound(in.m_nDir, 3, 0);
     LookAtCursor();
     const cCursor& c = MenuCursor.Cur();
+    const bool declined = c.m_nCol == m_curDeclined.m_nCol && c.m_nRow == m_curDeclined.m_nRow;
+    if (!declined) m_curDeclined = {-1, -1, 0, 0};
     if (IsStage(m_pEntry)) {
         if (c.m_nCol != m_curShown.m_nCol || c.m_nRow != m_curShown.m_nRow) RefreshStageInfo();
-        bool open = !NoAutoStart(m_pEntry);
+        bool open = !NoAutoStart(m_pEntry) && !declined;
         // A cleared stage is played again only where the entry allows it.
         if (!open && (in.m_nButtons & kButtonConfirm)) open = !IsCleared(m_pEntry) || m_pEntry->m_bReplay;
         if (open) {
@@ -462,9 +464,13 @@ int32_t cSceneWorldMap::StateStage()
     // Back to the map: a menu opened by confirm returns to its node; one that
     // opened by itself returns to the cell the walker came from, and the view
     // follows it there.
+    // A stage that started by itself from its own node (and was given up)
+    // left that node as the cell the walker came from: the menu would open
+    // again at once, so it waits there for confirm.
     if (NoAutoStart(m_pEntry)) {
         MenuCursor.Pop(1);
     } else {
+        m_curDeclined = {SaveData.m_nMapX, SaveData.m_nMapY, 0, 0};
         MenuCursor.Cur() = m_curBefore;
         FollowCursor();
         LookAtCursor();

@@ -43,6 +43,9 @@ public:
     int32_t m_nBestScore = 0;
     int32_t m_nDir = 0;  // facing: 0 down, 1 up, 2 left, 3 right
     int32_t m_bLoadFailed = 0;
+    // The node whose menu opened by itself and was declined with the walker
+    // sent back onto it: it waits for confirm until the walker has left it.
+    cCursor m_curDeclined{-1, -1, 0, 0};
 
 private:
     void StepCursor(int32_t dir);

@@ -121,9 +121,9 @@ bool cMidiFile::ParseTrack(const uint8_t* data, size_t size, uint32_t tracks, st
     uint64_t endTime = 0;
     for (uint32_t track = 0; track < tracks; ++track) {
         // The chunk id and length are skipped: the track ends at its end-of-track
-        // event and the next chunk follows it. The length must still lie in the file.
+        // event and the next chunk follows it. Every read below stops at the
+        // file's end, so a wrong length does no harm.
         if (size - pos < 8) return Refuse(truncated);
-        if (Be32(data + pos + 4) > size - pos - 8) return Refuse(SJ("トラックの長さがファイルを越えています"));
         pos += 8;
         uint64_t time = 0;
         uint8_t running = 0;

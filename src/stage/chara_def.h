@@ -41,7 +41,7 @@ public:
     int8_t m_nSheet = 0;
     int16_t m_nCell = 0;
     int16_t m_nAnimeSet = 0;
-    uint8_t m_nZ = 0;
+    int8_t m_nZ = 0;
     uint8_t m_bTransparent = 0;
     int16_t m_nAppearEffect = 0;
     uint8_t m_nAppearEffectOpt1 = 0;
@@ -53,7 +53,7 @@ public:
     uint8_t m_nOperator = 0;
     uint8_t m_nPlayerNo = 0;
     uint8_t m_nGroup = 0;
-    uint8_t m_nCid = 0;
+    int8_t m_nCid = 0;
     uint8_t m_nFlight = 0;
     uint8_t m_bFixedDir = 0;
     uint8_t m_nInvincible = 0;
@@ -62,7 +62,7 @@ public:
     int8_t m_nGiant = 0;
     uint8_t m_bScrollSync = 0;
     uint8_t m_nSightShape = 0;
-    uint8_t m_nSight = 0;
+    int8_t m_nSight = 0;
     int32_t m_nMhp = 0;
     int32_t m_nMsp = 0;
     int16_t m_nStop = 0;
@@ -71,7 +71,7 @@ public:
     int8_t m_nImp = 0;
     int16_t m_nBodyHitEffect = 0;
     int32_t m_nDef = 0;
-    uint8_t m_nImpd = 0;
+    int8_t m_nImpd = 0;
     int32_t m_nGetsc = 0;
     uint8_t m_nReserved = 0;
     uint8_t m_bActGroup = 0;

@@ -156,6 +156,9 @@ TEST_F(EvalTest, TableOfTexts)
          [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_nHp * 1000 + t.m_chara.m_Def.m_nMhp, 10010); }, {}},
         {"my.msp = 0", 0, nullptr, 1, 0,
          [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_nSp * 1000 + t.m_chara.m_Def.m_nMsp, 1001); }, {}},
+        // A new maximum also lifts HP and SP of 0 to 1.
+        {"my.mhp = 30 my.msp = 40", 0, [](EvalTest& t) { t.m_chara.m_nHp = t.m_chara.m_nSp = 0; }, 40, 0,
+         [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_nHp * 1000 + t.m_chara.m_nSp, 1001); }, {}},
         // The range is the maximum when the token was read.
         {"my.mhp = 4 my.hp = 40", 0, nullptr, 40, 0,
          [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_nHp * 1000 + t.m_chara.m_Def.m_nMhp, 40004); }, {}},
@@ -171,6 +174,16 @@ TEST_F(EvalTest, TableOfTexts)
          },
          {}},
         {"C1 = my.imp", 0, [](EvalTest& t) { t.m_chara.m_Def.m_nImp = -7; }, -7, 0, nullptr, {}},
+        // The byte statuses are signed bytes, as the status rules read them.
+        {"C1 = my.cid + my.z + my.sight + my.impd", 0,
+         [](EvalTest& t) {
+             cCharaDef& d = t.m_chara.m_Def;
+             d.m_nCid = static_cast<decltype(d.m_nCid)>(0xC8);
+             d.m_nZ = static_cast<decltype(d.m_nZ)>(0xFF);
+             d.m_nSight = static_cast<decltype(d.m_nSight)>(0x80);
+             d.m_nImpd = static_cast<decltype(d.m_nImpd)>(0x90);
+         },
+         -56 - 1 - 128 - 112, 0, nullptr, {}},
         {"my.mark = 500 my.stop = -3", 0, nullptr, 0, 0,
          [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_Def.m_nMark * 1000 + t.m_chara.m_Def.m_nStop, 119000); }, {}},
         {"tg.v1 = 4 tg2.v8 = tg1.v1 pl.v2 = 6", 0, nullptr, 6, 0,

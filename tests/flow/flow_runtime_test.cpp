@@ -42,6 +42,33 @@ TEST_F(FlowRuntime, NormalCommandsHoldTheCursorParallelOnesStartTogether)
     EXPECT_EQ(Run(1).m_nFrame, 6);
 }
 
+// A plain message (parameters 15 and 6 both 0) that completes tells the next
+// one that it continues a sequence; the start of any other command that is
+// not parallel (a timed message included) ends the sequence.
+TEST_F(FlowRuntime, MessageDoneMarksASequenceOfPlainMessages)
+{
+    auto message = [](int32_t timeMode) {
+        cFlowCmd m = Cmd(kCmdMessage);
+        m.m_vecParam.assign(17, 0);
+        m.m_vecParam[6] = timeMode;
+        m.m_strText = "A";
+        return m;
+    };
+    Install({Flow(kTriggerAlways, {message(0), message(0), Wait(0), message(0), message(2), Wait(1)}),
+             Flow(kTriggerAlways, {message(0), Wait(1, 1)})});
+    std::vector<int32_t> done, parallel;
+    for (int f = 0; f < 5; ++f) {
+        Frame();
+        done.push_back(Run(0).m_bMsgDone);
+        parallel.push_back(Run(1).m_bMsgDone);
+    }
+    // Two messages, a wait, a message, a timed message.
+    EXPECT_EQ(done, (std::vector<int32_t>{1, 1, 0, 1, 0}));
+    // A parallel command keeps the mark.
+    EXPECT_EQ(parallel, (std::vector<int32_t>{1, 1, 1, 1, 1}));
+    m_scene.m_scene.m_lstMsgText.clear();
+}
+
 TEST_F(FlowRuntime, TheFlowEndsWithItsLastCommandWhileAParallelOneRuns)
 {
     Install({Flow(kTriggerAlways, {Wait(3, 1), Wait(1)})});

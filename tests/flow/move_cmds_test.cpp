@@ -272,6 +272,47 @@ TEST_F(MoveCmds, GroundTurnBackTurnsAtThePlatformEnd)
     EXPECT_EQ(m_chara.m_dSpeedX, 0);
 }
 
+// A walker riding another character turns back at once, whatever the ground,
+// and adds the ride's move since it got on: twice over when the ride moved
+// against the old facing; the riding flag is dropped.
+TEST_F(MoveCmds, GroundTurnBackWhileRidingTurnsWithTheRide)
+{
+    BlockMap.Build(120, 35, {});
+    cFlowCmd cmd = Move(3, 100);
+    cmd.m_spMove->m_nSpeed = 30;  // 3 dots a step
+    Install({Flow(kTriggerAlways, {cmd})});
+    cChara& ride = CharaList.emplace_back();
+    ride.m_nId = 77;
+    const struct {
+        const char* what;
+        int32_t right, rideId;
+        double moved, vx;
+    } cases[] = {
+        {"facing right, the ride went left", 1, 77, -2, -3 - 4},
+        {"facing right, the ride went right", 1, 77, 2, -3 + 2},
+        {"facing left, the ride went right", 0, 77, 2, 3 + 4},
+        {"facing left, the ride went left", 0, 77, -2, 3 - 2},
+        {"facing right, the ride stood", 1, 77, 0, -3},
+        {"the ride is gone", 1, 78, -2, -3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_chara.m_bRight = c.right;
+        m_chara.m_rcPos = {400, 300, 431, 331};
+        m_chara.m_bRiding = 1;
+        m_chara.m_nRideId = c.rideId;
+        m_chara.m_rcRide = {380, 332, 443, 347};
+        ride.m_rcPos = m_chara.m_rcRide;
+        ride.m_rcPos.left += c.moved;
+        m_chara.m_dSpeedX = 0;
+        Frame();
+        EXPECT_DOUBLE_EQ(m_chara.m_dSpeedX, c.vx);
+        EXPECT_EQ(m_chara.m_bRight, 1 - c.right);
+        EXPECT_EQ(m_chara.m_bRiding, 0);
+    }
+    CharaList.clear();
+}
+
 TEST_F(MoveCmds, CircleOfHalfABlockComesBackAndRadiusZeroDoesNothing)
 {
     cFlowCmd cmd = Move(4, 10);  // one second, 60 steps

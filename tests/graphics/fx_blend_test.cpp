@@ -196,17 +196,22 @@ TEST_P(FxBlendTest, ChangeColorMultipliesTheWholeScreen)
     fxtest::Randomise(&BackBuffer, 41, true);
     const cCanvas before = fxref::Capture(&BackBuffer);
     // nAlpha 255 leaves the picture; nAlpha 0 with red keeps only the red of
-    // its opaque pixels.
+    // every pixel: the back buffer has no alpha (its byte 3, which blends
+    // lower here, reads as opaque).
     EXPECT_EQ(DDChangeColor(&BackBuffer, 5, 5, 1, 1, 255, 255, 0, 0), 1);
     EXPECT_EQ(fxref::Capture(&BackBuffer).vPixels, before.vPixels);
     EXPECT_EQ(DDChangeColor(&BackBuffer, 0, 0, 0, 0, 0, 255, 0, 0), 1);
     const cCanvas red = fxref::Capture(&BackBuffer);
     for (size_t i = 0; i < red.vPixels.size(); ++i) {
         const uint32_t was = before.vPixels[i];
-        ASSERT_EQ(red.vPixels[i], (was >> 24) == 0 ? was : (was & 0xFFFF0000u)) << i;
+        ASSERT_EQ(red.vPixels[i], 0xFF000000u | (was & 0x00FF0000u)) << i;
     }
+    // Over a half-transparent draw: all of its green and blue go.
+    FillWith(&BackBuffer, 0x805080A0u);
+    EXPECT_EQ(DDChangeColor(&BackBuffer, 0, 0, 160, 120, 0, 255, 0, 0), 1);
+    EXPECT_EQ(Corner(&BackBuffer), 0xFF500000u);
     fxref::Restore(&BackBuffer, before);
-    // Any level and colour: the quad reads each pixel as it was.
+    // Any level and colour: the quad reads each pixel as it was, opaque.
     for (auto [alpha, r, g, b] : {std::array{100, 40, 200, 255}, std::array{0, 255, 255, 255}, std::array{300, 9, 9, 9}}) {
         const DWORD diffuse = ARGB(255u - static_cast<DWORD>(alpha), r, g, b);
         EXPECT_EQ(Differ(
@@ -215,6 +220,7 @@ TEST_P(FxBlendTest, ChangeColorMultipliesTheWholeScreen)
                       [&](cCanvas& d) {
                           cPixelBuffer self(d.nWidth, d.nHeight);
                           self.vPixels = d.vPixels;
+                          for (uint32_t& px : self.vPixels) px |= 0xFF000000u;
                           fxref::Quad(d, self, 0, 0, d.nWidth, d.nHeight, 0, 0, d.nWidth, d.nHeight, diffuse,
                                       D3DTOP_MODULATE, D3DTOP_MODULATE);
                       }),

@@ -114,6 +114,12 @@ TEST(SixteenBits, TransparencyTestAndTheFullScreenBackBuffer)
         DDMosaic(&dst, 0, 0, 4, 1, 1, &src, 0, 0, 1);
         EXPECT_EQ(PixelOf(&dst, 0, 0), 0x2000u);
         EXPECT_EQ(PixelOf(&dst, 1, 0), 0x7777u);
+        // The lens skips a transparent texel and what lies off its source;
+        // the clear flag, which writes 0 there, is the 32-bit lens's alone.
+        for (int32_t x = 0; x < 4; ++x) PixelOf(&dst, x, 0) = 0x7777, PixelOf(&src, x, 0) = 0x1FFF;
+        EXPECT_TRUE(DDLens(&dst, 1, 0, 2, 1, &src, 1, 0, 1, 1));
+        EXPECT_TRUE(DDLens(&dst, 3, 0, 2, 1, &src, 100, 100, 1, 1));
+        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(PixelOf(&dst, x, 0), 0x7777u) << x;
         // A keyed picture drawn without the key leaves the transmit colour on
         // the back buffer, in the back buffer's own layout.
         DDBlt(&BackBuffer, 0, 0, 32, 32, r.Pic(kPicChara), 0, 0, 0);

@@ -247,7 +247,9 @@ TEST_F(SetupTest, CameraFollowsTheHero)
         double left;
         double cam;
         int32_t atLimit;
-    } const cases[] = {{1000, 692, 0}, {330, 320, 1}, {3400, 3520 - 640, 1}};
+    } const cases[] = {{1000, 692, 0}, {330, 320, 1}, {3400, 3520 - 640, 1},
+                       // Position + view right at the upper bound counts as at the limit.
+                       {3188, 3520 - 640, 1}, {3187, 3520 - 641, 0}};
     for (const auto& k : cases) {
         hero.m_rcPos.left = k.left;
         hero.AfterMoveX();

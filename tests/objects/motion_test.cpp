@@ -160,6 +160,21 @@ TEST_F(Motion, RemovalRulesNeverTakeAnObjectOnScreen)
         o.m_bOnScreen = c.onScreen;
         EXPECT_EQ(o.IsOutOfRange(rule), c.out) << c.what;
     }
+    // A distance whose 32 dots pass the int32 range reaches past the map on
+    // every side: nothing inside the map is taken by it.
+    for (int32_t side = 0; side < 4; ++side) {
+        cObjRule far;
+        int32_t* on[] = {&far.m_bLeft, &far.m_bRight, &far.m_bTop, &far.m_bBottom};
+        int32_t* d[] = {&far.m_nLeft, &far.m_nRight, &far.m_nTop, &far.m_nBottom};
+        *on[side] = 1;
+        for (int32_t dist : {100000000, std::numeric_limits<int32_t>::max(), -100000000}) {
+            *d[side] = dist;
+            cShot o;
+            Place(o, side == 0 ? 400 : side == 1 ? 2000 : 1200, side == 2 ? 40 : side == 3 ? 900 : 400, 10, 10);
+            o.m_rcPos.right = o.m_rcPos.left + 9, o.m_rcPos.bottom = o.m_rcPos.top + 9;
+            EXPECT_EQ(o.IsOutOfRange(far), dist < 0) << "side " << side << " distance " << dist;
+        }
+    }
     // Rules off: only the map's edges remove.
     cObjRule off;
     cShot o;

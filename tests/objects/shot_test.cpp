@@ -362,6 +362,17 @@ TEST_F(Shots, WaveAcrossTheFlight)
             low = std::min(low, s.m_rcPos.top);
         }
         EXPECT_NEAR(low, 400 - 64, 1);
+        // At the top the upward speed would turn downward: it stops at 0
+        // instead, and the swing goes on from there.
+        double vy = s.m_dVY;
+        int32_t stops = 0;
+        for (int32_t i = 0; i < 200; ++i) {
+            Step(s);
+            EXPECT_FALSE((vy < 0 && s.m_dVY > 0) || (vy > 0 && s.m_dVY < 0)) << "step " << i;
+            stops += s.m_dVY == 0 && vy != 0;
+            vy = s.m_dVY;
+        }
+        EXPECT_GE(stops, 2);
     }
     {
         // Speed 0: no displacement at all, and no NaN.
@@ -427,16 +438,18 @@ TEST_F(Shots, LifetimeAndFlightDistanceEndTheShot)
         int8_t stop;
         int32_t lastStep;  // the step that ends it (0: never)
         double x;          // after the last step that moves
+        int8_t move = 0;   // the movement kind it starts with
     };
     const Case cases[] = {
         {"48 dots at 6", 1, 4, 6, 0, 9, 548},
         {"stopping at the end", 1, 4, 6, 1, 0, 548},
+        {"stopping at the end, aiming at no hero", 1, 4, 6, 1, 0, 548, 1},
         {"no longer than the width, slow: N steps at full speed", 3, 1, 3, 0, 4, 503},
         {"no longer than the width, fast: rescaled to standing still", 3, 1, 30, 0, 4, 500},
     };
     for (const Case& c : cases) {
         UseSteps(c.n);
-        cEdShot def = Def();
+        cEdShot def = Def(c.move);
         def.m_bUseRange = 1;
         def.m_bStopAtRange = c.stop;
         cShotElement el = At(500, 400, c.vx, 0);
@@ -447,7 +460,7 @@ TEST_F(Shots, LifetimeAndFlightDistanceEndTheShot)
             if (Step(s)) ended = i;
         EXPECT_EQ(ended, c.lastStep) << c.what;
         EXPECT_DOUBLE_EQ(s.m_rcPos.left, c.x) << c.what;
-        if (c.stop) EXPECT_EQ(s.m_Def.m_nMove, 0);
+        if (c.stop) EXPECT_EQ(s.m_Def.m_nMove, 0) << c.what;
     }
 
     // A speed without a direction: the rescale gives 0, not NaN.

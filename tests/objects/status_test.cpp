@@ -41,6 +41,8 @@ TEST(StatusOpsTest, OperatorsByWidthWithTheSignGuardAndTheClamp)
         {32, 65536, 32768, kOpMul, -999999, 999999, 999999},   // wraps negative: same signs
         {32, -60000, 50000, kOpMul, -999999, 999999, -999999},  // wraps positive: signs differ
         {32, -6, 7, kOpMul, -999999, 999999, -42},
+        {32, 999999, 4295, kOpMul, -999999, 999999, 999999},    // wraps onto the right sign (28409)
+        {32, -999999, 4295, kOpMul, -999999, 999999, -999999},  // and the other way (-28409)
         {32, INT_MIN, -1, kOpDiv, INT_MIN, INT_MAX, INT_MAX},
         {32, INT_MIN, -1, kOpDiv, -999999, 999999, 999999},
         {32, INT_MIN, -1, kOpMod, INT_MIN, INT_MAX, 0},
@@ -56,11 +58,13 @@ TEST(StatusOpsTest, OperatorsByWidthWithTheSignGuardAndTheClamp)
         {8, 10, 300, kOpSet, 0, 99, 44},
         {8, 10, 13, kOpMul, -20, 20, 20},    // 130 wraps to -126
         {8, -10, 13, kOpMul, -20, 20, -20},  // -130 wraps to 126
+        {8, 10, 26, kOpMul, 0, 100, 100},    // 260 wraps onto the right sign (4)
         {8, -128, -1, kOpDiv, -20, 20, -20},
         {8, 40, 50, kOpPercent, 0, 99, 20},
         // 16 bits.
         {16, 100, 65536 + 5, kOpAdd, 0, 119, 105},
         {16, 200, 200, kOpMul, 0, 200, 200},  // 40000 wraps to -25536
+        {16, 300, 300, kOpMul, 0, 30000, 30000},  // 90000 wraps onto the right sign (24464)
         {16, 7, -2, kOpMod, 0, 200, 1},
     };
     for (const cOpCase& k : cases) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../objects/scene_fixture.h"
+#include "flow/trigger_trace.h"
 #include "globals.h"
 #include "objects/chara.h"
 #include "objects/physics.h"
@@ -129,6 +130,40 @@ TEST_F(BlockCollision, FloorByKindSideAndMoveMode)
             EXPECT_EQ(c.m_nNoFloorSteps, 0);
         }
     }
+}
+
+std::vector<int32_t> gRaised;
+
+// Standing on a floor: a deadly one kills the hero's side only; a landing
+// raises the block, up-or-down and below triggers, in that order.
+TEST_F(BlockCollision, StandingOnDeadlyFloorsAndTheLandingTriggers)
+{
+    const TriggerTraceFn saved = lpTriggerTrace;
+    lpTriggerTrace = [](const cCharaBase&, int32_t kind, const cCharaBase*, int32_t) { gRaised.push_back(kind); };
+    const struct {
+        const char* name;
+        uint8_t kind;
+        int32_t side, result;
+        std::vector<int32_t> raised;
+    } cases[] = {
+        {"solid, hero side", kHitSolid, 0, 0, {9, 13, 15}},
+        {"deadly, hero side", kHitDeadly, 0, 2, {}},
+        {"deadly, other side", kHitDeadly, 1, 0, {9, 13, 15}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        BlockMap.Build(kMapW, kMapH, {});
+        Put(11, 20, t.kind);
+        cChara c;
+        Place(c, 352, 20 * 32 - 31, t.side);  // one dot into the floor row
+        gRaised.clear();
+        EXPECT_EQ(Game().CheckStanding(c), t.result);
+        EXPECT_EQ(gRaised, t.raised);
+        if (t.result == 0) {
+            EXPECT_DOUBLE_EQ(c.m_rcPos.bottom, 20 * 32 - 1);
+        }
+    }
+    lpTriggerTrace = saved;
 }
 
 TEST_F(BlockCollision, OtherKindsKeepTheCellButEmptyOnesCountSteps)

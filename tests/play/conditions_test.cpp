@@ -166,4 +166,25 @@ TEST_F(Conditions, CellsAndItemsReadTheHerosOwnVariables)
     EXPECT_EQ(Scene().CheckAppearItem(item), 1);
 }
 
+// The activation pass takes an item only while its appearance conditions
+// hold; on screen only then.
+TEST_F(Conditions, ActivationHonoursItemAppearance)
+{
+    cItem& item = ItemList.emplace_back();
+    item.m_Def.m_vecCond = {Var(2, 5, 1, 0)};  // S5 = 1
+    item.m_rcPos = {400, 400, 431, 431};
+    item.m_nW = item.m_nH = 32;
+    Scene().ActivateObjects();
+    EXPECT_EQ(item.m_bActive, 0);
+    EXPECT_EQ(item.m_bOnScreen, 0);
+    Scene().m_vStageVar.At(5) = 1;
+    Scene().ActivateObjects();
+    EXPECT_EQ(item.m_bActive, 1);
+    EXPECT_EQ(item.m_bOnScreen, 1);
+    Scene().m_vStageVar.At(5) = 0;
+    Scene().ActivateObjects();
+    EXPECT_EQ(item.m_bActive, 0);
+    ItemList.clear();
+}
+
 }  // namespace

@@ -6,12 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "../flow/flow_fixture.h"
 #include "../objects/scene_fixture.h"
 #include "base/box.h"
 #include "base/timing.h"
 #include "globals.h"
 #include "objects/chara.h"
 #include "objects/player.h"
+#include "objects/shot.h"
 #include "platform/msgqueue.h"
 #include "play/scene_game.h"
 #include "shell/input.h"
@@ -67,7 +69,8 @@ protected:
         Heroes.clear();
         CharaList.clear();
         BlockMap.Build(0, 0, {});
-        Stage.m_rule[0] = cObjRule{};
+        for (cObjRule& rule : Stage.m_rule) rule = cObjRule{};
+        Database.m_vecSwordType.clear();
         Stage.SetSpeedLevel(2);
         DestroyWindow(hWndMain);
         hWndMain = oldMain_;
@@ -229,6 +232,89 @@ TEST_F(PlayFrame, RemovalRulesActOnSubStepOneOnly)
     EXPECT_TRUE(CharaList.empty());
 }
 
+// The shot rules (the fourth for the hero's side, the fifth for the other)
+// take flying shots by what they are, not by how they move: a fall shot that
+// has started to fall over the pit (right of the ground) still goes once it
+// is below the view, and a sword swing is never taken by them.
+TEST_F(PlayFrame, ShotRulesTakeFlyingShotsOnly)
+{
+    Stage.m_rule[3] = Stage.m_rule[4] = cObjRule{};
+    Stage.m_rule[3].m_bBottom = 1;  // the hero's side: below the view
+    Stage.m_rule[4].m_bRight = 1;   // the other side: right of the view
+    cSwordTypeRec& type = Database.m_vecSwordType.emplace_back();
+    cSwordTypeSubRec& swing = type.m_vecFrame.emplace_back();
+    swing.m_nWidth = swing.m_nHeight = 16;
+    swing.m_nTime = 10;
+    cChara& enemy = CharaList.emplace_back();
+    enemy.Setup(7, 1, 0, 1, 1, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, kMoveFlyThrough, 0);
+    enemy.m_nHp = 1;
+    SetPos(enemy, 1400, 400);  // right of the view (320..959)
+    enemy.UpdateScreenRect();
+    cShotElement at;
+    at.m_nX = 45 * 32, at.m_nY = 500;
+    at.m_dVX = at.m_dSpeed = 3;
+    cEdShot fall;
+    fall.m_nSize = 1;
+    fall.m_nMove = 9;
+    fall.m_nSpeed = 30;
+    fall.m_nMoveParam[0] = 1;
+    cEdShot straight;
+    straight.m_nSize = 1;
+    cEdShot sword;
+    sword.m_nSize = 1;
+    const struct {
+        const char* what;
+        cCharaBase* owner;
+        const cEdShot& def;
+        int32_t kind;
+        bool gone;
+    } cases[] = {
+        {"a fall shot over the pit", &Hero(), fall, 11, true},
+        {"a flying shot right of the view", &enemy, straight, 11, true},
+        {"a swing right of the view", &enemy, sword, kCmdKindSword, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cShot& s = RegisterFiredShot(Game(), c.owner, c.kind, c.def, at);
+        const int32_t id = s.m_nId;
+        const auto listed = [&] {
+            return std::any_of(Game().m_lstShot.begin(), Game().m_lstShot.end(),
+                               [&](const cShot& o) { return o.m_nId == id; });
+        };
+        double lowest = 0;
+        for (int32_t i = 0; i < 200 && listed(); ++i) {
+            lowest = Game().m_lstShot.back().m_rcPos.top;
+            Frame();
+            if (!c.gone) break;
+        }
+        EXPECT_EQ(listed(), !c.gone);
+        if (c.owner == &Hero()) {
+            EXPECT_GT(lowest, 700) << "it fell before it went";
+        }
+        Game().m_lstShot.clear();
+        for (auto& g : Game().m_vGroupWork) g.clear();
+    }
+}
+
+// Each sub-step activates the objects before the camera steps: a character
+// that the step brings into the view counts as on screen from the next one.
+TEST_F(PlayFrame, TheCameraStepsAfterTheActivation)
+{
+    Stage.SetSpeedLevel(1);
+    m_scene.X().m_nCamUpper = m_scene.X().m_nCamMax;
+    m_scene.X().m_bCamAuto = 1;
+    m_scene.X().m_dCamAutoSpeed = 6;
+    cChara& c = CharaList.emplace_back();
+    c.Setup(1, 1, 0, 1, 1, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, kMoveFlyThrough, 0);
+    c.m_nHp = 1;
+    SetPos(c, 320 + 640 + 3, 400);  // 3 dots right of the view
+    Frame();
+    EXPECT_DOUBLE_EQ(m_scene.X().m_dCamPos, 326);
+    EXPECT_EQ(c.m_bOnScreen, 0);
+    Frame();
+    EXPECT_EQ(c.m_bOnScreen, 1);
+}
+
 TEST_F(PlayFrame, LifetimesEndWithoutADeathDisplay)
 {
     for (int32_t life : {0, 1, kEndlessLife}) {
@@ -383,6 +469,49 @@ TEST_F(PlayFrame, ACharacterKilledByBlocksAFallOrASqueeze)
         EXPECT_EQ(CharaList.front().m_bDying, 1);
         EXPECT_EQ(KilledSounds(), 1);
     }
+}
+
+// A ferry in the air carries a ground turn-back walker to the right, a dot a
+// frame. Riding, the walker turns back at once, step after step, and goes on
+// with its ride; walking on as if on the ground it would leave the ferry's
+// far end within a second and drop to the ground.
+TEST_F(PlayFrame, AWalkerTurnsBackOnTheFerryAndGoesOnWithIt)
+{
+    auto prepare = [](cChara& c) {
+        c.m_vTarget.assign(4, nullptr);
+        c.m_vVar.assign(9, 0);
+    };
+    cChara& ferry = AddEnemy(22 * 32, 560, kMoveFlyThrough);
+    ferry.m_nId = 2;
+    ferry.m_Def.m_bBlockChara = 1;
+    ferry.m_nW = ferry.m_nBaseW = 96;
+    ferry.m_rcPos.right = ferry.m_rcPos.left + 95;
+    ferry.AfterMoveX();
+    prepare(ferry);
+    cFlowCmd carry = flowtest::Move(2, 10000);  // straight on
+    carry.m_spMove->m_nDir = kDirRight;
+    carry.m_spMove->m_nSpeed = 10;
+    ferry.AddFlows({flowtest::Flow(kTriggerAlways, {carry})}, 0, 0);
+    cChara& walker = AddEnemy(22 * 32 + 32, 480, kMoveWalk);  // drops onto it
+    walker.m_nId = 3;
+    walker.m_bRight = 1;
+    prepare(walker);
+    cFlowCmd walk = flowtest::Move(3, 10000);
+    walk.m_spMove->m_nSpeed = 20;
+    walker.AddFlows({flowtest::Flow(kTriggerAlways, {walk})}, 0, 0);
+    int32_t turns = 0;
+    double startX = 0;
+    for (int32_t f = 0; f < 100; ++f) {
+        const int32_t right = walker.m_bRight;
+        Frame();
+        if (f == 30) startX = walker.m_rcPos.left;
+        turns += walker.m_bRight != right;
+    }
+    EXPECT_GE(turns, 10);
+    EXPECT_NEAR(walker.m_rcPos.bottom, ferry.m_rcPos.top - 1, 1);
+    EXPECT_GE(walker.m_rcPos.right, ferry.m_rcPos.left) << "still over the ferry";
+    EXPECT_LE(walker.m_rcPos.left, ferry.m_rcPos.right);
+    EXPECT_GT(walker.m_rcPos.left, startX + 10) << "carried along";
 }
 
 }  // namespace

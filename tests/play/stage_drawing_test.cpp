@@ -20,6 +20,8 @@
 #include "base/random.h"
 #include "globals.h"
 #include "graphics/dd.h"
+#include "graphics/dd_display_loss.h"
+#include "graphics/dd_restore.h"
 #include "objects/chara.h"
 #include "objects/item.h"
 #include "objects/player.h"
@@ -207,12 +209,12 @@ TEST_F(StageDrawScene, EachLayerPassDrawsItsOwnObjectsOnceAndTheHeroAlways)
         cPlayer& hero = Heroes.emplace_back();
         Place(hero);
         hero.m_bDying = 1;
-        hero.m_Def.m_nZ = static_cast<uint8_t>(c.heroZ);
+        hero.m_Def.m_nZ = static_cast<int8_t>(c.heroZ);
         cChara& chara = CharaList.emplace_back();
         Place(chara);
         chara.m_nSide = 1;
         chara.m_bDying = 1;
-        chara.m_Def.m_nZ = static_cast<uint8_t>(c.charaZ);
+        chara.m_Def.m_nZ = static_cast<int8_t>(c.charaZ);
         cItem& item = ItemList.emplace_back();
         Place(item);
         item.m_Def.m_nLayer = static_cast<uint8_t>(c.itemZ);
@@ -400,6 +402,36 @@ TEST_P(StageDrawPictures, SightMaskWindows)
         for (auto [dx, dy, through] : c.points)
             EXPECT_EQ(Pixel(mask, c.w / 2 + dx, c.h / 2 + dy) != cover, through) << dx << ", " << dy;
     }
+}
+
+// A display loss empties the file-less pictures; the next stage frame draws
+// the sight mask and its stamp again, as they were.
+TEST_P(StageDrawPictures, SightMaskIsDrawnAgainAfterADisplayLoss)
+{
+    cPlayer& hero = Heroes.emplace_back();
+    hero.m_nSightDots = 32;
+    hero.m_Def.m_nSightShape = 1;
+    hero.m_rcScreen = {300, 200, 331, 231};
+    hero.m_nSprW = hero.m_nSprH = 32;
+    Game().RebuildSightMask(hero);
+    ASSERT_NE(DDSurfacePixels(&SysBitmapSDs[65]), nullptr);
+    const std::vector<uint32_t> mask(DDSurfacePixels(&SysBitmapSDs[65])->vPixels.begin(),
+                                     DDSurfacePixels(&SysBitmapSDs[65])->vPixels.end());
+    DDLoseDisplay(0);
+    if (lpDTCon) ASSERT_EQ(DDRestoreSurface(), 1);
+    else ASSERT_TRUE(DDRestore());
+    ASSERT_NE(DDSurfacePixels(&SysBitmapSDs[65]), nullptr);
+    EXPECT_NE(std::vector<uint32_t>(DDSurfacePixels(&SysBitmapSDs[65])->vPixels.begin(),
+                                    DDSurfacePixels(&SysBitmapSDs[65])->vPixels.end()),
+              mask)
+        << "the loss took the mask";
+    Game().Draw(1, 0, 1, 0);
+    ASSERT_NE(DDSurfacePixels(&SysBitmapSDs[65]), nullptr);
+    EXPECT_EQ(std::vector<uint32_t>(DDSurfacePixels(&SysBitmapSDs[65])->vPixels.begin(),
+                                    DDSurfacePixels(&SysBitmapSDs[65])->vPixels.end()),
+              mask);
+    EXPECT_EQ(SysBitmapSDs[65].bLost, 0);
+    EXPECT_EQ(SysBitmapSDs[66].bLost, 0);
 }
 
 TEST_P(StageDrawPictures, StatusBarItemsAndGauges)

@@ -392,7 +392,7 @@ TEST_F(SaveDataTest, NormalizeFitsTheMapAndTheChallengeList)
     SysData.m_nChallengeStages = 40;
     struct Case {
         int32_t mapX, mapY, wantX, wantY;
-    } cases[] = {{20, 3, 9, 3}, {19, 15, 19, 7}, {-1, -8, -1, -8}, {25, 40, 9, 7}};
+    } cases[] = {{20, 3, 9, 3}, {19, 15, 19, 7}, {-1, -8, 9, 7}, {-1, 3, 9, 3}, {INT32_MIN, 0, 9, 0}, {25, 40, 9, 7}};
     for (const Case& c : cases) {
         cSaveData s = Populated();
         s.m_nMapX = c.mapX;

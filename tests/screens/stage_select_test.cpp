@@ -70,6 +70,16 @@ TEST_F(StageSelectTest, ListedRowsFollowTheOpenCountOrEveryStage)
     EXPECT_EQ(s.m_nTop, 3);
     EXPECT_EQ(MenuCursor.Cur().m_nY, 160 + 32 * 9);
     EXPECT_EQ(SaveData.m_strStage, "data\\stg4\\c13.");
+    // Coming back to the list keeps the first visible row of the last start.
+    SceneManager.m_nStageSelRow = 12;
+    SceneManager.m_nStageSelTop = 3;
+    cSceneStageSelect back;
+    FadeIn(back);
+    Step(back);
+    EXPECT_EQ(back.m_nTop, 3);
+    EXPECT_EQ(MenuCursor.Cur().m_nRow, 12);
+    EXPECT_EQ(MenuCursor.Cur().m_nY, 160 + 32 * 9);
+    SceneManager.m_nStageSelRow = SceneManager.m_nStageSelTop = 0;
 }
 
 TEST_F(StageSelectTest, StageFileNames)

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "../support/golden.h"
+#include "graphics/dd_sjis.h"
 #include "platform/fs.h"
 #include "project/save_slots.h"
 #include "screen_fixture.h"
@@ -107,6 +108,15 @@ TEST_F(TitleTest, MenuSurfaceInPictureAndTextMode)
     ASSERT_EQ(ScreenSDs.Count(), 1);
     EXPECT_EQ(ScreenSDs.At(0).nWidth, 5 * 32 + 34);
     EXPECT_EQ(ScreenSDs.At(0).nHeight, 3 * 32 + 2);
+    // With none enabled the one row of kind 0 still gets a box for its label.
+    Enable(0);
+    cSceneTitle none;
+    Step(none);
+    ASSERT_EQ(ScreenSDs.Count(), 1);
+    const int32_t chars = CountChars(SysData.m_cmdTitle.At(0).m_strLabel.c_str());
+    ASSERT_GT(chars, 0);
+    EXPECT_EQ(ScreenSDs.At(0).nWidth, chars * 32 + 34);
+    EXPECT_EQ(ScreenSDs.At(0).nHeight, 32 + 2);
 }
 
 TEST_F(TitleTest, TitleGoldenInPictureAndTextMode)

@@ -243,6 +243,10 @@ TEST_F(WorldMapTest, EnteringOnAnUnclearedStageStartsItUnlessComingFromTheMapMen
         EXPECT_EQ(s.m_nState, 1);
         EXPECT_EQ(SaveData.m_bLeftToMap, 0);
         EXPECT_EQ(Cur().m_nCol, kStartX);
+        // The map was drawn again for the camera there.
+        int32_t cx = 0, cy = 0;
+        WorldMapCamera(cx, cy);
+        EXPECT_EQ(cx, kStartX - 9);
         Step(s);
         EXPECT_EQ(s.m_nState, 1);
     }
@@ -255,6 +259,82 @@ TEST_F(WorldMapTest, EnteringOnAnUnclearedStageStartsItUnlessComingFromTheMapMen
     Step(s);
     EXPECT_EQ(s.m_nState, 1);
     EXPECT_EQ(Closes(), 0) << env.Log();
+}
+
+// A stage that started by itself with the walker on its node stores that node
+// as the cell before the step; given up, the map opens on it again. Its menu
+// opens by itself once; declined or cancelled it stays shut until the walker
+// has left the node, so the walker can walk off or open the map menu, and
+// confirm still opens it.
+TEST_F(WorldMapTest, AnAutomaticMenuDeclinedOnItsOwnNodeWaitsUntilTheWalkerLeaves)
+{
+    PlaceAt(kStageX);
+    {
+        cSceneWorldMap s;
+        Enter(s);
+        ASSERT_EQ(SceneManager.m_nSceneNext, kSceneGame);
+        ASSERT_EQ(SaveData.m_nMapMenuX, kStageX);
+    }
+    // Given up: what the automatic start left behind.
+    auto backFromTheStage = [] {
+        SceneManager.m_nScenePrev = kSceneGame;
+        SaveData.m_bLeftToMap = 1;
+        SaveData.m_nMapMenuX = kStageX;
+        SaveData.m_nMapMenuY = kRow;
+    };
+    backFromTheStage();
+    {
+        cSceneWorldMap s;
+        Enter(s);
+        ASSERT_EQ(Cur().m_nCol, kStageX);
+        Step(s);
+        ASSERT_EQ(s.m_nState, 2);
+        Press(s, 0, kConfirm);  // declined
+        EXPECT_EQ(s.m_nState, 1);
+        EXPECT_EQ(Cur().m_nCol, kStageX);
+        Press(s, 0, kConfirm);  // confirm opens it by choice
+        EXPECT_EQ(s.m_nState, 2);
+        Press(s, 0, kCancel);
+        EXPECT_EQ(s.m_nState, 1);
+        Step(s);
+        EXPECT_EQ(s.m_nState, 1);
+        Press(s, kPadLeft);
+        EXPECT_EQ(Cur().m_nCol, kStartX);
+        Press(s, kPadRight);  // back onto it: the menu opens by itself again
+        EXPECT_EQ(s.m_nState, 2);
+    }
+    backFromTheStage();
+    cSceneWorldMap s;
+    Enter(s);
+    Step(s);
+    Press(s, 0, kCancel);
+    ASSERT_EQ(s.m_nState, 1);
+    Press(s, 0, kCancel);  // the map menu
+    EXPECT_EQ(s.m_nState, s.LastState());
+    EXPECT_EQ(SceneManager.m_nSceneNext, kSceneMapMenu);
+    EXPECT_EQ(Closes(), 0) << env.Log();
+}
+
+// A step to another row of the same column is a new stage cell: its stage
+// information is shown.
+TEST_F(WorldMapTest, AStepDownShowsTheStageOfTheNewRow)
+{
+    SaveData.m_vClearFlags.At(kStageFlag) = 1;  // the gate is open
+    cWorldNode below = Node(kTwoPartX);
+    below.m_nY = kRow + 1;
+    below.m_vecEntry.At(0).m_strFile = Node(kStageX).m_vecEntry.At(0).m_strFile;
+    below.m_vecEntry.At(0).m_bByChoice = 1;
+    WorldMapData.m_vecNode.push_back(below);
+    PlaceAt(kTwoPartX);
+    cSceneWorldMap s;
+    Enter(s);
+    ASSERT_EQ(s.m_nState, 1);
+    const std::string twoPart = SaveData.m_strStage;
+    Press(s, kPadDown);
+    ASSERT_EQ(Cur().m_nRow, kRow + 1);
+    EXPECT_EQ(s.m_nState, 1);
+    EXPECT_NE(SaveData.m_strStage, twoPart);
+    EXPECT_EQ(SaveData.m_strStage, "data\\stg4\\demo.");
 }
 
 TEST_F(WorldMapTest, ConfirmOpensAStageByChoiceAndAClearedOneOnlyWhereReplayIsAllowed)

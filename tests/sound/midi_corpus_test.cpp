@@ -35,8 +35,8 @@ TEST(MidiCorpus, Seeds)
         seed(std::string(tune) + ".mid", bytes, true);
         seed(std::string(tune) + "_cut.mid", bytes.substr(0, bytes.size() * 2 / 3), false);
         std::string longTrack = bytes;
-        longTrack[18] = '\x7F';  // the first track's length far past the end
-        seed(std::string(tune) + "_track_length.mid", longTrack, false);
+        longTrack[18] = '\x7F';  // the first track's length far past the end: not read
+        seed(std::string(tune) + "_track_length.mid", longTrack, true);
     }
     cTrack mixed;
     mixed.Tempo(0, 300000).SysEx(0, "\x7E\x7F\x09\x01\xF7").Note(10, 0, 60, 90).Ev(0, {0xFF, 0x06, 0x01, 'M'});

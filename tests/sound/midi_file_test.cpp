@@ -100,6 +100,27 @@ TEST_F(MidiFileTest, TheFinalEndComesAtTheLatestTrackEnd)
     EXPECT_DOUBLE_EQ(file_->Length(), 510.0 / 96 * 0.5);
 }
 
+// The chunk lengths are not read: each track ends at its end-of-track event.
+// A length one too big (the whole piece), too small or past any file gives
+// the same image.
+TEST_F(MidiFileTest, TrackLengthFieldsAreNotUsed)
+{
+    const std::string whole = GoldenSource();
+    ASSERT_TRUE(Convert(whole)) << Log();
+    const std::vector<uint8_t> want = file_->Image();
+    const size_t second = whole.find("MTrk", 22);
+    ASSERT_NE(second, std::string::npos);
+    const uint32_t lastLength = uint32_t(whole.size() - second - 8);
+    for (const auto& [at, length] : {std::pair<size_t, uint32_t>{second, lastLength + 1}, {14, 0}, {14, 0xFFFFFFFF},
+                                     {second, 0x7FFFFFFF}}) {
+        SCOPED_TRACE(testing::Message() << "at " << at << " length " << length);
+        std::string bytes = whole;
+        bytes.replace(at + 4, 4, Be(length, 4));
+        ASSERT_TRUE(Convert(bytes)) << Log();
+        EXPECT_EQ(Hex(file_->Image()), Hex(want));
+    }
+}
+
 struct cRefusal {
     const char* szName;
     std::string sBytes;
@@ -129,8 +150,6 @@ TEST_F(MidiFileTest, DamagedFilesAreRefusedWithTheirReason)
          "可変長数値が不正です"},
         {"sysex past the end", WithHeader(6, 0, 1, 96, miditest::Chunk(cTrack().Raw(0, std::string("\xF0\x7F\x01", 3)))),
          "イベントの長さがファイルを越えています"},
-        {"chunk length past the end", WithHeader(6, 0, 1, 96, "MTrk" + Be(1000, 4) + okTrack.substr(8)),
-         "トラックの長さがファイルを越えています"},
         {"two tracks, one given", WithHeader(6, 1, 2, 96, okTrack), "ファイルが途中で終わっています"},
         {"time past 32 bits", WithHeader(6, 0, 1, 96, miditest::Chunk(far.End())), "時間が大きすぎます"},
     };

@@ -261,6 +261,22 @@ TEST_F(MidiStreamTest, OtherWritersLayoutsPlayToTheirEnd)
     }
 }
 
+// Channel pressure carries one data byte, in the file and on the device; the
+// running status after it is its own.
+TEST_F(MidiStreamTest, ChannelPressureHasOneDataByte)
+{
+    cTrack t;
+    t.Ev(0, {0x90, 60, 90}).Ev(10, {0xD0, 0x4A}).Ev(5, {0x30}).Ev(5, {0x90, 60, 0}).Ev(0, {62, 80}).Ev(20, {62, 0}).End();
+    rec_.Clear();
+    auto s = Open(Smf(0, 96, {t}));
+    s->Restart(false);
+    rec_.Run(static_cast<uint64_t>(s->Length() * 1000) + 1000);
+    std::vector<DWORD> shorts;
+    for (const Entry& e : rec_.Entries())
+        if (e.nType == MEVT_SHORTMSG && !IsEnd(e)) shorts.push_back(e.nParm);
+    EXPECT_EQ(shorts, (std::vector<DWORD>{0x5A3C90, 0x4AD0, 0x30D0, 0x003C90, 0x503E90, 0x003E90}));
+}
+
 TEST_F(MidiStreamTest, TheSetPlaysOnlyLowerCaseMidFiles)
 {
     test::WriteFile("x.MID", miditest::Scale(2, 96));
