@@ -79,6 +79,8 @@ void cSceneGame::Draw(int32_t inPlay, int32_t frozen, int32_t playFrame, int32_t
     }
     if (m_scrEffect.m_nEffect != 0) DDSetVirBackBuffer(1);
 
+    if (m_nRemovalsDue && !m_bHalted) RemoveDueCharas();
+
     StepBgScroll();
     DrawBgLayers(dst, 0);
     if (!inPlay && m_nState == kGamePause && SysData.m_bPauseHidesStage) {
@@ -147,8 +149,15 @@ void cSceneGame::DrawObjectLayer(int32_t layer, int32_t layers, int32_t frozen)
             ++it;
             continue;
         }
-        if (DrawChara(c, frozen)) it = RemoveChara(it);
-        else ++it;
+        if (!DrawChara(c, frozen)) {
+            ++it;
+        } else if (!m_bHalted) {
+            it = RemoveChara(it);
+        } else {
+            if (!c.m_bRemoveDue) ++m_nRemovalsDue;
+            c.m_bRemoveDue = 1;
+            ++it;
+        }
     }
 
     DDBeginBatch(0);
@@ -159,6 +168,14 @@ void cSceneGame::DrawObjectLayer(int32_t layer, int32_t layers, int32_t frozen)
         shot.Draw(dst, frozen);
     }
     DDEndBatch();
+}
+
+void cSceneGame::RemoveDueCharas()
+{
+    for (auto it = CharaList.begin(); it != CharaList.end() && m_nRemovalsDue > 0;) {
+        if (it->m_bRemoveDue) it = RemoveChara(it);
+        else ++it;
+    }
 }
 
 void cSceneGame::DrawBlockLayer(DDSURFACEDATA* dst, int32_t front)
