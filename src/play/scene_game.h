@@ -101,7 +101,7 @@ public:
     void StepBgScroll();
     // front: 0 the pass behind the objects, 1 the pass in front of them.
     void DrawBgLayers(DDSURFACEDATA* dst, int32_t front);
-    void DrawBlockLayer(DDSURFACEDATA* dst, int32_t front);
+    void DrawBlockLayer(DDSURFACEDATA* dst, int32_t front, int32_t frozen);
     void DrawPictures(DDSURFACEDATA* dst, int32_t front, int32_t frozen);
     void DrawStatusBar(DDSURFACEDATA* dst);
     void DrawHud(DDSURFACEDATA* dst, int32_t playFrame);
@@ -200,8 +200,9 @@ public:
     // variables are the ones kind 3 reads; it may be null (no hero).
     int32_t EvalCond(const cCond& cond, cCharaBase* subject);
     int32_t EvalCondList(const std::vector<cCond>& list, int32_t mode, cCharaBase* subject);
-    // Appearance and start checks; a list that held sets the owner's latch.
-    int32_t CheckAppearBlock(cBlockCell& cell);
+    // Appearance and start checks; a list that held sets the owner's latch,
+    // except a block's in a frozen frame (a pause of any length changes nothing).
+    int32_t CheckAppearBlock(cBlockCell& cell, int32_t frozen = 0);
     int32_t CheckAppearChara(cCharaBase& chara);
     int32_t CheckAppearItem(cItem& item);
     int32_t CheckFlowStart(cFlowRun& run, cCharaBase& chara);

@@ -16,7 +16,9 @@
 #include "../tools/demo_graphics.h"
 #include "base/record_file.h"
 #include "globals.h"
+#include "flow/target_link.h"
 #include "objects/chara.h"
+#include "objects/item.h"
 #include "objects/player.h"
 #include "objects/shot.h"
 #include "play/scene_game.h"
@@ -36,6 +38,8 @@ namespace {
 constexpr int8_t kTrigDied = 3;
 constexpr int8_t kCmdGameWait = 18;
 constexpr int8_t kCmdMessage = 19;
+constexpr int8_t kCmdStatus = 22;
+constexpr int8_t kCmdVanish = 24;
 constexpr int8_t kCmdGetItem = 25;
 constexpr int8_t kCmdEffect = 29;
 constexpr int8_t kItemCmdGameWait = 3;
@@ -140,6 +144,8 @@ protected:
     {
         SceneManager.DestroyAll();
         Heroes.clear();
+        CharaList.clear();
+        ItemList.clear();
         ClearScreenSDs();
         gfx_.reset();
         saved_.reset();
@@ -284,5 +290,56 @@ INSTANTIATE_TEST_SUITE_P(Sources, HaltSource, ::testing::ValuesIn(kSources),
                          [](const ::testing::TestParamInfo<cSourceCase>& info) {
                              return std::to_string(info.index);
                          });
+
+// A status operation: p0 0 an object's status (p3 selector, p4 status), 1 a
+// variable (p1 kind, p2 index); value p7 by operation p5.
+cFlowCmd StatusOp(int32_t target, int32_t selector, int32_t index, int32_t op, int32_t value)
+{
+    std::vector<int32_t> p(18, 0);
+    p[0] = target;
+    if (target == 1) {
+        p[1] = 1;  // a stage variable
+        p[2] = index;
+    } else {
+        p[3] = selector;
+        p[4] = index;
+    }
+    p[5] = op;
+    p[7] = value;
+    return Command(kCmdStatus, p);
+}
+
+TEST_F(HaltWalk, ACharacterRemovedByTheLifeChecksOfItsOwnStepHandsTheWalkOn)
+{
+    // A's step takes B's hit points; the life checks let B die, and B's death
+    // flow makes every character of A's group vanish, A too, which those same
+    // checks remove while the walk over the characters stands on A. C, behind
+    // A, still steps in that sub-step, the frame's only one (it counts in S0).
+    constexpr int32_t kSelTarget2 = 2, kStatHp = 1, kOpSet = 0, kOpAdd = 1;
+    cCharaDef b = Enemy(3, 8, 5);
+    b.m_nPower = 0;
+    b.m_vecFlow = {DeathFlow(Command(kCmdVanish, {0, 1, 1}))};
+    cCharaDef a = Enemy(1, 11, 5);
+    a.m_nPower = 0;
+    a.m_vecFlow = {flowtest::Flow(kTriggerAlways, {StatusOp(0, kSelTarget2, kStatHp, kOpSet, 0)})};
+    cCharaDef c = Enemy(4, 14, 5);
+    c.m_nPower = 0;
+    c.m_vecFlow = {flowtest::Flow(kTriggerAlways, {StatusOp(1, 0, 0, kOpAdd, 1)})};
+    Stage.m_vecCharaPlace.insert(Stage.m_vecCharaPlace.end(), {b, a, c});
+    Stage.SetSpeedLevel(1);
+    ASSERT_GT(FramesUntilPlay(), 0);
+    ASSERT_EQ(CharaList.size(), 3u);
+    cChara& charaA = *std::next(CharaList.begin());
+    SetTargetLink(charaA, 1, &CharaList.front(), 1);
+    const cChara* charaC = &CharaList.back();
+    cSceneGame& game = *GameScene();
+    const int32_t counted = game.m_vStageVar.At(0);
+
+    Frame();
+    ASSERT_EQ(CharaList.size(), 1u);
+    EXPECT_EQ(&CharaList.front(), charaC);
+    EXPECT_EQ(game.m_vStageVar.At(0) - counted, 1);
+    EXPECT_EQ(env.Closes(), 0) << env.Log();
+}
 
 }  // namespace
