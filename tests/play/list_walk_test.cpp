@@ -1,8 +1,10 @@
-// Halts inside the walks over the object lists, played through the real pause
-// thread: a death flow, a carried item or a shot's item holds the game while
-// the group hits stand inside their walks. The frozen frames drawn meanwhile
-// free nothing; the characters whose death display ended there are removed
-// once the game thread draws again.
+// The walks over the object lists on stages built here. Halts inside them,
+// played through the real pause thread: a death flow, a carried item or a
+// shot's item holds the game while the group hits stand inside their walks;
+// the frozen frames drawn meanwhile free nothing, and the characters whose
+// death display ended there are removed once the game thread draws again.
+// Removals during the walks: the character being stepped, and one of a group
+// outside the lists.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,7 +97,7 @@ struct cSavedDatabase {
     }
 };
 
-class HaltWalk : public test::ShellTest {
+class ListWalk : public test::ShellTest {
 protected:
     void SetUp() override
     {
@@ -262,7 +264,7 @@ const cSourceCase kSources[] = {
     {"a shot's item whose list waits", Source::kShotItem},
 };
 
-class HaltSource : public HaltWalk, public ::testing::WithParamInterface<cSourceCase> {};
+class HaltSource : public ListWalk, public ::testing::WithParamInterface<cSourceCase> {};
 
 TEST_P(HaltSource, AHaltInsideTheGroupHitsFreesNothingItsWalksHold)
 {
@@ -309,7 +311,7 @@ cFlowCmd StatusOp(int32_t target, int32_t selector, int32_t index, int32_t op, i
     return Command(kCmdStatus, p);
 }
 
-TEST_F(HaltWalk, ACharacterRemovedByTheLifeChecksOfItsOwnStepHandsTheWalkOn)
+TEST_F(ListWalk, ACharacterRemovedByTheLifeChecksOfItsOwnStepHandsTheWalkOn)
 {
     // A's step takes B's hit points; the life checks let B die, and B's death
     // flow makes every character of A's group vanish, A too, which those same
@@ -340,6 +342,29 @@ TEST_F(HaltWalk, ACharacterRemovedByTheLifeChecksOfItsOwnStepHandsTheWalkOn)
     EXPECT_EQ(&CharaList.front(), charaC);
     EXPECT_EQ(game.m_vStageVar.At(0) - counted, 1);
     EXPECT_EQ(env.Closes(), 0) << env.Log();
+}
+
+TEST_F(ListWalk, ACharacterOfAGroupOutsideTheListsLeavesTheListItWasPutIn)
+{
+    // The checked access puts group 50 into list 0 (and asks to close); when
+    // the character dies and goes, list 0 must not keep it: the hits of the
+    // next sub-steps walk that list.
+    cCharaDef stray = Enemy(50, 10, 5);
+    Stage.m_vecCharaPlace.push_back(stray);
+    Stage.m_vecCharaPlace.push_back(Enemy(1, 10, 5));
+    ASSERT_GT(FramesUntilPlay(), 0);
+    ASSERT_EQ(CharaList.size(), 2u);
+    const cChara* put = &CharaList.front();
+    const auto& list0 = GameScene()->m_vGroupList.At(0);
+    EXPECT_NE(std::find(list0.begin(), list0.end(), put), list0.end());
+    EXPECT_NE(env.Log().find("err V[50]"), std::string::npos);
+    // They kill each other; the frame's drawing removes both.
+    Frame();
+    EXPECT_TRUE(CharaList.empty());
+    EXPECT_FALSE(InAnyGroupList(put));
+    Frame();
+    Frame();
+    EXPECT_EQ(GameScene()->m_nState, kGamePlay);
 }
 
 }  // namespace
