@@ -42,6 +42,11 @@ public:
     int32_t m_bFreeAxisX = 0;
     int32_t m_bFreeAxisY = 0;
     int32_t m_bActLatched = 0;
+    // The scene's group list it was put in (-1: none), and whether a frame
+    // drawn during a halt found its death display over (the game thread
+    // removes it at its next drawing).
+    int32_t m_nGroupSlot = -1;
+    int32_t m_bRemoveDue = 0;
 };
 
 // x and y: the centre of the placement cell in map dots; held may be null.

@@ -82,7 +82,7 @@ int32_t cSceneGame::EvalCondList(const std::vector<cCond>& list, int32_t mode, c
 }
 
 // The cell's own test is the one with the latch; the hook supplies the list.
-int32_t cSceneGame::CheckAppearBlock(cBlockCell& cell) { return cell.IsPresent() ? 1 : 0; }
+int32_t cSceneGame::CheckAppearBlock(cBlockCell& cell, int32_t frozen) { return cell.IsPresent(!frozen) ? 1 : 0; }
 
 int32_t cSceneGame::CheckAppearChara(cCharaBase& chara)
 {

@@ -106,10 +106,16 @@ unsigned PauseThreadProc(void* arg)
 
 int32_t cSceneGame::RunOnThread(cThread& th, unsigned (*proc)(void*))
 {
-    if (!th.Start(proc, this)) return 0;
-    th.PostUntilAccepted(WM_APP, true);
-    th.Wait();
-    return 1;
+    // Whatever walk the game thread stands in stays valid until it goes on.
+    const int32_t halted = m_bHalted;
+    m_bHalted = 1;
+    const bool started = th.Start(proc, this);
+    if (started) {
+        th.PostUntilAccepted(WM_APP, true);
+        th.Wait();
+    }
+    m_bHalted = halted;
+    return started ? 1 : 0;
 }
 
 int32_t cSceneGame::HaltGame() { return RunOnThread(thPause, &PauseThreadProc); }

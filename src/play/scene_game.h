@@ -101,7 +101,7 @@ public:
     void StepBgScroll();
     // front: 0 the pass behind the objects, 1 the pass in front of them.
     void DrawBgLayers(DDSURFACEDATA* dst, int32_t front);
-    void DrawBlockLayer(DDSURFACEDATA* dst, int32_t front);
+    void DrawBlockLayer(DDSURFACEDATA* dst, int32_t front, int32_t frozen);
     void DrawPictures(DDSURFACEDATA* dst, int32_t front, int32_t frozen);
     void DrawStatusBar(DDSURFACEDATA* dst);
     void DrawHud(DDSURFACEDATA* dst, int32_t playFrame);
@@ -200,8 +200,9 @@ public:
     // variables are the ones kind 3 reads; it may be null (no hero).
     int32_t EvalCond(const cCond& cond, cCharaBase* subject);
     int32_t EvalCondList(const std::vector<cCond>& list, int32_t mode, cCharaBase* subject);
-    // Appearance and start checks; a list that held sets the owner's latch.
-    int32_t CheckAppearBlock(cBlockCell& cell);
+    // Appearance and start checks; a list that held sets the owner's latch,
+    // except a block's in a frozen frame (a pause of any length changes nothing).
+    int32_t CheckAppearBlock(cBlockCell& cell, int32_t frozen = 0);
     int32_t CheckAppearChara(cCharaBase& chara);
     int32_t CheckAppearItem(cItem& item);
     int32_t CheckFlowStart(cFlowRun& run, cCharaBase& chara);
@@ -227,6 +228,9 @@ public:
     int32_t ChangeBlocks(double x, double y, const cSummonParams& params, const cBlock& block);
     // 1 when an overlapped object refuses the change of the cell.
     int32_t MarkObjectsInCell(const cBlock& block, int32_t col, int32_t row, const cSummonParams& params);
+    // Into the list of its group; a group outside the lists goes where the
+    // checked access puts it (list 0, with the error), and is recorded there.
+    void AddToGroupList(cChara& c);
     // Detached, out of its group list and destroyed; the next position.
     std::list<cChara>::iterator RemoveChara(std::list<cChara>::iterator it);
     // Death handling of a character (0 go on, 1 stage ended, 2 hero side
@@ -260,6 +264,11 @@ public:
     // Set by the user-interface thread when the program must close while the
     // pause thread runs; read by that thread and by the next play frame.
     std::atomic<int32_t> m_bQuit{0};
+    // Set while the game thread waits for the pause or ranking thread. It may
+    // stand inside any walk over the object lists meanwhile, so the frames
+    // drawn then free nothing: a character whose death display ends there is
+    // only marked, and the game thread removes it when it draws next.
+    int32_t m_bHalted = 0;
     cCharaBase* m_pCurChara = nullptr;
     cFlowRun* m_pCurFlowRun = nullptr;
     cCmdRun* m_pCurCmdRun = nullptr;
@@ -345,6 +354,9 @@ private:
         std::list<cChara>::iterator itNext;
     };
     cCharaWalk* m_pCharaWalk = nullptr;
+    // Characters marked for removal by frames drawn during a halt.
+    int32_t m_nRemovalsDue = 0;
+    void RemoveDueCharas();
     // CharaList's solid characters while a sub-step runs (m_bSolidsKept).
     std::vector<cChara*> m_vSolids;
     std::vector<cChara*> m_vSolidsScan;

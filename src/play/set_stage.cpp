@@ -105,6 +105,7 @@ void cSceneGame::SetStage(int32_t bLoadStage, int32_t second)
     m_lstShot.clear();
     m_vGroupList.assign(kObjectGroups, {});
     CharaList.clear();
+    m_nRemovalsDue = 0;
     ItemList.clear();
 
     const bool playback = SceneManager.m_nTitleItem == kTitleItemReplay;
@@ -301,7 +302,7 @@ void cSceneGame::SetStageObjects()
 
     cPlayer& hero = Heroes.front();
     m_vGroupList.At(hero.m_nGroup).push_back(&hero);
-    for (cChara& c : CharaList) m_vGroupList.At(c.m_nGroup).push_back(&c);
+    for (cChara& c : CharaList) AddToGroupList(c);
 
     m_bRuleChara = RuleUsed(Stage.m_rule[0]);
     m_bRuleSolid = RuleUsed(Stage.m_rule[1]);

@@ -41,11 +41,17 @@ int32_t LifeSteps(int32_t tenths)
 bool CellHasGraphic(const cBlockCell& cell) { return cell.m_nChip != 0; }
 }  // namespace
 
+void cSceneGame::AddToGroupList(cChara& c)
+{
+    m_vGroupList.At(c.m_nGroup).push_back(&c);
+    c.m_nGroupSlot = m_vGroupList.InRange(c.m_nGroup) ? c.m_nGroup : 0;
+}
+
 std::list<cChara>::iterator cSceneGame::RemoveChara(std::list<cChara>::iterator it)
 {
     it->Detach();
-    if (it->m_nGroup >= 0 && it->m_nGroup < static_cast<int32_t>(m_vGroupList.size()))
-        m_vGroupList.At(it->m_nGroup).remove(&*it);
+    if (m_vGroupList.InRange(it->m_nGroupSlot)) m_vGroupList.At(it->m_nGroupSlot).remove(&*it);
+    if (it->m_bRemoveDue) --m_nRemovalsDue;
     if (m_bSolidsKept && it->m_Def.m_bBlockChara) DropKeptSolid(*it);
     cCharaWalk* walk = m_pCharaWalk;
     const bool walked = walk && !walk->bRemoved && walk->pCur == &*it;
@@ -130,7 +136,7 @@ void cSceneGame::SpawnChara(std::list<cChara>& list, double x, double y, int32_t
         if (params.m_nLife > 0) c.m_nLife = LifeSteps(params.m_nLife);
         c.m_bHitToParent = params.m_bHitToParent;
         c.m_nParentFlowGroup = params.m_nParentFlowGroup;
-        m_vGroupList.At(c.m_nGroup).push_back(&c);
+        AddToGroupList(c);
         if (m_bSolidsKept && &list == &CharaList && c.m_Def.m_bBlockChara) AddKeptSolid(c);
         ++idCounter;
     }

@@ -1,7 +1,7 @@
 // One picture of the stage: backgrounds, blocks, the object layers, the sight
 // mask, pictures, effects, message texts, the status bar and the time. Drawing
 // also moves the game on: death displays, effects, texts and pictures end
-// here, and block latches are set.
+// here, and play frames set block latches.
 #include <iterator>
 
 #include "base/random.h"
@@ -80,6 +80,8 @@ void cSceneGame::Draw(int32_t inPlay, int32_t frozen, int32_t playFrame, int32_t
     RedrawLostSightMask();
     if (m_scrEffect.m_nEffect != 0) DDSetVirBackBuffer(1);
 
+    if (m_nRemovalsDue && !m_bHalted) RemoveDueCharas();
+
     StepBgScroll();
     DrawBgLayers(dst, 0);
     if (!inPlay && m_nState == kGamePause && SysData.m_bPauseHidesStage) {
@@ -88,12 +90,12 @@ void cSceneGame::Draw(int32_t inPlay, int32_t frozen, int32_t playFrame, int32_t
         return;
     }
     DrawPictures(dst, 0, frozen);
-    DrawBlockLayer(dst, 0);
+    DrawBlockLayer(dst, 0, frozen);
 
     const int32_t layers = Stage.m_bLayers ? kStageLayers : 1;
     for (int32_t i = 0; i < layers; ++i) DrawObjectLayer(i, layers, frozen);
 
-    DrawBlockLayer(dst, 1);
+    DrawBlockLayer(dst, 1, frozen);
     DrawBgLayers(dst, 1);
     DrawDistanceCondAreas(dst);
     if (!Heroes.empty()) Heroes.front().DrawSightMask(dst);
@@ -148,8 +150,15 @@ void cSceneGame::DrawObjectLayer(int32_t layer, int32_t layers, int32_t frozen)
             ++it;
             continue;
         }
-        if (DrawChara(c, frozen)) it = RemoveChara(it);
-        else ++it;
+        if (!DrawChara(c, frozen)) {
+            ++it;
+        } else if (!m_bHalted) {
+            it = RemoveChara(it);
+        } else {
+            if (!c.m_bRemoveDue) ++m_nRemovalsDue;
+            c.m_bRemoveDue = 1;
+            ++it;
+        }
     }
 
     DDBeginBatch(0);
@@ -162,7 +171,15 @@ void cSceneGame::DrawObjectLayer(int32_t layer, int32_t layers, int32_t frozen)
     DDEndBatch();
 }
 
-void cSceneGame::DrawBlockLayer(DDSURFACEDATA* dst, int32_t front)
+void cSceneGame::RemoveDueCharas()
+{
+    for (auto it = CharaList.begin(); it != CharaList.end() && m_nRemovalsDue > 0;) {
+        if (it->m_bRemoveDue) it = RemoveChara(it);
+        else ++it;
+    }
+}
+
+void cSceneGame::DrawBlockLayer(DDSURFACEDATA* dst, int32_t front, int32_t frozen)
 {
     const int32_t camX = TruncToInt32(m_scrollX.m_dCamPos);
     const int32_t camY = TruncToInt32(m_scrollY.m_dCamPos);
@@ -174,7 +191,7 @@ void cSceneGame::DrawBlockLayer(DDSURFACEDATA* dst, int32_t front)
         for (int32_t c = 0; c < kBlockCols; ++c) {
             cBlockCell* cell = BlockMap.At(col0 + c, row0 + r);
             if (!cell || cell->m_nChip == 0 || cell->m_nLayer != front || cell->m_bInvisible) continue;
-            if (!CheckAppearBlock(*cell)) continue;
+            if (!CheckAppearBlock(*cell, frozen)) continue;
             cell->Draw(dst, 32 * c - offX, 32 * r - offY);
         }
     DDEndBatch();

@@ -127,11 +127,11 @@ void cBlock::Draw(DDSURFACEDATA* surface, int x, int y) const
 void SetBlockCondTest(BlockCondTest test) { pfnCondTest = test; }
 void SetBlockDrawer(BlockDrawer drawer) { pfnDrawer = drawer; }
 
-bool cBlockCell::TestConds()
+bool cBlockCell::TestConds(bool latch)
 {
     if (m_bCondOnce && m_bCondMet) return true;
     if (!pfnCondTest || !pfnCondTest(*this)) return false;
-    m_bCondMet = 1;
+    if (latch) m_bCondMet = 1;
     return true;
 }
 

@@ -85,9 +85,9 @@ public:
     explicit cBlockCell(const cBlock& b) : cBlock(b) {}
 
     // Whether the cell is there now: no conditions, a latch that holds, or the
-    // conditions holding (which sets the latch). Most cells have no
-    // conditions: that test stays inline.
-    bool IsPresent() { return m_vecCond.empty() || TestConds(); }
+    // conditions holding (which sets the latch unless latch is false: a frozen
+    // frame counts nothing). Most cells have no conditions: that test stays inline.
+    bool IsPresent(bool latch = true) { return m_vecCond.empty() || TestConds(latch); }
     // 0 when the cell is absent or passes the object group, else its hit kind.
     uint8_t GetHitKind(int group)
     {
@@ -98,7 +98,7 @@ public:
 
 private:
     // The latch, else the conditions through the stage's evaluator.
-    bool TestConds();
+    bool TestConds(bool latch);
 };
 
 // Stage play evaluates a cell's conditions (with its mode, for the first hero).

@@ -127,7 +127,7 @@ protected:
     {
         cChara& c = CharaList.emplace_back();
         InitChara(c, id, group, side, x, y, hp, w, h);
-        Game().m_vGroupList.At(group).push_back(&c);
+        Game().AddToGroupList(c);
         return c;
     }
     cChara& AddSolid(int32_t id, double x, double y, int32_t w = 32, int32_t h = 32)

@@ -130,11 +130,18 @@ TEST_F(LifeChecks, AHaltedFrameDoesNotEndTheDyingHerosDisplay)
     // The pause thread draws frozen frames while a command (a death flow's
     // message, say) halts the game; restarting the stage there would pull
     // the objects from under that command.
+    // Its display lasts 61 frames of play; frozen frames, however many, count none.
+    SceneManager.m_nTargetFps = 60;
     cPlayer& hero = AddHero(0, 400, 300, 0);
     EXPECT_EQ(Game().LifeChecks(), 1);
     ASSERT_EQ(hero.m_bDying, 1);
-    Game().DrawHeroLayer(1);
+    for (int i = 0; i < 2 * 61; ++i) Game().DrawHeroLayer(1);
     EXPECT_EQ(hero.m_bDying, 1);
+    EXPECT_EQ(hero.m_nDyingState, 0);
+    // 60 frames of play later one more would end it (and restart the stage).
+    for (int i = 0; i < 60; ++i) Game().DrawHeroLayer(0);
+    EXPECT_EQ(hero.m_bDying, 1);
+    EXPECT_EQ(hero.m_nDyingState, 60);
 }
 
 }  // namespace

@@ -231,15 +231,29 @@ TEST_F(StageDrawScene, EachLayerPassDrawsItsOwnObjectsOnceAndTheHeroAlways)
         EXPECT_EQ(static_cast<int32_t>(1 - CharaList.size()), c.chara);
         EXPECT_EQ(shot.m_anime.m_nTick, c.shot);
     }
-    // Frozen frames animate nothing but still remove a character whose display has ended.
+    // Frozen frames animate nothing. Drawn by the game thread they remove a
+    // character whose display has ended; drawn during a halt, while the game
+    // thread may stand in a walk that holds it, they only mark it, and the
+    // game thread's next frame removes it.
     Stage.m_bLayers = 0;
-    cChara& gone = CharaList.emplace_back();
-    Place(gone);
-    gone.m_nSide = 1;
-    gone.m_bDying = 1;
     const int32_t ticks = ItemList.front().m_anime.m_nTick;
-    Game().Draw(0, 1, 0, 1);
-    EXPECT_TRUE(CharaList.empty());
+    for (const int32_t halted : {0, 1}) {
+        SCOPED_TRACE(halted ? "halted" : "game thread");
+        cChara& gone = CharaList.emplace_back();
+        Place(gone);
+        gone.m_nSide = 1;
+        gone.m_bDying = 1;
+        Game().AddToGroupList(gone);
+        Game().m_bHalted = halted;
+        Game().Draw(0, 1, 0, 1);
+        Game().Draw(0, 1, 0, 1);
+        EXPECT_EQ(CharaList.size(), halted ? 1u : 0u);
+        EXPECT_EQ(Game().m_vGroupList.At(0).size(), halted ? 1u : 0u);
+        Game().m_bHalted = 0;
+        Game().Draw(0, 1, 0, 1);
+        EXPECT_TRUE(CharaList.empty());
+        EXPECT_TRUE(Game().m_vGroupList.At(0).empty());
+    }
     EXPECT_EQ(ItemList.front().m_anime.m_nTick, ticks);
     // A carried item, and one off the screen, are not drawn.
     ItemList.front().m_bCarried = 1;
@@ -299,7 +313,7 @@ TEST_F(StageDrawScene, BlockLayerDrawsTheAppearedVisibleCellsOfItsPassUnderTheVi
         gDrawn.clear();
         Game().m_scrollX.m_dCamPos = c.camX;
         Game().m_scrollY.m_dCamPos = c.camY;
-        Game().DrawBlockLayer(&BackBuffer, c.front);
+        Game().DrawBlockLayer(&BackBuffer, c.front, 0);
         EXPECT_EQ(gDrawn, c.drawn) << c.camX << ", " << c.camY << " front " << c.front;
     }
 }
@@ -331,6 +345,41 @@ TEST_F(StageDrawScene, AFrozenFrameLeavesTheGeneratorAsItFoundIt)
     SRand(12345);
     Game().Draw(1, 0, 1, 1);
     EXPECT_EQ(RandState(), afterOne);
+}
+
+TEST_F(StageDrawScene, APauseOverARandomOnceBlockChangesNothingThatFollows)
+{
+    // A block that appears for good the first time its random condition
+    // holds. A pause's frozen frames test it too, but must not latch it: a
+    // pause of any length leaves play as it would have gone.
+    cBlock b;
+    b.m_nChip = 1;
+    b.m_bCondOnce = 1;
+    b.m_vecCond.emplace_back();
+    BlockMap.Set(12, 12, b);
+    cBlockCell* cell = BlockMap.At(12, 12);
+    ASSERT_NE(cell, nullptr);
+    SetBlockCondTest([](const cBlock&) { return Rand() % 8 == 0; });
+    // Frames of play: the logic draws a number, then the frame is drawn; a
+    // pause of some frames comes before frame pauseAt. The first frame after
+    // which the block stands for good, 0 for none in 40.
+    auto latched = [&](uint32_t seed, int pauseAt, int pauseFrames) {
+        cell->m_bCondMet = 0;
+        SRand(seed);
+        for (int f = 1; f <= 40; ++f) {
+            if (f == pauseAt)
+                for (int i = 0; i < pauseFrames; ++i) Game().Draw(0, 1, 0, 1);
+            Rand();
+            Game().Draw(1, 0, 1, 1);
+            if (cell->m_bCondMet) return f;
+        }
+        return 0;
+    };
+    for (uint32_t seed = 1; seed <= 64; ++seed) {
+        const int plain = latched(seed, 0, 0);
+        for (const int at : {1, 3})
+            for (const int frames : {1, 30}) EXPECT_EQ(latched(seed, at, frames), plain) << seed << " " << at << " " << frames;
+    }
 }
 
 using gfxtest::Mode;
