@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "base/box.h"
@@ -79,7 +80,13 @@ int RunMessageLoop()
         if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
             if (m.message == WM_QUIT) return static_cast<int>(m.wParam);
             TranslateMessage(&m);
-            DispatchMessageA(&m);
+            // A file read for a request (a stage, a replay) that finds no
+            // memory ends the program through its box, never by the exception.
+            try {
+                DispatchMessageA(&m);
+            } catch (const std::bad_alloc&) {
+                OutOfMemory();
+            }
         } else if (!bActiveApp) {
             if (plat::DisplayHasWindow()) plat::WaitMessageFor(kInactiveEventPollMs);
             else WaitMessage();
@@ -135,7 +142,13 @@ int WinMain(int argc, const char* const* argv)
     MainWnd.CenterOnDesktop();
     if (bLaunchedByEditor) MainWnd.NotifyEditorStart();
 
-    if (!AppStartup(options.commandLine, bLaunchedByEditor ? SW_SHOW : SW_SHOWDEFAULT)) return StartupFailed();
+    bool started = false;
+    try {
+        started = AppStartup(options.commandLine, bLaunchedByEditor ? SW_SHOW : SW_SHOWDEFAULT);
+    } catch (const std::bad_alloc&) {
+        OutOfMemory();
+    }
+    if (!started) return StartupFailed();
 
     bGameStarted = 1;
     thGame.Start(&GameLoop, nullptr);
