@@ -43,8 +43,13 @@ public:
     int32_t m_nBestScore = 0;
     int32_t m_nDir = 0;  // facing: 0 down, 1 up, 2 left, 3 right
     int32_t m_bLoadFailed = 0;
+    // The stage whose file failed to load on this visit of the map.
+    const cWorldStageEntry* m_pLoadFailed = nullptr;
 
 private:
+    // A stage that waits for confirm: NoAutoStart, or its file failed to load,
+    // so that walking on it never opens the box again by itself.
+    bool WaitsForConfirm(const cWorldStageEntry* entry) const;
     void StepCursor(int32_t dir);
     void LookAtCursor();
     // Camera from the cursor; the map is built again when that moved it.
