@@ -1,8 +1,7 @@
 #include "base/record_file.h"
 
-#include <fstream>
-
 #include "base/log.h"
+#include "base/outside_file.h"
 #include "platform/fs.h"
 #include "platform/savefile.h"
 
@@ -64,17 +63,10 @@ RecordFilePtr OpenRecordFile(const std::string& nameIn, eRecordSource source)
 RecordFilePtr OpenRecordFileAt(const std::string& real, const std::string& name, eRecordSource source)
 {
     // A missing or unreadable file leaves nFileVersion and nFileVersionFlag alone.
-    if (real.empty() || !plat::IsFile(real)) return nullptr;
-    std::ifstream in(real, std::ios::binary);
-    if (!in) return nullptr;
-    // One read of the whole file: taking it byte by byte through the stream
-    // was most of the load of a big stage.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return nullptr;
-    in.seekg(0, std::ios::beg);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (!in.read(bytes.data(), size)) return nullptr;
+    // One read of the whole file: taking it byte by byte through a stream was
+    // most of the load of a big stage.
+    std::string bytes;
+    if (!ReadOutsideFile(real, name, kMaxRecordFileBytes, bytes)) return nullptr;
     return OpenRecordBytes(std::move(bytes), name, source);
 }
 

@@ -87,6 +87,10 @@ using RecordFilePtr = std::unique_ptr<cRecordFile>;
 // a file dialog) may lie anywhere, "..\elsewhere\x" included.
 enum class ePathScope { Project, Anywhere };
 
+// The largest record file read: the largest the editor makes is a stage of the
+// largest map, some tens of megabytes; a save or a setting file is a few kilobytes.
+inline constexpr uint64_t kMaxRecordFileBytes = uint64_t{256} << 20;
+
 // Opens for reading and consumes the version word into nFileVersion; null when
 // missing or newer than nCurVersion (then nFileVersionFlag = 1). An empty name
 // opens "err". name is a Windows-form path of the project (or an absolute path).

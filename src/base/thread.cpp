@@ -4,9 +4,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <new>
 #include <system_error>
 #include <thread>
 
+#include "base/box.h"
 #include "base/log.h"
 #include "platform/clock.h"
 #include "platform/msgqueue.h"
@@ -83,7 +85,12 @@ int cThread::Start(THREADPROC proc, void* arg)
             plat::EnsureQueue();
             idPromise.set_value(GetCurrentThreadId());
             go.wait();
-            proc(arg);
+            // Out of memory is fatal the program's way: the box, then the close.
+            try {
+                proc(arg);
+            } catch (const std::bad_alloc&) {
+                OutOfMemory();
+            }
             plat::ThreadExitCleanup();
             tState = nullptr;
             {

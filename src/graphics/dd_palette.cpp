@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "base/outside_file.h"
 #include "graphics/dd_context.h"
 #include "platform/fs.h"
 #include "platform/text.h"
@@ -47,7 +48,7 @@ bool DDLoadBlendTable(BYTE* table, const char* path)
     if (!table || !path) return false;
     std::string real = plat::ResolveProjectPath(path);
     if (real.empty()) return false;
-    std::FILE* f = std::fopen(real.c_str(), "rb");
+    std::FILE* f = OpenOutsideFile(real, path, kMegabyte);
     if (!f) return false;
     size_t got = std::fread(table, 1, kBlendTableSize, f);
     (void)got;

@@ -4,6 +4,7 @@
 
 #include "base/box.h"
 #include "base/log.h"
+#include "base/outside_file.h"
 #include "graphics/dd_bitmap.h"
 #include "graphics/dd_blit.h"
 #include "graphics/dd_colour.h"
@@ -19,7 +20,10 @@ bool DDLoadBitmapFile(const char* file, plat::BmpImage& out)
     out = plat::BmpImage{};
     if (!file || !*file) return false;
     std::string real = plat::ResolveProjectPath(file);
-    return !real.empty() && plat::LoadBmp(real, out);
+    plat::eReadRefusal why = plat::eReadRefusal::None;
+    if (!real.empty() && plat::LoadBmp(real, out, &why)) return true;
+    LogReadRefusal(file, why);
+    return false;
 }
 
 namespace {

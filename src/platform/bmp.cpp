@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace plat {
 
@@ -89,27 +90,22 @@ bool LoadBmpFromMemory(const void* data, size_t size, BmpImage& out)
     if (!rw) return false;
     SDL_Surface* s = SDL_LoadBMP_RW(rw, 1);
     if (!s) return false;
-    bool ok = FromSurface(s, bitCount, out);
+    bool ok = false;
+    try {
+        ok = FromSurface(s, bitCount, out);
+    } catch (const std::bad_alloc&) {
+        ok = false;  // no memory for the pixels: the picture counts as unreadable
+    }
     SDL_FreeSurface(s);
     if (!ok) out = BmpImage{};
     return ok;
 }
 
-bool LoadBmp(const std::string& realPath, BmpImage& out)
+bool LoadBmp(const std::string& realPath, BmpImage& out, eReadRefusal* why)
 {
     out = BmpImage{};
-    if (realPath.empty()) return false;
-    FILE* f = std::fopen(realPath.c_str(), "rb");
-    if (!f) return false;
-    std::vector<uint8_t> bytes;
-    uint8_t buf[65536];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        bytes.insert(bytes.end(), buf, buf + got);
-        // A bitmap of the largest accepted size is far below this.
-        if (bytes.size() > (size_t{1} << 31)) break;
-    }
-    std::fclose(f);
+    std::string bytes;
+    if (!ReadFileWhole(realPath, kBmpMaxFileBytes, bytes, why)) return false;
     return LoadBmpFromMemory(bytes.data(), bytes.size(), out);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_read.h"
+
 namespace plat {
 
 // Bitmaps larger than this on either side are refused before anything is allocated.
@@ -22,9 +24,14 @@ struct BmpImage {
     std::vector<uint32_t> vPixels;   // nWidth * nHeight colours 0x00RRGGBB (also for indexed files)
 };
 
+// The largest bitmap file read: a 640 x 480 game's widest backdrop is a few
+// megabytes, a bitmap of 8192 x 8192 at 32 bits 256.
+constexpr uint64_t kBmpMaxFileBytes = uint64_t{256} << 20;
+
 // Loads a bitmap from a real path. False (and out left empty) when the file is
-// missing, damaged or too large.
-bool LoadBmp(const std::string& realPath, BmpImage& out);
+// missing, no regular file, damaged or too large; *why (when given) says which
+// of the first (None for a damaged picture).
+bool LoadBmp(const std::string& realPath, BmpImage& out, eReadRefusal* why = nullptr);
 // The same from bytes in memory (fuzzing, tests).
 bool LoadBmpFromMemory(const void* data, size_t size, BmpImage& out);
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 
 #include "platform/display.h"
+#include "platform/file_read.h"
 
 namespace plat {
 
@@ -252,11 +252,9 @@ bool KeysParseTimeline(const std::string& text, std::vector<std::string>* errors
 
 bool KeysLoadTimeline(const std::string& realPath, std::vector<std::string>* errors)
 {
-    std::ifstream in(realPath, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return KeysParseTimeline(text.str(), errors);
+    std::string text;
+    if (!ReadFileWhole(realPath, uint64_t{64} << 20, text)) return false;
+    return KeysParseTimeline(text, errors);
 }
 
 void KeysAdvanceTo(uint64_t frame)

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_read.h"
+
 namespace plat {
 namespace {
 
@@ -304,9 +306,12 @@ cOggPlayer::~cOggPlayer() { Close(); }
 bool cOggPlayer::Open(const std::string& strPath, std::string* lpWhy)
 {
     Close();
-    m_p->src.lpFile = std::fopen(strPath.c_str(), "rb");
+    // Streamed, never read whole; an hour of music at the highest rate is some
+    // hundred megabytes.
+    eReadRefusal why = eReadRefusal::None;
+    m_p->src.lpFile = OpenStreamToRead(strPath, uint64_t{1} << 30, &why);
     if (!m_p->src.lpFile) {
-        if (lpWhy) *lpWhy = "cannot be opened";
+        if (lpWhy) *lpWhy = why == eReadRefusal::Missing ? "cannot be opened" : ReadRefusalText(why);
         return false;
     }
     if (m_p->OpenSource(lpWhy)) return true;

@@ -96,18 +96,21 @@ int cDatabase::LoadDatabaseFile(int file)
 
 int cDatabase::ReadList(int file, cRecordFile& f)
 {
+    // An empty list is refused where play reads it whatever the stage: every
+    // character takes an animation set (entry 0 when its own is out of the
+    // list), and entry 0 of the dedicated bitmaps, the effects and the music
+    // is the "none" entry that references out of the list are mended towards.
     switch (file) {
-    case 0: return LoadRecordVector(m_vecAnimeSet, f);
+    case 0: return LoadRecordVector(m_vecAnimeSet, f, 1);
     case 1: return LoadRecordVector(m_vecAnime, f);
-    case 2: return LoadRecordVector(m_vecBmpCharaExc, f);
+    case 2: return LoadRecordVector(m_vecBmpCharaExc, f, 1);
     case 3: return LoadRecordVector(m_vecSwordType, f);
     case 4: return LoadRecordVector(m_vecEffect, f);
-    // Entry 0 of the effect lists is "no effect": a list without it is refused.
     case 5: return LoadRecordVector(m_vecCharaEffect, f, 1);
     case 6: return LoadRecordVector(m_vecScrEffect, f, 1);
     case 7: return LoadRecordVector(m_vecPicture, f);
     case 8: return LoadRecordVector(m_vecSound, f);
-    case 9: return LoadRecordVector(m_vecBgm, f);
+    case 9: return LoadRecordVector(m_vecBgm, f, 1);
     default: return 0;
     }
 }

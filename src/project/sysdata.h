@@ -109,8 +109,9 @@ public:
     // Screen music that names no Bgm record becomes 0 (no music). The record
     // does not know the database: the caller passes its music count.
     void Validate(int32_t nBgmCount);
-    // Start-up's load: the file, then Validate. A missing file or one newer than
-    // the current version shows "%s の読み込みに失敗…" with the path and gives 0.
+    // Start-up's load: the file, then Validate. A missing file, one newer than
+    // the current version, or one that holds no project (see m_bUsable) shows
+    // "%s の読み込みに失敗…" with the path and gives 0.
     int Load(const std::string& path, int32_t nBgmCount);
     // Writes the file as an editor of that version would have (tests, corpus).
     int SaveFileAtVersion(const std::string& path, int32_t version);
@@ -189,6 +190,11 @@ public:
     int32_t m_nCompat696 = 0;
     int32_t m_nColorModeD3D = 0;
     int32_t m_nColorModeDD = 0;
+    // The last Read found a base block with its fields whole. An empty file,
+    // one cut inside its first words or one of zeros holds no project: play
+    // on the defaults would stop on a setting or a menu it lacks, blaming
+    // something else. Not stored.
+    bool m_bUsable = true;
 
 private:
     bool ReadLists(cRecordFile& f);

@@ -1,4 +1,6 @@
 // Reading System.dat and bringing an older file up to the current model.
+#include <cstring>
+
 #include "base/log.h"
 #include "platform/text.h"
 #include "project/sysdata.h"
@@ -173,7 +175,12 @@ constexpr cUpgradeStep kUpgradeSteps[] = {
 
 bool cSysData::Read(cRecordFile& f)
 {
+    // Every editor writes the fields its version registers: a base block that
+    // names none is no System.dat.
+    int32_t nFields = 0;
+    if (f.Remaining() >= sizeof nFields) std::memcpy(&nFields, f.Bytes().data() + f.Position(), sizeof nFields);
     bool ok = cRecord::Read(f);
+    m_bUsable = ok && nFields > 0;
     // A damaged base block ends the file, so the lists find nothing and keep
     // their values; the upgrades still bring what was read up to date.
     ok = ReadLists(f) && ok;
@@ -227,7 +234,7 @@ void cSysData::Validate(int32_t nBgmCount)
 
 int cSysData::Load(const std::string& path, int32_t nBgmCount)
 {
-    if (!LoadFile(path)) {
+    if (!LoadFile(path) || !m_bUsable) {
         RunLogErrBox(SJ("%s の読み込みに失敗…"), path.c_str());
         return 0;
     }

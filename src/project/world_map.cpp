@@ -151,6 +151,10 @@ bool cWorldMapData::Read(cRecordFile& f)
     ok = ok && ReadRecordVector(f, m_vecNode, cWorldNode());
     ok = ok && ReadRecordVector(f, m_vecSpareNode, cWorldNode());
     Clamp();
+    // One line for the file, not one per cell: the cells read as empty.
+    if (const int64_t empty = CountEmptyCells())
+        RunLog("%s : %lld cells name no tile kind of its %d; they show as empty cells", f.Name().c_str(),
+               static_cast<long long>(empty), m_vecTileKind.Count());
     return ok;
 }
 
@@ -244,11 +248,27 @@ int32_t cWorldMapData::CellAt(int32_t x, int32_t y) const
     return m_vecCell.At(CellIndex(x, y));
 }
 
+const cWorldTileKind* cWorldMapData::TileKindAt(int32_t x, int32_t y) const
+{
+    x = std::max(0, std::min(x, m_nWidth - 1));
+    y = std::max(0, std::min(y, m_nHeight - 1));
+    const int32_t cell = CellIndex(x, y);
+    if (!m_vecCell.InRange(cell)) return nullptr;
+    const int32_t kind = m_vecCell[static_cast<size_t>(cell)];
+    return m_vecTileKind.InRange(kind) ? &m_vecTileKind[static_cast<size_t>(kind)] : nullptr;
+}
+
+int64_t cWorldMapData::CountEmptyCells() const
+{
+    return std::count_if(m_vecCell.begin(), m_vecCell.end(), [this](int32_t kind) { return !m_vecTileKind.InRange(kind); });
+}
+
 bool cWorldMapData::IsBlocked(int32_t x, int32_t y, const cSaveData& save) const
 {
     if (const cWorldNode* node = FindNode(x, y))
         if (const cWorldStageEntry* e = node->ChooseEntry(save)) return e->m_nKind == kWorldEntryWall;
-    return m_vecTileKind.At(CellAt(x, y)).m_bBlocked != 0;
+    const cWorldTileKind* kind = TileKindAt(x, y);
+    return kind && kind->m_bBlocked != 0;
 }
 
 cWorldNode* cWorldMapData::FindNode(int32_t x, int32_t y)

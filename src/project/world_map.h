@@ -92,6 +92,12 @@ public:
     // Tile kind of the cell, the column and row first taken into the map; an
     // entry beyond the grid read goes through the checked access.
     int32_t CellAt(int32_t x, int32_t y) const;
+    // The tile kind the cell shows, column and row taken into the map as above;
+    // null for an empty cell: one the grid lacks, or whose value names no kind
+    // of the table (a damaged file). An empty cell shows no chip and blocks nothing.
+    const cWorldTileKind* TileKindAt(int32_t x, int32_t y) const;
+    // Cells of the grid whose value names no tile kind of the table.
+    int64_t CountEmptyCells() const;
     // Whether the cursor is kept out of the cell for this progress.
     bool IsBlocked(int32_t x, int32_t y, const cSaveData& save) const;
 

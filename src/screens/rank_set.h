@@ -64,6 +64,8 @@ public:
     // was damaged; the set is then only partly read and must not be kept.
     bool Read(cRecordFile& f) override;
     bool Write(cRecordFile& f) override;
+    // A ranking file is the player's: a damaged count refuses it, never ends the game.
+    eRecordSource FileSource() const override { return eRecordSource::Outside; }
 
     void Reset();
     // Table kind of the set, as cRankTable::Draw.

@@ -128,6 +128,11 @@ int32_t cSceneWorldMap::NoAutoStart(const cWorldStageEntry* entry)
     return entry->m_bByChoice || IsCleared(entry) ? 1 : 0;
 }
 
+bool cSceneWorldMap::WaitsForConfirm(const cWorldStageEntry* entry) const
+{
+    return NoAutoStart(entry) || (entry && entry == m_pLoadFailed);
+}
+
 void cSceneWorldMap::LookAtCursor()
 {
     const cCursor& c = MenuCursor.Cur();
@@ -220,7 +225,9 @@ void cSceneWorldMap::BuildMapSurface()
         for (int32_t col = 0; col < kViewCols; ++col) {
             const int32_t x = m_nCamX + col, y = m_nCamY + row;
             if (x < 0 || y < 0 || x >= map.m_nWidth || y >= map.m_nHeight) continue;
-            const int32_t chip = map.m_vecTileKind.At(map.CellAt(x, y)).m_nChip;
+            const cWorldTileKind* kind = map.TileKindAt(x, y);
+            if (!kind) continue;
+            const int32_t chip = kind->m_nChip;
             DDBlt(sd, kCell * col, kCell * row, kCell, kCell, &Picture(kPicChips), chip % 5 * kCell, chip / 5 * kCell,
                   1);
         }
@@ -314,11 +321,11 @@ void cSceneWorldMap::FadeIn()
         }
         return;
     }
-    if (SceneManager.m_nScenePrev == kSceneMapMenu || IsCleared(m_pEntry) || NoAutoStart(m_pEntry)) return;
+    if (SceneManager.m_nScenePrev == kSceneMapMenu || IsCleared(m_pEntry) || WaitsForConfirm(m_pEntry)) return;
     if (!LoadStageFile(m_pEntry->m_strFile, 1, &StageLoaded)) {
+        // The map stays, as after a failed pick from its stage menu.
         ErrBoxF(SJ("ステージファイル %s が読み込めません！"), m_pEntry->m_strFile.c_str());
-        PostMessageA(hWndMain, WM_CLOSE, 0, 0);
-        m_nState = 0;
+        m_pLoadFailed = m_pEntry;
         return;
     }
     StartStage();
@@ -401,7 +408,7 @@ int32_t cSceneWorldMap::StateMap()
     if (!declined) m_curDeclined = {-1, -1, 0, 0};
     if (IsStage(m_pEntry)) {
         if (c.m_nCol != m_curShown.m_nCol || c.m_nRow != m_curShown.m_nRow) RefreshStageInfo();
-        bool open = !NoAutoStart(m_pEntry) && !declined;
+        bool open = !WaitsForConfirm(m_pEntry) && !declined;
         // A cleared stage is played again only where the entry allows it.
         if (!open && (in.m_nButtons & kButtonConfirm)) open = !IsCleared(m_pEntry) || m_pEntry->m_bReplay;
         if (open) {
@@ -435,7 +442,10 @@ int32_t cSceneWorldMap::StateStage()
     if (m_nSubState == 0) {
         RequestSe(kSeConfirm);
         m_bLoadFailed = LoadStageFile(m_pEntry->m_strFile, 1, &StageLoaded) ? 0 : 1;
-        if (m_bLoadFailed) ErrBoxF(SJ("ステージファイル %s が読み込めません！"), m_pEntry->m_strFile.c_str());
+        if (m_bLoadFailed) {
+            ErrBoxF(SJ("ステージファイル %s が読み込めません！"), m_pEntry->m_strFile.c_str());
+            m_pLoadFailed = m_pEntry;
+        }
         MenuCursor.Cur().m_nRow = 1;
         m_nSubState = 1;
     }
@@ -467,7 +477,7 @@ int32_t cSceneWorldMap::StateStage()
     // A stage that started by itself from its own node (and was given up)
     // left that node as the cell the walker came from: the menu would open
     // again at once, so it waits there for confirm.
-    if (NoAutoStart(m_pEntry)) {
+    if (WaitsForConfirm(m_pEntry)) {
         MenuCursor.Pop(1);
     } else {
         m_curDeclined = {SaveData.m_nMapX, SaveData.m_nMapY, 0, 0};

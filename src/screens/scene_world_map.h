@@ -46,8 +46,13 @@ public:
     // The node whose menu opened by itself and was declined with the walker
     // sent back onto it: it waits for confirm until the walker has left it.
     cCursor m_curDeclined{-1, -1, 0, 0};
+    // The stage whose file failed to load on this visit of the map.
+    const cWorldStageEntry* m_pLoadFailed = nullptr;
 
 private:
+    // A stage that waits for confirm: NoAutoStart, or its file failed to load,
+    // so that walking on it never opens the box again by itself.
+    bool WaitsForConfirm(const cWorldStageEntry* entry) const;
     void StepCursor(int32_t dir);
     void LookAtCursor();
     // Camera from the cursor; the map is built again when that moved it.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "base/box.h"
@@ -85,7 +86,13 @@ int RunMessageLoop()
         if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
             if (m.message == WM_QUIT) return static_cast<int>(m.wParam);
             TranslateMessage(&m);
-            DispatchMessageA(&m);
+            // A file read for a request (a stage, a replay) that finds no
+            // memory ends the program through its box, never by the exception.
+            try {
+                DispatchMessageA(&m);
+            } catch (const std::bad_alloc&) {
+                OutOfMemory();
+            }
         } else if (!bActiveApp) {
             // Bounded, so that a close request is seen.
             plat::WaitMessageFor(kInactiveEventPollMs);
@@ -142,7 +149,13 @@ int WinMain(int argc, const char* const* argv)
     MainWnd.CenterOnDesktop();
     if (bLaunchedByEditor) MainWnd.NotifyEditorStart();
 
-    if (!AppStartup(options.commandLine, bLaunchedByEditor ? SW_SHOW : SW_SHOWDEFAULT)) return StartupFailed();
+    bool started = false;
+    try {
+        started = AppStartup(options.commandLine, bLaunchedByEditor ? SW_SHOW : SW_SHOWDEFAULT);
+    } catch (const std::bad_alloc&) {
+        OutOfMemory();
+    }
+    if (!started) return StartupFailed();
 
     bGameStarted = 1;
     thGame.Start(&GameLoop, nullptr);

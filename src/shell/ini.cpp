@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/box.h"
+#include "base/outside_file.h"
 #include "base/sysreport.h"
 #include "platform/fs.h"
 #include "platform/text.h"
@@ -92,7 +93,8 @@ int ReadSystemIni(const char* path, cIniValues& values, const cVecChk<cIniSettin
 {
     std::string real = plat::ResolveProjectPath(path ? path : "");
     if (real.empty()) return 0;
-    FILE* fp = std::fopen(real.c_str(), "rb");
+    // A text file of settings: some hundred bytes.
+    FILE* fp = OpenOutsideFile(real, path, kMegabyte);
     if (!fp) return 0;
     cIniFile file(fp);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/outside_file.h"
 #include "platform/fs.h"
 #include "platform/keys.h"
 
@@ -34,7 +35,8 @@ int ReadKeyConfig(const char* path, cKeyConfig& block)
 {
     std::string real = plat::ResolveProjectPath(path ? path : "");
     if (real.empty()) return 0;
-    FILE* fp = std::fopen(real.c_str(), "rb");
+    // The block is a few hundred bytes; what lies beyond it is never read.
+    FILE* fp = OpenOutsideFile(real, path, kMegabyte);
     if (!fp) return 0;
 
     // The image of the block as it is now, overlaid by what the file holds.

@@ -1,10 +1,10 @@
 #include "sound/midi_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 #include "base/log.h"
+#include "base/outside_file.h"
 #include "platform/fs.h"
 #include "platform/text.h"
 
@@ -66,14 +66,12 @@ bool cMidiFile::ReadFile(const std::string& file)
     m_vImage.clear();
     m_dLength = 0;
     std::string real = plat::ResolveProjectPath(file);
-    std::ifstream in;
-    if (!real.empty() && plat::IsFile(real)) in.open(real, std::ios::binary);
-    if (!in.is_open()) {
+    std::string bytes;
+    if (real.empty() || !ReadOutsideFile(real, file, kMaxMidiFileBytes, bytes)) {
         RunLogErr(SJ("Midi %s Create ファイルが開けません"), m_strFile.c_str());
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Convert(bytes.data(), bytes.size());
+    return Convert(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 bool cMidiFile::Convert(const uint8_t* data, size_t size)

@@ -13,6 +13,8 @@ int ReadVlq(const uint8_t* data, size_t avail, uint32_t& value);
 int WriteVlq(uint8_t* out, uint32_t value);
 
 // Offsets into the converted image.
+// A piece of music is some tens of kilobytes.
+inline constexpr uint64_t kMaxMidiFileBytes = uint64_t{16} << 20;
 inline constexpr size_t kMidiImageHeader = 22;  // "MThd", 6, 0, 1, division, "MTrk", length
 inline constexpr size_t kMidiDivisionAt = 12;
 

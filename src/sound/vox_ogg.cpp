@@ -13,7 +13,7 @@ public:
         const std::string name = szPath ? szPath : "";
         const std::string real = plat::ResolveProjectPath(name);
         std::string why = "cannot be opened";
-        if (!real.empty() && plat::IsFile(real) && m_Player.Open(real, &why)) return true;
+        if (!real.empty() && m_Player.Open(real, &why)) return true;
         // One line per refused file; the manager then takes its failure path.
         RunLogErr("Ogg %s: %s", name.c_str(), why.c_str());
         return false;

@@ -1,10 +1,10 @@
 #include "sound/wave.h"
 
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "base/log.h"
+#include "base/outside_file.h"
 #include "platform/fs.h"
 #include "platform/text.h"
 
@@ -110,15 +110,9 @@ bool LoadWave(const char* file, Wave& wave)
     wave = Wave{};
     const std::string path = plat::ResolveProjectPath(file ? file : "");
     // An empty name resolves to the project folder itself: not a file.
-    if (path.empty() || !plat::IsFile(path)) return false;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
-    return ParseWave(bytes.data(), bytes.size(), file, wave);
+    std::string bytes;
+    if (path.empty() || !ReadOutsideFile(path, file, kMaxWaveFileBytes, bytes)) return false;
+    return ParseWave(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file, wave);
 }
 
 void FreeWave(Wave& wave) { wave = Wave{}; }

@@ -26,6 +26,8 @@ struct Wave {
 // Reads a project's WAV file (Windows path). False without a message when it
 // cannot be opened or has no "fmt " or no non-empty "data" chunk; false with
 // a message to both logs when it is no RIFF/WAVE file or not plain PCM.
+// A sound effect is seconds long; a minute of 48 kHz 16-bit stereo is 11 MB.
+inline constexpr uint64_t kMaxWaveFileBytes = uint64_t{256} << 20;
 bool LoadWave(const char* file, Wave& wave);
 // The same on the file's bytes; file names it in the messages.
 bool ParseWave(const uint8_t* lpBytes, size_t nSize, const char* file, Wave& wave);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <new>
 
 #include "base/box.h"
 #include "base/log.h"
@@ -29,7 +30,14 @@ unsigned LoadStageProc(void*)
     cDefContext ctx = ProjectDefContext();
     ctx.nFileVersion = nFileVersion;
     ctx.pCancel = &bCancelLoad;
-    bool ok = Stage.Read(*f, ctx);
+    bool ok = false;
+    try {
+        ok = Stage.Read(*f, ctx);
+    } catch (const std::bad_alloc&) {
+        // A file that describes more than memory holds reads as a failed load.
+        RunLog("%s : no memory to read the file", Stage.m_strFile.c_str());
+        ok = false;
+    }
     if (!bCancelLoad) ok = !ReportRecordFileDamage(*f, ok, eDamaged::Refused);
     CloseRecordFile(f);
     if (ok && !bCancelLoad) Stage.m_bLoaded = 1;
@@ -52,7 +60,6 @@ int CheckStageTrailer(const std::string& path, const std::string& real)
     CloseRecordFile(f);
     if (bHasTrailer && last == kStageTrailer) return 1;
     ErrBoxF(SJ("ステージファイル %s が破損しています！"), path.c_str());
-    PostMessageA(hWndMain, WM_CLOSE, 0, 0);
     return 0;
 }
 
@@ -94,7 +101,6 @@ int LoadStageFile(const std::string& name, int32_t bLatestVersion, cStage* out, 
     }
     if (!Stage.HasHero()) {
         ErrBox(SJ("主人公が配置されていないのでプレイできません！"));
-        PostMessageA(hWndMain, WM_CLOSE, 0, 0);
         return 0;
     }
     if (out) Stage.CopySettingsTo(*out);

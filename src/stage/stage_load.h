@@ -16,6 +16,8 @@ extern cStage& StageLoaded;
 // that says why (none when no numbered file exists). Stage.m_strFile keeps the
 // name relative to the current folder; the file is opened as named, where
 // scope allows (Anywhere for a file the player names).
+// The loader never ends the program itself: a stage picked on a screen leaves
+// the screen as it was; a start file that fails ends the start-up.
 int LoadStageFile(const std::string& name, int32_t bLatestVersion, cStage* out,
                   ePathScope scope = ePathScope::Project);
 // The loader thread: reads the file LoadStageFile named (Stage.m_strFile) into

@@ -296,6 +296,41 @@ TEST_F(WorldMapTest, CellLookUpsStayInsideWhateverTheFileHolds)
     EXPECT_EQ(env_.Closes(), 1);
 }
 
+// A cell value outside the tile-kind table (a flipped byte) and a cell the
+// grid lacks read as empty: no kind, nothing blocked, no checked access.
+TEST_F(WorldMapTest, CellsNamingNoTileKindAreEmpty)
+{
+    cWorldMapData m;
+    m.m_vecCell.At(m.CellIndex(0, 0)) = 9306112;
+    m.m_vecCell.At(m.CellIndex(1, 0)) = -1;
+    m.m_vecCell.At(m.CellIndex(2, 0)) = 9;
+    cSaveData save;
+    EXPECT_EQ(m.TileKindAt(0, 0), nullptr);
+    EXPECT_EQ(m.TileKindAt(1, 0), nullptr);
+    EXPECT_EQ(m.TileKindAt(2, 0), &m.m_vecTileKind.At(9));
+    EXPECT_EQ(m.TileKindAt(-4, -4), nullptr) << "taken into the map first";
+    EXPECT_FALSE(m.IsBlocked(0, 0, save));
+    EXPECT_TRUE(m.IsBlocked(3, 0, save)) << "kind 0 blocks";
+    EXPECT_EQ(m.CountEmptyCells(), 2);
+    m.m_vecCell.resize(10);
+    EXPECT_EQ(m.TileKindAt(19, 14), nullptr);
+    EXPECT_FALSE(m.IsBlocked(19, 14, save));
+    EXPECT_EQ(env_.Closes(), 0);
+
+    // Read back: one run-log line for the file, the values kept as stored.
+    cWorldMapData src;
+    src.m_vecCell.At(src.CellIndex(4, 4)) = 10;
+    src.m_vecCell.At(src.CellIndex(5, 4)) = INT32_MIN;
+    ASSERT_EQ(src.SaveFile("map.dat"), 1);
+    cWorldMapData back;
+    ASSERT_EQ(back.LoadFile("map.dat"), 1);
+    EXPECT_EQ(back.m_vecCell.At(back.CellIndex(4, 4)), 10);
+    EXPECT_EQ(back.TileKindAt(4, 4), nullptr);
+    const std::string log = env_.Log();
+    EXPECT_NE(log.find("map.dat : 2 cells name no tile kind of its 10; they show as empty cells"), std::string::npos)
+        << log;
+}
+
 TEST_F(WorldMapTest, DamagedFilesReadWithoutOverrun)
 {
     cWorldMapData src = Populated();

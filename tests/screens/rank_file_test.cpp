@@ -256,13 +256,16 @@ TEST_F(RankFileTest, NewerDamagedOrMissingFilesLeaveTheResetSet)
     Seed("name_length_huge", name);
     EXPECT_EQ(Load(name, s), 0);
     ExpectSame(s, reset);
-    // More fields than an entry has, whatever the record layer makes of the surplus.
+    // More fields than an entry has: the player's file is refused, and the
+    // game goes on (a checked-access failure would close it).
     std::string surplus = good;
     surplus.replace(32, 4, Le(3));  // table 0, entry 0
     Seed("entry_fields_surplus", surplus);
     EXPECT_EQ(Load(surplus, s), 0);
     ExpectSame(s, reset);
     EXPECT_NE(env_.Log().find("s.rkg"), std::string::npos);  // the record layer names the file
+    EXPECT_EQ(env_.Log().find("err V["), std::string::npos) << env_.Log();
+    EXPECT_EQ(env_.Closes(), 0);
 }
 
 }  // namespace

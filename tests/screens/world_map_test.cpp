@@ -337,6 +337,35 @@ TEST_F(WorldMapTest, AStepDownShowsTheStageOfTheNewRow)
     EXPECT_EQ(SaveData.m_strStage, "data\\stg4\\demo.");
 }
 
+// A damaged stage file the map would start by itself shows the box and the
+// map stays; from then on the stage waits for confirm, so walking about never
+// brings the box back by itself, and its menu returns to the node.
+TEST_F(WorldMapTest, AStageThatFailsToLoadLeavesTheMapAndWaitsForConfirm)
+{
+    const std::string file = plat::ResolveProjectPath("data\\stg4\\demo.stg4_000");
+    test::WriteFile(file, test::ReadFile(file).substr(0, 3000));
+    PlaceAt(kStageX);
+    cSceneWorldMap s;
+    Enter(s);
+    EXPECT_EQ(s.m_nState, 1) << "the map stays";
+    EXPECT_NE(env.Log().find(SJ("ステージファイル data\\stg4\\demo.stg4_000 が破損しています！")), std::string::npos);
+    EXPECT_NE(env.Log().find(SJ("ステージファイル data\\stg4\\demo.stg4 が読み込めません！")), std::string::npos);
+    Step(s);
+    EXPECT_EQ(s.m_nState, 1) << "no menu by itself";
+    Press(s, kPadLeft);
+    Press(s, kPadRight);
+    EXPECT_EQ(s.m_nState, 1);
+    EXPECT_EQ(Cur().m_nCol, kStageX);
+    Press(s, 0, kConfirm);
+    EXPECT_EQ(s.m_nState, 2) << "confirm opens the menu, which tries again";
+    Press(s, kPadUp);
+    Press(s, 0, kConfirm);
+    EXPECT_EQ(s.m_nState, 1);
+    EXPECT_EQ(Cur().m_nCol, kStageX);
+    EXPECT_EQ(MenuCursor.Levels(), 1);
+    EXPECT_EQ(Closes(), 0) << env.Log();
+}
+
 TEST_F(WorldMapTest, ConfirmOpensAStageByChoiceAndAClearedOneOnlyWhereReplayIsAllowed)
 {
     SaveData.m_vClearFlags.At(kStageFlag) = 1;

@@ -178,14 +178,14 @@ TEST_F(StageLoadTest, TrailerIsCheckedFromVersion174On)
     EXPECT_EQ(LoadStageFile("data\\stg4\\Bad.stg4_000", 0, nullptr), 0);
     EXPECT_TRUE(Logged("ステージファイル data\\stg4\\Bad.stg4_000 が破損しています！"));
     EXPECT_EQ(Stage.m_nWidth, 5) << "refused before any reading";
-    EXPECT_EQ(env_.Closes(), 1);
+    EXPECT_EQ(env_.Closes(), 0) << "the caller decides whether the program ends";
 
     test::WriteFile("data/stg4/Tiny.stg4_000", std::string("\x12\x03\0\0", 4));
     EXPECT_EQ(CheckStageTrailer("data\\stg4\\Tiny.stg4_000"), 0);
     EXPECT_EQ(CheckStageTrailer("data\\stg4\\Missing.stg4_000"), 1);
 }
 
-TEST_F(StageLoadTest, AStageWithoutAHeroIsRefusedAndTheProgramCloses)
+TEST_F(StageLoadTest, AStageWithoutAHeroIsRefusedWithoutAClose)
 {
     cStage s = Playable(30);
     s.m_vecCharaPlace[0].m_nChip = 0;  // the only player placement has no graphic
@@ -193,7 +193,7 @@ TEST_F(StageLoadTest, AStageWithoutAHeroIsRefusedAndTheProgramCloses)
     StageLoaded.m_nWidth = 99;
     EXPECT_EQ(LoadStageFile("data\\stg4\\NoHero.stg4_000", 0, &StageLoaded), 0);
     EXPECT_TRUE(Logged("主人公が配置されていないのでプレイできません！"));
-    EXPECT_EQ(env_.Closes(), 1);
+    EXPECT_EQ(env_.Closes(), 0);
     EXPECT_EQ(StageLoaded.m_nWidth, 99);
 }
 
