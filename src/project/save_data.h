@@ -189,7 +189,7 @@ private:
     int LoadWhole(const std::string& path);
     eSaveFile ReadSaveState(const std::string& path, bool report);
     int WriteSaveFile(const std::string& path);
-    friend bool KeepDamagedSave(const std::string& path);
+    friend bool KeepDamagedSave(const std::string& path, std::string& aside);
 };
 
 // Appends the variable suffix "_cNNN_V" to a stage key (before a closing dot).

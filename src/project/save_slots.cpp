@@ -75,8 +75,9 @@ std::string DamagedSaveName(const std::string& path, int32_t n)
     return path.substr(0, stem) + "_damaged" + number + path.substr(stem);
 }
 
-bool KeepDamagedSave(const std::string& path)
+bool KeepDamagedSave(const std::string& path, std::string& aside)
 {
+    aside.clear();
     // Read again now: the file on disk is what a write would lose, whatever
     // it was when the progress was loaded.
     const int32_t version = nFileVersion, versionFlag = nFileVersionFlag;
@@ -87,16 +88,16 @@ bool KeepDamagedSave(const std::string& path)
     if (state == eSaveFile::Missing || state == eSaveFile::Whole) return true;
     const std::string real = RecordRealPath(path);
     for (int32_t n = 1; n <= kDamagedSaveNames; ++n) {
-        const std::string aside = DamagedSaveName(path, n);
-        const std::string realAside = RecordRealPath(aside);
+        const std::string name = DamagedSaveName(path, n);
+        const std::string realAside = RecordRealPath(name);
         if (plat::PathExists(realAside)) continue;  // an earlier damaged file stays as it is
         std::string why;
         if (!plat::MoveFileAside(real, realAside, &why)) {
             RunLog("%s : %s", path.c_str(), why.c_str());
             return false;
         }
-        RunLog("%s : the damaged file was moved to %s before the save", path.c_str(), aside.c_str());
-        ErrBoxF(SJ("%s は破損していたため、上書きせずに %s として残しました。"), path.c_str(), aside.c_str());
+        RunLog("%s : the damaged file was moved to %s before the save", path.c_str(), name.c_str());
+        aside = name;
         return true;
     }
     RunLog("%s : no free name to keep the damaged file under; it is not written over", path.c_str());
@@ -105,7 +106,22 @@ bool KeepDamagedSave(const std::string& path)
 
 // Saves and loads ----------------------------------------------------------------
 
-int cSaveData::WriteSaveFile(const std::string& path) { return KeepDamagedSave(path) && SaveFile(path) ? 1 : 0; }
+int cSaveData::WriteSaveFile(const std::string& path)
+{
+    std::string aside;
+    if (!KeepDamagedSave(path, aside)) return 0;
+    if (SaveFile(path)) {
+        if (!aside.empty())
+            ErrBoxF(SJ("%s は破損していたため、上書きせずに %s として残しました。"), path.c_str(), aside.c_str());
+        return 1;
+    }
+    // Not written (a full disk): the damaged file goes back to where the game
+    // reads it, so what it holds still loads.
+    std::string why;
+    if (!aside.empty() && !plat::MoveFileAside(RecordRealPath(aside), RecordRealPath(path), &why))
+        RunLog("%s : the damaged file stays at %s: %s", path.c_str(), aside.c_str(), why.c_str());
+    return 0;
+}
 
 int cSaveData::SaveSlot(int32_t slot)
 {

@@ -37,9 +37,9 @@ void ScanStorySlots(cVecChk<cSaveSlotInfo>& slots);
 
 // Before a save writes over path: a file there that is not a whole save (see
 // eSaveFile) is moved aside to the first free "<name>_damaged.dat",
-// "<name>_damaged2.dat", ... and a box names where it went. False when it
-// could not be moved: then nothing may be written over it.
-bool KeepDamagedSave(const std::string& path);
+// "<name>_damaged2.dat", ..., named in aside (empty when nothing moved). False
+// when it could not be moved: then nothing may be written over it.
+bool KeepDamagedSave(const std::string& path, std::string& aside);
 // The name a damaged save at path is kept under; n = 1 is the first choice.
 std::string DamagedSaveName(const std::string& path, int32_t n);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/savefile.h"
 #include "platform/text.h"
 #include "project/paths.h"
 #include "save_fixture.h"
@@ -351,6 +352,30 @@ TEST_F(SaveSlotsTest, ASaveOverADamagedFileKeepsTheOldOneBesideIt)
     test::WriteFile(SlotFile(4), partial);
     EXPECT_EQ(s.SaveSlot(4), 0);
     EXPECT_EQ(test::ReadFile(SlotFile(4)), partial);
+    EXPECT_EQ(env_.Closes(), 0);
+}
+
+// A save that cannot be written (a full disk) leaves the damaged file where
+// it was, so the slot and the challenge still load what it holds.
+TEST_F(SaveSlotsTest, AFailedSaveOverADamagedFileLeavesItInPlace)
+{
+    cSaveData s;
+    s.m_nTotalScore = 7;
+    const std::string whole = BytesAt(s);
+    const std::string partial = whole.substr(0, whole.size() - 2);
+    test::WriteFile(SlotFile(4), partial);
+    test::WriteFile("user_data/challenge/Challenge.dat", partial);
+    plat::SetDiskFreeForTests(0);
+    const int slotSaved = s.SaveSlot(4), challengeSaved = s.SaveChallenge();
+    plat::SetDiskFreeForTests(std::nullopt);
+    EXPECT_EQ(slotSaved, 0);
+    EXPECT_EQ(challengeSaved, 0);
+    EXPECT_TRUE(test::ReadFile(SlotFile(4)) == partial);
+    EXPECT_TRUE(test::ReadFile("user_data/challenge/Challenge.dat") == partial);
+    EXPECT_FALSE(std::filesystem::exists("user_data/story/Story05_damaged.dat"));
+    EXPECT_FALSE(std::filesystem::exists("user_data/challenge/Challenge_damaged.dat"));
+    // No box told of a file kept aside that is not.
+    EXPECT_EQ(env_.Log().find(SJ("として残しました")), std::string::npos) << env_.Log();
     EXPECT_EQ(env_.Closes(), 0);
 }
 

@@ -27,6 +27,14 @@ bool Installed(const char* tool)
     return std::system(cmd.c_str()) == 0;
 }
 
+// The runtime's own slowdown in a sanitised build, which the time to close
+// allows for.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kSlowdown = 4;
+#else
+constexpr int kSlowdown = 1;
+#endif
+
 // Starts an X server on a display it picks itself (several tests may run at
 // once), the runtime in it, opens a dialog (OPEN) and ends the runtime
 // (ACTION). result.txt: "CODE MS" (exit code and milliseconds from the action
@@ -190,7 +198,7 @@ TEST(WindowClose, OutsideClosesEndTheRuntimeInItsShutdownOrder)
         int code = -1, ms = -1;
         ASSERT_EQ(std::sscanf(o.strResult.c_str(), "%d %d", &code, &ms), 2) << o.strResult << o.strOut;
         EXPECT_EQ(code, 0) << o.strOut;
-        EXPECT_LT(ms, 1000);
+        EXPECT_LT(ms, 1000 * kSlowdown);
         std::string open = c.pOpen;
         ExpectShutdownInOrder(o.strErrLog, open == "chooser" ? "[OpenFileDlg]" : open == "save" ? "[AskReplayFileName]" : nullptr);
         if (std::string(c.pAction) == "lose")
