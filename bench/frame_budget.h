@@ -126,15 +126,16 @@ inline void Report(benchmark::State& state, double each, const std::string& name
     if (!name.empty()) Table().Add(name, each, target);
 }
 
-// Runs body per iteration and reports its time.
+// Runs body per iteration, reports its time and returns it.
 template <class Fn>
-void Measure(benchmark::State& state, Fn&& body, const std::string& name = {}, double target = 0)
+double Measure(benchmark::State& state, Fn&& body, const std::string& name = {}, double target = 0)
 {
     FrameCopySeconds();
     auto t0 = Clock::now();
     for (auto _ : state) body();
     const double each = std::chrono::duration<double>(Clock::now() - t0).count() / static_cast<double>(state.iterations());
     Report(state, each, name, target);
+    return each;
 }
 
 }  // namespace budget

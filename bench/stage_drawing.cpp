@@ -4,15 +4,20 @@
 // status bar and the time. Then the demo's heavy stage (500 characters, 200
 // items, riders on solid characters, a map of 1000 x 60 blocks) as a stage
 // start sets it up: one play frame's logic and its drawing apart, and the load
-// of its file (over a megabyte). The demo is written by make-demo beside this
-// program into a temporary folder.
+// of its file (over a megabyte); and the heavy stage written with 500 to 4000
+// characters, with each frame's ratio to the 500-character one and the memory
+// a character takes. The demo is written by make-demo beside this program
+// into a temporary folder.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "../tests/objects/scene_fixture.h"
 #include "../tests/tools/demo_graphics.h"
@@ -35,12 +40,13 @@ namespace fs = std::filesystem;
 
 class cDemoDir {
 public:
-    cDemoDir()
+    // options: make-demo's own, before the folder.
+    explicit cDemoDir(const std::string& options = {})
     {
         m_old = fs::current_path();
         m_dir = fs::temp_directory_path() / ("rt_bench_stage_" + std::to_string(getpid()));
         const fs::path tool = fs::read_symlink("/proc/self/exe").parent_path() / "make-demo";
-        const std::string cmd = "'" + tool.string() + "' '" + m_dir.string() + "' >/dev/null";
+        const std::string cmd = "'" + tool.string() + "' " + options + " '" + m_dir.string() + "' >/dev/null";
         m_bOk = std::system(cmd.c_str()) == 0;
         if (m_bOk) fs::current_path(m_dir);
         plat::Options o;
@@ -188,18 +194,28 @@ const char* Personality(gfxtest::Mode mode)
 
 constexpr const char* kHeavyStage = "data\\stg4\\heavy.stg4";
 
-// One frame of the heavy stage after two seconds of play: its logic alone
-// (range 1 is 0; the play frame without its Draw) or its drawing (1). The
-// database tables and the scene's pictures are set up as a game start does,
-// so the screen effect runs and the characters have their images.
-void BM_HeavyStageFrame(benchmark::State& state)
+// What one frame of the heavy stage measured: its time, and the heap bytes
+// in use per character after the stage start.
+struct cHeavyFigures {
+    double dSeconds = 0;
+    double dBytesPerChara = 0;
+};
+
+size_t HeapInUse() { return mallinfo2().uordblks; }
+
+// One frame of the heavy stage after two seconds of play: its logic alone (the
+// play frame without its Draw) or its drawing. The database tables and the
+// scene's pictures are set up as a game start does, so the screen effect runs
+// and the characters have their images. charas: the characters make-demo
+// writes (0: its default).
+cHeavyFigures MeasureHeavyFrame(benchmark::State& state, gfxtest::Mode mode, bool bDraw, int32_t charas,
+                                const std::string& name)
 {
-    const auto mode = static_cast<gfxtest::Mode>(state.range(0));
-    const bool bDraw = state.range(1) != 0;
-    cDemoDir dir;
+    cHeavyFigures figures;
+    cDemoDir dir(charas > 0 ? "--heavy-charas " + std::to_string(charas) : std::string());
     if (!dir.m_bOk) {
         state.SkipWithError("make-demo failed");
-        return;
+        return figures;
     }
     nCurVersion = 786;
     {
@@ -216,23 +232,19 @@ void BM_HeavyStageFrame(benchmark::State& state)
         if (!loaded || !game.LoadScenePictures()) {
             state.SkipWithError("the heavy stage did not start");
             nCurVersion = 0;
-            return;
+            return figures;
         }
+        const size_t heapBefore = HeapInUse();
         game.SetStage(0, 0);
+        const size_t heapAfter = HeapInUse();
+        if (!CharaList.empty())
+            figures.dBytesPerChara = static_cast<double>(heapAfter - std::min(heapAfter, heapBefore)) /
+                                     static_cast<double>(CharaList.size());
         for (int32_t i = 0; i < 120; ++i) game.StatePlay();
-        const double charas = static_cast<double>(CharaList.size());
+        const double charaCount = static_cast<double>(CharaList.size());
         const double shots = static_cast<double>(game.m_lstShot.size());
-        const std::string name = std::string("heavy stage ") + (bDraw ? "drawing, " : "logic, ") + Personality(mode);
-        // The frame's logic and drawing together: a twentieth of the frame in
-        // Direct3D 32, a fortieth in DirectDraw 8.
-        if (mode != gfxtest::Mode::kDD32) {
-            const std::string p = Personality(mode);
-            budget::Table().AddSum("heavy stage logic + drawing, " + p,
-                                   {"heavy stage logic, " + p, "heavy stage drawing, " + p},
-                                   budget::kFrameSeconds / (mode == gfxtest::Mode::kD3D32 ? 20 : 40));
-        }
         if (bDraw)
-            budget::Measure(
+            figures.dSeconds = budget::Measure(
                 state,
                 [&] {
                     game.Draw(1, 0, 1, 1);
@@ -240,10 +252,11 @@ void BM_HeavyStageFrame(benchmark::State& state)
                 },
                 name);
         else
-            budget::Measure(state, [&] { benchmark::DoNotOptimize(game.PlayFrame()); }, name);
-        state.counters["characters"] = charas;
+            figures.dSeconds = budget::Measure(state, [&] { benchmark::DoNotOptimize(game.PlayFrame()); }, name);
+        state.counters["characters"] = charaCount;
         state.counters["shots"] = shots;
         state.counters["items"] = static_cast<double>(ItemList.size());
+        state.counters["bytes_per_character"] = figures.dBytesPerChara;
         Heroes.clear();
         CharaList.clear();
         ItemList.clear();
@@ -251,6 +264,21 @@ void BM_HeavyStageFrame(benchmark::State& state)
         BlockMap.Build(0, 0, {});
     }
     nCurVersion = 0;
+    return figures;
+}
+
+// Range 1 is 0 for the logic, 1 for the drawing.
+void BM_HeavyStageFrame(benchmark::State& state)
+{
+    const auto mode = static_cast<gfxtest::Mode>(state.range(0));
+    const bool bDraw = state.range(1) != 0;
+    const std::string p = Personality(mode);
+    // The frame's logic and drawing together: a twentieth of the frame in
+    // Direct3D 32, a fortieth in DirectDraw 8.
+    if (mode != gfxtest::Mode::kDD32)
+        budget::Table().AddSum("heavy stage logic + drawing, " + p, {"heavy stage logic, " + p, "heavy stage drawing, " + p},
+                               budget::kFrameSeconds / (mode == gfxtest::Mode::kD3D32 ? 20 : 40));
+    MeasureHeavyFrame(state, mode, bDraw, 0, std::string("heavy stage ") + (bDraw ? "drawing, " : "logic, ") + p);
 }
 BENCHMARK(BM_HeavyStageFrame)
     ->ArgsProduct({{static_cast<int>(gfxtest::Mode::kD3D32), static_cast<int>(gfxtest::Mode::kDD8),
@@ -258,6 +286,38 @@ BENCHMARK(BM_HeavyStageFrame)
                    {0, 1}})
     ->ArgNames({"personality", "draw"})
     ->Unit(benchmark::kMicrosecond);
+
+// The heavy stage with 500 to 4000 characters (range 0; the shots grow with
+// the shooters among them), in Direct3D 32: the logic (range 1 is 0) or the
+// drawing (1), each frame also as a ratio to the 500-character one, and the
+// heap bytes a character takes.
+void BM_HeavyStageScale(benchmark::State& state)
+{
+    const auto charas = static_cast<int32_t>(state.range(0));
+    const bool bDraw = state.range(1) != 0;
+    const std::string part = bDraw ? "drawing" : "logic";
+    const std::string name = "heavy stage " + std::to_string(charas) + " characters, " + part;
+    const cHeavyFigures f = MeasureHeavyFrame(state, gfxtest::Mode::kD3D32, bDraw, charas, name);
+    if (f.dSeconds <= 0) return;
+    // The 500-character figures of this run, by part.
+    static std::map<bool, double> base;
+    if (charas == 500) base[bDraw] = f.dSeconds;
+    char line[160];
+    if (base.count(bDraw)) {
+        const double ratio = f.dSeconds / base[bDraw];
+        state.counters["ratio_to_500"] = ratio;
+        std::snprintf(line, sizeof line, "%-52s %10.2f x the 500-character frame, %8.0f bytes a character",
+                      name.c_str(), ratio, f.dBytesPerChara);
+    } else {
+        std::snprintf(line, sizeof line, "%-52s %8.0f bytes a character", name.c_str(), f.dBytesPerChara);
+    }
+    budget::Table().Note(line);
+}
+BENCHMARK(BM_HeavyStageScale)
+    ->ArgsProduct({{500, 1000, 2000, 4000}, {0, 1}})
+    ->ArgNames({"characters", "draw"})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 // The load of the heavy stage's file, from the disk cache.
 void BM_HeavyStageLoad(benchmark::State& state)

@@ -109,6 +109,7 @@ inline void PlaceBoxY(cHitBox& b, int32_t y0)
 
 void cChara::UpdateBoxesX()
 {
+    ++s_nBoxMoves;
     const int32_t x0 = TruncToInt32(m_rcPos.left);
     PlaceBoxX(m_boxBody, x0);
     PlaceBoxX(m_boxAttack, x0);
@@ -116,6 +117,7 @@ void cChara::UpdateBoxesX()
 
 void cChara::UpdateBoxesY()
 {
+    ++s_nBoxMoves;
     const int32_t y0 = TruncToInt32(m_rcPos.top);
     PlaceBoxY(m_boxBody, y0);
     PlaceBoxY(m_boxAttack, y0);

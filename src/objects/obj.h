@@ -143,6 +143,9 @@ public:
     // so puts the phase out of date.
     uint8_t m_bMoveWatched = 0;
     static inline uint64_t s_nWatchedMoves = 0;
+    // Counts every placing of a character's or a shot's hit boxes (their
+    // UpdateBoxesX and UpdateBoxesY): while it stands, no box has moved.
+    static inline uint64_t s_nBoxMoves = 0;
 
 protected:
     // Only the explicit copies use these; every class below declares its own

@@ -152,6 +152,7 @@ void cPlayer::ScaleBoxes(int32_t scale)
 
 void cPlayer::UpdateBoxesX()
 {
+    ++s_nBoxMoves;
     const int32_t x0 = TruncToInt32(m_rcPos.left);
     for (cHitBox* b : {&m_boxBody, &m_boxAttack, &m_boxPickUp}) {
         b->left = x0 + b->nOfsX;
@@ -161,6 +162,7 @@ void cPlayer::UpdateBoxesX()
 
 void cPlayer::UpdateBoxesY()
 {
+    ++s_nBoxMoves;
     const int32_t y0 = TruncToInt32(m_rcPos.top);
     for (cHitBox* b : {&m_boxBody, &m_boxAttack, &m_boxPickUp}) {
         b->top = y0 + b->nOfsY;

@@ -37,11 +37,13 @@ public:
     // Inline: every move of every shot updates its hit box.
     void UpdateBoxesX() override
     {
+        ++s_nBoxMoves;
         m_boxHit.left = static_cast<double>(TruncToInt32(m_rcPos.left)) + m_boxHit.nOfsX;
         m_boxHit.right = m_boxHit.left + m_boxHit.nW - 1;
     }
     void UpdateBoxesY() override
     {
+        ++s_nBoxMoves;
         m_boxHit.top = static_cast<double>(TruncToInt32(m_rcPos.top)) + m_boxHit.nOfsY;
         m_boxHit.bottom = m_boxHit.top + m_boxHit.nH - 1;
     }

@@ -14,6 +14,7 @@
 #include "objects/item_cmds.h"
 #include "objects/player.h"
 #include "objects/shot.h"
+#include "play/pair_phase.h"
 #include "play/scene_game.h"
 #include "project/sysdata.h"
 #include "stage/project_context.h"
@@ -99,21 +100,23 @@ int32_t cSceneGame::GroupHits(std::list<cChara>&)
             std::list<cCharaBase*>& charas = m_vGroupList.At(j);
             // Nothing meets an empty group: skip the walk.
             if (charas.empty()) continue;
+            cPairPhase phase(charas, shots.size(), [](const cCharaBase& c) -> const cHitBox& { return c.m_boxAttack; });
             for (auto itS = shots.begin(); itS != shots.end();) {
                 cShot& s = **itS;
                 const bool effect = HasEffect(s);
                 bool vanish = false;
-                for (auto itC = charas.begin(); itC != charas.end(); ++itC) {
-                    // A death flow's vanish command may mark the shot meanwhile.
-                    if (!ShotTakesPart(s)) break;
+                // A death flow's vanish command may mark the shot meanwhile.
+                auto keep = [&] { return ShotTakesPart(s); };
+                auto visit = [&](std::list<cCharaBase*>::iterator& itC) -> int32_t {
                     cCharaBase& c = **itC;
+                    ++itC;
                     // The box first: most pairs end there.
-                    if (!Overlap(c.m_boxAttack, s.m_boxHit)) continue;
-                    if (!CharaTakesPart(c) || c.m_Def.m_nInvincible == kShotsPass || s.HasHit(c)) continue;
-                    if (effect && c.IsInvincible()) continue;
+                    if (!Overlap(c.m_boxAttack, s.m_boxHit)) return 0;
+                    if (!CharaTakesPart(c) || c.m_Def.m_nInvincible == kShotsPass || s.HasHit(c)) return 0;
+                    if (effect && c.IsInvincible()) return 0;
                     c.TriggerFlows(kTrigShotHit, s.m_pOwner, 0);
                     if (s.m_pOwner && s.m_bHitFlows) s.m_pOwner->TriggerFlows(kTrigHitSomething, &c, s.m_nHitFlowGroup);
-                    if (!effect && compat763b) continue;
+                    if (!effect && compat763b) return 0;
 
                     const int32_t lethal = c.TakeAttackDamage(s);
                     c.RaiseAttackHitEvents(s);
@@ -135,10 +138,12 @@ int32_t cSceneGame::GroupHits(std::list<cChara>&)
                             cItem item;
                             item.Setup(0, copy, 0);
                             item.m_bActive = 1;
-                            if (const int32_t r = TakeItem(&item, &Heroes.front())) return r;
+                            return TakeItem(&item, &Heroes.front());
                         }
                     }
-                }
+                    return 0;
+                };
+                if (const int32_t r = phase.Walk(s.m_boxHit, keep, visit)) return r;
                 if (vanish && !s.m_bRemoved) {
                     ++itS;
                     EraseShot(*this, s);
@@ -161,12 +166,14 @@ int32_t cSceneGame::GroupHits(std::list<cChara>&)
             std::list<cCharaBase*>& first = m_vGroupList.At(i);
             std::list<cCharaBase*>& second = m_vGroupList.At(j);
             if (second.empty()) continue;
+            cPairPhase phase(second, first.size(), [](const cCharaBase& c) -> const cHitBox& { return c.m_boxBody; });
             for (auto itP = first.begin(); itP != first.end(); ++itP) {
                 cCharaBase& p = **itP;
-                for (auto itR = second.begin(); itR != second.end(); ++itR) {
+                auto visit = [&](std::list<cCharaBase*>::iterator& itR) -> int32_t {
                     cCharaBase& r = **itR;
-                    if (!Overlap(p.m_boxBody, r.m_boxBody)) continue;
-                    if (!CharaTakesPart(p) || !CharaTakesPart(r) || IsSolid(p) || IsSolid(r)) continue;
+                    ++itR;
+                    if (!Overlap(p.m_boxBody, r.m_boxBody)) return 0;
+                    if (!CharaTakesPart(p) || !CharaTakesPart(r) || IsSolid(p) || IsSolid(r)) return 0;
                     const bool a = !p.IsInvincibleTo(r.m_nId);
                     const bool b = !r.IsInvincibleTo(p.m_nId);
                     // A part that forwards its contacts makes them its parent's.
@@ -209,9 +216,10 @@ int32_t cSceneGame::GroupHits(std::list<cChara>&)
                     };
                     if (hurtP)
                         if (const int32_t res = settle(p, lethalP, r)) return res;
-                    if (hurtR)
-                        if (const int32_t res = settle(r, lethalR, p)) return res;
-                }
+                    if (hurtR) return settle(r, lethalR, p);
+                    return 0;
+                };
+                if (const int32_t res = phase.Walk(p.m_boxBody, [] { return true; }, visit)) return res;
             }
         }
     }
@@ -222,15 +230,16 @@ int32_t cSceneGame::GroupHits(std::list<cChara>&)
             std::list<cShot*>& first = m_vGroupWork.At(i);
             std::list<cShot*>& second = m_vGroupWork.At(j);
             if (second.empty()) continue;
+            cPairPhase phase(second, first.size(), [](const cShot& s) -> const cRectD& { return s.m_rcPos; });
             for (auto itA = first.begin(); itA != first.end();) {
                 cShot& a = **itA;
                 bool vanishA = false;
-                for (auto itB = second.begin(); itB != second.end();) {
+                auto visit = [&](std::list<cShot*>::iterator& itB) -> int32_t {
                     cShot& b = **itB;
                     const bool inA = a.m_Def.m_bShotHit != 0, inB = b.m_Def.m_bShotHit != 0;
                     if (a.m_bRemoved || b.m_bRemoved || (!inA && !inB) || !Overlap(a.m_rcPos, b.m_rcPos)) {
                         ++itB;
-                        continue;
+                        return 0;
                     }
                     bool vanishB = false;
                     if (inA && inB) {
@@ -243,7 +252,9 @@ int32_t cSceneGame::GroupHits(std::list<cChara>&)
                     }
                     ++itB;
                     if (vanishB) EraseShot(*this, b);
-                }
+                    return 0;
+                };
+                phase.Walk(a.m_rcPos, [] { return true; }, visit);
                 ++itA;
                 if (vanishA) EraseShot(*this, a);
             }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/rect.h"
+#include "play/rect_index.h"
 
 class cChara;
 
@@ -26,18 +27,10 @@ public:
     const std::vector<uint32_t>& Scan(const std::vector<cChara*>& solids, const cRectD& r);
 
 private:
-    struct cEntry {
-        double dLeft;
-        uint32_t nIndex;
-    };
     void Build(const std::vector<cChara*>& solids);
 
-    // The solids that can meet anything, by left edge.
-    std::vector<cEntry> m_vByLeft;
+    cRectIndex m_index;
     std::vector<uint32_t> m_vHits;
-    // The widest of them: a solid meeting r has its left edge no further
-    // than this left of r's.
-    double m_dMaxW = 0;
     // The watched-move count the index was built at, and the one at the
     // last query that found it out of date.
     uint64_t m_nBuiltAt = 0;

@@ -20,6 +20,14 @@ bool WriteChallengeStages();
 bool WriteTwoPartStage();      // demo2-1 and demo2-2
 bool WriteLayerStage();        // layers.stg4_000
 bool WriteHeavyStage();        // heavy.stg4_000 (demo_heavy.cpp)
+// The heavy stage's counts, set from the command line before the writing;
+// the defaults make the stage every benchmark measures.
+struct cHeavyCounts {
+    int nCharas = 500;  // characters besides the hero
+    int nShots = 5;     // shots in each shooter's column
+    int nWidth = 1000;  // blocks
+};
+inline cHeavyCounts HeavyCounts;
 bool WriteArenaStage();        // arena.stg4_000 and its key timeline (demo_arena.cpp)
 // The fourth map stage, whose clear ends the story (demo_show.cpp), and its
 // key timeline: walk right, confirm the waiting messages, on to the clear.

@@ -1,7 +1,9 @@
 // The heavy stage: the demo stage's palettes and backgrounds in a map of
 // 1000 x 60 blocks crowded with 500 characters, 200 items and riders on solid
-// characters, for measuring the cost of a frame. Built from the demo stage
-// Stage holds after WriteStage.
+// characters, for measuring the cost of a frame (HeavyCounts changes the
+// counts and the width). Built from the demo stage Stage holds after
+// WriteStage.
+#include <string>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -18,10 +20,11 @@ namespace demo {
 
 namespace {
 
-constexpr int kHeavyWidth = 1000;
 constexpr int kHeavyHeight = 60;
-constexpr int kHeavyCharas = 500;
 constexpr int kHeavyItems = 200;
+// The characters of a floor stand two blocks apart over this many blocks, or
+// over more when there are more of them (up to the width's end).
+constexpr int kHeavySpread = 250;
 // The floors: ground rows every 12 blocks, each with a wall every 25 blocks
 // that keeps its walkers on their floor.
 constexpr int kFloorGap = 12;
@@ -65,7 +68,7 @@ cCharaDef MakeShooter(const cCharaDef& walker)
     shot.m_nKind = kCmdShot;
     ResetEdShot(shot.m_spShot);
     shot.m_spShot->m_nPattern = 1;
-    shot.m_spShot->m_nCount = 5;
+    shot.m_spShot->m_nCount = static_cast<int8_t>(HeavyCounts.nShots);
     shot.m_spShot->m_nSpeed = 20;
     shot.m_spShot->m_nPower = 1;
     shot.m_spShot->m_bUseLife = 1;
@@ -106,7 +109,7 @@ void AddHeavyHeroFlows(cCharaDef& hero)
     talk.SetDefault();
     cFlowCmd msg;
     msg.m_nKind = kCmdMessage;
-    msg.m_strText = "500 characters";
+    msg.m_strText = std::to_string(HeavyCounts.nCharas) + " characters";
     msg.m_vecParam.assign(18, 0);
     msg.m_vecParam[0] = 7;    // screen blocks
     msg.m_vecParam[1] = 1;    // x
@@ -122,15 +125,16 @@ void AddHeavyHeroFlows(cCharaDef& hero)
 
 void PlaceHeavyBlocks(cStage& s)
 {
+    const int width = HeavyCounts.nWidth;
     auto put = [&](int16_t block, int x, int y) { s.m_vecBlockPlace.push_back(Placed(s.m_vecBlockPal, block, x, y)); };
     for (int floor = kFloorGap - 1; floor < kHeavyHeight - kEarthRows; floor += kFloorGap)
-        for (int x = 0; x < kHeavyWidth; ++x) {
+        for (int x = 0; x < width; ++x) {
             put(kBlockGround, x, floor);
             if (x % kWallGap == 0)
                 for (int y = floor - 3; y < floor; ++y) put(kBlockBrick, x, y);
         }
     for (int y = kHeavyHeight - kEarthRows; y < kHeavyHeight; ++y)
-        for (int x = 0; x < kHeavyWidth; ++x) put(kBlockEarth, x, y);
+        for (int x = 0; x < width; ++x) put(kBlockEarth, x, y);
 }
 
 void PlaceHeavyObjects(cStage& s, int16_t shooter, int16_t raft)
@@ -151,15 +155,18 @@ void PlaceHeavyObjects(cStage& s, int16_t shooter, int16_t raft)
     s.m_vecCharaPlace.assign(1, hero);
     const int16_t kinds[] = {kPalWalker, kPalHopper, kPalPacer, kPalCircler, kPalHomer, shooter};
     const int floors = (kHeavyHeight - kEarthRows) / kFloorGap;
+    const int charas = HeavyCounts.nCharas;
+    const int width = HeavyCounts.nWidth;
+    const int spread = std::clamp(charas / floors * 2, kHeavySpread, width - 8);
     int placed = 0;
-    for (int i = 0; placed < kHeavyCharas; ++i) {
+    for (int i = 0; placed < charas; ++i) {
         const int floor = i % floors;
-        // Two blocks apart over the first 250 blocks of each floor.
-        const int x = 6 + (i / floors) * 2 % 250 + floor;
+        // Two blocks apart over the first blocks of each floor.
+        const int x = 6 + (i / floors) * 2 % spread + floor;
         if (x % kWallGap == 0) continue;
         const int groundRow = kFloorGap - 1 + floor * kFloorGap;
         // Every tenth a raft with a walker standing on it.
-        if (i % 10 == 9 && placed + 2 <= kHeavyCharas) {
+        if (i % 10 == 9 && placed + 2 <= charas) {
             s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, raft, x, groundRow - 4));
             s.m_vecCharaPlace.push_back(Placed(s.m_vecCharaPal, kPalWalker, x, groundRow - 5));
             placed += 2;
@@ -173,7 +180,7 @@ void PlaceHeavyObjects(cStage& s, int16_t shooter, int16_t raft)
     }
     for (int i = 0; i < kHeavyItems; ++i) {
         const int floor = i % floors;
-        const int x = 4 + (i / floors) * 5 % (kHeavyWidth - 8);
+        const int x = 4 + (i / floors) * 5 % (width - 8);
         s.m_vecItemPlace.push_back(Placed(s.m_vecItemPal, kPalCoin, x, kFloorGap - 3 + floor * kFloorGap));
     }
 }
@@ -185,10 +192,10 @@ bool WriteHeavyStage()
     if (!WriteStage()) return false;
     cStage& s = Stage;
     s.m_strName = "Heavy Stage";
-    s.m_nWidth = kHeavyWidth;
+    s.m_nWidth = HeavyCounts.nWidth;
     s.m_nHeight = kHeavyHeight;
     // Every object acts wherever the camera is.
-    s.m_nScrollExtraX = kHeavyWidth * 32;
+    s.m_nScrollExtraX = HeavyCounts.nWidth * 32;
     s.m_nScrollExtraY = kHeavyHeight * 32;
     s.m_bStartCaption = 0;
     // The enemies' shots fly on however far from the screen.

@@ -1,0 +1,207 @@
+// The broad phase of the group hits' pair passes: each walk must visit
+// exactly the objects a walk of the whole list meets, in list order, also
+// while the visits move, add and remove objects or end the walk.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "hit_fixture.h"
+#include "objects/shot.h"
+#include "play/pair_phase.h"
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct cBoxed {
+    cRectD rc;
+    int32_t nId = 0;
+};
+
+bool Meets(const cRectD& a, const cRectD& b)
+{
+    return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
+}
+
+auto BoxOf() { return [](const cBoxed& b) -> const cRectD& { return b.rc; }; }
+
+// A list of boxes, its visits' log and the draws that decide what a visit
+// does: run once through the phase and once through plain walks, both must
+// log the same.
+class cWorld {
+public:
+    explicit cWorld(uint32_t seed) : m_rng(seed) {}
+    cBoxed& Add(const cRectD& r)
+    {
+        cBoxed& b = m_store.emplace_back();
+        b.rc = r;
+        b.nId = static_cast<int32_t>(m_store.size());
+        m_list.push_back(&b);
+        return b;
+    }
+    cRectD RandomRect()
+    {
+        std::uniform_real_distribution<double> pos(0, 1500);
+        std::uniform_int_distribution<int> size(0, 150);
+        const double x = pos(m_rng), y = pos(m_rng);
+        return {x, y, x + size(m_rng), y + size(m_rng)};
+    }
+    // One walk of query q, through the phase when one is given. Each meeting
+    // is logged and may move a box, add one, remove the one met, stop the
+    // walk or end it with a result.
+    template <class Phase>
+    void Walk(int32_t walk, const cRectD& q, Phase* phase)
+    {
+        bool stopped = false;
+        auto keep = [&] { return !stopped; };
+        auto visit = [&](std::list<cBoxed*>::iterator& it) -> int32_t {
+            const auto cur = it;
+            cBoxed& b = **it;
+            ++it;
+            if (!Meets(b.rc, q)) return 0;
+            m_log.emplace_back(walk, b.nId);
+            switch (m_rng() % 12) {
+            case 0: {
+                auto other = m_list.begin();
+                std::advance(other, static_cast<long>(m_rng() % m_list.size()));
+                (*other)->rc = RandomRect();
+                ++cObj::s_nBoxMoves;
+                break;
+            }
+            case 1: Add(RandomRect()); break;
+            case 2:
+                if (m_list.size() > 1) m_list.erase(cur);
+                break;
+            case 3: stopped = true; break;
+            case 4: return 7;
+            default: break;
+            }
+            return 0;
+        };
+        int32_t r = 0;
+        if (phase) {
+            r = phase->Walk(q, keep, visit);
+        } else {
+            for (auto it = m_list.begin(); it != m_list.end() && keep();)
+                if ((r = visit(it))) break;
+        }
+        m_log.emplace_back(walk, -r);
+    }
+    std::vector<int32_t> Order() const
+    {
+        std::vector<int32_t> ids;
+        for (const cBoxed* b : m_list) ids.push_back(b->nId);
+        return ids;
+    }
+
+    std::list<cBoxed*> m_list;
+    std::vector<std::pair<int32_t, int32_t>> m_log;
+    std::mt19937 m_rng;
+
+private:
+    std::deque<cBoxed> m_store;
+};
+
+TEST(PairPhase, VisitsWhatAWalkOfTheListMeetsForOddRectangles)
+{
+    cWorld world(1);
+    // Out of left-edge order on purpose, so that list order is not index order.
+    const cRectD boxes[] = {
+        {300, 100, 331, 131},    {100, 100, 131, 131},   {132, 100, 163, 131},  {-5000, 0, 5000, 10},
+        {kNaN, 100, 200, 131},   {100, 100, kNaN, 131},  {-kInf, 200, 120, 231}, {-kInf, 300, -kInf, 331},
+        {400, 300, kInf, 331},   {kInf, 400, kInf, 431}, {250, 100, 250, 131},  {260, 100, 240, 131},
+        {120, 100, 151, 131},    {100, kNaN, 131, 131},
+    };
+    for (const cRectD& r : boxes) world.Add(r);
+    const struct {
+        const char* what;
+        cRectD r;
+    } queries[] = {
+        {"meets two at once", {110, 110, 140, 120}},
+        {"touches an edge exactly", {163, 100, 170, 110}},
+        {"one dot short of an edge", {164, 0, 170, 5}},
+        {"between everything", {170, 500, 200, 510}},
+        {"on the single column", {250, 110, 250, 110}},
+        {"inside the reversed one", {245, 110, 255, 120}},
+        {"far right", {9000, 300, 9010, 310}},
+        {"far left", {-9000, 200, -8990, 210}},
+        {"left edge not a number", {kNaN, 0, 500, 500}},
+        {"right edge not a number", {0, 0, kNaN, 500}},
+        {"top edge not a number", {0, kNaN, 500, 500}},
+        {"everything", {-kInf, -kInf, kInf, kInf}},
+        {"from infinitely far right", {kInf, 0, kInf, 500}},
+        {"to infinitely far left", {-kInf, 0, -kInf, 500}},
+        {"right before left", {140, 110, 100, 120}},
+    };
+    cPairPhase phase(world.m_list, 100, BoxOf());
+    for (const auto& q : queries) {
+        std::vector<int32_t> expected, visited;
+        for (const cBoxed* b : world.m_list)
+            if (Meets(b->rc, q.r)) expected.push_back(b->nId);
+        phase.Walk(
+            q.r, [] { return true; },
+            [&](std::list<cBoxed*>::iterator& it) -> int32_t {
+                const cBoxed& b = **it++;
+                if (Meets(b.rc, q.r)) visited.push_back(b.nId);
+                return 0;
+            });
+        EXPECT_EQ(visited, expected) << q.what;
+    }
+}
+
+TEST(PairPhase, MatchesPlainWalksWhileVisitsChangeTheList)
+{
+    for (const size_t walksAhead : {size_t{1}, size_t{1000}}) {
+        cWorld plain(77), indexed(77);
+        for (int32_t i = 0; i < 80; ++i) {
+            plain.Add(plain.RandomRect());
+            indexed.Add(indexed.RandomRect());
+        }
+        cPairPhase phase(indexed.m_list, walksAhead, BoxOf());
+        for (int32_t walk = 0; walk < 3000; ++walk) {
+            // Some walks without any change between them, some after a move
+            // made outside the walks.
+            if (walk % 97 == 0) {
+                plain.m_list.front()->rc = plain.RandomRect();
+                indexed.m_list.front()->rc = indexed.RandomRect();
+                ++cObj::s_nBoxMoves;
+            }
+            const cRectD q = plain.RandomRect();
+            indexed.RandomRect();
+            plain.Walk<cPairPhase<cBoxed, decltype(BoxOf())>>(walk, q, nullptr);
+            indexed.Walk(walk, q, &phase);
+        }
+        EXPECT_EQ(indexed.m_log, plain.m_log) << walksAhead;
+        EXPECT_EQ(indexed.Order(), plain.Order()) << walksAhead;
+        // Well over a thousand meetings besides the walks' ends.
+        EXPECT_GT(plain.m_log.size(), 4000u);
+    }
+}
+
+// The phase trusts that every placing of a hit box counts: the moves of
+// characters, the hero and shots all do.
+class PairPhaseBoxMoves : public hittest::HitScene {};
+
+TEST_F(PairPhaseBoxMoves, EveryHitBoxPlacingCounts)
+{
+    cPlayer& hero = AddHero(1, 100, 100);
+    cChara& solid = AddSolid(2, 200, 100);
+    cEdShot def;
+    cShot& shot = AddTestShot(3, &hero, def, 300, 100);
+    for (cObj* o : std::initializer_list<cObj*>{&hero, &solid, &shot}) {
+        const uint64_t before = cObj::s_nBoxMoves;
+        o->ClampX(0);
+        EXPECT_GT(cObj::s_nBoxMoves, before);
+        const uint64_t between = cObj::s_nBoxMoves;
+        o->ClampY(0);
+        EXPECT_GT(cObj::s_nBoxMoves, between);
+    }
+}
+
+}  // namespace
