@@ -69,8 +69,13 @@ void KeysReleaseAll();
 // each malformed line adds a text to errors and is skipped.
 bool KeysLoadTimeline(const std::string& realPath, std::vector<std::string>* errors);
 bool KeysParseTimeline(const std::string& text, std::vector<std::string>* errors);
-// Applies, in file order, every event of the timeline up to this frame.
-void KeysAdvanceTo(uint64_t frame);
+// Applies, in file order, every event of the timeline up to this frame; with
+// applied given, appends each event applied (key, down) to it.
+struct KeyEvent {
+    int vk = 0;
+    bool down = false;
+};
+void KeysAdvanceTo(uint64_t frame, std::vector<KeyEvent>* applied = nullptr);
 void KeysClearTimeline();
 
 // The code of a key name ("Z", "Left", "65"); 0 when unknown.
