@@ -15,8 +15,12 @@
 #include "objects/item.h"
 #include "objects/player.h"
 #include "objects/shot.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
 #include "platform/options.h"
+#include "shell/key_config.h"
 #include "shell/scene_manager.h"
+#include "shell/shell_state.h"
 #include "play/scene_game.h"
 #include "project/database.h"
 #include "project/patterns.h"
@@ -121,6 +125,23 @@ cFlowCmd ReadCmd(cReader& r)
     return c;
 }
 
+// A halt ends after this many frames of its own, so that only a real hang is
+// reported, not a long wait the input asked for.
+constexpr uint64_t kHaltFrames = 120;
+uint64_t gHaltStart = 0;
+
+// Each frame of a halt: the confirm button is pressed every other frame, so a
+// halt waiting for a press ends, and a long one is cut short.
+void DuringHalt(uint64_t frame)
+{
+    plat::KeySet('Z', frame % 2 == 1);
+    if (frame - gHaltStart < kHaltFrames) return;
+    if (cSceneGame* scene = GameScene()) {
+        scene->m_wait.m_bWaitKey = 0;
+        scene->m_wait.m_nWaitFrames = 0;
+    }
+}
+
 cFlow MakeFlow(int8_t trigger, int8_t id, std::vector<cFlowCmd> cmds)
 {
     cFlow f;
@@ -139,6 +160,13 @@ struct cFixture {
         plat::Options o;
         o.bHeadless = true;
         plat::SetRunOptions(o);
+        // A halt (a game wait, a halting message) runs its frames on the pause
+        // thread: on the virtual clock they take no wall time, and the thread
+        // only runs them while the application is active.
+        plat::UseVirtualClock();
+        bActiveApp = 1;
+        DefaultKeyConfig(KeyConfig);
+        SetPresentHook(&DuringHalt);
         lpSceneGame = &scene;
         Stage.SetSpeedLevel(2);
         Database.m_vecSwordType.clear();
@@ -186,6 +214,11 @@ struct cFixture {
     void Clear()
     {
         scene.m_lstShot.clear();
+        // Texts, effects and pictures drawn in every frame of a halt: kept,
+        // they would pile up from input to input and slow each frame down.
+        scene.m_lstMsgText.clear();
+        scene.m_lstEffect.clear();
+        scene.m_lstPicture.clear();
         for (auto& g : scene.m_vGroupWork) g.clear();
         for (auto& g : scene.m_vGroupList) g.clear();
         CharaList.clear();
@@ -213,6 +246,7 @@ void CheckShots(cSceneGame& scene)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static cFixture f;
+    plat::KeysReleaseAll();
     cReader r(data, size);
     cSceneGame& scene = f.scene;
     scene.m_vGroupList.assign(kObjectGroups, {});
@@ -263,6 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (chara.m_vFlowRun[i].Trigger() == 21) chara.m_vFlowRun[i].Start(chara);
 
     for (int step = 0; step < 12; ++step) {
+        gHaltStart = FramesPresented();
         chara.ClearFlowMarks();
         chara.TriggerFlowsByKey(0);
         chara.DriveFlows(0, 1);

@@ -18,6 +18,8 @@ uint64_t RealMs()
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+const uint64_t gRealStartMs = RealMs();
+
 }  // namespace
 
 namespace plat {
@@ -37,6 +39,7 @@ void AdvanceVirtualClock(uint64_t ms)
 }
 
 uint64_t ClockMs64() { return gVirtual ? gVirtualMs.load() : RealMs(); }
+uint64_t RunMs() { return gVirtual ? gVirtualMs.load() : RealMs() - gRealStartMs; }
 
 void SetFrameThread(bool isFrameThread) { tFrameThread = isFrameThread; }
 bool IsFrameThread() { return tFrameThread; }

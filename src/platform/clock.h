@@ -28,6 +28,9 @@ bool IsVirtualClock();
 void AdvanceVirtualClock(uint64_t ms);
 // The full 64-bit clock value (the virtual one when active).
 uint64_t ClockMs64();
+// Milliseconds of this run: the virtual clock, or the real one since the
+// process started (the real clock counts from the system's start).
+uint64_t RunMs();
 
 // Marks the calling thread as the one that runs frames (the game thread, or
 // the pause and ranking threads while they hold the frames).

@@ -257,13 +257,14 @@ bool KeysLoadTimeline(const std::string& realPath, std::vector<std::string>* err
     return KeysParseTimeline(text, errors);
 }
 
-void KeysAdvanceTo(uint64_t frame)
+void KeysAdvanceTo(uint64_t frame, std::vector<KeyEvent>* applied)
 {
     KeyState& s = State();
     std::lock_guard lock(s.mutex);
     while (s.next < s.timeline.size() && s.timeline[s.next].frame <= frame) {
         const TimedKey& e = s.timeline[s.next++];
         s.direct[e.vk] = e.down;
+        if (applied) applied->push_back({e.vk, e.down});
     }
     s.played = std::max(s.played, frame);
 }

@@ -78,8 +78,13 @@ void KeysReleaseAll();
 // each malformed line adds a text to errors and is skipped.
 bool KeysLoadTimeline(const std::string& realPath, std::vector<std::string>* errors);
 bool KeysParseTimeline(const std::string& text, std::vector<std::string>* errors);
-// Applies, in file order, every event of the timeline up to this frame.
-void KeysAdvanceTo(uint64_t frame);
+// Applies, in file order, every event of the timeline up to this frame; with
+// applied given, appends each event applied (key, down) to it.
+struct KeyEvent {
+    int vk = 0;
+    bool down = false;
+};
+void KeysAdvanceTo(uint64_t frame, std::vector<KeyEvent>* applied = nullptr);
 // Plays the timeline on by one frame past the last one played and hands each
 // of its events (already applied) to fn; false when nothing is left to play.
 // A dialog that holds the input headless takes the timeline's time this way.

@@ -24,7 +24,9 @@ Options ParseOptions(int argc, const char* const* argv)
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         std::string v;
-        if (a == "--headless") {
+        if (a == "--help") {
+            o.bHelp = true;
+        } else if (a == "--headless") {
             o.bHeadless = true;
         } else if (a == "--fast") {
             o.bFast = true;
@@ -72,6 +74,24 @@ Options ParseOptions(int argc, const char* const* argv)
         o.commandLine += Utf8ToSjis(rest[i]);
     }
     return o;
+}
+
+const char* UsageText()
+{
+    return "usage: runtime [OPTION]... [STAGE-OR-REPLAY-FILE]\n"
+           "Plays the game project in the current folder; a stage or replay file plays at once.\n"
+           "  --help                  print this and end\n"
+           "  --headless              no window and no sound device; boxes go to the run log\n"
+           "  --frames N              end cleanly after N frames\n"
+           "  --fast                  run on the virtual clock: waits take no wall time\n"
+           "  --input FILE            play a key timeline, one 'frame key down|up' per line\n"
+           "  --shot FRAME:FILE.png   save that frame as PNG (may be repeated)\n"
+           "  --audio-out FILE.wav    with --headless: write what the silent device mixed\n"
+           "  --answer TEXT=BUTTON    answer the box whose text contains TEXT (may be repeated)\n"
+           "  --test-play             start as for a test play from the editor\n"
+           "  --replay FILE           play the replay FILE back at once\n"
+           "  --lose-display FRAME    lose the display when frame FRAME is presented\n"
+           "  --state-log FILE        write one line per frame with a hash of the logic state\n";
 }
 
 const Options& RunOptions() { return gOptions; }

@@ -13,6 +13,7 @@ struct Shot {
 };
 
 struct Options {
+    bool bHelp = false;        // --help: print the usage and end
     bool bHeadless = false;
     bool bFast = false;
     bool bTestPlay = false;    // started for a test play (as the editor would)
@@ -30,6 +31,9 @@ struct Options {
 
 // Parses argv (argv[0] excluded). Unknown "--" options are reported in errors.
 Options ParseOptions(int argc, const char* const* argv);
+
+// The command line's usage: one line for each of our options.
+const char* UsageText();
 
 // The options of this run; set once by the process entry.
 const Options& RunOptions();

@@ -106,9 +106,13 @@ void WriteLine(uint64_t frame)
         gLastFrameCt = -1;
         return;
     }
-    if (!thPause.IsRunning()) gGameRand = RandState();
-    const bool frozen = thPause.IsRunning() || game->m_nState != kGamePlay || game->m_nFrameCt == gLastFrameCt;
-    gLastFrameCt = game->m_nFrameCt;
+    // A frame the pause thread presents shows a halted scene; the game
+    // thread's next present is the end of the frame whose logic halted, so
+    // its count is compared with the last frame the game thread presented.
+    const bool halted = thPause.IsRunning();
+    if (!halted) gGameRand = RandState();
+    const bool frozen = halted || game->m_nState != kGamePlay || game->m_nFrameCt == gLastFrameCt;
+    if (!halted) gLastFrameCt = game->m_nFrameCt;
     double left = 0, top = 0;
     int32_t hp = 0, dying = 0;
     if (!Heroes.empty()) {

@@ -116,7 +116,16 @@ int StartupFailed()
 int WinMain(int argc, const char* const* argv)
 {
     plat::Options options = plat::ParseOptions(argc, argv);
-    for (auto& e : options.errors) std::fprintf(stderr, "runtime: %s\n", e.c_str());
+    if (options.bHelp) {
+        std::fputs(plat::UsageText(), stdout);
+        return 0;
+    }
+    if (!options.errors.empty()) {
+        // A mistyped command line plays nothing: without a display it would run unseen.
+        for (auto& e : options.errors) std::fprintf(stderr, "runtime: %s\n", e.c_str());
+        std::fputs(plat::UsageText(), stderr);
+        return 2;
+    }
     plat::SetRunOptions(options);
     plat::InstallCloseSignals();
     if (options.bFast) {

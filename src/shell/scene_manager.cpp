@@ -4,6 +4,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "base/box.h"
 #include "base/log.h"
@@ -125,8 +126,12 @@ int cSceneManager::RestoreLostSurfaces()
 
 void cSceneManager::UpdateInput(cVecChk<cInputState>& states)
 {
-    // The scripted keys of the frame about to be presented.
-    plat::KeysAdvanceTo(gDriver.presented + 1);
+    // The scripted keys of the frame about to be presented, which reach the
+    // main window as the keyboard's do (Escape there ends the run).
+    std::vector<plat::KeyEvent> keys;
+    plat::KeysAdvanceTo(gDriver.presented + 1, &keys);
+    for (const plat::KeyEvent& k : keys)
+        PostMessageA(hWndMain, k.down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(k.vk), k.down ? 1 : 0xC0000001);
     if (KeyConfig.nInputMode != 0) states.At(0).PollPads(1, 60);
     else states.At(0).PollPadSimple(0, kUseJoystick | kUseKeyboard, 60);
 }
@@ -192,7 +197,8 @@ bool FrameLimitReached()
     if (limit < 0 || gDriver.presented < static_cast<uint64_t>(limit)) return false;
     if (!gDriver.bLimitPosted) {
         gDriver.bLimitPosted = true;
-        RunLog("Frames : %llu (%u ms)", static_cast<unsigned long long>(gDriver.presented), timeGetTime());
+        RunLog("Frames : %llu (%llu ms)", static_cast<unsigned long long>(gDriver.presented),
+               static_cast<unsigned long long>(plat::RunMs()));
         PostMessageA(hWndMain, WM_CLOSE, 0, 0);
     }
     return true;

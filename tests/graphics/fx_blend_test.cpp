@@ -212,7 +212,9 @@ TEST_P(FxBlendTest, ChangeColorMultipliesTheWholeScreen)
     EXPECT_EQ(Corner(&BackBuffer), 0xFF500000u);
     fxref::Restore(&BackBuffer, before);
     // Any level and colour: the quad reads each pixel as it was, opaque.
-    for (auto [alpha, r, g, b] : {std::array{100, 40, 200, 255}, std::array{0, 255, 255, 255}, std::array{300, 9, 9, 9}}) {
+    for (const auto& level : {std::array{100, 40, 200, 255}, std::array{0, 255, 255, 255}, std::array{300, 9, 9, 9}}) {
+        // Plain locals: clang 14 cannot capture structured bindings in a lambda.
+        const int alpha = level[0], r = level[1], g = level[2], b = level[3];
         const DWORD diffuse = ARGB(255u - static_cast<DWORD>(alpha), r, g, b);
         EXPECT_EQ(Differ(
                       &BackBuffer,

@@ -218,7 +218,9 @@ TEST_P(FxTest, MosaicMatchesItsReference)
 TEST_P(FxTest, PixelEffectsReadTheirOwnDestinationAsItWas)
 {
     Randomise(&BackBuffer, 21, true);
-    for (auto [x, y, sx, sy] : {std::array{30, 30, 20, 20}, std::array{20, 20, 30, 30}}) {
+    for (const auto& at : {std::array{30, 30, 20, 20}, std::array{20, 20, 30, 30}}) {
+        // Plain locals: clang 14 cannot capture structured bindings in a lambda.
+        const int x = at[0], y = at[1], sx = at[2], sy = at[3];
         EXPECT_EQ(Differ(
                       &BackBuffer, [&] { DDBlur(&BackBuffer, x, y, 60, 50, 2, 3, &BackBuffer, sx, sy, 1); },
                       [&](cCanvas& d) { fxref::Blur(d, d, x, y, 60, 50, 2, 3, sx, sy, 1); }),

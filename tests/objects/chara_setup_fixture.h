@@ -10,6 +10,7 @@
 #include "globals.h"
 #include "objects/chara.h"
 #include "objects/player.h"
+#include "project/database.h"
 #include "project/sysdata.h"
 #include "shell/input.h"
 #include "scene_fixture.h"
@@ -42,6 +43,10 @@ protected:
     void SetUp() override
     {
         m_env = std::make_unique<test::LogAndWindow>();
+        // What the tests change, put back as found for the later tests of the process.
+        m_savedStage = std::make_unique<cStage>(Stage);
+        m_savedAnimeSets = Database.m_vecAnimeSet;
+        m_nSavedCompat = SysData.m_nCompat214;
         std::copy_n(kCharaGeom, 10, Stage.m_anCharaGeom);
         std::copy_n(kAlign, 4, Stage.m_abCharaAlign);
         Stage.m_anCharaExtraBox[0] = Stage.m_anCharaExtraBox[1] = 18;
@@ -64,8 +69,9 @@ protected:
     void TearDown() override
     {
         Heroes.clear();
-        Database.m_vecAnimeSet.clear();
-        SysData.m_nCompat214 = 0;
+        Database.m_vecAnimeSet = m_savedAnimeSets;
+        SysData.m_nCompat214 = m_nSavedCompat;
+        Stage = *m_savedStage;
         m_env.reset();
     }
 
@@ -84,6 +90,9 @@ protected:
 
     cTestScene m_scene;
     std::unique_ptr<test::LogAndWindow> m_env;
+    std::unique_ptr<cStage> m_savedStage;
+    decltype(Database.m_vecAnimeSet) m_savedAnimeSets;
+    int32_t m_nSavedCompat = 0;
 };
 
 }  // namespace objtest

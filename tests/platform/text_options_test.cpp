@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "platform/options.h"
 #include "platform/text.h"
 
@@ -32,6 +36,28 @@ TEST(Options, OursAreTakenAndTheRestIsTheStartFile)
     EXPECT_EQ(o.inputFile, "keys.txt");
     EXPECT_EQ(o.commandLine, "my stage.stg4_000");
     ASSERT_EQ(o.errors.size(), 1u);
+}
+
+// --help is an option of its own, and the usage has a line for every
+// option of the README's table.
+TEST(Options, TheUsageNamesEveryOptionOfTheReadme)
+{
+    const char* argv[] = {"runtime", "--help"};
+    const plat::Options o = plat::ParseOptions(2, argv);
+    EXPECT_TRUE(o.bHelp);
+    EXPECT_TRUE(o.errors.empty());
+    const std::string usage = plat::UsageText();
+    EXPECT_NE(usage.find("\n  --help "), std::string::npos);
+    std::ifstream readme(RT_SOURCE_DIR "/README.md");
+    ASSERT_TRUE(readme.good());
+    int rows = 0;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("| `--", 0) != 0) continue;
+        const std::string option = line.substr(3, line.find_first_of(" `", 3) - 3);
+        ++rows;
+        EXPECT_NE(usage.find("\n  " + option + " "), std::string::npos) << option;
+    }
+    EXPECT_GE(rows, 11);
 }
 
 }  // namespace

@@ -179,4 +179,42 @@ TEST(DemoPlayRun, ShotsAndASwingKillTheWalkerBeforeItHitsTheHero)
     for (const cPlayLine& l : lines) EXPECT_EQ(l.hp, 3) << l.frame;
 }
 
+// What a player of the small stages sees: the hero's greeting from the
+// start, the hero of the layers stage standing through the run, and every
+// sword picture loaded.
+TEST(DemoPlayRun, TheGreetingShowsTheLayersHeroStandsAndTheSwordLoads)
+{
+    test::TempDir dir;
+    const fs::path tool = demotest::BuildDir() / "make-demo";
+    ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir.Path().string() + "' >/dev/null"), 0);
+
+    // The presented frame of c01-1's tenth frame of play, then that frame.
+    ASSERT_EQ(test::RunRuntime(dir.Path(), "", "--state-log log.txt data/stg4/c01-1.stg4_000", 200).code, 0);
+    int playFrame = 0, shot = 0;
+    for (const cPlayLine& l : ReadPlayLines(dir.Path() / "log.txt"))
+        if (l.state == 2 && l.bRan && ++playFrame == 10) shot = l.frame;
+    ASSERT_GT(shot, 0);
+    const auto greet = test::RunRuntime(dir.Path(), "", "--shot " + std::to_string(shot) + ":g.png data/stg4/c01-1.stg4_000",
+                                        shot + 1);
+    ASSERT_EQ(greet.code, 0);
+    EXPECT_EQ(greet.errLog.find("読み込み失敗"), std::string::npos) << greet.errLog;
+    int32_t w = 0, h = 0;
+    std::vector<uint32_t> px;
+    ASSERT_TRUE(plat::ReadPng((dir.Path() / "g.png").string(), w, h, px));
+    ASSERT_EQ(w, 640);
+    // The window stands at screen block (1, 2) over the stage's black sky.
+    int lit = 0, all = 0;
+    for (int y = 66; y < 80; ++y)
+        for (int x = 40; x < 300; ++x, ++all) lit += (px[static_cast<size_t>(y) * 640 + x] & 0xFFFFFF) != 0;
+    EXPECT_GT(lit, all / 2) << "no greeting on frame " << shot;
+
+    ASSERT_EQ(test::RunRuntime(dir.Path(), "", "--state-log log.txt data/stg4/layers.stg4_000", 600).code, 0);
+    const std::vector<cPlayLine> lines = ReadPlayLines(dir.Path() / "log.txt");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().frame, 600);
+    EXPECT_EQ(lines.back().state, 2);
+    EXPECT_EQ(lines.back().hp, 3);
+    for (const cPlayLine& l : lines) ASSERT_EQ(l.dying, 0) << "frame " << l.frame;
+}
+
 }  // namespace

@@ -111,4 +111,26 @@ TEST(HaltRun, F1SavesOneReplayPerPressAndTheRunEndsAtItsFrames)
     }
 }
 
+// The show's messages and waits halt the logic inside play frames; the frames
+// of a halt show the scene as it halted. The frame that ends a halt is the
+// one whose logic went on, and is marked as run.
+TEST(HaltRun, AFrameThatEndsAHaltIsMarkedAsRun)
+{
+    test::TempDir dir;
+    const fs::path tool = demotest::BuildDir() / "make-demo";
+    ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir.Path().string() + "' >/dev/null"), 0);
+    const std::string args = "--input demo_keys_show.txt --state-log state.log data/stg4/show.stg4_000";
+    ASSERT_EQ(test::RunRuntime(dir.Path(), "", args, 400).code, 0);
+    const std::vector<cLine> lines = ReadStateLog(dir.Path() / "state.log");
+    ASSERT_GE(lines.size(), 400u);
+    int halts = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].state != 2 || lines[i - 1].state != 2) continue;
+        if (!lines[i - 1].frozen || lines[i].logic == lines[i - 1].logic) continue;
+        ++halts;
+        EXPECT_FALSE(lines[i].frozen) << "frame " << lines[i].frame;
+    }
+    EXPECT_GT(halts, 0);
+}
+
 }  // namespace

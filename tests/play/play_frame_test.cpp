@@ -359,7 +359,7 @@ TEST_F(PlayFrame, SqueezedHeroDiesWithoutCrushGrace)
 // Death effect 1 blinks for a second, so a dying character stays listed
 // through the drawing of its frame.
 struct cLongDeathDisplay {
-    cLongDeathDisplay()
+    cLongDeathDisplay() : m_saved(Database.m_vecCharaEffect)
     {
         cCharaEffectRec blink = MakeDefaultRecord<cCharaEffectRec>();
         blink.m_nKind = kCharaEffBlink;
@@ -371,10 +371,12 @@ struct cLongDeathDisplay {
     }
     ~cLongDeathDisplay()
     {
-        Database.m_vecCharaEffect.clear();
+        // The records as they were: later tests of the process may draw with them.
+        Database.m_vecCharaEffect = m_saved;
         Database.MakeEffectWorkCopies();
         BuildCharaEffectTables(CharaEffectRt0, CharaEffectRt1);
     }
+    decltype(Database.m_vecCharaEffect) m_saved;
 };
 
 // An enemy of 32 x 32 that acts from the first frame.

@@ -115,6 +115,8 @@ protected:
     {
         SceneManager.DestroyAll();
         Heroes.clear();
+        CharaList.clear();  // the stage's objects, which later tests of the process would meet
+        ItemList.clear();
         ClearScreenSDs();
         gfx_.reset();
         DestroyWindow(hWndMain);

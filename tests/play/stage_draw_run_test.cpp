@@ -60,9 +60,11 @@ TEST_P(StageDrawRun, DemoFramesRepeatAndMatchTheGoldens)
 
 TEST_P(StageDrawRun, LayerStageBehindTheCircularSight)
 {
-    const std::string args = "--input demo_keys.txt --shot 240:l.png data/stg4/layers.stg4_000";
-    ASSERT_EQ(test::RunRuntime(dir_.Path(), "", args, 241).code, 0);
-    EXPECT_EQ(Golden("l.png", "layer_stage_240"), "");
+    // Walking right, the hero (layer 4) passes behind the platform in front
+    // of the objects, below the coins of the eight layers.
+    const std::string args = "--input demo_keys.txt --shot 120:l.png data/stg4/layers.stg4_000";
+    ASSERT_EQ(test::RunRuntime(dir_.Path(), "", args, 121).code, 0);
+    EXPECT_EQ(Golden("l.png", "layer_stage_120"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Personalities, StageDrawRun,

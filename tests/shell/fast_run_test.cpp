@@ -2,7 +2,11 @@
 // itself, on the virtual clock of the pacing schedule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <sys/wait.h>
 
 #include "shell_fixture.h"
 
@@ -19,6 +23,45 @@ TEST(FastRun, SixHundredFramesEndCleanlyAtTheScheduleTime)
     const int schedule = 599 * (1000 / 60);
     EXPECT_NE(r.log.find("Frames : 600 (" + std::to_string(schedule) + " ms)"), std::string::npos) << r.log;
     EXPECT_GE(test::LineIndex(r, "GameLoop WM_QUIT!"), 0) << r.errLog;
+}
+
+// On the real clock the frame line tells the time of the run, not the
+// clock's own count from the system's start.
+TEST(FastRun, ARealTimeRunLogsTheTimeItsFramesTook)
+{
+    test::TempDir dir;
+    test::MakeProject(dir.Path());
+    test::WriteFile(dir.Path() / "System.ini", "Direct3D=0\nBpp=32\nExit\n");
+    const std::string cmd = "cd '" + dir.Path().string() + "' && " + test::CleanEnv() + " '" RT_RUNTIME_PATH
+                            "' --headless --frames 30 >/dev/null 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(cmd.c_str());
+    const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string log = plat::SjisToUtf8(test::ReadFile(dir.Path() / "Report_Game.txt"));
+    const size_t at = log.find("Frames : 30 (");
+    ASSERT_NE(at, std::string::npos) << log;
+    const long long ms = std::atoll(log.c_str() + at + 13);
+    // 29 frame times of pacing at least, and no more than the process lived.
+    EXPECT_GE(ms, 29 * (1000 / 60));
+    EXPECT_LE(ms, wall.count());
+}
+
+// Escape in a key timeline ends a headless run, as the keyboard's ends a
+// windowed one: the run stops long before its frames are done.
+TEST(FastRun, EscapeInTheTimelineEndsTheRun)
+{
+    test::TempDir dir;
+    test::MakeProject(dir.Path());
+    test::WriteFile(dir.Path() / "System.ini", "Direct3D=0\nBpp=32\nExit\n");
+    test::WriteFile(dir.Path() / "keys.txt", "20 Escape down\n22 Escape up\n");
+    auto r = test::RunRuntime(dir.Path(), "", "--input keys.txt --state-log state.log", 600);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.log.find("Frames : 600"), std::string::npos) << r.log;
+    const std::string log = test::ReadFile(dir.Path() / "state.log");
+    const auto frames = std::count(log.begin(), log.end(), '\n');
+    EXPECT_GE(frames, 20);
+    EXPECT_LT(frames, 100);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ protected:
         plat::KeysReleaseAll();
         SetJoyReadFunc(nullptr);
         plat::UseRealClock();
+        ResetShellState();  // the activation and flags the loop set
     }
 
     // Options of the run (always headless), and a fresh start of every global.

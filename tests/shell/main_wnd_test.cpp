@@ -88,9 +88,8 @@ protected:
     void TearDown() override
     {
         if (MainWnd.m_hWnd) DestroyWindow(MainWnd.m_hWnd);
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        test::DrainMessages();
+        ResetShellState();  // the activation the messages set
         ShellServices() = DefaultShellServices();
         hWndMain = nullptr;
         plat::SetRunOptions(plat::Options{});

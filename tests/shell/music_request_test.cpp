@@ -84,6 +84,7 @@ std::string RunRequests()
     Bgm.Release();
 
     DestroyWindow(MainWnd.m_hWnd);
+    test::DrainMessages();
     hWndMain = nullptr;
     const std::string wav = test::ReadFile("out.wav");
     RunLogReset();

@@ -84,6 +84,7 @@ cRun RunRequests()
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
         if (m.message == WM_CLOSE) ++r.closes;
     DestroyWindow(MainWnd.m_hWnd);
+    test::DrainMessages();
     hWndMain = nullptr;
     r.wav = test::ReadFile("out.wav");
     r.log = plat::SjisToUtf8(test::ReadFile("Report_Game.txt"));

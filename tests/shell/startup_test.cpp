@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "graphics/dd_context.h"
 #include "platform/options.h"
 #include "project/save_data.h"
 #include "shell/ini_values.h"
@@ -153,6 +154,9 @@ TEST_F(StartupTest, WindowFrameFollowsTheScreenMode)
         EXPECT_EQ(MainWnd.m_bThickFrame, c.thickFrame) << c.direct3D << c.windowMode << c.direct3DFails;
         EXPECT_EQ(MainWnd.m_bTrackingLimits, c.trackingLimits) << c.direct3D << c.windowMode << c.direct3DFails;
         AppShutdown();
+        // The fault's DirectDraw start is the drawing library's own, which the
+        // fixture's release leaves running.
+        if (DDInitParams.bRendererUp) DDRelease();
         s.DDInit = [](const cDDInitArgs&) { return true; };
         DestroyWindow(MainWnd.m_hWnd);
         ASSERT_TRUE(MainWnd.Create());

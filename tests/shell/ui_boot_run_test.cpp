@@ -31,4 +31,16 @@ TEST(BootDialogRun, QuitEndsStartUpAndLeavesBootDat)
     EXPECT_LT(test::LineIndex(r, "[SelectScreenMode]"), 0) << r.errLog;
 }
 
+// Nobody answered: the run starts in the default mode, and a later start
+// with a window still asks.
+TEST(BootDialogRun, AnUnansweredDialogWritesNoBootDat)
+{
+    test::TempDir dir;
+    test::MakeProject(dir.Path());
+    auto r = test::RunRuntime(dir.Path(), "", "");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "user_data" / "Boot.dat"));
+    EXPECT_GE(test::LineIndex(r, "[SelectScreenMode]"), 0) << r.errLog;
+}
+
 }  // namespace

@@ -54,8 +54,15 @@ protected:
     std::map<int, std::string> texts;  // Shift-JIS, by item id
 };
 
-TEST_F(BootDialog, HeadlessItStartsWithTheDefaultsAndWritesBootDat)
+// Nobody answered it: the run starts with the defaults, and no choice is
+// written for the player's later starts.
+TEST_F(BootDialog, HeadlessItStartsWithTheDefaultsAndWritesNoBootDat)
 {
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(rec.m_nMode, 1);
+    EXPECT_EQ(BootFile(), "");
+    // Naming the mode it has already is an answer: that choice is kept.
+    Answers({{"Direct3D", "on"}});
     EXPECT_EQ(Run(), IDOK);
     EXPECT_EQ(BootFile(), Image(1, 0));
     EXPECT_EQ(title, "テストゲーム");
@@ -109,12 +116,14 @@ TEST_F(BootDialog, EscapeDoesNothingAndTheCloseBoxCancels)
 TEST_F(BootDialog, StoredDirectDrawIsPreselectedAndTheCheckBoxStaysOff)
 {
     rec.m_nMode = 0;
+    Key(ui::VK_RETURN);  // the player starts with what the dialog shows
     EXPECT_EQ(Run(), IDOK);
     EXPECT_EQ(BootFile(), Image(0, 0));
 }
 
 TEST_F(BootDialog, TextsInBothLanguages)
 {
+    Answers({{"Direct3D", "on"}});  // an answer, so that the choice is saved and the texts seen
     EXPECT_EQ(Run(), IDOK);
     std::map<int, std::string> ja = {
         {1000, "\x83\x51\x81\x5b\x83\x80\x8a\x4a\x8e\x6e"},  // ゲーム開始

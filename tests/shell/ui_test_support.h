@@ -26,6 +26,7 @@ protected:
     }
     ~UiTest() override
     {
+        test::DrainMessages();
         plat::ClearUiEvents();
         plat::SetRunOptions(plat::Options{});
         nCurVersion = 0;

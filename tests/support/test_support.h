@@ -39,6 +39,16 @@ private:
     std::filesystem::path path_, old_;
 };
 
+// Removes what this thread's queue still holds (the WM_QUIT a destroyed main
+// window posts, a key a box left), so the next test of the process starts
+// with an empty queue.
+inline void DrainMessages()
+{
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
 // Sets an environment variable for the object's lifetime and then puts back
 // what was there, so that no later test of the same process inherits it.
 class ScopedEnv {

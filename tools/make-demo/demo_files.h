@@ -70,8 +70,15 @@ inline constexpr const char* kSparkFile = "bmp\\Spark.bmp";
 inline constexpr int kSparkEffect = 1;
 inline constexpr int kSparkFrames = 4;
 inline constexpr int kSparkCell = 32;
-// Sword type 1 (SwordType.dat): the hero's swing, two frames in front.
+// Sword type 1 (SwordType.dat): the hero's swing, two frames in front, a
+// short blade then a longer one, one below the other in its pictures: the
+// first points left (the owner faces direction 0), the second right.
 inline constexpr int kSwordSwing = 1;
+inline constexpr const char* kSwordFiles[2] = {"bmp\\SwordLeft.bmp", "bmp\\SwordRight.bmp"};
+inline constexpr int kSwordFrames = 2;
+inline constexpr int kSwordLengths[kSwordFrames] = {20, 28};
+inline constexpr int kSwordHeight = 12;
+inline constexpr int kSwordPictureW = 32;
 // Character effects (CharaEffect.dat) the demo's characters use: enemies
 // burst when they die, the hopper blinks as it appears.
 inline constexpr int kBurstCharaEffect = 1;

@@ -94,8 +94,15 @@ void Block(cIndexImage& im)
     im.Disc(x + 20, y + 16, 10, kWhite);
     cell(12, x, y);  // bush (background)
     im.Disc(x + 16, y + 26, 12, kLeaf);
+    cell(13, x, y);  // ice: pale, with slanted shine
+    im.Fill(x, y, 32, 32, Cube(3, 4, 5));
+    im.Frame(x, y, 32, 32, Cube(2, 3, 5));
+    for (int j = 0; j < 8; ++j) {
+        im.Fill(x + 6 + j, y + 4 + j, 2, 1, kWhite);
+        im.Fill(x + 18 + j, y + 14 + j, 2, 1, kWhite);
+    }
     // The rest: numbered plain blocks, so every graphic shows something.
-    for (int n = 13; n < 16 * 15; ++n) {
+    for (int n = 14; n < 16 * 15; ++n) {
         cell(n, x, y);
         im.Fill(x + 1, y + 1, 30, 30, Cube(n % 6, (n / 6) % 6, (n / 36) % 6));
         im.Text(x + 4, y + 12, std::to_string(n), kTextCol);
@@ -397,6 +404,21 @@ void GrassTufts(cIndexImage& im)
     }
 }
 
+// The swing's blades, one frame a row; pointing left, or mirrored to the right.
+void Sword(cIndexImage& im, bool right)
+{
+    for (int i = 0; i < kSwordFrames; ++i) {
+        const int w = kSwordLengths[i], top = i * kSwordHeight;
+        // x counts from the tip; the picture holds it at the left or the right.
+        auto put = [&](int x, int y, int cw, int ch, uint8_t c) { im.Fill(right ? w - x - cw : x, top + y, cw, ch, c); };
+        put(2, 4, w - 8, 4, Grey(13));  // the blade
+        put(3, 5, w - 10, 1, kWhite);   // its edge catching the light
+        put(0, 5, 2, 2, Grey(13));      // the tip
+        put(w - 6, 1, 2, 10, kGold);    // the guard
+        put(w - 4, 5, 4, 2, kBrown);    // the grip
+    }
+}
+
 // A framed board with a word on it.
 void Sign(cIndexImage& im)
 {
@@ -470,6 +492,11 @@ bool WritePictures()
     Sign(sign);
     if (!WriteProjectFile(kSparkFile, BmpFileBytes(spark, palette)) || !WriteProjectFile(kSignFile, BmpFileBytes(sign, palette)))
         return false;
+    for (int d = 0; d < 2; ++d) {
+        cIndexImage sword(kSwordPictureW, kSwordFrames * kSwordHeight, kKey);
+        Sword(sword, d == 1);
+        if (!WriteProjectFile(kSwordFiles[d], BmpFileBytes(sword, palette))) return false;
+    }
     const struct {
         const char* file;
         int32_t w, h;

@@ -90,16 +90,24 @@ void FillEffects(cVecChk<Rec>& list, const cEffectDef (&defs)[N])
 void FillDatabase()
 {
     // The swing: a short blade, then a longer one, a tenth of a second each.
+    // Type 0 stands before it with the same pictures: every type's pictures load.
     Database.m_vecSwordType.resize(kSwordSwing);
+    for (cSwordTypeRec& unused : Database.m_vecSwordType) {
+        unused.m_strFile0 = kSwordFiles[0];
+        unused.m_strFile1 = kSwordFiles[1];
+    }
     cSwordTypeRec& swing = Database.m_vecSwordType.emplace_back();
     swing.SetDefault();
     swing.m_strName = "Swing";
+    swing.m_strFile0 = kSwordFiles[0];
+    swing.m_strFile1 = kSwordFiles[1];
     swing.m_vecFrame.clear();
-    for (const int32_t w : {20, 28}) {
+    for (int i = 0; i < kSwordFrames; ++i) {
         cSwordTypeSubRec& frame = swing.m_vecFrame.emplace_back();
         frame.SetDefault();
-        frame.m_nWidth = w;
-        frame.m_nHeight = 12;
+        frame.m_nSrcY = i * kSwordHeight;
+        frame.m_nWidth = kSwordLengths[i];
+        frame.m_nHeight = kSwordHeight;
         frame.m_nOffsetY = 8;
         frame.m_nTime = 1;
     }

@@ -43,6 +43,7 @@ enum : int16_t {
 // Block effect kinds.
 enum : uint8_t { kEffectSpring = 1, kEffectFactor = 3, kEffectConveyorLeft = 4 };
 constexpr int16_t kChipSpikes = 7;
+constexpr int16_t kChipIce = 13;
 enum : int16_t {
     kCharaWalker = 1,
     kCharaHopper = 2,
@@ -308,10 +309,12 @@ void AddHeroFlows(cCharaDef& hero)
     hero.m_vecFlow.push_back(low);
 
     // A greeting in a window at the start, showing a common and a stage
-    // variable and refreshing them twice a second.
+    // variable and refreshing them twice a second. Parallel: before the stage
+    // starts a flow runs only its parallel commands.
     cFlow greet = MakeFlow(kTriggerStageStart);
     cFlowCmd msg;
     msg.m_nKind = kCmdMessage;
+    msg.m_bParallel = 1;
     msg.m_strText = SJ("ようこそ！ C1=#C1_3Z. S1=#S1_2.");
     msg.m_vecParam.assign(18, 0);
     msg.m_vecParam[0] = 7;    // screen blocks
@@ -640,7 +643,7 @@ void FillPalettes(cStage& s)
     s.m_vecBlockPal[kBlockConveyor] = MakeBlock("conveyor", 6, kHitSolid);
     s.m_vecBlockPal[kBlockConveyor].m_nEffect = kEffectConveyorLeft;
     s.m_vecBlockPal[kBlockConveyor].m_nEffectParam = 10;
-    s.m_vecBlockPal[kBlockSlippery] = MakeBlock("slippery", 7, kHitSolid);
+    s.m_vecBlockPal[kBlockSlippery] = MakeBlock("slippery", kChipIce, kHitSolid);
     s.m_vecBlockPal[kBlockSlippery].m_nEffect = kEffectFactor;
     s.m_vecBlockPal[kBlockSlippery].m_nEffectParam = 99;
     s.m_vecBlockPal[kBlockItem] = MakeBlock("coin block", 8, kHitSolid);
@@ -1024,6 +1027,7 @@ bool WriteLayerStage()
     s.m_strName = "Layers";
     s.m_nWidth = kChallengeWidth;
     s.m_nHeight = kStageHeight;
+    SetCreationArea(s);
     s.m_bLayers = 1;
     s.m_bTimeLimit = 1;
     s.m_nTimeLimit = 99;

@@ -85,7 +85,8 @@ void cDlgBoot::OnCommand(WPARAM wParam, LPARAM lParam)
     switch (LoWord(wParam)) {
     case kStart:
         CtrlsToData();
-        if (m_args.save) m_args.save();
+        // The choice holds for this run; only one the player made is kept.
+        if (m_args.save && !DialogUnanswered(m_hWnd)) m_args.save();
         EndDlg(IDOK);
         break;
     case kQuit: EndDlg(0); break;

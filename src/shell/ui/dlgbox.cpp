@@ -200,6 +200,11 @@ BOOL EndDialog(HWND dlg, int result)
 
 HWND ActiveDialog() { return gBoxes.empty() ? nullptr : gBoxes.back()->hWnd; }
 bool IsDialogBox(HWND hwnd) { return FindBox(hwnd) != nullptr; }
+bool DialogUnanswered(HWND dlg)
+{
+    const cDlgBox* box = FindBox(dlg);
+    return box && box->bUnanswered;
+}
 
 cDlgItem* GetDlgItem(HWND dlg, int id)
 {

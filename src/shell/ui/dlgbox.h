@@ -70,6 +70,9 @@ BOOL EndDialog(HWND dlg, int result);
 
 // The topmost live dialog box: the active window while dialogs run.
 HWND ActiveDialog();
+// The dialog is ending by its default button in a run that cannot show it,
+// with no --answer naming anything in it: nobody chose what it holds.
+bool DialogUnanswered(HWND dlg);
 bool IsDialogBox(HWND hwnd);
 
 cDlgItem* GetDlgItem(HWND dlg, int id);

@@ -42,15 +42,18 @@ int NextEdit(const cDlgBox& box, size_t from)
 void ApplyAnswers(cDlgBox& box)
 {
     int press = -1;
+    bool named = false;
     for (auto& [key, value] : plat::RunOptions().answers) {
         if (box.bEnded) return;
         if (Has(box.strTitle, key)) {
+            named = true;
             int e = NextEdit(box, 0);
             if (e >= 0) TypeInto(box, e, value);
         }
         for (size_t i = 0; i < box.vItems.size() && !box.bEnded; ++i) {
             cDlgItem& it = *box.vItems[i];
             if (!Has(it.text, key)) continue;
+            named = true;
             int index = static_cast<int>(i);
             switch (it.kind) {
             case eItem::Radio:
@@ -85,8 +88,12 @@ void ApplyAnswers(cDlgBox& box)
         }
     }
     if (box.bEnded) return;
-    if (press >= 0) Click(box, press);
-    else PressDefault(box);
+    if (press >= 0) {
+        Click(box, press);
+        return;
+    }
+    box.bUnanswered = !named;
+    PressDefault(box);
 }
 
 }  // namespace ui

@@ -18,6 +18,7 @@ struct cDlgBox {
     int nFocus = -1;     // index into vItems
     int nPressed = -1;   // item under a held mouse button
     bool bEnded = false;
+    bool bUnanswered = false;  // ended by its default button: no answer named anything in it
     int nResult = 0;
     bool bDirty = true;
 
