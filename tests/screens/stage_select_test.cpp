@@ -158,6 +158,24 @@ TEST_F(StageSelectTest, StartedStageIsRememberedAndTheListComesBackOnIt)
     EXPECT_EQ(s.m_nState, s.LastState());
 }
 
+// A stage started from a scrolled list stores the list's first visible row
+// with its own, for the list to come back scrolled as it was.
+TEST_F(StageSelectTest, AStartFromAScrolledListStoresItsFirstRow)
+{
+    SysData.m_nChallengeStages = 40;
+    SysData.m_bChallengeAllOpen = 1;
+    cSceneStageSelect s;
+    FadeIn(s);
+    for (int i = 0; i < 12; ++i) Press(s, kPadDown);
+    for (int i = 0; i < 11; ++i) Press(s, kPadUp);
+    ASSERT_EQ(MenuCursor.Cur().m_nRow, 1);
+    ASSERT_EQ(s.m_nTop, 1);
+    Press(s, 0, kConfirm);  // stage 2, the demo's second challenge stage
+    ASSERT_EQ(SceneManager.m_nSceneNext, kSceneGame) << env.Log();
+    EXPECT_EQ(SceneManager.m_nStageSelRow, 1);
+    EXPECT_EQ(SceneManager.m_nStageSelTop, 1);
+}
+
 // A step to another row redraws the list with that stage's ranking panel, as
 // an entry on that row draws it.
 TEST_F(StageSelectTest, AStepShowsTheNewRowsRankings)
