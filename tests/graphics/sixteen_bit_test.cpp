@@ -129,6 +129,45 @@ TEST(SixteenBits, TransparencyTestAndTheFullScreenBackBuffer)
     }
 }
 
+// The pixel paths of the tint and the half mix from a system-memory texture:
+// on the full-screen back buffer the 5-bit source green meets the 6-bit
+// layout (the strength-1 tint's plain sum, the other strengths' doubled
+// green, the half mix's doubled source green); in the window layout every
+// channel stays at 5 bits and the alpha bit is written.
+TEST(SixteenBits, TintAndHalfMixOnTheFullScreenBackBuffer)
+{
+    PALETTEENTRY pal[256] = {};
+    pal[9] = PALETTEENTRY{250, 20, 101, 0};  // (30, 2, 12) at 5 bits a channel
+    const uint32_t texel = 0x8000u | 20u << 10 | 10u << 5 | 4u;
+    auto rgb565 = [](uint32_t r, uint32_t g, uint32_t b) { return r << 11 | g << 5 | b; };
+    auto argb1555 = [](uint32_t r, uint32_t g, uint32_t b) { return 0x8000u | r << 10 | g << 5 | b; };
+    for (Mode mode : {Mode::kD3D16, Mode::kD3D16Window}) {
+        Renderer r(mode);
+        ASSERT_TRUE(r.Ok());
+        const bool full = mode == Mode::kD3D16;
+        DDSURFACEDATA src;
+        ASSERT_TRUE(DDCreateSurface(&src, 2, 1, 1, 0, DTMEMORYTYPE_SYSTEM, nullptr, 0));
+        PixelOf(&src, 0, 0) = texel;
+        PixelOf(&src, 1, 0) = 0;  // transparent: skipped with the key
+        struct Case {
+            int32_t strength;
+            uint32_t r, g5, g6, b;
+        } cases[] = {{1, 25, 6, 12, 8}, {2, 27, 4, 8, 9}, {4, 29, 2, 4, 11}};
+        for (const Case& c : cases) {
+            PixelOf(&BackBuffer, 0, 0) = PixelOf(&BackBuffer, 1, 0) = 0x1234;
+            ASSERT_TRUE(DDBlendColor(&BackBuffer, 0, 0, 2, 1, &src, 0, 0, 1, pal, BlendTable, 9, c.strength));
+            EXPECT_EQ(PixelOf(&BackBuffer, 0, 0), full ? rgb565(c.r, c.g6, c.b) : argb1555(c.r, c.g5, c.b))
+                << ModeName(mode) << " strength " << c.strength;
+            EXPECT_EQ(PixelOf(&BackBuffer, 1, 0), 0x1234u) << ModeName(mode);
+        }
+        // The half mix over (10, 40, 30) at 5-6-5, or (10, 20, 30) at 5-5-5.
+        PixelOf(&BackBuffer, 0, 0) = full ? rgb565(10, 40, 30) : argb1555(10, 20, 30);
+        ASSERT_TRUE(DDBltHalf(&BackBuffer, 0, 0, 1, 1, &src, 0, 0, 1, BlendTable));
+        EXPECT_EQ(PixelOf(&BackBuffer, 0, 0), full ? rgb565(15, 30, 17) : argb1555(15, 15, 17)) << ModeName(mode);
+        DDReleaseSurface(&src);
+    }
+}
+
 TEST(SixteenBits, TheDisplayWidensEachChannel)
 {
     for (Mode mode : {Mode::kDD16, Mode::kD3D16, Mode::kD3D16Window}) {

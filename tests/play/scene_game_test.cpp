@@ -859,6 +859,41 @@ TEST_F(StageClearTest, F3HeldEntersTheRankingsOnceAndTheTableShowsOnItsOwnThread
     EXPECT_EQ(saved.m_vTables.At(0).m_vEntries.At(0).m_nValue, 1234);
 }
 
+// Rankings are taken at the last part of a run only: a part whose next part
+// exists takes none, unless a stage file is played on its own.
+TEST_F(StageClearTest, RankingsWaitForTheLastPart)
+{
+    struct Case {
+        const char* name;
+        const char* stage;
+        int32_t nextNo, freeStage, rankingOn;
+        bool taken;
+    } cases[] = {
+        {"part 2 exists", "data\\stg4\\demo2-1.stg4_000", 2, 0, 1, false},
+        {"no part 3", "data\\stg4\\demo2-1.stg4_000", 3, 0, 1, true},
+        {"no next part asked", "data\\stg4\\demo2-1.stg4_000", 0, 0, 1, true},
+        {"single file", "data\\stg4\\demo.stg4_000", 2, 0, 1, true},
+        {"a stage file on its own", "data\\stg4\\demo2-1.stg4_000", 2, 1, 1, true},
+        {"rankings off", "data\\stg4\\demo.stg4_000", 0, 0, 0, false},
+    };
+    cSceneGame& game = *Game();
+    for (const Case& c : cases) {
+        bFreeStage = c.freeStage;
+        SceneManager.m_bRankingOn = c.rankingOn;
+        SaveData.SetCurrentStage(c.stage, 0, 0, 0);
+        SaveData.m_nScore = 1234;
+        game.m_nNextStageNo = c.nextNo;
+        game.m_strNextStage.clear();
+        RankSet.Reset();
+        game.StageEnd();
+        EXPECT_EQ(game.m_bRankIn, c.taken ? 1 : 0) << c.name;
+        EXPECT_EQ(game.m_vRankPos, std::vector<int32_t>(5, c.taken ? 0 : -1)) << c.name;
+        EXPECT_EQ(game.m_vResult.At(0), c.taken ? SaveData.m_nTotalScore : 0) << c.name;
+        game.m_vResult.assign(5, 0);
+    }
+    bFreeStage = 0;
+}
+
 TEST_F(StageClearTest, ResultsDecideWhereAClearedRunGoesOn)
 {
     RunLogOpen("Report_Game.txt");

@@ -111,6 +111,37 @@ TEST(StageClearRun, CaptionPanelRankingEntryAndTable)
     EXPECT_EQ(last.substr(0, 13), "470 424.5000 ") << last;
 }
 
+// The F3 hint shows on the clear screen until the entry is made; after it the
+// clear screen comes back with the bottom line as the ranking table left it.
+TEST(StageClearRun, TheF3HintGoesWithTheEntry)
+{
+    test::TempDir tmp;
+    const fs::path dir = MakeDemo(tmp);
+    test::WriteFile(dir / "keys.txt", std::string(kWalkToGoal) +
+                                          "300 F3 down\n305 F3 up\n360 Z down\n361 Z up\n");
+    const test::RunResult r = test::RunRuntime(
+        dir, "", "--input keys.txt --answer 登録名=ABC --shot 290:hint.png --shot 350:table.png --shot 400:after.png "
+                 "data/stg4/c01-1.stg4_000",
+        410);
+    ASSERT_EQ(r.code, 0) << r.log;
+    auto region = [&](const char* png, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        int32_t w = 0, h = 0;
+        std::vector<uint32_t> px, out;
+        EXPECT_TRUE(plat::ReadPng((dir / png).string(), w, h, px)) << png;
+        if (w != 640 || h != 480) return out;
+        for (int32_t y = y0; y < y1; ++y) out.insert(out.end(), px.begin() + y * 640 + x0, px.begin() + y * 640 + x1);
+        return out;
+    };
+    const auto hintBand = region("hint.png", 0, 448, 640, 480), tableBand = region("table.png", 0, 448, 640, 480),
+               afterBand = region("after.png", 0, 448, 640, 480);
+    ASSERT_FALSE(hintBand.empty());
+    EXPECT_NE(hintBand, tableBand);
+    EXPECT_EQ(afterBand, tableBand);
+    // The clear screen again, without the table over it.
+    EXPECT_EQ(region("after.png", 184, 64, 456, 416), region("hint.png", 184, 64, 456, 416));
+    EXPECT_NE(region("table.png", 184, 64, 456, 416), region("hint.png", 184, 64, 456, 416));
+}
+
 // Title → challenge → the list → the first stage played to its goal → back on
 // the list with the second stage listed and the cursor on the first.
 TEST(StageClearRun, ChallengeStageFromTheListComesBackToTheList)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -28,6 +29,7 @@
 #include "objects/shot.h"
 #include "objects/sprite_info.h"
 #include "play/backgrounds.h"
+#include "platform/bmp.h"
 #include "play/status_bar.h"
 #include "project/database.h"
 #include "project/save_data.h"
@@ -529,6 +531,71 @@ TEST_P(StageDrawPictures, StatusBarItemsAndGauges)
     EXPECT_EQ(test::CheckGolden("play", std::string("status_bar_") + gfxtest::ModeName(GetParam()), out, 640, 480), "");
     items = saved;
     SaveData.m_nLives = lives, SaveData.m_nScore = score, SaveData.m_nTotalScore = total;
+}
+
+// The back pass draws its first background opaque: a solid colour counts as
+// drawn, a background whose picture is missing does not, and the front pass
+// and every later picture keep the transparent colour.
+TEST_P(StageDrawPictures, FirstBackgroundIsDrawnOpaque)
+{
+    // Two 32 x 32 pictures in picture 0's palette: the first keyed on its
+    // left half, the second keyed but for its bottom-right quarter.
+    plat::BmpImage pal0;
+    ASSERT_TRUE(plat::LoadBmp(plat::ResolveProjectPath(BitmapFileTable[0].szFile), pal0));
+    ASSERT_TRUE(pal0.bIndexed && !pal0.vIndices.empty());
+    const uint32_t key = pal0.vIndices[0];
+    const uint32_t kRight = key == 3 ? 13 : 3, kCorner = key == 4 ? 14 : 4, kUnder = key == 20 ? 21 : 20,
+                   kSolid = key == 5 ? 15 : 5;
+    std::vector<uint32_t> left(32 * 32), corner(32 * 32);
+    for (int32_t y = 0; y < 32; ++y)
+        for (int32_t x = 0; x < 32; ++x) {
+            left[y * 32 + x] = x < 16 ? key : kRight;
+            corner[y * 32 + x] = x >= 16 && y >= 16 ? kCorner : key;
+        }
+    ASSERT_TRUE(plat::SaveBmp("bmp/bg_left.bmp", 32, 32, left.data(), pal0.aPalette));
+    ASSERT_TRUE(plat::SaveBmp("bmp/bg_corner.bmp", 32, 32, corner.data(), pal0.aPalette));
+    DDSURFACEDATA* const pics = &SysBitmapSDs[55];
+    ASSERT_EQ(DDCreateSurfaceFromFile(&pics[1], "bmp\\bg_left.bmp", 1, DDInitParams.nBpp, 0, 0, nullptr, 0, 0, 0, 0), 0);
+    ASSERT_EQ(DDCreateSurfaceFromFile(&pics[2], "bmp\\bg_corner.bmp", 1, DDInitParams.nBpp, 0, 0, nullptr, 0, 0, 0, 0), 0);
+    ASSERT_EQ(pics[0].nWidth, 0);  // background 0 has no picture
+    const std::vector<cBackground> saved = Stage.m_vecBackground;
+    Stage.m_vecBackground.assign(3, cBackground{});
+    for (cBackground& bg : Stage.m_vecBackground) bg.m_bShow = 1;
+    Game().m_scrollX.m_dCamPos = Game().m_scrollY.m_dCamPos = 320;
+    auto draw = [&](int32_t front) {
+        DDFillRect(&BackBuffer, 0, 0, 640, 480, kUnder);
+        Game().DrawBgLayers(&BackBuffer, front);
+        return std::array{Pixel(&BackBuffer, 0, 0), Pixel(&BackBuffer, 20, 0), Pixel(&BackBuffer, 0, 20),
+                          Pixel(&BackBuffer, 20, 20), Pixel(&BackBuffer, 36, 36)};
+    };
+    const uint32_t under = PalNumToRGB(kUnder), right = PalNumToRGB(kRight), inCorner = PalNumToRGB(kCorner);
+    // The first picture drawn covers the screen, its keyed half too; the
+    // second shows only its corner over it.
+    auto px = draw(0);
+    const uint32_t keyOpaque = px[0];
+    EXPECT_NE(keyOpaque, under);
+    EXPECT_EQ(px[1], right);
+    EXPECT_EQ(px[2], keyOpaque);
+    EXPECT_EQ(px[3], inCorner);
+    EXPECT_EQ(px[4], keyOpaque);  // the next tile
+    // After a solid colour the first picture keeps its key.
+    Stage.m_vecBackground[0].m_bFill = 1;
+    Stage.m_vecBackground[0].m_nFillColour = static_cast<int32_t>(kSolid);
+    px = draw(0);
+    EXPECT_EQ(px[0], PalNumToRGB(kSolid));
+    EXPECT_EQ(px[1], right);
+    EXPECT_EQ(px[3], inCorner);
+    // The front pass never draws opaque.
+    Stage.m_vecBackground[0].m_bFill = 0;
+    for (cBackground& bg : Stage.m_vecBackground) bg.m_nLayer = 1;
+    px = draw(1);
+    EXPECT_EQ(px[0], under);
+    EXPECT_EQ(px[1], right);
+    EXPECT_EQ(px[2], under);
+    EXPECT_EQ(px[3], inCorner);
+    Stage.m_vecBackground = saved;
+    DDReleaseSurface(&pics[1]);
+    DDReleaseSurface(&pics[2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Personalities, StageDrawPictures, ::testing::Values(Mode::kD3D32, Mode::kDD8),

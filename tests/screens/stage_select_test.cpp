@@ -36,6 +36,15 @@ protected:
             for (int32_t i = x; i < x + w; ++i) out.push_back(frame[static_cast<size_t>(j) * 640 + i] & 0xFFFFFF);
         return out;
     }
+    // The same of the pre-drawn list surface, which holds no animation.
+    static std::vector<uint32_t> ListRegion(int32_t x, int32_t y, int32_t w, int32_t h)
+    {
+        const cPixelBuffer* b = DDSurfacePixels(&ScreenSDs.At(0));
+        std::vector<uint32_t> out;
+        for (int32_t j = y; j < y + h; ++j)
+            for (int32_t i = x; i < x + w; ++i) out.push_back(b->Row(j)[i] & 0xFFFFFF);
+        return out;
+    }
 };
 
 TEST_F(StageSelectTest, ListedRowsFollowTheOpenCountOrEveryStage)
@@ -147,6 +156,60 @@ TEST_F(StageSelectTest, StartedStageIsRememberedAndTheListComesBackOnIt)
     Press(s, 0, kCancel);
     EXPECT_EQ(SceneManager.m_nSceneNext, kSceneTitle);
     EXPECT_EQ(s.m_nState, s.LastState());
+}
+
+// A stage started from a scrolled list stores the list's first visible row
+// with its own, for the list to come back scrolled as it was.
+TEST_F(StageSelectTest, AStartFromAScrolledListStoresItsFirstRow)
+{
+    SysData.m_nChallengeStages = 40;
+    SysData.m_bChallengeAllOpen = 1;
+    cSceneStageSelect s;
+    FadeIn(s);
+    for (int i = 0; i < 12; ++i) Press(s, kPadDown);
+    for (int i = 0; i < 11; ++i) Press(s, kPadUp);
+    ASSERT_EQ(MenuCursor.Cur().m_nRow, 1);
+    ASSERT_EQ(s.m_nTop, 1);
+    Press(s, 0, kConfirm);  // stage 2, the demo's second challenge stage
+    ASSERT_EQ(SceneManager.m_nSceneNext, kSceneGame) << env.Log();
+    EXPECT_EQ(SceneManager.m_nStageSelRow, 1);
+    EXPECT_EQ(SceneManager.m_nStageSelTop, 1);
+}
+
+// A step to another row redraws the list with that stage's ranking panel, as
+// an entry on that row draws it.
+TEST_F(StageSelectTest, AStepShowsTheNewRowsRankings)
+{
+    SaveData.m_nChallengeOpen = 2;
+    SaveData.m_bShowRanking = 1;
+    cRankSet first, second;
+    first.m_vTables.At(0).Insert("abc", 500);
+    second.m_vTables.At(0).Insert("xyz", 98765);
+    ASSERT_EQ(SaveRankSet(first, kPlayChallenge, "data\\stg4\\c01.", 0, 0, 0), 1) << env.Log();
+    ASSERT_EQ(SaveRankSet(second, kPlayChallenge, "data\\stg4\\c02.", 0, 0, 0), 1) << env.Log();
+    auto panel = [] { return ListRegion(292, 108, 272, 352); };
+    SceneManager.m_nStageSelRow = 1;
+    std::vector<uint32_t> onSecond;
+    {
+        cSceneStageSelect s;
+        FadeIn(s);
+        Step(s);
+        onSecond = panel();
+    }
+    SceneManager.m_nStageSelRow = 0;
+    cSceneStageSelect s;
+    FadeIn(s);
+    Step(s);
+    const std::vector<uint32_t> onFirst = panel();
+    ASSERT_NE(onFirst, onSecond);
+    Press(s, kPadDown);
+    ASSERT_EQ(MenuCursor.Cur().m_nRow, 1);
+    Step(s);
+    EXPECT_EQ(panel(), onSecond);
+    Press(s, kPadUp);
+    Step(s);
+    EXPECT_EQ(panel(), onFirst);
+    EXPECT_EQ(Closes(), 0) << env.Log();
 }
 
 TEST_F(StageSelectTest, EveryStepReloadsTheRankingsAlsoAtTheEndsOfTheList)
