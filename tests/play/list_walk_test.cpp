@@ -14,6 +14,7 @@
 
 #include "../flow/flow_fixture.h"
 #include "../shell/frame_fixture.h"
+#include "free_scene_setup.h"
 #include "../tools/demo_fixture.h"
 #include "../tools/demo_graphics.h"
 #include "base/record_file.h"
@@ -119,28 +120,8 @@ protected:
         BuildDatabaseTables();
         keepDying_ = SysData.m_bDeathSwitch;
         SysData.m_bDeathSwitch = 0;
-        Stage.SetDefault();
-        Stage.m_bLivesCaption = 0;
-        Stage.m_bStartCaption = 0;
+        test::SetUpFreeGameScene(2, 2);
         Stage.m_bOnScreenOnly = 0;
-        cCharaDef hero;
-        hero.m_nChip = 1;
-        hero.m_nOperator = kOperatorPlayer;
-        hero.m_nFlight = 1;
-        hero.m_nMhp = 3;
-        hero.m_nX = 2;
-        hero.m_nY = 2;
-        hero.m_nCarryItem = -1;
-        Stage.m_vecCharaPlace.assign(1, hero);
-        SaveData.Reset();
-        SaveData.m_nLivesStart = SaveData.m_nLives = 3;
-        SaveData.m_nStageNo = 1;
-        bFreeStage = 0;
-        bActiveApp = 1;
-        RegisterGameScene();
-        SceneManager.m_nSceneCur = kSceneGame;
-        SceneManager.m_nPlayMode = kPlayFree;
-        SceneManager.m_nTitleItem = kTitleItemFreePlay;
     }
     void TearDown() override
     {

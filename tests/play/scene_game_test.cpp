@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../shell/frame_fixture.h"
+#include "free_scene_setup.h"
 #include "../tools/demo_fixture.h"
 #include "../tools/demo_graphics.h"
 #include "globals.h"
@@ -87,29 +88,7 @@ protected:
         DDFadeAngles = DDFADEANGLES{};
         gfx_ = std::make_unique<demotest::DemoGraphics>(gfxtest::Mode::kD3D32);
         ASSERT_TRUE(gfx_->m_bOk);
-        Stage.SetDefault();
-        Stage.m_bLivesCaption = 0;
-        Stage.m_bStartCaption = 0;
-        // A flying hero with hit points, so that it lives through the frames
-        // of a test on a stage without ground.
-        cCharaDef hero;
-        hero.m_nChip = 1;
-        hero.m_nOperator = kOperatorPlayer;
-        hero.m_nFlight = 1;
-        hero.m_nMhp = 3;
-        hero.m_nX = 5;
-        hero.m_nY = 5;
-        hero.m_nCarryItem = -1;
-        Stage.m_vecCharaPlace.assign(1, hero);
-        SaveData.Reset();
-        SaveData.m_nLivesStart = SaveData.m_nLives = 3;
-        SaveData.m_nStageNo = 1;
-        bFreeStage = 0;
-        bActiveApp = 1;  // the pause thread idles while the application is inactive
-        RegisterGameScene();
-        SceneManager.m_nSceneCur = kSceneGame;
-        SceneManager.m_nPlayMode = kPlayFree;
-        SceneManager.m_nTitleItem = kTitleItemFreePlay;
+        test::SetUpFreeGameScene(5, 5);
     }
     void TearDown() override
     {
