@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "hit_fixture.h"
+#include "odd_rects.h"
 #include "objects/shot.h"
 #include "play/pair_phase.h"
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test::kInf;
+using test::kNaN;
 
 struct cBoxed {
     cRectD rc;
@@ -119,28 +120,8 @@ TEST(PairPhase, VisitsWhatAWalkOfTheListMeetsForOddRectangles)
         {120, 100, 151, 131},    {100, kNaN, 131, 131},
     };
     for (const cRectD& r : boxes) world.Add(r);
-    const struct {
-        const char* what;
-        cRectD r;
-    } queries[] = {
-        {"meets two at once", {110, 110, 140, 120}},
-        {"touches an edge exactly", {163, 100, 170, 110}},
-        {"one dot short of an edge", {164, 0, 170, 5}},
-        {"between everything", {170, 500, 200, 510}},
-        {"on the single column", {250, 110, 250, 110}},
-        {"inside the reversed one", {245, 110, 255, 120}},
-        {"far right", {9000, 300, 9010, 310}},
-        {"far left", {-9000, 200, -8990, 210}},
-        {"left edge not a number", {kNaN, 0, 500, 500}},
-        {"right edge not a number", {0, 0, kNaN, 500}},
-        {"top edge not a number", {0, kNaN, 500, 500}},
-        {"everything", {-kInf, -kInf, kInf, kInf}},
-        {"from infinitely far right", {kInf, 0, kInf, 500}},
-        {"to infinitely far left", {-kInf, 0, -kInf, 500}},
-        {"right before left", {140, 110, 100, 120}},
-    };
     cPairPhase phase(world.m_list, 100, BoxOf());
-    for (const auto& q : queries) {
+    for (const auto& q : test::kOddQueries) {
         std::vector<int32_t> expected, visited;
         for (const cBoxed* b : world.m_list)
             if (Meets(b->rc, q.r)) expected.push_back(b->nId);

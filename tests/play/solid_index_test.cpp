@@ -5,12 +5,13 @@
 #include <random>
 
 #include "hit_fixture.h"
+#include "odd_rects.h"
 #include "play/solid_index.h"
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test::kInf;
+using test::kNaN;
 
 class SolidIndex : public hittest::HitScene {
 protected:
@@ -54,29 +55,9 @@ TEST_F(SolidIndex, MeetsWhatAScanMeetsForOddRectangles)
     Solid({250, 100, 250, 131});    // a single column
     Solid({260, 100, 240, 131});    // right before left
     Solid({120, 100, 151, 131});    // same rows as its neighbours, overlapping both
-    const struct {
-        const char* what;
-        cRectD r;
-    } queries[] = {
-        {"meets two at once", {110, 110, 140, 120}},
-        {"touches an edge exactly", {163, 100, 170, 110}},
-        {"one dot short of an edge", {164, 0, 170, 5}},
-        {"between everything", {170, 500, 200, 510}},
-        {"on the single column", {250, 110, 250, 110}},
-        {"inside the reversed one", {245, 110, 255, 120}},
-        {"far right", {9000, 300, 9010, 310}},
-        {"far left", {-9000, 200, -8990, 210}},
-        {"left edge not a number", {kNaN, 0, 500, 500}},
-        {"right edge not a number", {0, 0, kNaN, 500}},
-        {"top edge not a number", {0, kNaN, 500, 500}},
-        {"everything", {-kInf, -kInf, kInf, kInf}},
-        {"from infinitely far right", {kInf, 0, kInf, 500}},
-        {"to infinitely far left", {-kInf, 0, -kInf, 500}},
-        {"right before left", {140, 110, 100, 120}},
-    };
     // Twice: the first query builds the index, the second uses it.
     for (int pass = 0; pass < 2; ++pass)
-        for (const auto& q : queries) ExpectSameAsScan(q.r, q.what);
+        for (const auto& q : test::kOddQueries) ExpectSameAsScan(q.r, q.what);
 }
 
 TEST_F(SolidIndex, FollowsMovesAndListChanges)
