@@ -74,8 +74,13 @@ void UnrollLoops(std::vector<cFlowCmd>& cmds)
             copies = room / blockWeight;
             capped = true;
         }
-        pending.reserve(pending.size() + copies * b);
-        weights.reserve(weights.size() + copies * b);
+        // Grown geometrically: an exact reserve for each of thousands of small
+        // loops in a long list would move the whole list every time.
+        const size_t need = pending.size() + copies * b;
+        if (need > pending.capacity()) {
+            pending.reserve(std::max(need, 2 * pending.capacity()));
+            weights.reserve(pending.capacity());
+        }
         for (size_t n = 0; n < copies; ++n)
             for (size_t q = first; q < first + b; ++q) {
                 pending.push_back(pending[q]);

@@ -83,6 +83,23 @@ TEST(UnrollLoops, NoListGrowsPastTheCap)
     EXPECT_EQ(cmds.size(), 65u);
 }
 
+// Thousands of small loops in a long list: each loop's copies land in a
+// list that grows as a whole, not by moving it once per loop.
+TEST(UnrollLoops, ManySmallLoopsInALongListUnrollAtOnce)
+{
+    // Each loop copies the 50 loops after it once: the list of commands still
+    // to scan grows by 49 with every loop taken, until the copy bound.
+    std::vector<cFlowCmd> cmds(50, Loop(2, 50));
+    cmds.push_back(Wait(1));
+    const auto start = std::chrono::steady_clock::now();
+    UnrollLoops(cmds);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(std::any_of(cmds.begin(), cmds.end(), IsLoopCmd));
+    EXPECT_LE(cmds.size(), kMaxCmdListSize);
+    // Moving the list once per loop took minutes here; one pass takes milliseconds.
+    EXPECT_LT(seconds, 1.0);
+}
+
 class FlowSetup : public FlowTest {
 protected:
     FlowSetup() : FlowTest(2) {}
