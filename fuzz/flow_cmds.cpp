@@ -128,6 +128,8 @@ cFlowCmd ReadCmd(cReader& r)
 // A halt ends after this many frames of its own, so that only a real hang is
 // reported, not a long wait the input asked for.
 constexpr uint64_t kHaltFrames = 120;
+// Commands of one input's flows, after their loops are unrolled, that are run.
+constexpr size_t kMaxRunCmds = 256;
 uint64_t gHaltStart = 0;
 
 // Each frame of a halt: the confirm button is pressed every other frame, so a
@@ -293,6 +295,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         flows.push_back(MakeFlow(trigger, id, std::move(cmds)));
     }
     chara.AddFlows(flows, 0, 0);
+    // A loop unrolled into thousands of halting commands starts a pause thread
+    // for each: a slow input, not a hang. Such flows are read and installed
+    // here but not run; fuzz_flow covers long flows.
+    size_t unrolled = 0;
+    for (const cFlowRun& run : chara.m_vFlowRun) unrolled += run.m_vCmds.size();
+    if (unrolled > kMaxRunCmds) {
+        f.Clear();
+        return 0;
+    }
     for (size_t i = 0; i < chara.m_vFlowRun.size(); ++i)
         if (chara.m_vFlowRun[i].Trigger() == 21) chara.m_vFlowRun[i].Start(chara);
 
