@@ -141,6 +141,10 @@ void DuringHalt(uint64_t frame)
     if (cSceneGame* scene = GameScene()) {
         scene->m_wait.m_bWaitKey = 0;
         scene->m_wait.m_nWaitFrames = 0;
+        // Effects of a broken animation never end and report a bad access
+        // every frame (the runtime closes at the first): they would pile up
+        // from halt to halt.
+        scene->m_lstEffect.clear();
     }
 }
 
