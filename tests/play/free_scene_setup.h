@@ -4,6 +4,7 @@
 #pragma once
 
 #include "globals.h"
+#include "platform/msgqueue.h"
 #include "objects/player.h"
 #include "play/scene_game.h"
 #include "project/save_data.h"
@@ -36,6 +37,31 @@ inline void SetUpFreeGameScene(int32_t heroX, int32_t heroY)
     SceneManager.m_nSceneCur = kSceneGame;
     SceneManager.m_nPlayMode = kPlayFree;
     SceneManager.m_nTitleItem = kTitleItemFreePlay;
+}
+
+// Dispatches what the frames posted to this thread.
+inline void DispatchPosted()
+{
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+}
+
+// One frame of the scene manager, then what it posted.
+inline void SceneFrame()
+{
+    SceneManager.Frame();
+    DispatchPosted();
+}
+
+// Runs frames until the game scene is in that state; the frames it took, or
+// -1 when it is not there after limit frames.
+inline int FramesUntilGameState(int32_t state, int limit = 400)
+{
+    for (int n = 1; n <= limit; ++n) {
+        SceneFrame();
+        if (GameScene() && GameScene()->m_nState == state) return n;
+    }
+    return -1;
 }
 
 }  // namespace test

@@ -205,25 +205,6 @@ protected:
         s.m_boxHit = {s.m_rcPos.left, s.m_rcPos.top, s.m_rcPos.right, s.m_rcPos.bottom};
         s.m_bOnScreen = 1;
     }
-    static void Pump()
-    {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-    }
-    static int FramesUntilPlay()
-    {
-        for (int n = 1; n <= 400; ++n) {
-            SceneManager.Frame();
-            Pump();
-            if (GameScene() && GameScene()->m_nState == kGamePlay) return n;
-        }
-        return -1;
-    }
-    static void Frame()
-    {
-        SceneManager.Frame();
-        Pump();
-    }
     static bool InAnyGroupList(const cCharaBase* c)
     {
         for (const auto& list : GameScene()->m_vGroupList)
@@ -251,7 +232,7 @@ TEST_P(HaltSource, AHaltInsideTheGroupHitsFreesNothingItsWalksHold)
 {
     const cSourceCase& c = GetParam();
     BuildStage(c.source);
-    ASSERT_GT(FramesUntilPlay(), 0);
+    ASSERT_GT(test::FramesUntilGameState(kGamePlay), 0);
     const size_t placed = c.source == Source::kShotItem ? 1u : 2u;
     ASSERT_EQ(CharaList.size(), placed);
     std::vector<const cChara*> charas;
@@ -261,7 +242,7 @@ TEST_P(HaltSource, AHaltInsideTheGroupHitsFreesNothingItsWalksHold)
     // The play frame whose hits kill: the halt presents its frames from the
     // pause thread, then the frame goes on and is drawn.
     const uint64_t before = FramesPresented();
-    Frame();
+    test::SceneFrame();
     EXPECT_EQ(FramesPresented() - before, static_cast<uint64_t>(kHaltFrames + 1));
     EXPECT_EQ(GameScene()->m_nState, kGamePlay);
     EXPECT_TRUE(CharaList.empty());
@@ -310,7 +291,7 @@ TEST_F(ListWalk, ACharacterRemovedByTheLifeChecksOfItsOwnStepHandsTheWalkOn)
     c.m_vecFlow = {flowtest::Flow(kTriggerAlways, {StatusOp(1, 0, 0, kOpAdd, 1)})};
     Stage.m_vecCharaPlace.insert(Stage.m_vecCharaPlace.end(), {b, a, c});
     Stage.SetSpeedLevel(1);
-    ASSERT_GT(FramesUntilPlay(), 0);
+    ASSERT_GT(test::FramesUntilGameState(kGamePlay), 0);
     ASSERT_EQ(CharaList.size(), 3u);
     cChara& charaA = *std::next(CharaList.begin());
     SetTargetLink(charaA, 1, &CharaList.front(), 1);
@@ -318,7 +299,7 @@ TEST_F(ListWalk, ACharacterRemovedByTheLifeChecksOfItsOwnStepHandsTheWalkOn)
     cSceneGame& game = *GameScene();
     const int32_t counted = game.m_vStageVar.At(0);
 
-    Frame();
+    test::SceneFrame();
     ASSERT_EQ(CharaList.size(), 1u);
     EXPECT_EQ(&CharaList.front(), charaC);
     EXPECT_EQ(game.m_vStageVar.At(0) - counted, 1);
@@ -333,18 +314,18 @@ TEST_F(ListWalk, ACharacterOfAGroupOutsideTheListsLeavesTheListItWasPutIn)
     cCharaDef stray = Enemy(50, 10, 5);
     Stage.m_vecCharaPlace.push_back(stray);
     Stage.m_vecCharaPlace.push_back(Enemy(1, 10, 5));
-    ASSERT_GT(FramesUntilPlay(), 0);
+    ASSERT_GT(test::FramesUntilGameState(kGamePlay), 0);
     ASSERT_EQ(CharaList.size(), 2u);
     const cChara* put = &CharaList.front();
     const auto& list0 = GameScene()->m_vGroupList.At(0);
     EXPECT_NE(std::find(list0.begin(), list0.end(), put), list0.end());
     EXPECT_NE(env.Log().find("err V[50]"), std::string::npos);
     // They kill each other; the frame's drawing removes both.
-    Frame();
+    test::SceneFrame();
     EXPECT_TRUE(CharaList.empty());
     EXPECT_FALSE(InAnyGroupList(put));
-    Frame();
-    Frame();
+    test::SceneFrame();
+    test::SceneFrame();
     EXPECT_EQ(GameScene()->m_nState, kGamePlay);
 }
 

@@ -107,27 +107,10 @@ protected:
         ReplayRecPrev.Clear();
         ShellTest::TearDown();
     }
-    static void Pump()
-    {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-    }
+    static void Pump() { test::DispatchPosted(); }
     static cSceneGame* Game() { return GameScene(); }
-    // Runs frames until the scene is in that state; the frames it took.
-    static int FramesUntil(int32_t state, int limit = 400)
-    {
-        for (int n = 1; n <= limit; ++n) {
-            SceneManager.Frame();
-            Pump();
-            if (Game() && Game()->m_nState == state) return n;
-        }
-        return -1;
-    }
-    static void Frame()
-    {
-        SceneManager.Frame();
-        Pump();
-    }
+    static int FramesUntil(int32_t state, int limit = 400) { return test::FramesUntilGameState(state, limit); }
+    static void Frame() { test::SceneFrame(); }
 
     std::unique_ptr<demotest::DemoGraphics> gfx_;
     HWND oldMain_ = nullptr;
