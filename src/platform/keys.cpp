@@ -257,10 +257,12 @@ bool KeysLoadTimeline(const std::string& realPath, std::vector<std::string>* err
     return KeysParseTimeline(text, errors);
 }
 
-void KeysAdvanceTo(uint64_t frame, std::vector<KeyEvent>* applied)
+namespace {
+
+// Applies, with the lock held, every event due by frame; each one applied is
+// appended to applied when given.
+void ApplyDue(KeyState& s, uint64_t frame, std::vector<KeyEvent>* applied)
 {
-    KeyState& s = State();
-    std::lock_guard lock(s.mutex);
     while (s.next < s.timeline.size() && s.timeline[s.next].frame <= frame) {
         const TimedKey& e = s.timeline[s.next++];
         s.direct[e.vk] = e.down;
@@ -269,22 +271,26 @@ void KeysAdvanceTo(uint64_t frame, std::vector<KeyEvent>* applied)
     s.played = std::max(s.played, frame);
 }
 
+}  // namespace
+
+void KeysAdvanceTo(uint64_t frame, std::vector<KeyEvent>* applied)
+{
+    KeyState& s = State();
+    std::lock_guard lock(s.mutex);
+    ApplyDue(s, frame, applied);
+}
+
 bool KeysPlayNextFrame(const std::function<void(int vk, bool down)>& fn)
 {
-    std::vector<TimedKey> due;
+    std::vector<KeyEvent> due;
     {
         KeyState& s = State();
         std::lock_guard lock(s.mutex);
         if (s.next >= s.timeline.size()) return false;
-        ++s.played;
-        while (s.next < s.timeline.size() && s.timeline[s.next].frame <= s.played) {
-            const TimedKey& e = s.timeline[s.next++];
-            s.direct[e.vk] = e.down;
-            due.push_back(e);
-        }
+        ApplyDue(s, s.played + 1, &due);
     }
     // Outside the lock: the receiver may look at the key state.
-    for (const TimedKey& e : due)
+    for (const KeyEvent& e : due)
         if (fn) fn(e.vk, e.down);
     return true;
 }
