@@ -30,12 +30,6 @@ constexpr const char* kPickChallengeStage =
     "60 Down down\n62 Down up\n66 Down down\n68 Down up\n80 Z down\n82 Z up\n150 Z down\n152 Z up\n";
 constexpr const char* kToContinue = "60 Down down\n62 Down up\n80 Z down\n82 Z up\n";
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 struct cRun {
     test::RunResult result;
     std::vector<std::string> scenes;  // what the state log went through
@@ -336,7 +330,7 @@ TEST_P(OddFile, IsRefusedWithItsMessage)
     }
     const std::vector<std::string> before = PlayerFiles();
     // Address space for the sanitizer's shadow memory cannot be limited.
-    const cRun run = Play(c.keys, 200, "", kSanitized ? 0 : uint64_t{3} << 30);
+    const cRun run = Play(c.keys, 200, "", test::kSanitized ? 0 : uint64_t{3} << 30);
     EXPECT_EQ(run.result.code, 0) << "killed after a minute, or ended by a signal";
     EXPECT_TRUE(Logged(run, c.report)) << run.result.log;
     EXPECT_EQ(run.bRanToTheEnd, c.bGoesOn) << run.result.log;

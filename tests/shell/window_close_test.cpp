@@ -29,11 +29,7 @@ bool Installed(const char* tool)
 
 // The runtime's own slowdown in a sanitised build, which the time to close
 // allows for.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int kSlowdown = 4;
-#else
-constexpr int kSlowdown = 1;
-#endif
+constexpr int kSlowdown = test::kSanitized ? 4 : 1;
 
 // Starts an X server on a display it picks itself (several tests may run at
 // once), the runtime in it, opens a dialog (OPEN) and ends the runtime

@@ -16,6 +16,14 @@
 
 namespace test {
 
+// A build under the address or thread sanitizer: slower, and its shadow
+// memory needs address space that cannot be limited.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // A fresh folder that is the current directory for the test's lifetime.
 class TempDir {
 public:
