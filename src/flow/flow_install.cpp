@@ -104,7 +104,7 @@ constexpr int8_t kCmdJumpKind = 10;
 void BuildInstance(cCharaBase& chara, cFlowRun& run, cFlow& flow, int32_t index)
 {
     run.m_nIndex = index;
-    run.m_pFlow = &flow;
+    run.BindFlow(&flow);
     run.m_nRunId = chara.m_nRunIdCounter;
     chara.m_nRunIdCounter = static_cast<int32_t>(static_cast<uint32_t>(chara.m_nRunIdCounter) + 1u);
     run.m_vKeyConds.clear();
@@ -189,6 +189,16 @@ void BuildTimedAnimes(cFlowRun& run)
 
 }  // namespace
 
+// The one place that sets an instance's definition: the facts the walks read
+// follow it here.
+void cFlowRun::BindFlow(cFlow* flow)
+{
+    m_pFlow = flow;
+    m_nTrigger = flow ? flow->m_nTrigger : int8_t{-1};
+    m_nKeyGroup = flow ? static_cast<uint8_t>(flow->m_nKeyGroup) : uint8_t{0};
+    m_nFlowGroup = flow ? static_cast<uint8_t>(flow->m_nFlowId) : uint8_t{0};
+}
+
 void cCmdRun::CalcMoveTiming(const cFlowCmd& cmd, int32_t clone)
 {
     if (!cmd.m_spMove) return;
@@ -248,7 +258,7 @@ void cCharaBase::RelinkFlows()
         cFlowRun& run = m_vFlowRun[i];
         cFlow& flow = defs[i];
         run.m_nIndex = static_cast<int32_t>(i);
-        run.m_pFlow = &flow;
+        run.BindFlow(&flow);
         run.m_vKeyConds.clear();
         for (cKeyCond& k : flow.m_vecKeyCond) run.m_vKeyConds.push_back(&k);
         for (size_t j = 0; j < run.m_vCmds.size(); ++j)

@@ -219,8 +219,8 @@ namespace {
 void cCharaBase::StepFlowAnimes()
 {
     for (const cFlowRun& run : m_vFlowRun) {
-        // Most flows time no animation: that test first.
-        if (run.m_vAnimes.empty() || !run.m_bActive || run.m_bPaused || run.m_bStopped) continue;
+        // The flags first: they share the instance's first line.
+        if (!run.m_bActive || run.m_bPaused || run.m_bStopped || run.m_vAnimes.empty()) continue;
         StartDueAnimes(*this, run);
     }
 }

@@ -13,9 +13,6 @@ namespace {
 
 using namespace flowtest;
 
-constexpr int8_t kTriggerTouch = 4;
-constexpr int8_t kTriggerDied = 3;
-
 class FlowRuntime : public FlowTest {};
 
 TEST_F(FlowRuntime, NormalCommandsHoldTheCursorParallelOnesStartTogether)
