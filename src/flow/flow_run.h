@@ -126,8 +126,8 @@ public:
     // One logic step; 1 when the flow has finished.
     int32_t Step(cCharaBase& chara);
     void End(cCharaBase& chara);
-    void Pause() { m_bPaused = 1; }
-    void Resume() { m_bPaused = 0; }
+    void Pause(cCharaBase& chara);
+    void Resume(cCharaBase& chara);
     // For good: the instance stays active but never runs again.
     void Stop(cCharaBase& chara);
     int32_t Trigger() const { return m_nTrigger; }

@@ -64,6 +64,9 @@ void cCharaBase::RaiseTrigger(int32_t trigger, cCharaBase* partner, int32_t grou
         WalkTriggeredFlows(trigger, partner, group, earlyLatch, lateLatch);
         return;
     }
+    // A group narrows the walk: only a walk of every group proves that the
+    // next always trigger finds nothing either, until RearmAlwaysWalk.
+    if (trigger == kTriggerAlways && group < 1) m_nFlowTriggers &= ~(uint64_t{1} << kTriggerAlways);
 }
 
 void cCharaBase::WalkTriggeredFlows(int32_t trigger, cCharaBase* partner, int32_t group, bool earlyLatch,

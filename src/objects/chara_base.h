@@ -114,6 +114,11 @@ public:
     }
     // The triggers of the installed flows, after every change of the instances.
     void NoteFlowTriggers();
+    // The always trigger's bit is dropped by a walk that reached no flow, as
+    // most are after a frame's first step, and set again by every change of
+    // what that walk tests: a flow's start, end, pause, resume or stop, the
+    // frame's marks, the running ids, the instances.
+    void RearmAlwaysWalk() { m_nFlowTriggers |= uint64_t{1} << kTriggerAlways; }
     void RaiseTrigger(int32_t trigger, cCharaBase* partner, int32_t group);
     // RaiseTrigger's walk, apart so that the common case, a walk that would
     // reach no flow, stays a short call.
@@ -270,7 +275,7 @@ public:
     cCharaDef m_Def;
     int32_t m_nRunIdCounter = 0;
     cVecChk<cFlowRun> m_vFlowRun;
-    uint64_t m_nFlowTriggers = 0;  // bit t: a flow of m_vFlowRun has trigger t
+    uint64_t m_nFlowTriggers = 0;  // bit t: a flow of m_vFlowRun has trigger t (see RearmAlwaysWalk)
     cVecChk<uint8_t> m_vRunningIds = cVecChk<uint8_t>(kFlowIdCount);
     cVecChk<uint8_t> m_vEndedIds = cVecChk<uint8_t>(kFlowIdCount);
     cVecChk<uint8_t> m_vFrameIds = cVecChk<uint8_t>(kFlowIdCount);
