@@ -29,8 +29,9 @@ struct cArrangeBinding {
     int32_t m_nParam[5] = {};
 };
 
-// The state of one command of a running flow.
-class cCmdRun {
+// The state of one command of a running flow. On a cache line of its own:
+// the driver reads the first fields of every command it passes.
+class alignas(64) cCmdRun {
 public:
     cFlowCmd* m_pCmd = nullptr;
     int32_t m_bDone = 0;
@@ -86,8 +87,9 @@ public:
     void CalcMoveTiming(const cFlowCmd& cmd, int32_t clone);
 };
 
-// One flow of a character, in the order of its definitions.
-class cFlowRun {
+// One flow of a character, in the order of its definitions; aligned so that
+// the fields the walks read share one cache line.
+class alignas(64) cFlowRun {
 public:
     // First, what the trigger walks and the driver read of every instance at
     // every step: the definition's facts are copied here by BindFlow, as a
