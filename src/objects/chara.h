@@ -4,6 +4,7 @@
 #include "base/checked.h"
 #include "objects/chara_base.h"
 #include "objects/item.h"
+#include "objects/object_lists.h"
 
 class cChara : public cCharaBase {
 public:
