@@ -91,6 +91,7 @@ public:
     void MoveWave();
     void MoveFall();
 
+    // The step's own fields, then what the group hits read beside the box.
     int32_t m_nOwnerId = 0;
     int32_t m_bIsShot = 1;  // 0: a sword swing
     int32_t m_nDistSteps = 0;
@@ -106,19 +107,19 @@ public:
     int32_t m_nChangeStep = 0;
     int32_t m_nEndStep = 0;
     int32_t m_bDone = 0;
+    int32_t m_bRemoved = 0;
+    int32_t m_bHitFlows = 0;
+    int8_t m_nHitFlowGroup = 0;
+    // Both are cleared by the character when it goes first.
+    cCharaBase* m_pTarget = nullptr;
+    cCharaBase* m_pOwner = nullptr;
+    cHitBox m_boxHit;
+    std::list<cSeenRef<cObj>> m_lstHitObjs;
+    cEdShot m_Def;
     double m_dWavePhase = 0;
     int32_t m_anWaveSpare[2] = {};
     double m_dWaveSin = 0;
     double m_dWaveCos = 0;
-    cHitBox m_boxHit;
-    std::list<cSeenRef<cObj>> m_lstHitObjs;
-    cEdShot m_Def;
-    // Both are cleared by the character when it goes first.
-    cCharaBase* m_pTarget = nullptr;
-    cCharaBase* m_pOwner = nullptr;
-    int32_t m_bRemoved = 0;
-    int32_t m_bHitFlows = 0;
-    int8_t m_nHitFlowGroup = 0;
 
 private:
     friend cShot& AddShot(cSceneGame& scene, int32_t id, cCharaBase* owner, int32_t cmdKind, const cEdShot& def,
