@@ -4,6 +4,7 @@
 #include "base/checked.h"
 #include "objects/chara_base.h"
 #include "objects/item.h"
+#include "objects/object_lists.h"
 
 class cChara : public cCharaBase {
 public:
@@ -35,10 +36,9 @@ public:
     // The character part, then its own fields and the held item by value.
     void CopyFrom(const cChara& src);
 
+    // What the walks read first, the held item after them.
     int32_t m_bInArea = 0;
     int32_t m_bActing = 0;
-    cItem m_Held;  // an empty one has chip 0
-    int32_t m_nBalloonFrames = 0;
     int32_t m_bFreeAxisX = 0;
     int32_t m_bFreeAxisY = 0;
     int32_t m_bActLatched = 0;
@@ -47,6 +47,8 @@ public:
     // removes it at its next drawing).
     int32_t m_nGroupSlot = -1;
     int32_t m_bRemoveDue = 0;
+    int32_t m_nBalloonFrames = 0;
+    cItem m_Held;  // an empty one has chip 0
 };
 
 // x and y: the centre of the placement cell in map dots; held may be null.

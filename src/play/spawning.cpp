@@ -47,7 +47,7 @@ void cSceneGame::AddToGroupList(cChara& c)
     c.m_nGroupSlot = m_vGroupList.InRange(c.m_nGroup) ? c.m_nGroup : 0;
 }
 
-std::list<cChara>::iterator cSceneGame::RemoveChara(std::list<cChara>::iterator it)
+cCharaList::iterator cSceneGame::RemoveChara(cCharaList::iterator it)
 {
     it->Detach();
     if (m_vGroupList.InRange(it->m_nGroupSlot)) m_vGroupList.At(it->m_nGroupSlot).remove(&*it);
@@ -62,7 +62,7 @@ std::list<cChara>::iterator cSceneGame::RemoveChara(std::list<cChara>::iterator 
     return next;
 }
 
-void cSceneGame::SpawnPlacedCharas(std::list<cChara>& list, int32_t x, int32_t y, int32_t& idCounter,
+void cSceneGame::SpawnPlacedCharas(cCharaList& list, int32_t x, int32_t y, int32_t& idCounter,
                                    const cCharaDef& placement, const cItem* item)
 {
     const double cx = (x + kMapMargin) * 32.0 + 16;
@@ -85,7 +85,7 @@ void cSceneGame::SpawnPlacedCharas(std::list<cChara>& list, int32_t x, int32_t y
     }
 }
 
-void cSceneGame::SpawnStartItem(std::list<cItem>& list, int32_t x, int32_t y, int32_t& idCounter,
+void cSceneGame::SpawnStartItem(cItemList& list, int32_t x, int32_t y, int32_t& idCounter,
                                 const cItemDef& placement)
 {
     cItemDef def = placement;
@@ -103,7 +103,7 @@ void cSceneGame::SpawnStartItem(std::list<cItem>& list, int32_t x, int32_t y, in
     ++idCounter;
 }
 
-void cSceneGame::SpawnChara(std::list<cChara>& list, double x, double y, int32_t group, int32_t facing,
+void cSceneGame::SpawnChara(cCharaList& list, double x, double y, int32_t group, int32_t facing,
                             const cSummonParams& params, const cCharaDef& src, int32_t& idCounter, cCharaBase* summoner)
 {
     for (int32_t i = 0; i <= src.m_nCopies; ++i) {
@@ -142,7 +142,7 @@ void cSceneGame::SpawnChara(std::list<cChara>& list, double x, double y, int32_t
     }
 }
 
-void cSceneGame::SpawnItem(std::list<cItem>& list, double x, double y, const cSummonParams& params,
+void cSceneGame::SpawnItem(cItemList& list, double x, double y, const cSummonParams& params,
                            const cItemDef& src, int32_t& idCounter)
 {
     cItemDef def = src;
