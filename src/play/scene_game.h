@@ -336,7 +336,7 @@ private:
     int32_t TakeHeroWords();
     // false when the sub-step left the frame.
     bool RunSubStep(int32_t b);
-    void CountLifetimes();
+    void CountItemLifetimes();
     bool StepCharas(bool solid);
     // -1 when the hero's step went through, else the result to end the frame with.
     int32_t StepHero(cPlayer& hero);
