@@ -372,8 +372,8 @@ private:
     void DrawHero(cPlayer& hero, int32_t frozen);
     // 1 once, when the dying hero's display has ended.
     int32_t DrawDyingHero(cPlayer& hero, int32_t frozen);
-    // One layer of hero, items, characters and shots.
-    void DrawObjectLayer(int32_t layer, int32_t layers, int32_t frozen);
+    // The object layers in turn, each its hero, items, characters and shots.
+    void DrawObjectLayers(int32_t layers, int32_t frozen);
     void DrawHint();
     // Stage set-up steps (set_stage.cpp).
     void SetStageHero();
