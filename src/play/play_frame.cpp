@@ -188,13 +188,14 @@ bool cSceneGame::RunSubStep(int32_t b)
     // lifetimes follow.
     const bool lifetimes = heroAlive();
     for (auto it = CharaList.begin(); it != CharaList.end();) {
-        if (lifetimes && LifeRunsOut(*it)) {
+        cChara& c = *it;
+        if (lifetimes && LifeRunsOut(c)) {
             it = RemoveChara(it);
             continue;
         }
-        it->TickInvincible();
-        it->ClearContacts();
-        it->SavePrevRect();
+        c.TickInvincible();
+        c.ClearContacts();
+        c.SavePrevRect();
         ++it;
     }
     if (lifetimes) CountItemLifetimes();

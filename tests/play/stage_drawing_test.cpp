@@ -603,10 +603,8 @@ TEST_P(StageDrawPictures, FirstBackgroundIsDrawnOpaque)
 // from the same list sorted by layer (stably).
 TEST_P(StageDrawPictures, LayersDrawTheirCharactersInListOrder)
 {
-    const int32_t layersBefore = Stage.m_bLayers;
+    const auto animeSets = Database.m_vecAnimeSet;
     Database.m_vecAnimeSet.assign(1, cAnimeSetRec{});
-    Game().m_bShowStatus = 0;
-    Game().m_bTimeStop = 1;
     constexpr int32_t kCount = 24;
     std::vector<int8_t> layer(kCount);
     for (int32_t i = 0; i < kCount; ++i) layer[static_cast<size_t>(i)] = static_cast<int8_t>(i * 3 % 4 * 2);
@@ -628,10 +626,9 @@ TEST_P(StageDrawPictures, LayersDrawTheirCharactersInListOrder)
         }
     };
     auto frame = [&](int32_t layers, const std::vector<int32_t>& order) {
-        Stage.m_bLayers = layers;
         build(order);
         DDFillRect(&BackBuffer, 0, 0, 640, 480, 20);
-        Game().Draw(0, 1, 0, 0);
+        Game().DrawObjectLayers(layers, 1);
         return m_gfx->Frame();
     };
     std::vector<int32_t> listed(kCount);
@@ -639,18 +636,17 @@ TEST_P(StageDrawPictures, LayersDrawTheirCharactersInListOrder)
     std::vector<int32_t> byLayer = listed;
     std::stable_sort(byLayer.begin(), byLayer.end(),
                      [&](int32_t a, int32_t b) { return layer[static_cast<size_t>(a)] < layer[static_cast<size_t>(b)]; });
-    const std::vector<uint32_t> layered = frame(1, listed);
-    EXPECT_EQ(layered, frame(0, byLayer));
+    const std::vector<uint32_t> layered = frame(8, listed);
+    EXPECT_EQ(layered, frame(1, byLayer));
     // The case shows the order: the plain list order draws another picture,
     // and so does the reverse within each layer.
-    EXPECT_NE(layered, frame(0, listed));
+    EXPECT_NE(layered, frame(1, listed));
     std::vector<int32_t> reversed(listed.rbegin(), listed.rend());
     std::stable_sort(reversed.begin(), reversed.end(),
                      [&](int32_t a, int32_t b) { return layer[static_cast<size_t>(a)] < layer[static_cast<size_t>(b)]; });
-    EXPECT_NE(layered, frame(0, reversed));
+    EXPECT_NE(layered, frame(1, reversed));
     CharaList.clear();
-    Database.m_vecAnimeSet.clear();
-    Stage.m_bLayers = layersBefore;
+    Database.m_vecAnimeSet = animeSets;
 }
 
 INSTANTIATE_TEST_SUITE_P(Personalities, StageDrawPictures, ::testing::Values(Mode::kD3D32, Mode::kDD8),
