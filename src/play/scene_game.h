@@ -102,6 +102,8 @@ public:
     // front: 0 the pass behind the objects, 1 the pass in front of them.
     void DrawBgLayers(DDSURFACEDATA* dst, int32_t front);
     void DrawBlockLayer(DDSURFACEDATA* dst, int32_t front, int32_t frozen);
+    // The object layers in turn, each its hero, items, characters and shots.
+    void DrawObjectLayers(int32_t layers, int32_t frozen);
     void DrawPictures(DDSURFACEDATA* dst, int32_t front, int32_t frozen);
     void DrawStatusBar(DDSURFACEDATA* dst);
     void DrawHud(DDSURFACEDATA* dst, int32_t playFrame);
@@ -336,7 +338,7 @@ private:
     int32_t TakeHeroWords();
     // false when the sub-step left the frame.
     bool RunSubStep(int32_t b);
-    void CountLifetimes();
+    void CountItemLifetimes();
     bool StepCharas(bool solid);
     // -1 when the hero's step went through, else the result to end the frame with.
     int32_t StepHero(cPlayer& hero);
@@ -372,8 +374,6 @@ private:
     void DrawHero(cPlayer& hero, int32_t frozen);
     // 1 once, when the dying hero's display has ended.
     int32_t DrawDyingHero(cPlayer& hero, int32_t frozen);
-    // One layer of hero, items, characters and shots.
-    void DrawObjectLayer(int32_t layer, int32_t layers, int32_t frozen);
     void DrawHint();
     // Stage set-up steps (set_stage.cpp).
     void SetStageHero();

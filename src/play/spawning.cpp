@@ -43,14 +43,20 @@ bool CellHasGraphic(const cBlockCell& cell) { return cell.m_nChip != 0; }
 
 void cSceneGame::AddToGroupList(cChara& c)
 {
-    m_vGroupList.At(c.m_nGroup).push_back(&c);
-    c.m_nGroupSlot = m_vGroupList.InRange(c.m_nGroup) ? c.m_nGroup : 0;
+    std::list<cCharaBase*>& list = m_vGroupList.At(c.m_nGroup);
+    const auto at = list.insert(list.end(), &c);
+    // A group outside the table went to list 0, or to the checked access's
+    // stand-in when there is none, which is never taken from.
+    c.m_nGroupSlot = m_vGroupList.InRange(c.m_nGroup) ? c.m_nGroup : m_vGroupList.empty() ? -1 : 0;
+    c.m_itGroupSlot = at;
 }
 
 cCharaList::iterator cSceneGame::RemoveChara(cCharaList::iterator it)
 {
     it->Detach();
-    if (m_vGroupList.InRange(it->m_nGroupSlot)) m_vGroupList.At(it->m_nGroupSlot).remove(&*it);
+    // Its own node: the list keeps the order of the others, in constant time.
+    if (m_vGroupList.InRange(it->m_nGroupSlot)) m_vGroupList.At(it->m_nGroupSlot).erase(it->m_itGroupSlot);
+    it->m_nGroupSlot = -1;
     if (it->m_bRemoveDue) --m_nRemovalsDue;
     if (m_bSolidsKept && it->m_Def.m_bBlockChara) DropKeptSolid(*it);
     cCharaWalk* walk = m_pCharaWalk;
