@@ -83,6 +83,12 @@ int32_t cSceneGame::DeathResult(cCharaBase& obj)
     return obj.Die();
 }
 
+void cSceneGame::MarkShotRemoved(cShot& shot)
+{
+    shot.m_bRemoved = 1;
+    m_bShotsMarked = 1;
+}
+
 int32_t cSceneGame::GroupHits(std::list<cChara>&)
 {
     cHitsRunning running(m_bHitsRunning);
@@ -103,7 +109,13 @@ int32_t cSceneGame::GroupHits(std::list<cChara>&)
             cPairPhase phase(charas, shots.size(), [](const cCharaBase& c) -> const cHitBox& { return c.m_boxAttack; });
             for (auto itS = shots.begin(); itS != shots.end();) {
                 cShot& s = **itS;
-                const bool effect = HasEffect(s);
+                // Read at the first pair that meets: the tests before it
+                // change nothing, and most shots meet no one.
+                int8_t effectKnown = -1;
+                const auto effectOf = [&] {
+                    if (effectKnown < 0) effectKnown = HasEffect(s) ? 1 : 0;
+                    return effectKnown != 0;
+                };
                 bool vanish = false;
                 // A death flow's vanish command may mark the shot meanwhile.
                 auto keep = [&] { return ShotTakesPart(s); };
@@ -112,6 +124,7 @@ int32_t cSceneGame::GroupHits(std::list<cChara>&)
                     ++itC;
                     // The box first: most pairs end there.
                     if (!Overlap(c.m_boxAttack, s.m_boxHit)) return 0;
+                    const bool effect = effectOf();
                     if (!CharaTakesPart(c) || c.m_Def.m_nInvincible == kShotsPass || s.HasHit(c)) return 0;
                     if (effect && c.IsInvincible()) return 0;
                     c.TriggerFlows(kTrigShotHit, s.m_pOwner, 0);
@@ -154,10 +167,14 @@ int32_t cSceneGame::GroupHits(std::list<cChara>&)
         }
     }
 
-    // Shots a command made vanish meanwhile.
-    for (auto it = m_lstShot.begin(); it != m_lstShot.end();) {
-        if (it->m_bRemoved) it = EraseShot(*this, it);
-        else ++it;
+    // Shots a command made vanish meanwhile (here or in the last sub-step's
+    // later passes).
+    if (m_bShotsMarked) {
+        m_bShotsMarked = 0;
+        for (auto it = m_lstShot.begin(); it != m_lstShot.end();) {
+            if (it->m_bRemoved) it = EraseShot(*this, it);
+            else ++it;
+        }
     }
 
     // Pass 2, characters against characters.

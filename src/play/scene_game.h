@@ -165,6 +165,8 @@ public:
     // Hits between object groups and pick-up (group_hits.cpp): 0 go on, 1
     // the stage has ended, 2 the hero side has died.
     int32_t GroupHits(std::list<cChara>& list);
+    // Marks a shot of m_lstShot to go at the next sweep of the group hits.
+    void MarkShotRemoved(cShot& shot);
     // 2 for the hero's side, 0 for one already dying, else the result of Die.
     int32_t DeathResult(cCharaBase& obj);
     int32_t PickUpItems(cPlayer& hero);
@@ -290,6 +292,8 @@ public:
     // Set while the group hits step shots; a shot that vanishes meanwhile is
     // only marked for removal, so the walks over the shot lists stay valid.
     int32_t m_bHitsRunning = 0;
+    // Some shot in m_lstShot may be marked so (MarkShotRemoved).
+    int32_t m_bShotsMarked = 0;
     cVecChk<int32_t> m_vStageVar;
     cVecChk<int8_t> m_vInArea;
     int32_t m_nCharaIdCt = 0;

@@ -230,7 +230,7 @@ TEST_F(GroupHits, ShotsAgainstShots)
         cShot& b = AddTestShot(11, nullptr, db, 2008, 905);
         a.m_bOnScreen = b.m_bOnScreen = 0;
         Stage.m_bOnScreenOnly = 1;
-        a.m_bRemoved = c.removedA ? 1 : 0;
+        if (c.removedA) Game().MarkShotRemoved(a);
         EXPECT_EQ(Game().GroupHits(CharaList), 0);
         EXPECT_EQ(GroupShots(1), c.aLeft ? 1u : 0u);
         EXPECT_EQ(GroupShots(2), c.bLeft ? 1u : 0u);
@@ -238,6 +238,27 @@ TEST_F(GroupHits, ShotsAgainstShots)
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(GroupHits, AShotVanishedByABodyTouchGoesAtTheNextSweep)
+{
+    // The touch of the two bodies makes the character's shots vanish. The
+    // call has swept its marked shots by then: the shot stays, marked, until
+    // the next call.
+    cPlayer& hero = AddHero(0, 400, 300);
+    cChara& c = AddChara(1, 1, 1, 400, 300);
+    hero.m_Def.m_nPower = c.m_Def.m_nPower = 0;
+    AddTestShot(10, &c, ShotDef(1, 0), 2000, 900).m_bActive = 1;
+    lpTriggerTrace = [](const cCharaBase& who, int32_t kind, const cCharaBase*, int32_t) {
+        if (kind == 4 && who.m_nId == 1) CharaList.front().RemoveOwnShots();
+    };
+    EXPECT_EQ(Game().GroupHits(CharaList), 0);
+    ASSERT_EQ(ShotCount(), 1u);
+    EXPECT_EQ(Game().m_lstShot.front().m_bRemoved, 1);
+    lpTriggerTrace = nullptr;
+    EXPECT_EQ(Game().GroupHits(CharaList), 0);
+    EXPECT_EQ(ShotCount(), 0u);
+    EXPECT_EQ(GroupShots(1), 0u);
 }
 
 TEST_F(GroupHits, ShotsHitCharactersOnTheScheduledSubSteps)
