@@ -193,6 +193,8 @@ public:
     // The indices into solids (a result of SolidCharas), ascending, of those
     // whose rectangles meet r; kept solids are found by the broad phase.
     const std::vector<uint32_t>& SolidsMeeting(const std::vector<cChara*>& solids, const cRectD& r);
+    // The index into solids of the first with this id, or solids.size().
+    size_t FirstSolidWithId(const std::vector<cChara*>& solids, int32_t id);
 
     // Life checks (life_checks.cpp). Non-zero when the hero died or a death
     // must stop the sub-step loop.
