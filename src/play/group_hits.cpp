@@ -186,6 +186,9 @@ int32_t cSceneGame::GroupHits(std::list<cChara>&)
             cPairPhase phase(second, first.size(), [](const cCharaBase& c) -> const cHitBox& { return c.m_boxBody; });
             for (auto itP = first.begin(); itP != first.end(); ++itP) {
                 cCharaBase& p = **itP;
+                // Every pair of a character that takes no part ends at that
+                // test, before any call.
+                if (!CharaTakesPart(p) || IsSolid(p)) continue;
                 auto visit = [&](std::list<cCharaBase*>::iterator& itR) -> int32_t {
                     cCharaBase& r = **itR;
                     ++itR;
@@ -250,11 +253,23 @@ int32_t cSceneGame::GroupHits(std::list<cChara>&)
             cPairPhase phase(second, first.size(), [](const cShot& s) -> const cRectD& { return s.m_rcPos; });
             for (auto itA = first.begin(); itA != first.end();) {
                 cShot& a = **itA;
+                // A marked shot meets nothing, and this pass runs no
+                // command that could change a mark.
+                if (a.m_bRemoved) {
+                    ++itA;
+                    continue;
+                }
                 bool vanishA = false;
                 auto visit = [&](std::list<cShot*>::iterator& itB) -> int32_t {
                     cShot& b = **itB;
+                    // The rectangles first: most pairs end there, before b's
+                    // definition is read.
+                    if (!Overlap(a.m_rcPos, b.m_rcPos) || b.m_bRemoved) {
+                        ++itB;
+                        return 0;
+                    }
                     const bool inA = a.m_Def.m_bShotHit != 0, inB = b.m_Def.m_bShotHit != 0;
-                    if (a.m_bRemoved || b.m_bRemoved || (!inA && !inB) || !Overlap(a.m_rcPos, b.m_rcPos)) {
+                    if (!inA && !inB) {
                         ++itB;
                         return 0;
                     }
