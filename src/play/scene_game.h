@@ -363,12 +363,23 @@ private:
     // Characters marked for removal by frames drawn during a halt.
     int32_t m_nRemovalsDue = 0;
     void RemoveDueCharas();
-    // CharaList's solid characters while a sub-step runs (m_bSolidsKept).
+    // CharaList's solid characters while a frame's sub-steps run
+    // (m_bSolidsKept).
     std::vector<cChara*> m_vSolids;
     std::vector<cChara*> m_vSolidsScan;
     int32_t m_bSolidsKept = 0;
+    // The open keeps: a frame's, and each of its sub-steps' inside it.
+    int32_t m_nSolidKeeps = 0;
     cSolidIndex m_solidIndex;
+    // Opens (on) or closes a keep; the list is walked for the outermost only.
     void KeepSolids(bool on);
+    struct cSolidsKeep {
+        cSceneGame& scene;
+        explicit cSolidsKeep(cSceneGame& s) : scene(s) { scene.KeepSolids(true); }
+        ~cSolidsKeep() { scene.KeepSolids(false); }
+        cSolidsKeep(const cSolidsKeep&) = delete;
+        cSolidsKeep& operator=(const cSolidsKeep&) = delete;
+    };
     // A summon or removal in the kept list.
     void AddKeptSolid(cChara& c);
     void DropKeptSolid(cChara& c);

@@ -94,6 +94,10 @@ bool SolidTakesPart(const cChara& c, int32_t selfId)
 
 void cSceneGame::KeepSolids(bool on)
 {
+    // Between the sub-steps of a frame nothing runs: the list the summons
+    // and removals have kept up to date holds for the next one.
+    if (on && m_nSolidKeeps++ > 0) return;
+    if (!on && m_nSolidKeeps > 0 && --m_nSolidKeeps > 0) return;
     m_vSolids.clear();
     m_solidIndex.Invalidate();
     m_bSolidsKept = on ? 1 : 0;
