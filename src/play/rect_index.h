@@ -37,9 +37,9 @@ public:
     {
         m_vHits.clear();
         if (std::isnan(r.left) || std::isnan(r.right)) return m_vHits;
-        const cEntry* it = FirstFrom(FirstLeft(r.left));
-        const cEntry* end = m_vByLeft.data() + m_vByLeft.size();
-        for (; it != end && it->dLeft <= r.right; ++it)
+        auto it = std::lower_bound(m_vByLeft.begin(), m_vByLeft.end(), FirstLeft(r.left),
+                                   [](const cEntry& e, double v) { return e.dLeft < v; });
+        for (; it != m_vByLeft.end() && it->dLeft <= r.right; ++it)
             if (meets(it->nIndex)) m_vHits.push_back(it->nIndex);
         if (m_vHits.size() > 1) std::sort(m_vHits.begin(), m_vHits.end());
         return m_vHits;
@@ -57,21 +57,6 @@ private:
     {
         if (std::isinf(m_dMaxW)) return -std::numeric_limits<double>::infinity();
         return left - m_dMaxW - 1;
-    }
-    // The first entry whose left edge is not before v (lower_bound). The
-    // halving picks its side with a move, not a branch: every walker asks,
-    // and which side holds is a coin toss the predictor loses.
-    const cEntry* FirstFrom(double v) const
-    {
-        const cEntry* base = m_vByLeft.data();
-        size_t n = m_vByLeft.size();
-        if (n == 0) return base;
-        while (n > 1) {
-            const size_t half = n / 2;
-            base = base[half].dLeft < v ? base + half : base;
-            n -= half;
-        }
-        return base + (base->dLeft < v ? 1 : 0);
     }
 
     std::vector<cEntry> m_vByLeft;
