@@ -30,16 +30,12 @@ bool cBlockMap::Layout(int32_t cols, int32_t rows, int32_t bits)
     m_vecCell.clear();
     m_vecIndex.clear();
     m_vecIndex.shrink_to_fit();
-    m_vecFilled.clear();
-    m_vecFilled.shrink_to_fit();
     m_nWidth = cols > 0 ? cols : 0;
     m_nHeight = rows > 0 ? rows : 0;
     m_nBits = bits;
     if (m_nWidth == 0 || m_nHeight == 0) m_nWidth = m_nHeight = 0;
     try {
-        const size_t slots = static_cast<size_t>(int64_t{m_nWidth} * m_nHeight);
-        m_vecIndex.assign(slots, -1);
-        m_vecFilled.assign((slots + 63) / 64, 0);
+        m_vecIndex.assign(static_cast<size_t>(int64_t{m_nWidth} * m_nHeight), -1);
     } catch (const std::bad_alloc&) {
         m_nWidth = m_nHeight = 0;
         return false;
@@ -91,7 +87,6 @@ cBlockCell* cBlockMap::WriteAt(int64_t index)
     if (slot < 0) {
         m_vecCell.push_back(Empty());
         slot = static_cast<int32_t>(m_vecCell.size() - 1);
-        m_vecFilled[static_cast<size_t>(index) >> 6] |= uint64_t{1} << (index & 63);
     }
     return &m_vecCell[static_cast<size_t>(slot)];
 }
@@ -106,6 +101,5 @@ bool cBlockMap::Set(int32_t col, int32_t row, const cBlock& block)
 
 size_t cBlockMap::StorageBytes() const
 {
-    return m_vecIndex.capacity() * sizeof(int32_t) + m_vecFilled.capacity() * sizeof(uint64_t) +
-           m_vecCell.size() * sizeof(cBlockCell);
+    return m_vecIndex.capacity() * sizeof(int32_t) + m_vecCell.size() * sizeof(cBlockCell);
 }

@@ -32,17 +32,12 @@ public:
             return nullptr;
         return Slot(static_cast<size_t>(int64_t{row} * m_nWidth + col));
     }
-    // Whether At(col, row) would give null, without forming the cell's
-    // address. It reads a bit a cell: the walls, floors and ceilings every
-    // object tests each sub-step are nearly all empty, and the bits of a
-    // whole stage stay in the cache where its slots would not.
+    // Whether At(col, row) would give null, without forming the cell's address.
     bool IsEmpty(int32_t col, int32_t row) const
     {
-        if (static_cast<uint32_t>(col) >= static_cast<uint32_t>(m_nWidth) ||
-            static_cast<uint32_t>(row) >= static_cast<uint32_t>(m_nHeight))
-            return true;
-        const size_t i = static_cast<size_t>(int64_t{row} * m_nWidth + col);
-        return (m_vecFilled[i >> 6] >> (i & 63) & 1) == 0;
+        return static_cast<uint32_t>(col) >= static_cast<uint32_t>(m_nWidth) ||
+               static_cast<uint32_t>(row) >= static_cast<uint32_t>(m_nHeight) ||
+               m_vecIndex[static_cast<size_t>(int64_t{row} * m_nWidth + col)] < 0;
     }
     // Puts a block on a cell (a copy, latch cleared); false outside the map.
     bool Set(int32_t col, int32_t row, const cBlock& block);
@@ -86,7 +81,6 @@ private:
     int32_t m_nHeight = 0;
     int32_t m_nBits = 0;  // of the stride, for a stage map; 0 for a plain map
     std::vector<int32_t> m_vecIndex;  // per map cell: its entry in m_vecCell, or -1
-    std::vector<uint64_t> m_vecFilled;  // per map cell a bit: its slot is not -1
     std::deque<cBlockCell> m_vecCell;
 };
 

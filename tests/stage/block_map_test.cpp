@@ -45,28 +45,6 @@ TEST_F(BlockMapTest, LaterPlacementReplacesAndLatchStartsClear)
     EXPECT_FALSE(map.Set(4, 0, At(0, 0, 1)));
 }
 
-TEST_F(BlockMapTest, IsEmptyAgreesWithAtEverywhere)
-{
-    // Cells around the 64-cell words of the empty marks, the map's corners,
-    // a cell written later, and a rebuild that forgets them all.
-    cBlockMap map;
-    map.Build(67, 3, {At(0, 0, 1), At(62, 0, 2), At(63, 0, 3), At(64, 0, 4), At(66, 0, 5), At(0, 1, 6), At(66, 2, 7)});
-    const auto expectAgree = [&](const char* what) {
-        for (int32_t row = -1; row <= map.Height(); ++row)
-            for (int32_t col = -1; col <= map.Width(); ++col)
-                EXPECT_EQ(map.IsEmpty(col, row), map.At(col, row) == nullptr) << what << " " << col << ", " << row;
-    };
-    expectAgree("built");
-    EXPECT_FALSE(map.IsEmpty(63, 0));
-    EXPECT_TRUE(map.IsEmpty(65, 0));
-    ASSERT_NE(map.WriteAt(map.IndexOf(61, 2)), nullptr);
-    EXPECT_FALSE(map.IsEmpty(61, 2));
-    expectAgree("written");
-    map.Build(67, 3, {});
-    EXPECT_TRUE(map.IsEmpty(63, 0));
-    expectAgree("rebuilt");
-}
-
 TEST_F(BlockMapTest, NegativeSizesGiveAnEmptyMap)
 {
     cBlockMap map;
