@@ -52,7 +52,7 @@ void RemoveShotsWhere(cSceneGame& scene, const std::function<bool(const cShot&)>
         if (!it->m_bActive || !pick(*it)) {
             ++it;
         } else if (scene.m_bHitsRunning) {
-            it->m_bRemoved = 1;
+            scene.MarkShotRemoved(*it);
             ++it;
         } else {
             it = EraseShot(scene, it);

@@ -83,6 +83,12 @@ int32_t cSceneGame::DeathResult(cCharaBase& obj)
     return obj.Die();
 }
 
+void cSceneGame::MarkShotRemoved(cShot& shot)
+{
+    shot.m_bRemoved = 1;
+    m_bShotsMarked = 1;
+}
+
 int32_t cSceneGame::GroupHits(cCharaList&)
 {
     cHitsRunning running(m_bHitsRunning);
@@ -103,7 +109,13 @@ int32_t cSceneGame::GroupHits(cCharaList&)
             cPairPhase phase(charas, shots.size(), [](const cCharaBase& c) -> const cHitBox& { return c.m_boxAttack; });
             for (auto itS = shots.begin(); itS != shots.end();) {
                 cShot& s = **itS;
-                const bool effect = HasEffect(s);
+                // Read at the first pair that meets: the tests before it
+                // change nothing, and most shots meet no one.
+                int8_t effectKnown = -1;
+                const auto effectOf = [&] {
+                    if (effectKnown < 0) effectKnown = HasEffect(s) ? 1 : 0;
+                    return effectKnown != 0;
+                };
                 bool vanish = false;
                 // A death flow's vanish command may mark the shot meanwhile.
                 auto keep = [&] { return ShotTakesPart(s); };
@@ -112,6 +124,7 @@ int32_t cSceneGame::GroupHits(cCharaList&)
                     ++itC;
                     // The box first: most pairs end there.
                     if (!Overlap(c.m_boxAttack, s.m_boxHit)) return 0;
+                    const bool effect = effectOf();
                     if (!CharaTakesPart(c) || c.m_Def.m_nInvincible == kShotsPass || s.HasHit(c)) return 0;
                     if (effect && c.IsInvincible()) return 0;
                     c.TriggerFlows(kTrigShotHit, s.m_pOwner, 0);
@@ -154,10 +167,14 @@ int32_t cSceneGame::GroupHits(cCharaList&)
         }
     }
 
-    // Shots a command made vanish meanwhile.
-    for (auto it = m_lstShot.begin(); it != m_lstShot.end();) {
-        if (it->m_bRemoved) it = EraseShot(*this, it);
-        else ++it;
+    // Shots a command made vanish meanwhile (here or in the last sub-step's
+    // later passes).
+    if (m_bShotsMarked) {
+        m_bShotsMarked = 0;
+        for (auto it = m_lstShot.begin(); it != m_lstShot.end();) {
+            if (it->m_bRemoved) it = EraseShot(*this, it);
+            else ++it;
+        }
     }
 
     // Pass 2, characters against characters.
@@ -169,6 +186,9 @@ int32_t cSceneGame::GroupHits(cCharaList&)
             cPairPhase phase(second, first.size(), [](const cCharaBase& c) -> const cHitBox& { return c.m_boxBody; });
             for (auto itP = first.begin(); itP != first.end(); ++itP) {
                 cCharaBase& p = **itP;
+                // Every pair of a character that takes no part ends at that
+                // test, before any call.
+                if (!CharaTakesPart(p) || IsSolid(p)) continue;
                 auto visit = [&](std::list<cCharaBase*>::iterator& itR) -> int32_t {
                     cCharaBase& r = **itR;
                     ++itR;
@@ -233,11 +253,23 @@ int32_t cSceneGame::GroupHits(cCharaList&)
             cPairPhase phase(second, first.size(), [](const cShot& s) -> const cRectD& { return s.m_rcPos; });
             for (auto itA = first.begin(); itA != first.end();) {
                 cShot& a = **itA;
+                // A marked shot meets nothing, and this pass runs no
+                // command that could change a mark.
+                if (a.m_bRemoved) {
+                    ++itA;
+                    continue;
+                }
                 bool vanishA = false;
                 auto visit = [&](std::list<cShot*>::iterator& itB) -> int32_t {
                     cShot& b = **itB;
+                    // The rectangles first: most pairs end there, before b's
+                    // definition is read.
+                    if (!Overlap(a.m_rcPos, b.m_rcPos) || b.m_bRemoved) {
+                        ++itB;
+                        return 0;
+                    }
                     const bool inA = a.m_Def.m_bShotHit != 0, inB = b.m_Def.m_bShotHit != 0;
-                    if (a.m_bRemoved || b.m_bRemoved || (!inA && !inB) || !Overlap(a.m_rcPos, b.m_rcPos)) {
+                    if (!inA && !inB) {
                         ++itB;
                         return 0;
                     }

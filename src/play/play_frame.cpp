@@ -164,6 +164,7 @@ bool cSceneGame::PlayFrame()
         c.m_bPinX = c.m_bPinY = 0;
     }
     if (hero) hero->m_bPinX = hero->m_bPinY = 0;
+    const cSolidsKeep keep(*this);
     for (int32_t b = 1; b <= Stage.m_nSubSteps; ++b)
         if (!RunSubStep(b)) return false;
     return true;
@@ -173,12 +174,9 @@ bool cSceneGame::RunSubStep(int32_t b)
 {
     m_nSubStep = b;
     ++m_nSubStepTotal;
-    // The solid characters are kept for this sub-step's passes.
-    struct cKeep {
-        cSceneGame& scene;
-        explicit cKeep(cSceneGame& s) : scene(s) { scene.KeepSolids(true); }
-        ~cKeep() { scene.KeepSolids(false); }
-    } keep(*this);
+    // The solid characters are kept for this sub-step's passes (and stay
+    // kept over the frame's sub-steps when the frame keeps them).
+    const cSolidsKeep keep(*this);
     ActivateObjects();
     cPlayer* hero = Heroes.empty() ? nullptr : &Heroes.front();
     const auto heroAlive = [&] { return hero && !hero->m_bDying; };

@@ -167,6 +167,8 @@ public:
     // Hits between object groups and pick-up (group_hits.cpp): 0 go on, 1
     // the stage has ended, 2 the hero side has died.
     int32_t GroupHits(cCharaList& list);
+    // Marks a shot of m_lstShot to go at the next sweep of the group hits.
+    void MarkShotRemoved(cShot& shot);
     // 2 for the hero's side, 0 for one already dying, else the result of Die.
     int32_t DeathResult(cCharaBase& obj);
     int32_t PickUpItems(cPlayer& hero);
@@ -193,6 +195,8 @@ public:
     // The indices into solids (a result of SolidCharas), ascending, of those
     // whose rectangles meet r; kept solids are found by the broad phase.
     const std::vector<uint32_t>& SolidsMeeting(const std::vector<cChara*>& solids, const cRectD& r);
+    // The index into solids of the first with this id, or solids.size().
+    size_t FirstSolidWithId(const std::vector<cChara*>& solids, int32_t id);
 
     // Life checks (life_checks.cpp). Non-zero when the hero died or a death
     // must stop the sub-step loop.
@@ -292,6 +296,8 @@ public:
     // Set while the group hits step shots; a shot that vanishes meanwhile is
     // only marked for removal, so the walks over the shot lists stay valid.
     int32_t m_bHitsRunning = 0;
+    // Some shot in m_lstShot may be marked so (MarkShotRemoved).
+    int32_t m_bShotsMarked = 0;
     cVecChk<int32_t> m_vStageVar;
     cVecChk<int8_t> m_vInArea;
     int32_t m_nCharaIdCt = 0;
@@ -359,12 +365,23 @@ private:
     // Characters marked for removal by frames drawn during a halt.
     int32_t m_nRemovalsDue = 0;
     void RemoveDueCharas();
-    // CharaList's solid characters while a sub-step runs (m_bSolidsKept).
+    // CharaList's solid characters while a frame's sub-steps run
+    // (m_bSolidsKept).
     std::vector<cChara*> m_vSolids;
     std::vector<cChara*> m_vSolidsScan;
     int32_t m_bSolidsKept = 0;
+    // The open keeps: a frame's, and each of its sub-steps' inside it.
+    int32_t m_nSolidKeeps = 0;
     cSolidIndex m_solidIndex;
+    // Opens (on) or closes a keep; the list is walked for the outermost only.
     void KeepSolids(bool on);
+    struct cSolidsKeep {
+        cSceneGame& scene;
+        explicit cSolidsKeep(cSceneGame& s) : scene(s) { scene.KeepSolids(true); }
+        ~cSolidsKeep() { scene.KeepSolids(false); }
+        cSolidsKeep(const cSolidsKeep&) = delete;
+        cSolidsKeep& operator=(const cSolidsKeep&) = delete;
+    };
     // A summon or removal in the kept list.
     void AddKeptSolid(cChara& c);
     void DropKeptSolid(cChara& c);

@@ -94,6 +94,10 @@ bool SolidTakesPart(const cChara& c, int32_t selfId)
 
 void cSceneGame::KeepSolids(bool on)
 {
+    // Between the sub-steps of a frame nothing runs: the list the summons
+    // and removals have kept up to date holds for the next one.
+    if (on && m_nSolidKeeps++ > 0) return;
+    if (!on && m_nSolidKeeps > 0 && --m_nSolidKeeps > 0) return;
     m_vSolids.clear();
     m_solidIndex.Invalidate();
     m_bSolidsKept = on ? 1 : 0;
@@ -129,6 +133,12 @@ const std::vector<uint32_t>& cSceneGame::SolidsMeeting(const std::vector<cChara*
     return m_solidIndex.Scan(solids, r);
 }
 
+size_t cSceneGame::FirstSolidWithId(const std::vector<cChara*>& solids, int32_t id)
+{
+    if (&solids == &m_vSolids) return m_solidIndex.FirstWithId(solids, id);
+    return cSolidIndex::ScanForId(solids, id);
+}
+
 int32_t cSceneGame::OverlapsSolidCharaExcept(const cRectD& rc, int32_t selfId, cCharaList& list,
                                              int32_t exceptId)
 {
@@ -144,7 +154,8 @@ bool cSceneGame::StillOnRiddenChara(const cCharaBase& obj)
 {
     const std::vector<cChara*>& solids = SolidCharas(CharaList);
     const cRectD& o = obj.m_rcPos;
-    for (size_t i = 0; i < solids.size(); ++i) {
+    // No solid before the first with the ride's id has it.
+    for (size_t i = FirstSolidWithId(solids, obj.m_nRideId); i < solids.size(); ++i) {
         const cChara& c = *solids[i];
         if (c.m_nId == obj.m_nRideId && SolidTakesPart(c, obj.m_nId))
             return RectsOverlap(c, o.left, o.bottom, o.right, o.bottom + kFeetBand);
@@ -469,13 +480,8 @@ int32_t cSceneGame::CharaSolidHit(cCharaBase& obj, cCharaList& list)
             obj.StopRiding(1);
         } else if (StillOnRiddenChara(obj)) {
             obj.m_nNoFloorSteps = obj.m_bImpact = 0;
-            for (size_t i = 0; i < solids.size(); ++i) {
-                const cChara& c = *solids[i];
-                if (c.m_nId == obj.m_nRideId) {
-                    obj.m_rcRide = c.m_rcPos;
-                    break;
-                }
-            }
+            const size_t ride = FirstSolidWithId(solids, obj.m_nRideId);
+            if (ride < solids.size()) obj.m_rcRide = solids[ride]->m_rcPos;
         } else if (cChara* under = FindCharaUnderFeet(obj)) {
             obj.m_nNoFloorSteps = obj.m_bImpact = 0;
             obj.m_nRideId = under->m_nId;
@@ -491,13 +497,11 @@ void cSceneGame::CheckRiding(cCharaBase& obj, cCharaList& list)
 {
     if (obj.m_bFlying) return;
     const std::vector<cChara*>& solids = SolidCharas(list);
-    for (size_t i = 0; i < solids.size(); ++i) {
-        cChara& c = *solids[i];
-        if (c.m_nId != obj.m_nRideId) continue;
-        obj.m_dSpeedX += c.m_rcPos.left - obj.m_rcRide.left;
-        if (c.m_bFlying || c.m_bInAir) obj.m_dSpeedY = c.m_rcPos.top - obj.m_rcRide.top;
-        if (obj.m_nSide == 0) c.TriggerFlows(kTrigRiddenByHero, &obj, 0);
-        c.TriggerFlows(kTrigRiddenByChara, &obj, 0);
-        return;
-    }
+    const size_t ride = FirstSolidWithId(solids, obj.m_nRideId);
+    if (ride == solids.size()) return;
+    cChara& c = *solids[ride];
+    obj.m_dSpeedX += c.m_rcPos.left - obj.m_rcRide.left;
+    if (c.m_bFlying || c.m_bInAir) obj.m_dSpeedY = c.m_rcPos.top - obj.m_rcRide.top;
+    if (obj.m_nSide == 0) c.TriggerFlows(kTrigRiddenByHero, &obj, 0);
+    c.TriggerFlows(kTrigRiddenByChara, &obj, 0);
 }

@@ -179,6 +179,43 @@ TEST_F(GroupHits, BodiesDealBothDamagesBeforeEitherDeath)
     EXPECT_EQ(gSounds, (std::vector<WPARAM>{kSeHit, kSeKilled, kSeKilled}));
 }
 
+TEST_F(GroupHits, BodiesThatTakeNoPartTouchNoOne)
+{
+    // Three groups on one spot: the one of group 1 takes no part in some way
+    // (as the first or the second of its pairs); the other two still touch.
+    struct Case {
+        const char* what;
+        void (*spoil)(cChara&);
+        bool takesPart;
+    };
+    const Case cases[] = {
+        {"taking part", [](cChara&) {}, true},
+        {"dying", [](cChara& c) { c.m_bDying = 1; }, false},
+        {"inactive", [](cChara& c) { c.m_bActive = 0; }, false},
+        {"off screen", [](cChara& c) { c.m_bOnScreen = 0; }, false},
+        {"solid", [](cChara& c) { c.m_Def.m_bBlockChara = 1; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage.m_bOnScreenOnly = 1;
+        cPlayer& hero = AddHero(0, 400, 300);
+        cChara& spoilt = AddChara(1, 1, 1, 400, 300);
+        AddChara(2, 2, 1, 400, 300);
+        hero.m_Def.m_nPower = 0;
+        for (cChara& o : CharaList) o.m_Def.m_nPower = 0;
+        c.spoil(spoilt);
+        EXPECT_EQ(Game().GroupHits(CharaList), 0);
+        std::vector<std::pair<int32_t, int32_t>> touches;
+        for (const cTrig& t : Trigs(4)) touches.emplace_back(t.obj, t.partner);
+        using tPairs = std::vector<std::pair<int32_t, int32_t>>;
+        const tPairs all = {{0, 1}, {1, 0}, {0, 2}, {2, 0}, {1, 2}, {2, 1}};
+        const tPairs rest = {{0, 2}, {2, 0}};
+        EXPECT_EQ(touches, c.takesPart ? all : rest);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(GroupHits, AKilledHeroEndsTheCallAfterBothDamages)
 {
     cPlayer& hero = AddHero(0, 400, 300, 1);
@@ -230,7 +267,7 @@ TEST_F(GroupHits, ShotsAgainstShots)
         cShot& b = AddTestShot(11, nullptr, db, 2008, 905);
         a.m_bOnScreen = b.m_bOnScreen = 0;
         Stage.m_bOnScreenOnly = 1;
-        a.m_bRemoved = c.removedA ? 1 : 0;
+        if (c.removedA) Game().MarkShotRemoved(a);
         EXPECT_EQ(Game().GroupHits(CharaList), 0);
         EXPECT_EQ(GroupShots(1), c.aLeft ? 1u : 0u);
         EXPECT_EQ(GroupShots(2), c.bLeft ? 1u : 0u);
@@ -238,6 +275,27 @@ TEST_F(GroupHits, ShotsAgainstShots)
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(GroupHits, AShotVanishedByABodyTouchGoesAtTheNextSweep)
+{
+    // The touch of the two bodies makes the character's shots vanish. The
+    // call has swept its marked shots by then: the shot stays, marked, until
+    // the next call.
+    cPlayer& hero = AddHero(0, 400, 300);
+    cChara& c = AddChara(1, 1, 1, 400, 300);
+    hero.m_Def.m_nPower = c.m_Def.m_nPower = 0;
+    AddTestShot(10, &c, ShotDef(1, 0), 2000, 900).m_bActive = 1;
+    lpTriggerTrace = [](const cCharaBase& who, int32_t kind, const cCharaBase*, int32_t) {
+        if (kind == 4 && who.m_nId == 1) CharaList.front().RemoveOwnShots();
+    };
+    EXPECT_EQ(Game().GroupHits(CharaList), 0);
+    ASSERT_EQ(ShotCount(), 1u);
+    EXPECT_EQ(Game().m_lstShot.front().m_bRemoved, 1);
+    lpTriggerTrace = nullptr;
+    EXPECT_EQ(Game().GroupHits(CharaList), 0);
+    EXPECT_EQ(ShotCount(), 0u);
+    EXPECT_EQ(GroupShots(1), 0u);
 }
 
 TEST_F(GroupHits, ShotsHitCharactersOnTheScheduledSubSteps)

@@ -8,6 +8,7 @@
 
 #include "../flow/flow_fixture.h"
 #include "../objects/scene_fixture.h"
+#include "flow/trigger_trace.h"
 #include "base/box.h"
 #include "base/timing.h"
 #include "globals.h"
@@ -545,6 +546,73 @@ TEST_F(PlayFrame, AWalkerTurnsBackOnTheFerryAndGoesOnWithIt)
     EXPECT_GE(walker.m_rcPos.right, ferry.m_rcPos.left) << "still over the ferry";
     EXPECT_LE(walker.m_rcPos.left, ferry.m_rcPos.right);
     EXPECT_GT(walker.m_rcPos.left, startX + 10) << "carried along";
+}
+
+// The solid characters are kept over a frame's sub-steps: one removed after
+// the hero's step of the first (here by the step of a later character) is
+// gone from under the hero in the second.
+TEST_F(PlayFrame, ASolidRemovedInOneSubStepIsGoneInTheNext)
+{
+    ASSERT_EQ(Stage.m_nSubSteps, 2);
+    cChara& raft = AddEnemy(400, 500, kMoveFlyThrough);
+    raft.m_nId = 2;
+    raft.m_Def.m_bBlockChara = 1;
+    raft.m_nW = raft.m_nBaseW = 96;
+    raft.m_rcPos.right = raft.m_rcPos.left + 95;
+    raft.AfterMoveX();
+    SetPos(Hero(), 420, 500 - 32);
+    Hero().AfterMoveX();
+    Hero().AfterMoveY();
+    for (int32_t f = 0; f < 5; ++f) Frame();
+    ASSERT_EQ(Hero().m_bRiding, 1);
+    ASSERT_EQ(Hero().m_nRideId, 2);
+
+    AddEnemy(600, 300, kMoveFlyThrough).m_nId = 3;
+    static int32_t sSteps;
+    sSteps = 0;
+    lpTriggerTrace = [](const cCharaBase& who, int32_t kind, const cCharaBase*, int32_t) {
+        if (kind != kTriggerAlways || who.m_nId != 3 || sSteps++) return;
+        for (auto it = CharaList.begin(); it != CharaList.end(); ++it)
+            if (it->m_nId == 2) {
+                GameScene()->RemoveChara(it);
+                return;
+            }
+    };
+    Frame();
+    lpTriggerTrace = nullptr;
+    EXPECT_EQ(sSteps, 2) << "a step in each sub-step";
+    EXPECT_EQ(CharaList.size(), 1u);
+    EXPECT_EQ(Hero().m_bRiding, 0);
+}
+
+// And one summoned after the hero's step of the first is there to land on in
+// the second.
+TEST_F(PlayFrame, ASolidSummonedInOneSubStepIsThereInTheNext)
+{
+    ASSERT_EQ(Stage.m_nSubSteps, 2);
+    SetPos(Hero(), 1600, 300);  // over the pit, falling
+    Hero().AfterMoveX();
+    Hero().AfterMoveY();
+    AddEnemy(600, 300, kMoveFlyThrough).m_nId = 3;
+    Game().m_nCharaIdCt = 4;
+    static int32_t sSteps;
+    sSteps = 0;
+    lpTriggerTrace = [](const cCharaBase& who, int32_t kind, const cCharaBase*, int32_t) {
+        if (kind != kTriggerAlways || who.m_nId != 3 || sSteps++) return;
+        // Under the feet, into the lowest dots of the hero.
+        cCharaDef def;
+        def.m_bBlockChara = 1;
+        def.m_nFlight = kMoveFlyThrough;
+        const cRectD& feet = Heroes.front().m_rcPos;
+        cSceneGame& scene = *GameScene();
+        scene.SpawnChara(CharaList, feet.left, feet.bottom - 3, 1, 0, cSummonParams{}, def, scene.m_nCharaIdCt, nullptr);
+    };
+    Frame();
+    lpTriggerTrace = nullptr;
+    EXPECT_EQ(sSteps, 2) << "a step in each sub-step";
+    ASSERT_EQ(CharaList.size(), 2u);
+    EXPECT_EQ(Hero().m_bRiding, 1);
+    EXPECT_EQ(Hero().m_nRideId, 4);
 }
 
 }  // namespace

@@ -74,6 +74,27 @@ TEST_F(SolidCharas, AFallingHeroLandsRidesAndLeaves)
     EXPECT_EQ(hero.m_dSpeedX, 0);
 }
 
+TEST_F(SolidCharas, ARideIdOfTwoSolidsFindsTheFirstInListOrder)
+{
+    // Two solids with the ride's id: the first one carries, dying or not;
+    // the feet test takes the first that takes part.
+    cChara& first = AddSolid(5, 400, 400, 96, 32);
+    AddSolid(5, 1000, 400, 96, 32);
+    AddSolid(6, 2000, 400, 96, 32);
+    cPlayer& hero = AddHero(0, 420, 368);
+    hero.m_bRiding = 1;
+    hero.m_nRideId = 5;
+    EXPECT_TRUE(Game().StillOnRiddenChara(hero));
+    first.m_bDying = 1;
+    EXPECT_FALSE(Game().StillOnRiddenChara(hero));
+    hero.m_rcRide = first.m_rcPos;
+    hero.m_rcRide.left -= 3;
+    Game().CheckRiding(hero, CharaList);
+    EXPECT_DOUBLE_EQ(hero.m_dSpeedX, 3);
+    Place(hero, 1020, 368);
+    EXPECT_TRUE(Game().StillOnRiddenChara(hero));
+}
+
 TEST_F(SolidCharas, SidePushesLeaveHalfADotMore)
 {
     struct Case {

@@ -117,4 +117,35 @@ TEST_F(SolidIndex, MatchesAScanWhileSolidsMoveAndGrow)
     }
 }
 
+TEST_F(SolidIndex, FindsTheFirstSolidWithAnIdAsAScanDoes)
+{
+    // Ids out of order, one repeated (the first in the list must win), and
+    // queries for ids that no solid has; enough look-ups to build the table.
+    for (const int32_t id : {7, 3, 9, 3, 12, 7})
+        Solid({100, 100, 131, 131}).m_nId = id;
+    const auto expectSame = [&](const char* what) {
+        for (const int32_t id : {3, 7, 9, 12, 0, 5, 99, -1, INT32_MIN, INT32_MAX})
+            EXPECT_EQ(m_index.FirstWithId(m_vSolids, id), cSolidIndex::ScanForId(m_vSolids, id)) << what << " " << id;
+    };
+    EXPECT_EQ(m_index.FirstWithId(m_vSolids, 3), 1u);
+    EXPECT_EQ(m_index.FirstWithId(m_vSolids, 7), 0u);
+    EXPECT_EQ(m_index.FirstWithId(m_vSolids, 5), m_vSolids.size());
+    expectSame("scanned, then built");
+    expectSame("built");
+
+    // A change of the list (the owner tells the index): the first 3 gone, a
+    // new first 9 in front.
+    m_vSolids.erase(m_vSolids.begin() + 1);
+    m_vSolids.insert(m_vSolids.begin(), &Solid({0, 0, 1, 1}));
+    m_vSolids.pop_back();
+    m_vSolids.front()->m_nId = 9;
+    m_index.Invalidate();
+    EXPECT_EQ(m_index.FirstWithId(m_vSolids, 3), 3u);
+    expectSame("after the change");
+    EXPECT_EQ(m_index.FirstWithId(m_vSolids, 9), 0u);
+    m_vSolids.clear();
+    m_index.Invalidate();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(m_index.FirstWithId(m_vSolids, 3), 0u);
+}
+
 }  // namespace
