@@ -112,6 +112,7 @@ void BuildInstance(cCharaBase& chara, cFlowRun& run, cFlow& flow, int32_t index)
 
     const int32_t n = chara.m_sClone;
     run.m_vCmds.assign(flow.m_vecCmd.size(), cCmdRun{});
+    run.m_nOpenFrom = 0;
     for (size_t j = 0; j < flow.m_vecCmd.size(); ++j) {
         cFlowCmd& cmd = flow.m_vecCmd[j];
         cCmdRun& c = run.m_vCmds[j];

@@ -105,6 +105,9 @@ public:
     int32_t m_bTriggered = 0;
     std::vector<cCmdRun> m_vCmds;
     int32_t m_nCursor = 0;
+    // The commands before this one are done: the step starts its walk here,
+    // not at the first of a long run of finished commands.
+    int32_t m_nOpenFrom = 0;
     int32_t m_nFrame = 0;
     // Counts the starts, so that a step whose command restarted the flow
     // leaves the fresh run alone.

@@ -62,6 +62,7 @@ void cFlowRun::Start(cCharaBase& chara)
     chara.RearmAlwaysWalk();
     m_bActive = 1;
     m_nCursor = 0;
+    m_nOpenFrom = 0;
     m_nFrame = 0;
     m_bMsgDone = 0;
     for (cCmdRun& c : m_vCmds) c.m_bDone = 0;
@@ -120,9 +121,12 @@ int32_t cFlowRun::Step(cCharaBase& chara)
     m_bBreak = 0;
     if (m_vCmds.empty()) return 1;
     const int32_t last = static_cast<int32_t>(m_vCmds.size()) - 1;
-    for (int32_t i = 0; i <= m_nCursor && i <= last; ++i) {
+    for (int32_t i = m_nOpenFrom; i <= m_nCursor && i <= last; ++i) {
         cCmdRun& c = m_vCmds[static_cast<size_t>(i)];
-        if (c.m_bDone) continue;
+        if (c.m_bDone) {
+            if (i == m_nOpenFrom) ++m_nOpenFrom;
+            continue;
+        }
         if (c.m_nRemaining == 0) {
             c.Reset(*this, chara);
             if (!c.IsParallel() && !IsPlainMessage(c)) m_bMsgDone = 0;
@@ -134,6 +138,7 @@ int32_t cFlowRun::Step(cCharaBase& chara)
             if (m_nStartCt != starts) return 0;
             if (done) {
                 c.m_bDone = 1;
+                if (i == m_nOpenFrom) ++m_nOpenFrom;
                 if (i == last) return 1;
             }
             if (i == m_nCursor) ++m_nCursor;
@@ -147,6 +152,7 @@ int32_t cFlowRun::Step(cCharaBase& chara)
             continue;
         }
         c.m_bDone = 1;
+        if (i == m_nOpenFrom) ++m_nOpenFrom;
         if (IsPlainMessage(c)) m_bMsgDone = 1;
         if (i == last) return 1;
         // The next command starts in the next step.

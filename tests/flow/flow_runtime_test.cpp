@@ -39,6 +39,37 @@ TEST_F(FlowRuntime, NormalCommandsHoldTheCursorParallelOnesStartTogether)
     EXPECT_EQ(Run(1).m_nFrame, 6);
 }
 
+// The step skips the finished commands at the front of a flow: a parallel
+// command among them still runs while the ones after it finish, and a
+// restart runs the whole flow again.
+TEST_F(FlowRuntime, FinishedCommandsAtTheFrontLeaveTheRestRunning)
+{
+    Install({Flow(kTriggerAlways, {Wait(0), Wait(2, 1), Wait(0), Wait(0), Wait(1)})});
+    Frame();
+    Frame();
+    Frame();
+    const cFlowRun& r = Run(0);
+    EXPECT_EQ(r.m_vCmds[0].m_bDone, 1);
+    EXPECT_EQ(r.m_vCmds[2].m_bDone, 1);
+    EXPECT_EQ(r.m_vCmds[3].m_bDone, 1);
+    // The parallel command started in the second step and has run twice.
+    EXPECT_EQ(r.m_vCmds[1].m_bDone, 0);
+    EXPECT_EQ(r.m_vCmds[1].m_nRemaining, 10);
+    // It outlasts the last command, which ends the flow.
+    for (int f = 0; f < 6; ++f) Frame();
+    EXPECT_FALSE(r.m_bActive);
+    EXPECT_EQ(r.m_vCmds[1].m_bDone, 0);
+    // Started again, every command runs from the first.
+    Frame();
+    EXPECT_TRUE(r.m_bActive);
+    EXPECT_EQ(r.m_vCmds[0].m_bDone, 1);
+    EXPECT_EQ(r.m_vCmds[1].m_bDone, 0);
+    EXPECT_EQ(r.m_vCmds[1].m_nRemaining, 0);
+    EXPECT_EQ(r.m_nCursor, 1);
+    Frame();
+    EXPECT_EQ(r.m_vCmds[1].m_nRemaining, 11);
+}
+
 // A plain message (parameters 15 and 6 both 0) that completes tells the next
 // one that it continues a sequence; the start of any other command that is
 // not parallel (a timed message included) ends the sequence.
