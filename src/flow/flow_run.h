@@ -32,7 +32,7 @@ struct cArrangeBinding {
 // The state of one command of a running flow.
 class cCmdRun {
 public:
-    cFlowCmd* m_pCmd = nullptr;
+    const cFlowCmd* m_pCmd = nullptr;
     int32_t m_bDone = 0;
     int32_t m_nDuration = 0;   // logic steps
     int32_t m_nRemaining = 0;  // 0: not started, or finished
@@ -91,8 +91,8 @@ class cFlowRun {
 public:
     int32_t m_nIndex = 0;
     int32_t m_nRunId = 0;  // unique within the character; keys its animations
-    cFlow* m_pFlow = nullptr;
-    std::vector<cKeyCond*> m_vKeyConds;
+    const cFlow* m_pFlow = nullptr;
+    std::vector<const cKeyCond*> m_vKeyConds;
     int32_t m_bKeyMatched = 0;
     int32_t m_bKeyHeld = 0;
     std::vector<cCmdRun> m_vCmds;
