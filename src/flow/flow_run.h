@@ -1,5 +1,6 @@
 // Run-time instances of a character's flows and of their commands. They point
-// into the character's own copy of its definitions.
+// into the definitions the character runs: its kind's shared list, or its own
+// copy once it has changed them (flow/flow_share.h).
 #pragma once
 #include <cstdint>
 #include <optional>

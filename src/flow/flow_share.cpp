@@ -76,8 +76,29 @@ bool HoldsRiseTimes(const std::vector<cFlow>& list, int32_t side)
     return true;
 }
 
+// A digest of a list's shape and kinds: most lists that differ differ in it,
+// and are told apart without a comparison.
+uint64_t Digest(const std::vector<cFlow>& list)
+{
+    uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    mix(list.size());
+    for (const cFlow& flow : list) {
+        mix(flow.m_vecCmd.size());
+        mix(static_cast<uint8_t>(flow.m_nTrigger));
+        mix(static_cast<uint8_t>(flow.m_nFlowId));
+        for (const cFlowCmd& cmd : flow.m_vecCmd) {
+            mix(static_cast<uint8_t>(cmd.m_nKind));
+            mix(static_cast<uint16_t>(cmd.m_nTime));
+            mix(cmd.m_vecParam.size());
+        }
+    }
+    return h;
+}
+
 struct cShareEntry {
-    std::vector<cFlow> vecSource;                   // as the definition holds it, before unrolling
+    uint64_t nDigest = 0;                            // of the source
+    std::vector<cFlow> vecSource;                    // as the definition holds it, before unrolling
     std::weak_ptr<const std::vector<cFlow>> wpList;  // alive while a character runs it
 };
 
@@ -102,16 +123,18 @@ std::shared_ptr<const std::vector<cFlow>> SharedFlowList(const std::vector<cFlow
 {
     std::vector<cShareEntry>& entries = ShareEntries();
     std::erase_if(entries, [](const cShareEntry& e) { return e.wpList.expired(); });
+    const uint64_t digest = Digest(source);
     for (const cShareEntry& e : entries) {
+        if (e.nDigest != digest || !SameFlows(e.vecSource, source)) continue;
         std::shared_ptr<const std::vector<cFlow>> list = e.wpList.lock();
-        if (HoldsRiseTimes(*list, side) && SameFlows(e.vecSource, source)) return list;
+        if (HoldsRiseTimes(*list, side)) return list;
     }
     auto list = std::make_shared<std::vector<cFlow>>(source);
     for (cFlow& flow : *list) UnrollLoops(flow.m_vecCmd);
     for (cFlow& flow : *list)
         for (cFlowCmd& cmd : flow.m_vecCmd)
             if (IsJump(cmd)) cmd.m_nTime = JumpRiseTenths(cmd, side);
-    entries.push_back({source, list});
+    entries.push_back({digest, source, list});
     return list;
 }
 
