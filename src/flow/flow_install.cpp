@@ -255,8 +255,10 @@ void cCharaBase::AddFlows(const std::vector<cFlow>& flows, int32_t insert, int32
     size_t a = 0;
     size_t count = 0;
     if (insert == 0) {
-        // The flows may be this character's own list, or the list it shares.
-        if (&flows != &m_Def.m_vecFlow) m_Def.m_vecFlow = flows;
+        // The flows may be this character's own list, or the list it shares
+        // (its own is empty then: it means the shared one).
+        const std::vector<cFlow>& source = &flows == &m_Def.m_vecFlow ? m_Def.Flows() : flows;
+        if (&source != &m_Def.m_vecFlow) m_Def.m_vecFlow = source;
         m_Def.m_spSharedFlows.reset();
         count = m_Def.m_vecFlow.size();
         m_vFlowRun.clear();

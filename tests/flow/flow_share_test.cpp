@@ -183,6 +183,8 @@ TEST_F(FlowShare, ChangingTheFlowsOfOneLeavesTheOthersRuns)
         {"group changed", [](cChara& c) { c.ChangeFlow(5); }, 1},
         {"every flow dropped", [](cChara& c) { c.ChangeFlow(0); }, 0},
         {"all replaced", [&](cChara& c) { c.AddFlows(added, 0, 0); }, 1},
+        {"its own list installed again", [](cChara& c) { c.AddFlows(c.m_Def.m_vecFlow, 0, 0); }, 2},
+        {"the shared list installed as its own", [](cChara& c) { c.AddFlows(c.m_Def.Flows(), 0, 0); }, 2},
     };
     for (const auto& k : cases) {
         cChara one, two;
