@@ -12,7 +12,7 @@ namespace {
 void BM_FindNearestChara(benchmark::State& state)
 {
     const int32_t count = static_cast<int32_t>(state.range(0));
-    std::list<cChara> charas;
+    cCharaList charas;
     std::list<cCharaBase*> group;
     for (int32_t i = 0; i < count; ++i) {
         cChara& c = charas.emplace_back();

@@ -95,8 +95,8 @@ struct cGlobals {
     // The objects of the stage being played. Objects point at each other, so
     // they are built in place in lists, which never move an element.
     cListChk<cPlayer> Heroes;  // element 0 is the hero
-    cListChk<cChara> CharaList;
-    cListChk<cItem> ItemList;
+    cListChk<cChara, cNodeAlloc<cChara>> CharaList;
+    cListChk<cItem, cNodeAlloc<cItem>> ItemList;
     cBlockMap BlockMap;
     cWorldMapData WorldMapData;
     // The player's data:
@@ -130,8 +130,8 @@ extern cListChk<cPictureDef>& PictureSDInfo;
 extern cListChk<DDSURFACEDATA>& Off_Msg;
 extern cListChk<cPictureDef>& Off_MsgInfo;
 extern cListChk<cPlayer>& Heroes;
-extern cListChk<cChara>& CharaList;
-extern cListChk<cItem>& ItemList;
+extern cListChk<cChara, cNodeAlloc<cChara>>& CharaList;
+extern cListChk<cItem, cNodeAlloc<cItem>>& ItemList;
 extern cBlockMap& BlockMap;
 // The 71 fixed surfaces and their definitions: surface i is made from
 // definition i. The three fonts from their definitions (font 1 is the common

@@ -39,11 +39,11 @@ public:
     int32_t Count() const { return static_cast<int32_t>(this->size()); }
 };
 
-template <class T>
-class cListChk : public std::list<T> {
+template <class T, class A = std::allocator<T>>
+class cListChk : public std::list<T, A> {
 public:
-    using std::list<T>::list;
-    using iterator = typename std::list<T>::iterator;
+    using std::list<T, A>::list;
+    using iterator = typename std::list<T, A>::iterator;
 
     // One dummy per element type, shared by every failing access of that type.
     static T& Dummy()

@@ -42,12 +42,12 @@ bool Operate(cCharaBase& runner, cCharaBase& o, size_t i, int32_t op)
         run.m_bBreak = 1;
         return true;
     case kFlowPause:
-        run.Pause();
+        run.Pause(o);
         o.StopAnimsByKey(run.m_nRunId);
         run.m_bBreak = 1;
         return true;
     case kFlowResume:
-        run.Resume();
+        run.Resume(o);
         o.ResumeAnimsByKey(run.m_nRunId);
         return true;
     case kFlowDelete: {

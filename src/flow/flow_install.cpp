@@ -116,7 +116,7 @@ void FitRiseTimes(cCharaBase& chara, size_t first, size_t count)
 void BuildInstance(cCharaBase& chara, cFlowRun& run, const cFlow& flow, int32_t index)
 {
     run.m_nIndex = index;
-    run.m_pFlow = &flow;
+    run.BindFlow(&flow);
     run.m_nRunId = chara.m_nRunIdCounter;
     chara.m_nRunIdCounter = static_cast<int32_t>(static_cast<uint32_t>(chara.m_nRunIdCounter) + 1u);
     run.m_vKeyConds.clear();
@@ -230,6 +230,16 @@ void InstallSharedFlows(cCharaBase& chara, const std::vector<cFlow>& source)
     BuildRuns(chara, 0, count, 0);
 }
 
+// The one place that sets an instance's definition: the facts the walks read
+// follow it here.
+void cFlowRun::BindFlow(const cFlow* flow)
+{
+    m_pFlow = flow;
+    m_nTrigger = flow ? flow->m_nTrigger : int8_t{-1};
+    m_nKeyGroup = flow ? static_cast<uint8_t>(flow->m_nKeyGroup) : uint8_t{0};
+    m_nFlowGroup = flow ? static_cast<uint8_t>(flow->m_nFlowId) : uint8_t{0};
+}
+
 void cCmdRun::CalcMoveTiming(const cFlowCmd& cmd, int32_t clone)
 {
     if (!cmd.m_spMove) return;
@@ -286,7 +296,7 @@ void cCharaBase::RelinkFlows()
         cFlowRun& run = m_vFlowRun[i];
         const cFlow& flow = defs[i];
         run.m_nIndex = static_cast<int32_t>(i);
-        run.m_pFlow = &flow;
+        run.BindFlow(&flow);
         run.m_vKeyConds.clear();
         for (const cKeyCond& k : flow.m_vecKeyCond) run.m_vKeyConds.push_back(&k);
         for (size_t j = 0; j < run.m_vCmds.size(); ++j)

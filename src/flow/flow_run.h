@@ -30,8 +30,9 @@ struct cArrangeBinding {
     int32_t m_nParam[5] = {};
 };
 
-// The state of one command of a running flow.
-class cCmdRun {
+// The state of one command of a running flow. On a cache line of its own:
+// the driver reads the first fields of every command it passes.
+class alignas(64) cCmdRun {
 public:
     const cFlowCmd* m_pCmd = nullptr;
     int32_t m_bDone = 0;
@@ -87,46 +88,54 @@ public:
     void CalcMoveTiming(const cFlowCmd& cmd, int32_t clone);
 };
 
-// One flow of a character, in the order of its definitions.
-class cFlowRun {
+// One flow of a character, in the order of its definitions; aligned so that
+// the fields the walks read share one cache line.
+class alignas(64) cFlowRun {
 public:
-    int32_t m_nIndex = 0;
-    int32_t m_nRunId = 0;  // unique within the character; keys its animations
-    const cFlow* m_pFlow = nullptr;
-    std::vector<const cKeyCond*> m_vKeyConds;
-    int32_t m_bKeyMatched = 0;
-    int32_t m_bKeyHeld = 0;
-    std::vector<cCmdRun> m_vCmds;
-    std::vector<cFlowAnimeEntry> m_vAnimes;
+    // First, what the trigger walks and the driver read of every instance at
+    // every step: the definition's facts are copied here by BindFlow, as a
+    // definition sits elsewhere in memory.
+    const cFlow* m_pFlow = nullptr;  // set through BindFlow only
+    int8_t m_nTrigger = -1;    // -1 without a definition
+    uint8_t m_nKeyGroup = 0;   // the key group that the 27-entry tables index
+    uint8_t m_nFlowGroup = 0;  // the definition's flow ID, as groups compare it
     int32_t m_bActive = 0;
     int32_t m_bPaused = 0;
     int32_t m_bStopped = 0;
-    int32_t m_bRemove = 0;
+    int32_t m_bStarted = 0;
+    int32_t m_bTriggered = 0;
+    std::vector<cCmdRun> m_vCmds;
     int32_t m_nCursor = 0;
     int32_t m_nFrame = 0;
-    int32_t m_nKeySnapshot = 0;
-    int32_t m_bTriggered = 0;
-    int32_t m_bStarted = 0;
-    int32_t m_bMsgDone = 0;
-    int32_t m_bBreak = 0;
-    std::list<cArrangeBinding> m_lArrange;
-    int32_t m_bCondLatched = 0;  // the start conditions held once
     // Counts the starts, so that a step whose command restarted the flow
     // leaves the fresh run alone.
     int32_t m_nStartCt = 0;
+    int32_t m_bMsgDone = 0;
+    int32_t m_bBreak = 0;
+    int32_t m_nIndex = 0;
+    int32_t m_nRunId = 0;  // unique within the character; keys its animations
+    std::vector<const cKeyCond*> m_vKeyConds;
+    std::vector<cFlowAnimeEntry> m_vAnimes;
+    int32_t m_bKeyMatched = 0;
+    int32_t m_bKeyHeld = 0;
+    int32_t m_bRemove = 0;
+    int32_t m_nKeySnapshot = 0;
+    std::list<cArrangeBinding> m_lArrange;
+    int32_t m_bCondLatched = 0;  // the start conditions held once
 
+    // The instance's definition, with the facts copied from it.
+    void BindFlow(const cFlow* flow);
     void Start(cCharaBase& chara);
     // One logic step; 1 when the flow has finished.
     int32_t Step(cCharaBase& chara);
     void End(cCharaBase& chara);
-    void Pause() { m_bPaused = 1; }
-    void Resume() { m_bPaused = 0; }
+    void Pause(cCharaBase& chara);
+    void Resume(cCharaBase& chara);
     // For good: the instance stays active but never runs again.
     void Stop(cCharaBase& chara);
-    // Inline: the trigger walks ask every flow of every character each step.
-    int32_t Trigger() const { return m_pFlow ? m_pFlow->m_nTrigger : -1; }
-    // The key group that the 27-entry tables of the character index.
-    int32_t KeyGroup() const { return m_pFlow ? static_cast<uint8_t>(m_pFlow->m_nKeyGroup) : 0; }
+    int32_t Trigger() const { return m_nTrigger; }
+    int32_t KeyGroup() const { return m_nKeyGroup; }
+    int32_t FlowGroup() const { return m_nFlowGroup; }
 
 private:
     void MarkEnded(cCharaBase& chara);

@@ -59,6 +59,7 @@ int32_t cCmdRun::Step(cCharaBase& chara)
 
 void cFlowRun::Start(cCharaBase& chara)
 {
+    chara.RearmAlwaysWalk();
     m_bActive = 1;
     m_nCursor = 0;
     m_nFrame = 0;
@@ -168,14 +169,28 @@ void cFlowRun::MarkEnded(cCharaBase& chara)
 void cFlowRun::End(cCharaBase& chara)
 {
     if (!m_bActive) return;
+    chara.RearmAlwaysWalk();
     m_bActive = 0;
     m_lArrange.clear();
     for (cCmdRun& c : m_vCmds) c.m_nRemaining = 0;
     MarkEnded(chara);
 }
 
+void cFlowRun::Pause(cCharaBase& chara)
+{
+    chara.RearmAlwaysWalk();
+    m_bPaused = 1;
+}
+
+void cFlowRun::Resume(cCharaBase& chara)
+{
+    chara.RearmAlwaysWalk();
+    m_bPaused = 0;
+}
+
 void cFlowRun::Stop(cCharaBase& chara)
 {
+    chara.RearmAlwaysWalk();
     m_bStopped = 1;
     if (!m_bActive) return;
     for (cCmdRun& c : m_vCmds) c.m_nRemaining = 0;
@@ -186,6 +201,7 @@ void cCharaBase::ClearFlowMarks()
 {
     for (cFlowRun& run : m_vFlowRun) run.m_bTriggered = run.m_bStarted = 0;
     std::fill(m_vFrameIds.begin(), m_vFrameIds.end(), uint8_t{0});
+    RearmAlwaysWalk();
 }
 
 namespace {
@@ -219,8 +235,8 @@ namespace {
 void cCharaBase::StepFlowAnimes()
 {
     for (const cFlowRun& run : m_vFlowRun) {
-        // Most flows time no animation: that test first.
-        if (run.m_vAnimes.empty() || !run.m_bActive || run.m_bPaused || run.m_bStopped) continue;
+        // The flags first: they share the instance's first line.
+        if (!run.m_bActive || run.m_bPaused || run.m_bStopped || run.m_vAnimes.empty()) continue;
         StartDueAnimes(*this, run);
     }
 }
@@ -266,6 +282,7 @@ int32_t cCharaBase::DriveFlows(int32_t deathOnly, int32_t forceDeathStops, void 
         m_bRemovePending = 0;
     }
     if (m_bFlowEnded) {
+        RearmAlwaysWalk();
         for (int32_t id = 0; id < m_vEndedIds.Count(); ++id) {
             if (!m_vEndedIds.At(id)) continue;
             m_vRunningIds.At(id) = 0;

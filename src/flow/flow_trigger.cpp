@@ -46,7 +46,7 @@ bool WalkReaches(const cCharaBase& chara, const cFlowRun& run, int32_t trigger, 
         if (!chara.m_vRunningIds.InRange(id) || !chara.m_vFrameIds.InRange(id)) return true;
         if (chara.m_vRunningIds[static_cast<size_t>(id)] || chara.m_vFrameIds[static_cast<size_t>(id)]) return false;
     }
-    if (group >= 1 && static_cast<uint8_t>(run.m_pFlow->m_nFlowId) != group) return false;
+    if (group >= 1 && run.FlowGroup() != group) return false;
     return !(lateLatch && run.m_bTriggered);
 }
 
@@ -64,6 +64,9 @@ void cCharaBase::RaiseTrigger(int32_t trigger, cCharaBase* partner, int32_t grou
         WalkTriggeredFlows(trigger, partner, group, earlyLatch, lateLatch);
         return;
     }
+    // A group narrows the walk: only a walk of every group proves that the
+    // next always trigger finds nothing either, until RearmAlwaysWalk.
+    if (trigger == kTriggerAlways && group < 1) m_nFlowTriggers &= ~(uint64_t{1} << kTriggerAlways);
 }
 
 void cCharaBase::WalkTriggeredFlows(int32_t trigger, cCharaBase* partner, int32_t group, bool earlyLatch,
@@ -91,7 +94,7 @@ void cCharaBase::WalkTriggeredFlows(int32_t trigger, cCharaBase* partner, int32_
         if (run.m_bActive || run.m_bPaused || run.m_bStopped || run.m_bStarted) continue;
         const int32_t id = run.KeyGroup();
         if (trigger == kTriggerAlways && id != 0 && (m_vRunningIds.At(id) || m_vFrameIds.At(id))) continue;
-        if (group >= 1 && static_cast<uint8_t>(run.m_pFlow->m_nFlowId) != group) continue;
+        if (group >= 1 && run.FlowGroup() != group) continue;
         if (lateLatch) {
             if (run.m_bTriggered) continue;
             run.m_bTriggered = 1;

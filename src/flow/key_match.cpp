@@ -168,6 +168,7 @@ bool cCharaBase::TestFlowKeyConds(cFlowRun& run)
         result = false;
         const int32_t group = run.KeyGroup();
         if (run.Trigger() == kTriggerAlways && group != 0) {
+            RearmAlwaysWalk();
             m_vRunningIds.At(group) = 1;
             m_vEndedIds.At(group) = 1;
             m_bFlowEnded = 1;

@@ -1,9 +1,12 @@
 // A character that is not a hero; it carries an item that the hero gets when
 // it dies.
 #pragma once
+#include <list>
+
 #include "base/checked.h"
 #include "objects/chara_base.h"
 #include "objects/item.h"
+#include "objects/object_lists.h"
 
 class cChara : public cCharaBase {
 public:
@@ -35,18 +38,20 @@ public:
     // The character part, then its own fields and the held item by value.
     void CopyFrom(const cChara& src);
 
+    // What the walks read first, the held item after them.
     int32_t m_bInArea = 0;
     int32_t m_bActing = 0;
-    cItem m_Held;  // an empty one has chip 0
-    int32_t m_nBalloonFrames = 0;
     int32_t m_bFreeAxisX = 0;
     int32_t m_bFreeAxisY = 0;
     int32_t m_bActLatched = 0;
-    // The scene's group list it was put in (-1: none), and whether a frame
-    // drawn during a halt found its death display over (the game thread
-    // removes it at its next drawing).
+    // The scene's group list it was put in (-1: none) and its place there,
+    // and whether a frame drawn during a halt found its death display over
+    // (the game thread removes it at its next drawing).
     int32_t m_nGroupSlot = -1;
+    std::list<cCharaBase*>::iterator m_itGroupSlot;
     int32_t m_bRemoveDue = 0;
+    int32_t m_nBalloonFrames = 0;
+    cItem m_Held;  // an empty one has chip 0
 };
 
 // x and y: the centre of the placement cell in map dots; held may be null.

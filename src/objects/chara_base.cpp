@@ -120,6 +120,7 @@ void cCharaBase::ResetForStage(const cCharaDef* def, double homeX, double homeY,
     m_vEndedIds.assign(kFlowIdCount, 0);
     m_vFrameIds.assign(kFlowIdCount, 0);
     m_bFlowEnded = m_bRemovePending = 0;
+    RearmAlwaysWalk();
 
     m_dHomeX = homeX;
     m_dHomeY = homeY;

@@ -114,6 +114,11 @@ public:
     }
     // The triggers of the installed flows, after every change of the instances.
     void NoteFlowTriggers();
+    // The always trigger's bit is dropped by a walk that reached no flow, as
+    // most are after a frame's first step, and set again by every change of
+    // what that walk tests: a flow's start, end, pause, resume or stop, the
+    // frame's marks, the running ids, the instances.
+    void RearmAlwaysWalk() { m_nFlowTriggers |= uint64_t{1} << kTriggerAlways; }
     void RaiseTrigger(int32_t trigger, cCharaBase* partner, int32_t group);
     // RaiseTrigger's walk, apart so that the common case, a walk that would
     // reach no flow, stays a short call.
@@ -260,67 +265,73 @@ public:
     // The overlay of one distance condition; 1 when drawn.
     int32_t DrawDistanceArea(DDSURFACEDATA* dst, const cCond& cond, int32_t cycle);
 
+    // Eight bytes before the definition put the fields of it that the walks
+    // over every character read (the appearance conditions, the solid and
+    // activation flags) into two cache lines of a list node.
     int32_t m_bTempCopy = 0;
+    int32_t m_nRunIdCounter = 0;
+    cCharaDef m_Def;
+    // What those walks read of the character's own state, in the two lines
+    // after them.
+    cRectD m_rcPrev;
+    int32_t m_bDying = 0;
+    int32_t m_nInvincible = 0;
+    int32_t m_bContactL = 0;
+    int32_t m_bContactR = 0;
+    int32_t m_bContactU = 0;
+    int32_t m_bContactD = 0;
+    int32_t m_bJumping = 0;
+    int32_t m_bInAir = 0;
+    uint64_t m_nFlowTriggers = 0;  // bit t: a flow of m_vFlowRun has trigger t (see RearmAlwaysWalk)
+    std::list<cInvincibleFrom> m_lstInvincibleFrom;
+    int32_t m_bPinX = 0;
+    int32_t m_bPinY = 0;
+    int32_t m_bForceDeath = 0;
+    int32_t m_bRiding = 0;
+    int32_t m_bFlowEnded = 0;
+    int32_t m_bRemovePending = 0;
+    cVecChk<cFlowRun> m_vFlowRun;
+    cVecChk<uint8_t> m_vRunningIds = cVecChk<uint8_t>(kFlowIdCount);
+    cVecChk<uint8_t> m_vEndedIds = cVecChk<uint8_t>(kFlowIdCount);
+    cVecChk<uint8_t> m_vFrameIds = cVecChk<uint8_t>(kFlowIdCount);
+    int32_t m_bSteppingFlows = 0;  // inside the driver's loop
+    int32_t m_bAnimByFlow = 0;
     cVecChk<cCharaBase*> m_vTarget;
     cCharaBase* m_pParent = nullptr;
     cVecChk<cBackRef> m_vRefBy;
     cVecChk<cShotRef> m_vShotRefBy;
     int32_t m_bHitToParent = 0;
     int8_t m_nParentFlowGroup = 0;
-    cCharaDef m_Def;
-    int32_t m_nRunIdCounter = 0;
-    cVecChk<cFlowRun> m_vFlowRun;
-    uint64_t m_nFlowTriggers = 0;  // bit t: a flow of m_vFlowRun has trigger t
-    cVecChk<uint8_t> m_vRunningIds = cVecChk<uint8_t>(kFlowIdCount);
-    cVecChk<uint8_t> m_vEndedIds = cVecChk<uint8_t>(kFlowIdCount);
-    cVecChk<uint8_t> m_vFrameIds = cVecChk<uint8_t>(kFlowIdCount);
-    int32_t m_bFlowEnded = 0;
-    int32_t m_bRemovePending = 0;
-    int32_t m_bSteppingFlows = 0;  // inside the driver's loop
     double m_dHomeX = 0;
     double m_dHomeY = 0;
-    int32_t m_bAnimByFlow = 0;
     double m_dImpactX = 0;
     double m_dImpactY = 0;
     int32_t m_bImpact = 0;
     double m_dPrevImpactY = 0;
     int32_t m_bMoveHold = 0;
     int32_t m_nWallSide = -1;
-    int32_t m_bInAir = 0;
     int32_t m_bJumpCut = 0;
-    int32_t m_bJumping = 0;
     int32_t m_bHeadBlocked = 0;
     int32_t m_nNoFloorSteps = 0;
     cBlockCell* m_pFloorCell = nullptr;
     cBlockCell* m_nFloorCell = nullptr;
     cBlockCell* m_nPrevFloorCell = nullptr;
     int32_t m_nFlightSwitchSteps = 0;
-    int32_t m_bPinX = 0;
-    int32_t m_bPinY = 0;
     int32_t m_nPinX = 0;
     int32_t m_nPinY = 0;
-    int32_t m_bDying = 0;
     int32_t m_nDyingState = 0;
-    int32_t m_bContactL = 0;
-    int32_t m_bContactR = 0;
-    int32_t m_bContactU = 0;
-    int32_t m_bContactD = 0;
     int32_t m_bLeftRide = 0;
-    int32_t m_bRiding = 0;
     int32_t m_nRideId = 0;
     cRectD m_rcRide;
-    cRectD m_rcPrev;
     int32_t m_nHp = 0;
     cGaugeAnim m_gaugeHp;
     int32_t m_nSp = 0;
     cGaugeAnim m_gaugeSp;
     cVecChk<int32_t> m_vVar;
-    int32_t m_nInvincible = 0;
-    std::list<cInvincibleFrom> m_lstInvincibleFrom;
     std::list<cKeyedAnim> m_lstKeyedAnim;
     cCharaEffectObj m_CharaEffect;
-    int32_t m_bForceDeath = 0;
     int32_t m_nSightDots = 0;
+    // The boxes the group hits read, beside the character's own fields.
     cHitBox m_boxBody;
     cHitBox m_boxAttack;
 

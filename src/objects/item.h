@@ -1,6 +1,7 @@
 // An item of the stage: a game object with its own copy of its definition.
 #pragma once
 #include "objects/obj.h"
+#include "objects/object_lists.h"
 #include "stage/item_def.h"
 
 struct DDSURFACEDATA;

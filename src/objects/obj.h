@@ -98,29 +98,31 @@ public:
     int32_t ScreenCenterX() const { return m_rcScreen.left + m_nSprW / 2; }
     int32_t ScreenCenterY() const { return m_rcScreen.top + m_nSprH / 2; }
 
+    // The fields that the walks over every object of a list read each logic
+    // sub-step come first, so that they share the first two cache lines of a
+    // list node with its links.
     int32_t m_nId = 0;
     int32_t m_nLife = 0;
+    int32_t m_bActive = 0;
+    int32_t m_bOnScreen = 0;
+    int32_t m_bFlying = 0;
+    int32_t m_nSide = 0;
+    int32_t m_nGroup = 0;
     int32_t m_bRight = 0;
     int16_t m_sClone = 0;
-    int32_t m_nChip = 0;
-    cAnimePattern m_anime;
+    int8_t m_cAppearLatched = 0;
+    int8_t m_cBlockMode = 0;
+    // Set on the solid characters of a broad phase: each of their moves
+    // (every one ends in ClampX or ClampY) counts in s_nWatchedMoves, and
+    // so puts the phase out of date.
+    uint8_t m_bMoveWatched = 0;
+    cRectD m_rcPos;
     cRect m_rcScreen;
     int32_t m_nOfsX = 0;
     int32_t m_nOfsY = 0;
     int32_t m_nSprW = 0;
     int32_t m_nSprH = 0;
-    int32_t m_nBaseOfsX = 0;
-    int32_t m_nBaseOfsY = 0;
-    int32_t m_nBaseSprW = 0;
-    int32_t m_nBaseSprH = 0;
-    int32_t m_nSide = 0;
-    int32_t m_nPlayer = 0;
-    int32_t m_nGroup = 0;
-    cRectD m_rcPos;
-    int32_t m_nCellL = 0;
-    int32_t m_nCellT = 0;
-    int32_t m_nCellR = 0;
-    int32_t m_nCellB = 0;
+    // The motion of a step.
     double m_dSpeedX = 0;
     double m_dSpeedY = 0;
     double m_dAccelX = 0;
@@ -129,19 +131,21 @@ public:
     int32_t m_bDecelX = 0;
     int32_t m_bDecelY = 0;
     int32_t m_bScrollSync = 0;
+    int32_t m_nCellL = 0;
+    int32_t m_nCellT = 0;
+    int32_t m_nCellR = 0;
+    int32_t m_nCellB = 0;
     int32_t m_nW = 0;
     int32_t m_nH = 0;
     int32_t m_nBaseW = 0;
     int32_t m_nBaseH = 0;
-    int32_t m_bFlying = 0;
-    int8_t m_cBlockMode = 0;
-    int32_t m_bActive = 0;
-    int32_t m_bOnScreen = 0;
-    int8_t m_cAppearLatched = 0;
-    // Set on the solid characters of a broad phase: each of their moves
-    // (every one ends in ClampX or ClampY) counts in s_nWatchedMoves, and
-    // so puts the phase out of date.
-    uint8_t m_bMoveWatched = 0;
+    int32_t m_nPlayer = 0;
+    int32_t m_nChip = 0;
+    cAnimePattern m_anime;
+    int32_t m_nBaseOfsX = 0;
+    int32_t m_nBaseOfsY = 0;
+    int32_t m_nBaseSprW = 0;
+    int32_t m_nBaseSprH = 0;
     static inline uint64_t s_nWatchedMoves = 0;
     // Counts every placing of a character's or a shot's hit boxes (their
     // UpdateBoxesX and UpdateBoxesY): while it stands, no box has moved.

@@ -216,7 +216,7 @@ cShot& AddShot(cSceneGame& scene, int32_t id, cCharaBase* owner, int32_t cmdKind
     return shot;
 }
 
-std::list<cShot>::iterator EraseShot(cSceneGame& scene, std::list<cShot>::iterator it)
+cShotList::iterator EraseShot(cSceneGame& scene, cShotList::iterator it)
 {
     cShot& shot = *it;
     // The group list keeps its order: the hits walk it.

@@ -10,6 +10,7 @@
 #include "objects/chara_parts.h"
 #include "objects/fire_vocab.h"
 #include "objects/obj.h"
+#include "objects/object_lists.h"
 #include "objects/shot_element.h"
 #include "stage/edshot.h"
 
@@ -90,6 +91,7 @@ public:
     void MoveWave();
     void MoveFall();
 
+    // The step's own fields, then what the group hits read beside the box.
     int32_t m_nOwnerId = 0;
     int32_t m_bIsShot = 1;  // 0: a sword swing
     int32_t m_nDistSteps = 0;
@@ -105,25 +107,25 @@ public:
     int32_t m_nChangeStep = 0;
     int32_t m_nEndStep = 0;
     int32_t m_bDone = 0;
+    int32_t m_bRemoved = 0;
+    int32_t m_bHitFlows = 0;
+    int8_t m_nHitFlowGroup = 0;
+    // Both are cleared by the character when it goes first.
+    cCharaBase* m_pTarget = nullptr;
+    cCharaBase* m_pOwner = nullptr;
+    cHitBox m_boxHit;
+    std::list<cSeenRef<cObj>> m_lstHitObjs;
+    cEdShot m_Def;
     double m_dWavePhase = 0;
     int32_t m_anWaveSpare[2] = {};
     double m_dWaveSin = 0;
     double m_dWaveCos = 0;
-    cHitBox m_boxHit;
-    std::list<cSeenRef<cObj>> m_lstHitObjs;
-    cEdShot m_Def;
-    // Both are cleared by the character when it goes first.
-    cCharaBase* m_pTarget = nullptr;
-    cCharaBase* m_pOwner = nullptr;
-    int32_t m_bRemoved = 0;
-    int32_t m_bHitFlows = 0;
-    int8_t m_nHitFlowGroup = 0;
 
 private:
     friend cShot& AddShot(cSceneGame& scene, int32_t id, cCharaBase* owner, int32_t cmdKind, const cEdShot& def,
                           const cShotElement& el);
     friend void LinkShotRef(cShot& shot, cCharaBase& chara, int32_t kind);
-    friend std::list<cShot>::iterator EraseShot(cSceneGame& scene, std::list<cShot>::iterator it);
+    friend cShotList::iterator EraseShot(cSceneGame& scene, cShotList::iterator it);
     friend void EraseShot(cSceneGame& scene, cShot& shot);
     // The speeds of a step before the movement kind adds to them.
     void BaseSpeed();
@@ -144,7 +146,7 @@ private:
     // back-references, so that leaving them costs no search.
     std::list<cShot*>* m_pGroupList = nullptr;
     std::list<cShot*>::iterator m_itGroup;
-    std::list<cShot>::iterator m_itSelf;
+    cShotList::iterator m_itSelf;
     int32_t m_nTargetRef = -1;
     int32_t m_nOwnerRef = -1;
 };
@@ -155,7 +157,7 @@ private:
 cShot& AddShot(cSceneGame& scene, int32_t id, cCharaBase* owner, int32_t cmdKind, const cEdShot& def,
                const cShotElement& el);
 // Unlinks and destroys one shot; the position after it.
-std::list<cShot>::iterator EraseShot(cSceneGame& scene, std::list<cShot>::iterator it);
+cShotList::iterator EraseShot(cSceneGame& scene, cShotList::iterator it);
 // The same for a shot reached through its group list.
 void EraseShot(cSceneGame& scene, cShot& shot);
 // A fired shot or swing: the next serial id and AddShot; only the shots

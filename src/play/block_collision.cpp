@@ -345,7 +345,7 @@ int32_t cSceneGame::ClampToScreenY(cPlayer& hero)
     return 0;
 }
 
-int32_t cSceneGame::OverlapsSolidChara(const cObj& obj, std::list<cChara>& list)
+int32_t cSceneGame::OverlapsSolidChara(const cObj& obj, cCharaList& list)
 {
     return OverlapsSolidCharaExcept(obj.m_rcPos, obj.m_nId, list, obj.m_nId);
 }

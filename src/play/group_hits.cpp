@@ -83,7 +83,7 @@ int32_t cSceneGame::DeathResult(cCharaBase& obj)
     return obj.Die();
 }
 
-int32_t cSceneGame::GroupHits(std::list<cChara>&)
+int32_t cSceneGame::GroupHits(cCharaList&)
 {
     cHitsRunning running(m_bHitsRunning);
     const int32_t groups = static_cast<int32_t>(m_vGroupList.size());

@@ -45,6 +45,9 @@ bool Squeezed(const cCharaBase& c) { return (c.m_bContactL && c.m_bContactR) || 
 
 bool Solid(const cChara& c) { return c.m_Def.m_bBlockChara != 0; }
 
+// Counts a step of a limited life; true when it has run out.
+bool LifeRunsOut(cChara& c) { return c.m_nLife != kEndlessLife && !c.m_bDying && --c.m_nLife < 0; }
+
 }  // namespace
 
 int32_t cSceneGame::CountDownTime(int32_t delta)
@@ -156,9 +159,10 @@ bool cSceneGame::PlayFrame()
         return false;
     }
     if (hero) hero->ClearFlowMarks();
-    for (cChara& c : CharaList)
+    for (cChara& c : CharaList) {
         if (!c.m_bDying) c.ClearFlowMarks();
-    for (cChara& c : CharaList) c.m_bPinX = c.m_bPinY = 0;
+        c.m_bPinX = c.m_bPinY = 0;
+    }
     if (hero) hero->m_bPinX = hero->m_bPinY = 0;
     for (int32_t b = 1; b <= Stage.m_nSubSteps; ++b)
         if (!RunSubStep(b)) return false;
@@ -179,12 +183,22 @@ bool cSceneGame::RunSubStep(int32_t b)
     cPlayer* hero = Heroes.empty() ? nullptr : &Heroes.front();
     const auto heroAlive = [&] { return hero && !hero->m_bDying; };
 
-    if (heroAlive()) CountLifetimes();
-    for (cChara& c : CharaList) {
+    // One walk over the characters: while the hero lives, one whose life has
+    // run out goes, and the others tick. Nothing here reads the items, whose
+    // lifetimes follow.
+    const bool lifetimes = heroAlive();
+    for (auto it = CharaList.begin(); it != CharaList.end();) {
+        cChara& c = *it;
+        if (lifetimes && LifeRunsOut(c)) {
+            it = RemoveChara(it);
+            continue;
+        }
         c.TickInvincible();
         c.ClearContacts();
         c.SavePrevRect();
+        ++it;
     }
+    if (lifetimes) CountItemLifetimes();
     if (hero) {
         hero->TickInvincible();
         hero->ClearContacts();
@@ -223,12 +237,8 @@ bool cSceneGame::RunSubStep(int32_t b)
     return true;
 }
 
-void cSceneGame::CountLifetimes()
+void cSceneGame::CountItemLifetimes()
 {
-    for (auto it = CharaList.begin(); it != CharaList.end();) {
-        if (it->m_nLife != kEndlessLife && !it->m_bDying && --it->m_nLife < 0) it = RemoveChara(it);
-        else ++it;
-    }
     for (auto it = ItemList.begin(); it != ItemList.end();) {
         if (it->m_nLife != kEndlessLife && --it->m_nLife < 0) it = ItemList.erase(it);
         else ++it;

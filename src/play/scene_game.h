@@ -102,6 +102,8 @@ public:
     // front: 0 the pass behind the objects, 1 the pass in front of them.
     void DrawBgLayers(DDSURFACEDATA* dst, int32_t front);
     void DrawBlockLayer(DDSURFACEDATA* dst, int32_t front, int32_t frozen);
+    // The object layers in turn, each its hero, items, characters and shots.
+    void DrawObjectLayers(int32_t layers, int32_t frozen);
     void DrawPictures(DDSURFACEDATA* dst, int32_t front, int32_t frozen);
     void DrawStatusBar(DDSURFACEDATA* dst);
     void DrawHud(DDSURFACEDATA* dst, int32_t playFrame);
@@ -152,7 +154,7 @@ public:
     int32_t CheckStanding(cCharaBase& obj);
     int32_t ClampToScreenX(cPlayer& hero);
     int32_t ClampToScreenY(cPlayer& hero);
-    int32_t OverlapsSolidChara(const cObj& obj, std::list<cChara>& list);
+    int32_t OverlapsSolidChara(const cObj& obj, cCharaList& list);
 
     // The play frame (play_frame.cpp, block_effects.cpp).
     // 1 when the time limit has just run out.
@@ -164,30 +166,30 @@ public:
 
     // Hits between object groups and pick-up (group_hits.cpp): 0 go on, 1
     // the stage has ended, 2 the hero side has died.
-    int32_t GroupHits(std::list<cChara>& list);
+    int32_t GroupHits(cCharaList& list);
     // 2 for the hero's side, 0 for one already dying, else the result of Die.
     int32_t DeathResult(cCharaBase& obj);
     int32_t PickUpItems(cPlayer& hero);
 
     // Solid characters (solid_charas.cpp). 2 when the object is crushed, or
     // when a flyer that blocks kill touches one.
-    int32_t CharaSolidHit(cCharaBase& obj, std::list<cChara>& list);
+    int32_t CharaSolidHit(cCharaBase& obj, cCharaList& list);
     // Pushes the object out of solid characters along one axis.
-    void ReResolveAxis(cCharaBase& obj, std::list<cChara>& list, bool vertical);
+    void ReResolveAxis(cCharaBase& obj, cCharaList& list, bool vertical);
     bool StillOnRiddenChara(const cCharaBase& obj);
     cChara* FindCharaUnderFeet(const cCharaBase& obj);
     // 1 when each corner of the object or of rc lies in a solid character.
     int32_t IsCrushed(const cCharaBase& obj, const cRectD& rc);
     // Carries the object along with the character it stands on.
-    void CheckRiding(cCharaBase& obj, std::list<cChara>& list);
+    void CheckRiding(cCharaBase& obj, cCharaList& list);
     // Whether a solid character other than the object itself (selfId) and
     // exceptId overlaps rc.
-    int32_t OverlapsSolidCharaExcept(const cRectD& rc, int32_t selfId, std::list<cChara>& list, int32_t exceptId);
+    int32_t OverlapsSolidCharaExcept(const cRectD& rc, int32_t selfId, cCharaList& list, int32_t exceptId);
     // The solid characters of list in list order (each still to be tested
     // for dying and active). During a logic sub-step CharaList's are kept up
     // to date by the removals and summons, so the passes that meet every
     // character with every solid one need not walk the whole list each time.
-    const std::vector<cChara*>& SolidCharas(std::list<cChara>& list);
+    const std::vector<cChara*>& SolidCharas(cCharaList& list);
     // The indices into solids (a result of SolidCharas), ascending, of those
     // whose rectangles meet r; kept solids are found by the broad phase.
     const std::vector<uint32_t>& SolidsMeeting(const std::vector<cChara*>& solids, const cRectD& r);
@@ -217,12 +219,12 @@ public:
 
     // Spawning (spawning.cpp). x, y: a stage block, or map dots for summons.
     // Objects outside the stage are not created and take no id.
-    void SpawnPlacedCharas(std::list<cChara>& list, int32_t x, int32_t y, int32_t& idCounter, const cCharaDef& placement,
+    void SpawnPlacedCharas(cCharaList& list, int32_t x, int32_t y, int32_t& idCounter, const cCharaDef& placement,
                            const cItem* item);
-    void SpawnStartItem(std::list<cItem>& list, int32_t x, int32_t y, int32_t& idCounter, const cItemDef& placement);
-    void SpawnChara(std::list<cChara>& list, double x, double y, int32_t group, int32_t facing,
+    void SpawnStartItem(cItemList& list, int32_t x, int32_t y, int32_t& idCounter, const cItemDef& placement);
+    void SpawnChara(cCharaList& list, double x, double y, int32_t group, int32_t facing,
                     const cSummonParams& params, const cCharaDef& def, int32_t& idCounter, cCharaBase* summoner);
-    void SpawnItem(std::list<cItem>& list, double x, double y, const cSummonParams& params, const cItemDef& def,
+    void SpawnItem(cItemList& list, double x, double y, const cSummonParams& params, const cItemDef& def,
                    int32_t& idCounter);
     // 0 when the cell changed, else non-zero.
     int32_t ChangeBlocks(double x, double y, const cSummonParams& params, const cBlock& block);
@@ -232,7 +234,7 @@ public:
     // checked access puts it (list 0, with the error), and is recorded there.
     void AddToGroupList(cChara& c);
     // Detached, out of its group list and destroyed; the next position.
-    std::list<cChara>::iterator RemoveChara(std::list<cChara>::iterator it);
+    cCharaList::iterator RemoveChara(cCharaList::iterator it);
     // Death handling of a character (0 go on, 1 stage ended, 2 hero side
     // died); ends the stage or kills the first hero itself.
     int32_t CharaDeath(cChara& chara);
@@ -252,7 +254,7 @@ public:
     int32_t m_nStageRequest = 0;  // 1 end as cleared, 2 kill the hero
     cScrollAxis m_scrollX;
     cScrollAxis m_scrollY;
-    std::list<cShot> m_lstShot;
+    cShotList m_lstShot;
     cVecChk<std::list<cCharaBase*>> m_vGroupList;
     cVecChk<std::list<cShot*>> m_vGroupWork;
     std::list<cMsgText> m_lstMsgText;
@@ -336,7 +338,7 @@ private:
     int32_t TakeHeroWords();
     // false when the sub-step left the frame.
     bool RunSubStep(int32_t b);
-    void CountLifetimes();
+    void CountItemLifetimes();
     bool StepCharas(bool solid);
     // -1 when the hero's step went through, else the result to end the frame with.
     int32_t StepHero(cPlayer& hero);
@@ -351,7 +353,7 @@ private:
     struct cCharaWalk {
         const cChara* pCur = nullptr;
         bool bRemoved = false;
-        std::list<cChara>::iterator itNext;
+        cCharaList::iterator itNext;
     };
     cCharaWalk* m_pCharaWalk = nullptr;
     // Characters marked for removal by frames drawn during a halt.
@@ -372,8 +374,6 @@ private:
     void DrawHero(cPlayer& hero, int32_t frozen);
     // 1 once, when the dying hero's display has ended.
     int32_t DrawDyingHero(cPlayer& hero, int32_t frozen);
-    // One layer of hero, items, characters and shots.
-    void DrawObjectLayer(int32_t layer, int32_t layers, int32_t frozen);
     void DrawHint();
     // Stage set-up steps (set_stage.cpp).
     void SetStageHero();

@@ -114,7 +114,7 @@ void cSceneGame::DropKeptSolid(cChara& c)
     m_solidIndex.Invalidate();
 }
 
-const std::vector<cChara*>& cSceneGame::SolidCharas(std::list<cChara>& list)
+const std::vector<cChara*>& cSceneGame::SolidCharas(cCharaList& list)
 {
     if (m_bSolidsKept && &list == &CharaList) return m_vSolids;
     m_vSolidsScan.clear();
@@ -129,7 +129,7 @@ const std::vector<uint32_t>& cSceneGame::SolidsMeeting(const std::vector<cChara*
     return m_solidIndex.Scan(solids, r);
 }
 
-int32_t cSceneGame::OverlapsSolidCharaExcept(const cRectD& rc, int32_t selfId, std::list<cChara>& list,
+int32_t cSceneGame::OverlapsSolidCharaExcept(const cRectD& rc, int32_t selfId, cCharaList& list,
                                              int32_t exceptId)
 {
     const std::vector<cChara*>& solids = SolidCharas(list);
@@ -183,7 +183,7 @@ int32_t cSceneGame::IsCrushed(const cCharaBase& obj, const cRectD& rc)
     return 1;
 }
 
-void cSceneGame::ReResolveAxis(cCharaBase& obj, std::list<cChara>& list, bool vertical)
+void cSceneGame::ReResolveAxis(cCharaBase& obj, cCharaList& list, bool vertical)
 {
     const std::vector<cChara*>& solids = SolidCharas(list);
     const cRectD o = obj.m_rcPos;
@@ -222,7 +222,7 @@ void cSceneGame::ReResolveAxis(cCharaBase& obj, std::list<cChara>& list, bool ve
     }
 }
 
-int32_t cSceneGame::CharaSolidHit(cCharaBase& obj, std::list<cChara>& list)
+int32_t cSceneGame::CharaSolidHit(cCharaBase& obj, cCharaList& list)
 {
     const std::vector<cChara*>& solids = SolidCharas(list);
     const cRectD s = obj.m_rcPos;
@@ -487,7 +487,7 @@ int32_t cSceneGame::CharaSolidHit(cCharaBase& obj, std::list<cChara>& list)
     return 0;
 }
 
-void cSceneGame::CheckRiding(cCharaBase& obj, std::list<cChara>& list)
+void cSceneGame::CheckRiding(cCharaBase& obj, cCharaList& list)
 {
     if (obj.m_bFlying) return;
     const std::vector<cChara*>& solids = SolidCharas(list);

@@ -43,14 +43,20 @@ bool CellHasGraphic(const cBlockCell& cell) { return cell.m_nChip != 0; }
 
 void cSceneGame::AddToGroupList(cChara& c)
 {
-    m_vGroupList.At(c.m_nGroup).push_back(&c);
-    c.m_nGroupSlot = m_vGroupList.InRange(c.m_nGroup) ? c.m_nGroup : 0;
+    std::list<cCharaBase*>& list = m_vGroupList.At(c.m_nGroup);
+    const auto at = list.insert(list.end(), &c);
+    // A group outside the table went to list 0, or to the checked access's
+    // stand-in when there is none, which is never taken from.
+    c.m_nGroupSlot = m_vGroupList.InRange(c.m_nGroup) ? c.m_nGroup : m_vGroupList.empty() ? -1 : 0;
+    c.m_itGroupSlot = at;
 }
 
-std::list<cChara>::iterator cSceneGame::RemoveChara(std::list<cChara>::iterator it)
+cCharaList::iterator cSceneGame::RemoveChara(cCharaList::iterator it)
 {
     it->Detach();
-    if (m_vGroupList.InRange(it->m_nGroupSlot)) m_vGroupList.At(it->m_nGroupSlot).remove(&*it);
+    // Its own node: the list keeps the order of the others, in constant time.
+    if (m_vGroupList.InRange(it->m_nGroupSlot)) m_vGroupList.At(it->m_nGroupSlot).erase(it->m_itGroupSlot);
+    it->m_nGroupSlot = -1;
     if (it->m_bRemoveDue) --m_nRemovalsDue;
     if (m_bSolidsKept && it->m_Def.m_bBlockChara) DropKeptSolid(*it);
     cCharaWalk* walk = m_pCharaWalk;
@@ -62,7 +68,7 @@ std::list<cChara>::iterator cSceneGame::RemoveChara(std::list<cChara>::iterator 
     return next;
 }
 
-void cSceneGame::SpawnPlacedCharas(std::list<cChara>& list, int32_t x, int32_t y, int32_t& idCounter,
+void cSceneGame::SpawnPlacedCharas(cCharaList& list, int32_t x, int32_t y, int32_t& idCounter,
                                    const cCharaDef& placement, const cItem* item)
 {
     const double cx = (x + kMapMargin) * 32.0 + 16;
@@ -85,7 +91,7 @@ void cSceneGame::SpawnPlacedCharas(std::list<cChara>& list, int32_t x, int32_t y
     }
 }
 
-void cSceneGame::SpawnStartItem(std::list<cItem>& list, int32_t x, int32_t y, int32_t& idCounter,
+void cSceneGame::SpawnStartItem(cItemList& list, int32_t x, int32_t y, int32_t& idCounter,
                                 const cItemDef& placement)
 {
     cItemDef def = placement;
@@ -103,7 +109,7 @@ void cSceneGame::SpawnStartItem(std::list<cItem>& list, int32_t x, int32_t y, in
     ++idCounter;
 }
 
-void cSceneGame::SpawnChara(std::list<cChara>& list, double x, double y, int32_t group, int32_t facing,
+void cSceneGame::SpawnChara(cCharaList& list, double x, double y, int32_t group, int32_t facing,
                             const cSummonParams& params, const cCharaDef& src, int32_t& idCounter, cCharaBase* summoner)
 {
     for (int32_t i = 0; i <= src.m_nCopies; ++i) {
@@ -142,7 +148,7 @@ void cSceneGame::SpawnChara(std::list<cChara>& list, double x, double y, int32_t
     }
 }
 
-void cSceneGame::SpawnItem(std::list<cItem>& list, double x, double y, const cSummonParams& params,
+void cSceneGame::SpawnItem(cItemList& list, double x, double y, const cSummonParams& params,
                            const cItemDef& src, int32_t& idCounter)
 {
     cItemDef def = src;

@@ -2,7 +2,10 @@
 // mask, pictures, effects, message texts, the status bar and the time. Drawing
 // also moves the game on: death displays, effects, texts and pictures end
 // here, and play frames set block latches.
+#include <array>
 #include <iterator>
+#include <list>
+#include <vector>
 
 #include "base/random.h"
 #include "base/truncate.h"
@@ -62,6 +65,48 @@ private:
     uint32_t m_nState;
 };
 
+using CharaIter = decltype(CharaList.begin());
+using ShotList = decltype(cSceneGame::m_lstShot);
+
+// The objects each layer draws, in list order, gathered in one walk of each
+// list. Drawing an object changes nothing these tests read in another (a
+// finished death display removes only its own character), so testing them
+// once before the layers is the same as testing them in each layer's walk.
+struct cObjectLayers {
+    std::array<std::vector<cItem*>, kStageLayers> aItems;
+    std::array<std::vector<CharaIter>, kStageLayers> aCharas;
+    std::array<std::vector<cShot*>, kStageLayers> aShots;
+    bool bInUse = false;
+
+    void Clear()
+    {
+        for (auto& v : aItems) v.clear();
+        for (auto& v : aCharas) v.clear();
+        for (auto& v : aShots) v.clear();
+    }
+
+    // With one layer every object is drawn in it, whatever its own layer.
+    void Gather(int32_t layers, ShotList& shots)
+    {
+        Clear();
+        const auto slot = [layers](int32_t own) { return layers == 1 ? 0 : own >= 0 && own < layers ? own : -1; };
+        for (cItem& item : ItemList) {
+            if (!item.m_bOnScreen || item.m_bCarried) continue;
+            if (const int32_t l = slot(item.m_Def.m_nLayer); l >= 0) aItems[static_cast<size_t>(l)].push_back(&item);
+        }
+        // Only characters that have appeared; a dying one is drawn until its
+        // display ends, so that it is removed.
+        for (auto it = CharaList.begin(); it != CharaList.end(); ++it) {
+            if (!it->m_bActive && !it->m_bDying) continue;
+            if (const int32_t l = slot(it->m_Def.m_nZ); l >= 0) aCharas[static_cast<size_t>(l)].push_back(it);
+        }
+        for (cShot& shot : shots) {
+            if (!shot.m_bOnScreen) continue;
+            if (const int32_t l = slot(shot.m_Def.m_nZ); l >= 0) aShots[static_cast<size_t>(l)].push_back(&shot);
+        }
+    }
+};
+
 }  // namespace
 
 void InstallBlockDrawer() { SetBlockDrawer(&DrawBlockChip); }
@@ -93,7 +138,7 @@ void cSceneGame::Draw(int32_t inPlay, int32_t frozen, int32_t playFrame, int32_t
     DrawBlockLayer(dst, 0, frozen);
 
     const int32_t layers = Stage.m_bLayers ? kStageLayers : 1;
-    for (int32_t i = 0; i < layers; ++i) DrawObjectLayer(i, layers, frozen);
+    DrawObjectLayers(layers, frozen);
 
     DrawBlockLayer(dst, 1, frozen);
     DrawBgLayers(dst, 1);
@@ -120,55 +165,67 @@ void cSceneGame::Draw(int32_t inPlay, int32_t frozen, int32_t playFrame, int32_t
     DrawScreenColor(frozen);
 }
 
-void cSceneGame::DrawObjectLayer(int32_t layer, int32_t layers, int32_t frozen)
+void cSceneGame::DrawObjectLayers(int32_t layers, int32_t frozen)
 {
+    // Drawing nested in drawing (a frame drawn while the hero's death display
+    // sets the stage up again) gathers into its own lists.
+    thread_local cObjectLayers tlsLayers;
+    cObjectLayers nested;
+    cObjectLayers& by = tlsLayers.bInUse ? nested : tlsLayers;
+    struct cUse {
+        cObjectLayers& layers;
+        explicit cUse(cObjectLayers& l) : layers(l) { layers.bInUse = true; }
+        ~cUse()
+        {
+            layers.Clear();
+            layers.bInUse = false;
+        }
+    } use(by);
+
     DDSURFACEDATA* dst = &BackBuffer;
     const bool single = layers == 1;
-    if (!Heroes.empty()) {
-        // A hero outside the layers would never be drawn and its death would
-        // never end the run: it goes with the last layer.
-        const int32_t z = Heroes.front().m_Def.m_nZ;
-        const int32_t heroLayer = z >= 0 && z < layers ? z : layers - 1;
-        if (single || heroLayer == layer) DrawHeroLayer(frozen);
-    }
-
-    DDBeginBatch(1);
-    DDBatchRegister(&SysBitmapSDs[kPicMarkStretch]);
-    for (cItem& item : ItemList) {
-        if (!single && item.m_Def.m_nLayer != layer) continue;
-        if (!item.m_bOnScreen || item.m_bCarried) continue;
-        item.UpdateScreenRect();
-        item.Draw(dst, frozen);
-    }
-    DDEndBatch();
-
-    for (auto it = CharaList.begin(); it != CharaList.end();) {
-        cChara& c = *it;
-        // Only characters that have appeared; a dying one is drawn until its
-        // display ends, so that it is removed.
-        if ((!single && c.m_Def.m_nZ != layer) || (!c.m_bActive && !c.m_bDying)) {
-            ++it;
-            continue;
+    by.Gather(layers, m_lstShot);
+    for (int32_t layer = 0; layer < layers; ++layer) {
+        if (!Heroes.empty()) {
+            // A hero outside the layers would never be drawn and its death would
+            // never end the run: it goes with the last layer.
+            const int32_t z = Heroes.front().m_Def.m_nZ;
+            const int32_t heroLayer = z >= 0 && z < layers ? z : layers - 1;
+            if (single || heroLayer == layer) {
+                // The end of its death display may set the stage up again, so
+                // what is left to draw comes from the lists as they are now.
+                const bool dying = Heroes.front().m_bDying == 1;
+                DrawHeroLayer(frozen);
+                if (dying) by.Gather(layers, m_lstShot);
+            }
         }
-        if (!DrawChara(c, frozen)) {
-            ++it;
-        } else if (!m_bHalted) {
-            it = RemoveChara(it);
-        } else {
-            if (!c.m_bRemoveDue) ++m_nRemovalsDue;
-            c.m_bRemoveDue = 1;
-            ++it;
-        }
-    }
 
-    DDBeginBatch(0);
-    for (cShot& shot : m_lstShot) {
-        if (!single && shot.m_Def.m_nZ != layer) continue;
-        if (!shot.m_bOnScreen) continue;
-        shot.UpdateScreenRect();
-        shot.Draw(dst, frozen);
+        DDBeginBatch(1);
+        DDBatchRegister(&SysBitmapSDs[kPicMarkStretch]);
+        for (cItem* item : by.aItems[layer]) {
+            item->UpdateScreenRect();
+            item->Draw(dst, frozen);
+        }
+        DDEndBatch();
+
+        for (const CharaIter it : by.aCharas[layer]) {
+            cChara& c = *it;
+            if (!DrawChara(c, frozen)) continue;
+            if (!m_bHalted) {
+                RemoveChara(it);
+            } else {
+                if (!c.m_bRemoveDue) ++m_nRemovalsDue;
+                c.m_bRemoveDue = 1;
+            }
+        }
+
+        DDBeginBatch(0);
+        for (cShot* shot : by.aShots[layer]) {
+            shot->UpdateScreenRect();
+            shot->Draw(dst, frozen);
+        }
+        DDEndBatch();
     }
-    DDEndBatch();
 }
 
 void cSceneGame::RemoveDueCharas()

@@ -16,6 +16,8 @@
 
 namespace flowtest {
 
+constexpr int8_t kTriggerDied = 3;
+constexpr int8_t kTriggerTouch = 4;
 constexpr int8_t kWait = 1;
 constexpr int8_t kLoop = 39;
 

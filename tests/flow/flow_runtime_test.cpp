@@ -13,9 +13,6 @@ namespace {
 
 using namespace flowtest;
 
-constexpr int8_t kTriggerTouch = 4;
-constexpr int8_t kTriggerDied = 3;
-
 class FlowRuntime : public FlowTest {};
 
 TEST_F(FlowRuntime, NormalCommandsHoldTheCursorParallelOnesStartTogether)
@@ -375,10 +372,10 @@ TEST_F(FlowRuntime, StoppedPausedAndUnrunnableCommands)
              Flow(kTriggerAlways, {Cmd(77, 1)})});
     m_chara.m_Def.m_vecFlow[1].m_vecCmd[0].m_spMove.reset();
     Frame();
-    Run(0).Pause();
+    Run(0).Pause(m_chara);
     Frame();
     EXPECT_EQ(Run(0).m_vCmds[0].m_nRemaining, 5);
-    Run(0).Resume();
+    Run(0).Resume(m_chara);
     Run(0).Stop(m_chara);
     EXPECT_TRUE(Run(0).m_bActive);
     for (int f = 0; f < 3; ++f) Frame();

@@ -42,12 +42,13 @@ protected:
         }
     }
     // One flow of the conditions, oldest first.
-    void InstallKeys(std::vector<cKeyCond> keys, int8_t tolerance, int8_t continuous = 0)
+    void InstallKeys(std::vector<cKeyCond> keys, int8_t tolerance, int8_t continuous = 0, int8_t keyGroup = 0)
     {
         cFlow f = Flow(kTriggerAlways, {Wait(0)});
         f.m_vecKeyCond = std::move(keys);
         f.m_nKeyGap = tolerance;
         f.m_bKeyRepeat = continuous;
+        f.m_nKeyGroup = keyGroup;
         Install({f});
     }
     bool Matches() { return m_chara.MatchKeySequence(Run(0), InputStates.At(0), static_cast<uint8_t>(Run(0).m_pFlow->m_nKeyGap)); }
@@ -134,8 +135,7 @@ TEST_F(KeyMatch, HeldFlowsStartOnceContinuousOnesKeepMatching)
 {
     Feed(kDown, 0, 2);
     Feed(kRight, 0);
-    InstallKeys({Pressed(kKeyDown), Pressed(kKeyRight)}, 0);
-    m_chara.m_Def.m_vecFlow[0].m_nKeyGroup = 4;
+    InstallKeys({Pressed(kKeyDown), Pressed(kKeyRight)}, 0, 0, 4);
     cFlowRun& run = Run(0);
     EXPECT_TRUE(m_chara.TestFlowKeyConds(run));
     Feed(kRight, 0);

@@ -140,7 +140,7 @@ protected:
         cCharaBase::ExecCmd(m_chara, run);
     }
 
-    std::list<cChara> m_others;
+    cCharaList m_others;
     std::list<cFlowCmd> m_keep;
     cChara m_caller;
     test::LogAndWindow m_env;

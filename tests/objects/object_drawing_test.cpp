@@ -89,7 +89,7 @@ TEST_P(ObjectDraw, ItemsBalloonsAndOverlays)
     coin.m_nChip = 2;
     cItem held;
     held.Setup(9, coin, 1);
-    std::list<cChara> charas;
+    cCharaList charas;
     for (int32_t k : {63, 64, 96}) {
         cChara& c = charas.emplace_back();
         c.Setup(k, 1, 0, 1, 0, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, kMoveWalk, 0);

@@ -81,7 +81,7 @@ TEST_P(ShotDraw, ShotsAndSwordFrames)
     std::vector<uint32_t> runs[2];
     for (std::vector<uint32_t>& run : runs) {
         DDFillRect(&BackBuffer, 0, 0, 640, 480, 20);
-        std::list<cShot> shots;
+        cShotList shots;
         // Rows of graphics 3 and 31 (second sheet row) at size 1, then size 3:
         // left, right.
         int32_t y = 8;

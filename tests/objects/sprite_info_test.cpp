@@ -225,7 +225,7 @@ TEST_P(ChipDraw, DistanceOverlayShapes)
     Background();
     // Seven characters in a column, one shape each; the circle at 100 dots
     // goes through the DirectDraw stamp, the line shapes at 24.
-    std::list<cChara> charas;
+    cCharaList charas;
     for (int32_t shape = 0; shape <= 6; ++shape) {
         cChara& c = charas.emplace_back();
         c.Setup(shape, 1, 0, 1, 0, nullptr, 0, 0, 0, 32, 32, 32, 32, shape % 2, kMoveWalk, 0);

@@ -127,7 +127,7 @@ TEST_F(Conditions, TheFourLatches)
         flow.m_vecCond = list;
         flow.m_bCondOnce = latchOn;
         cFlowRun run;
-        run.m_pFlow = &flow;
+        run.BindFlow(&flow);
         const std::function<int32_t()> checks[] = {
             [&] { return Scene().CheckAppearBlock(cell); },
             [&] { return Scene().CheckAppearChara(chara); },

@@ -84,6 +84,24 @@ TEST_F(LifeChecks, CharactersOutOfHitPoints)
     }
 }
 
+TEST_F(LifeChecks, TheDeadLeaveTheirGroupListsAndTheOthersKeepTheirOrder)
+{
+    AddHero(0, 400, 300);
+    // Group 50 is outside the table: the checked access puts it in list 0,
+    // behind the hero.
+    const int32_t groups[] = {1, 1, 50, 1, 1, 50, 1};
+    const int32_t hps[] = {3, 0, 3, 0, 3, 0, 3};
+    std::vector<cChara*> charas;
+    for (int32_t i = 0; i < 7; ++i) charas.push_back(&AddChara(i + 1, groups[i], 1, 40.0 * i, 100, hps[i]));
+    EXPECT_EQ(Game().LifeChecks(), 0);
+    const std::list<cCharaBase*> one(Game().m_vGroupList.At(1).begin(), Game().m_vGroupList.At(1).end());
+    EXPECT_EQ(one, (std::list<cCharaBase*>{charas[0], charas[4], charas[6]}));
+    const auto& zero = Game().m_vGroupList.At(0);
+    EXPECT_EQ(std::vector<cCharaBase*>(zero.begin(), zero.end()),
+              (std::vector<cCharaBase*>{&Heroes.front(), charas[2]}));
+    EXPECT_EQ(CharaList.size(), 4u);
+}
+
 TEST_F(LifeChecks, ADeathThatEndsTheStage)
 {
     for (const int32_t keepDying : {0, 1}) {

@@ -306,6 +306,30 @@ TEST_F(ListWalk, ACharacterRemovedByTheLifeChecksOfItsOwnStepHandsTheWalkOn)
     EXPECT_EQ(env.Closes(), 0) << env.Log();
 }
 
+TEST_F(ListWalk, TheStageSetUpAgainByTheHerosDeathDisplayIsDrawnFromItsNewLists)
+{
+    // Characters in the hero's layer and behind it: what the layers have
+    // left to draw after the display's end comes from the stage set up anew.
+    Stage.m_bLayers = 1;
+    for (const int8_t z : {0, 5}) {
+        cCharaDef e = Enemy(1, 20, 5);
+        e.m_nZ = z;
+        Stage.m_vecCharaPlace.push_back(e);
+    }
+    ASSERT_GT(test::FramesUntilGameState(kGamePlay), 0);
+    ASSERT_EQ(CharaList.size(), 2u);
+    cPlayer& hero = Heroes.front();
+    hero.m_bDying = 1;
+    hero.m_CharaEffect.m_nIndex = 0;
+    hero.m_nDyingState = SceneManager.m_nTargetFps;
+    const int32_t lives = SaveData.m_nLives;
+    test::SceneFrame();
+    EXPECT_EQ(GameScene()->m_nState, kGameIntro);
+    EXPECT_EQ(SaveData.m_nLives, lives - 1);
+    EXPECT_EQ(CharaList.size(), 2u);
+    EXPECT_EQ(Heroes.front().m_bDying, 0);
+}
+
 TEST_F(ListWalk, ACharacterOfAGroupOutsideTheListsLeavesTheListItWasPutIn)
 {
     // The checked access puts group 50 into list 0 (and asks to close); when

@@ -330,6 +330,37 @@ TEST_F(PlayFrame, LifetimesEndWithoutADeathDisplay)
     EXPECT_TRUE(gSounds.empty());
 }
 
+// The walk that counts the lives also ticks the survivors' invincibility and
+// keeps their rectangles; while the hero is dying only the lives stand still.
+TEST_F(PlayFrame, LifetimesCountOnlyWhileTheHeroLivesAndTheOthersTickAlways)
+{
+    for (const int32_t dying : {0, 1}) {
+        SCOPED_TRACE(dying);
+        CharaList.clear();
+        Hero().m_bDying = dying;
+        for (int32_t life : {0, 5, kEndlessLife}) {
+            cChara& c = CharaList.emplace_back();
+            c.Setup(life, 1, 0, 1, 1, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, kMoveFlyThrough, 0);
+            c.m_nLife = life;
+            c.m_nHp = 1;
+            c.m_nInvincible = 10;
+            c.m_bContactL = 1;
+            SetPos(c, 600, 400);
+        }
+        // Two sub-steps, without the drawing: a dying hero's display would end there.
+        ASSERT_TRUE(Game().PlayFrame());
+        ASSERT_EQ(CharaList.size(), dying ? 3u : 2u);
+        const int32_t lives[] = {0, 5, kEndlessLife};
+        auto it = CharaList.begin();
+        for (size_t i = dying ? 0 : 1; i < 3; ++i, ++it) {
+            EXPECT_EQ(it->m_nLife, lives[i] == kEndlessLife || dying ? lives[i] : lives[i] - 2);
+            EXPECT_EQ(it->m_nInvincible, 8);
+            EXPECT_EQ(it->m_bContactL, 0);
+        }
+    }
+    Hero().m_bDying = 0;
+}
+
 // A hero 60 wide between walls at columns 10 and 12 meets both: killed unless
 // its crush grace runs, and then its rectangle is the one of the step's start.
 // The hero's flow step counts the grace down once a sub-step (two a frame).

@@ -71,6 +71,8 @@ protected:
         gCloses = 0;
         gReplaySaves.clear();
         keepReplay_ = SysData.m_bReplay;
+        keepTitleItem_ = SceneManager.m_nTitleItem;
+        keepPlayMode_ = SceneManager.m_nPlayMode;
         oldMain_ = hWndMain;
         hWndMain = CreateWindowPlat("GameTestMain", "", [](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
             if (msg == WM_USER_PLAY_SE) gSounds.push_back(w);
@@ -103,6 +105,9 @@ protected:
         plat::SetFrameThread(false);
         bFreeStage = 0;
         SysData.m_bReplay = keepReplay_;
+        // A playback's title item would turn a later test's play frames into playback.
+        SceneManager.m_nTitleItem = keepTitleItem_;
+        SceneManager.m_nPlayMode = keepPlayMode_;
         ReplayRec.Clear();
         ReplayRecPrev.Clear();
         ShellTest::TearDown();
@@ -115,6 +120,8 @@ protected:
     std::unique_ptr<demotest::DemoGraphics> gfx_;
     HWND oldMain_ = nullptr;
     int32_t keepReplay_ = 0;
+    int32_t keepTitleItem_ = 0;
+    int32_t keepPlayMode_ = 0;
 };
 
 TEST_F(SceneGameTest, IntroShowsEachCaptionFor79Frames)

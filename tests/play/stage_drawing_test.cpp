@@ -598,6 +598,57 @@ TEST_P(StageDrawPictures, FirstBackgroundIsDrawnOpaque)
     DDReleaseSurface(&pics[2]);
 }
 
+// The layers draw their characters layer by layer, each in list order: the
+// picture of a list whose layers interleave is the one a single pass draws
+// from the same list sorted by layer (stably).
+TEST_P(StageDrawPictures, LayersDrawTheirCharactersInListOrder)
+{
+    const auto animeSets = Database.m_vecAnimeSet;
+    Database.m_vecAnimeSet.assign(1, cAnimeSetRec{});
+    constexpr int32_t kCount = 24;
+    std::vector<int8_t> layer(kCount);
+    for (int32_t i = 0; i < kCount; ++i) layer[static_cast<size_t>(i)] = static_cast<int8_t>(i * 3 % 4 * 2);
+    // Characters of three chips overlapping one another, as list i.
+    auto build = [&](const std::vector<int32_t>& order) {
+        CharaList.clear();
+        for (const int32_t i : order) {
+            cChara& c = CharaList.emplace_back();
+            c.m_Def.m_nGiant = 1;
+            c.m_Def.m_nSheet = 0;
+            c.m_Def.m_nZ = layer[static_cast<size_t>(i)];
+            c.m_nChip = 1 + i % 3;
+            c.m_nBaseSprW = c.m_nSprW = 32;
+            c.m_nBaseSprH = c.m_nSprH = 48;
+            c.m_bPinX = c.m_bPinY = 1;
+            c.m_nPinX = 100 + 5 * i;
+            c.m_nPinY = 100 + 3 * i;
+            c.m_bActive = c.m_bOnScreen = 1;
+        }
+    };
+    auto frame = [&](int32_t layers, const std::vector<int32_t>& order) {
+        build(order);
+        DDFillRect(&BackBuffer, 0, 0, 640, 480, 20);
+        Game().DrawObjectLayers(layers, 1);
+        return m_gfx->Frame();
+    };
+    std::vector<int32_t> listed(kCount);
+    for (int32_t i = 0; i < kCount; ++i) listed[static_cast<size_t>(i)] = i;
+    std::vector<int32_t> byLayer = listed;
+    std::stable_sort(byLayer.begin(), byLayer.end(),
+                     [&](int32_t a, int32_t b) { return layer[static_cast<size_t>(a)] < layer[static_cast<size_t>(b)]; });
+    const std::vector<uint32_t> layered = frame(8, listed);
+    EXPECT_EQ(layered, frame(1, byLayer));
+    // The case shows the order: the plain list order draws another picture,
+    // and so does the reverse within each layer.
+    EXPECT_NE(layered, frame(1, listed));
+    std::vector<int32_t> reversed(listed.rbegin(), listed.rend());
+    std::stable_sort(reversed.begin(), reversed.end(),
+                     [&](int32_t a, int32_t b) { return layer[static_cast<size_t>(a)] < layer[static_cast<size_t>(b)]; });
+    EXPECT_NE(layered, frame(1, reversed));
+    CharaList.clear();
+    Database.m_vecAnimeSet = animeSets;
+}
+
 INSTANTIATE_TEST_SUITE_P(Personalities, StageDrawPictures, ::testing::Values(Mode::kD3D32, Mode::kDD8),
                          [](const ::testing::TestParamInfo<Mode>& i) { return gfxtest::ModeName(i.param); });
 

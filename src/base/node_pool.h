@@ -1,0 +1,168 @@
+// Nodes of the game-object lists, handed out in creation order from large
+// blocks. The walks over the characters and shots visit every node each
+// logic sub-step; nodes spread between each object's other allocations leave
+// the caches at a few thousand objects, while nodes side by side in the order
+// of the walk stream through them. The lists themselves are unchanged, so
+// every iterator, splice and erase rule of std::list still holds.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <type_traits>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define NODE_POOL_BYPASS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NODE_POOL_BYPASS 1
+#endif
+#endif
+
+// One store per node size and alignment. A freed node is taken again first;
+// when the last node goes, the store starts over at its first block, so the
+// next stage's objects are laid out in their creation order again. Its state
+// is trivially destructible: lists in static storage may free their nodes
+// after it would otherwise have been destroyed.
+template <size_t Size, size_t Align>
+class cNodePool {
+public:
+    static_assert(Size >= sizeof(void*) && Align >= alignof(void*));
+    // Every node starts a cache line, so an object's fields fall into the
+    // same lines in every node and the hot ones can be kept together.
+    static constexpr size_t kAlign = Align > 64 ? Align : 64;
+    static constexpr size_t kNodeBytes = (Size + kAlign - 1) / kAlign * kAlign;
+    // About 256 KB a block.
+    static constexpr size_t kNodesPerBlock = kNodeBytes >= (256u << 10) ? 1 : (256u << 10) / kNodeBytes;
+
+    static void* Take()
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        void* p;
+        if (s_pFree) {
+            p = s_pFree;
+            s_pFree = s_pFree->pNext;
+        } else {
+            if (s_pCarve == s_pCarveEnd) NextBlock();
+            p = s_pCarve;
+            s_pCarve += kNodeBytes;
+        }
+        ++s_nLive;
+        return p;
+    }
+
+    static void Give(void* p) noexcept
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        if (--s_nLive == 0) {
+            StartOver();
+            return;
+        }
+        auto* f = static_cast<cFree*>(p);
+        f->pNext = s_pFree;
+        s_pFree = f;
+    }
+
+    // For tests: nodes taken and not given back.
+    static size_t Live()
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        return s_nLive;
+    }
+
+private:
+    struct cFree {
+        cFree* pNext;
+    };
+    // Each block starts with the link to the next one; the nodes follow at
+    // the node alignment.
+    struct cBlock {
+        cBlock* pNext;
+    };
+    static constexpr size_t kHeadBytes = (sizeof(cBlock) + kAlign - 1) / kAlign * kAlign;
+    static constexpr size_t kBlockBytes = kHeadBytes + kNodesPerBlock * kNodeBytes;
+
+    static unsigned char* Nodes(cBlock* b) { return reinterpret_cast<unsigned char*>(b) + kHeadBytes; }
+
+    // The block after the current one (kept from an earlier stage) or a new one.
+    static void NextBlock()
+    {
+        cBlock* b = s_pCur ? s_pCur->pNext : s_pFirst;
+        if (!b) {
+            b = static_cast<cBlock*>(::operator new(kBlockBytes, std::align_val_t{kAlign}));
+            b->pNext = nullptr;
+            if (s_pCur) s_pCur->pNext = b;
+            else s_pFirst = b;
+        }
+        s_pCur = b;
+        s_pCarve = Nodes(b);
+        s_pCarveEnd = s_pCarve + kNodesPerBlock * kNodeBytes;
+    }
+
+    // Every node is free: the blocks after the first go back to the heap.
+    static void StartOver() noexcept
+    {
+        s_pFree = nullptr;
+        if (!s_pFirst) return;
+        for (cBlock* b = s_pFirst->pNext; b;) {
+            cBlock* next = b->pNext;
+            ::operator delete(b, std::align_val_t{kAlign});
+            b = next;
+        }
+        s_pFirst->pNext = nullptr;
+        s_pCur = s_pFirst;
+        s_pCarve = Nodes(s_pFirst);
+        s_pCarveEnd = s_pCarve + kNodesPerBlock * kNodeBytes;
+    }
+
+    static constinit inline std::mutex s_mutex{};
+    static constinit inline cFree* s_pFree = nullptr;
+    static constinit inline cBlock* s_pFirst = nullptr;
+    static constinit inline cBlock* s_pCur = nullptr;
+    static constinit inline unsigned char* s_pCarve = nullptr;
+    static constinit inline unsigned char* s_pCarveEnd = nullptr;
+    static constinit inline size_t s_nLive = 0;
+};
+
+// The allocator of a list whose nodes come from the pool. Stateless, so any
+// two lists of one element type splice into each other. Under the address
+// sanitizer every node is its own heap allocation, so that a pointer kept to
+// a removed object is still caught.
+template <class T>
+class cNodeAlloc {
+public:
+    using value_type = T;
+    using is_always_equal = std::true_type;
+
+    cNodeAlloc() = default;
+    template <class U>
+    cNodeAlloc(const cNodeAlloc<U>&) noexcept
+    {
+    }
+
+    T* allocate(size_t n)
+    {
+#if !defined(NODE_POOL_BYPASS)
+        if (n == 1) return static_cast<T*>(cNodePool<sizeof(T), alignof(T)>::Take());
+#endif
+        return std::allocator<T>().allocate(n);
+    }
+
+    void deallocate(T* p, size_t n) noexcept
+    {
+#if !defined(NODE_POOL_BYPASS)
+        if (n == 1) {
+            cNodePool<sizeof(T), alignof(T)>::Give(p);
+            return;
+        }
+#endif
+        std::allocator<T>().deallocate(p, n);
+    }
+
+    template <class U>
+    friend bool operator==(const cNodeAlloc&, const cNodeAlloc<U>&) noexcept
+    {
+        return true;
+    }
+};
