@@ -7,6 +7,7 @@
 #include "base/random.h"
 #include "flow/cmd_params.h"
 #include "flow/flow_run.h"
+#include "flow/flow_share.h"
 #include "globals.h"
 #include "objects/chara_base.h"
 #include "objects/player.h"
@@ -58,23 +59,43 @@ int32_t Combine(int32_t op, int32_t cur, int32_t v, int32_t lo, int32_t hi)
 
 }  // namespace
 
-void ApplyVarBinding(cFlowCmd& cmd, const cArrangeBinding& b, cCharaBase& chara)
+namespace {
+
+// The parameter and value binding b gives the command; false when it writes nothing.
+bool BoundWrite(const cFlowCmd& cmd, const cArrangeBinding& b, const cCharaBase& chara, int32_t& kind, int32_t& value)
 {
-    const int32_t kind = cmd.FlowKind();
-    if (kind < 0 || b.m_nParam[0] != kind || !HasCmdParamAccess(kind)) return;
+    kind = cmd.FlowKind();
+    if (kind < 0 || b.m_nParam[0] != kind || !HasCmdParamAccess(kind)) return false;
     int32_t lo = 0, hi = 0;
-    if (!CmdParamLimits(cmd, kind, b.m_nParam[1], lo, hi)) return;
+    if (!CmdParamLimits(cmd, kind, b.m_nParam[1], lo, hi)) return false;
     const int32_t cur = GetCmdParam(cmd, kind, b.m_nParam[1]);
     int32_t v = 0;
-    if (!ReadBoundVar(b, chara, v)) return;
-    const int32_t r = ClampInt(Combine(b.m_nParam[2], cur, v, lo, hi), lo, hi);
-    SetCmdParam(cmd, kind, b.m_nParam[1], r);
+    if (!ReadBoundVar(b, chara, v)) return false;
+    value = ClampInt(Combine(b.m_nParam[2], cur, v, lo, hi), lo, hi);
+    return true;
 }
 
-void ApplyFlowVarBindings(cFlowCmd& cmd, cCharaBase& chara, cFlowRun* flow)
+}  // namespace
+
+void ApplyVarBinding(cFlowCmd& cmd, const cArrangeBinding& b, cCharaBase& chara)
 {
-    if (!flow) return;
-    for (const cArrangeBinding& b : flow->m_lArrange) ApplyVarBinding(cmd, b, chara);
+    int32_t kind = 0, value = 0;
+    if (BoundWrite(cmd, b, chara, kind, value)) SetCmdParam(cmd, kind, b.m_nParam[1], value);
+}
+
+void ApplyFlowVarBindings(cCmdRun& run, cCharaBase& chara, cFlowRun& flow)
+{
+    for (const cArrangeBinding& b : flow.m_lArrange) {
+        // Read again for every binding: the first change re-links the run.
+        if (!run.m_pCmd) return;
+        int32_t kind = 0, value = 0;
+        if (!BoundWrite(*run.m_pCmd, b, chara, kind, value)) continue;
+        // A value the command holds already leaves the definitions shared.
+        if (GetCmdParam(*run.m_pCmd, kind, b.m_nParam[1]) == value) continue;
+        OwnFlowDefs(chara);
+        // The character's runs point into the list it owns now.
+        SetCmdParam(const_cast<cFlowCmd&>(*run.m_pCmd), kind, b.m_nParam[1], value);
+    }
 }
 
 void ApplyCharaVarBindings(cFlowCmd& cmd, cPlayer& hero)

@@ -7,7 +7,7 @@ namespace {
 
 void CmdNothing(cCharaBase&, cCmdRun&) {}
 
-template <int32_t (*Body)(cCharaBase&, cFlowCmd&)>
+template <int32_t (*Body)(cCharaBase&, const cFlowCmd&)>
 void RunBody(cCharaBase& chara, cCmdRun& run)
 {
     Body(chara, *run.m_pCmd);

@@ -89,7 +89,7 @@ cCharaBase* FindTarget(cCharaBase& chara, const cFlowCmd& cmd)
 
 }  // namespace
 
-int32_t CmdSetTarget(cCharaBase& chara, cFlowCmd& cmd)
+int32_t CmdSetTarget(cCharaBase& chara, const cFlowCmd& cmd)
 {
     const int32_t slot = CmdParam(cmd, 0), replace = CmdParam(cmd, 15);
     if (slot < 0 || slot >= kTargetSlots || (replace != 0 && replace != 1)) return 0;
@@ -99,7 +99,7 @@ int32_t CmdSetTarget(cCharaBase& chara, cFlowCmd& cmd)
     return 0;
 }
 
-int32_t CmdStatus2(cCharaBase& chara, cFlowCmd& cmd)
+int32_t CmdStatus2(cCharaBase& chara, const cFlowCmd& cmd)
 {
     const int32_t what = CmdParam(cmd, 1), v = CmdParam(cmd, 2);
     cSceneGame* scene = GameScene();
@@ -145,7 +145,7 @@ int32_t CmdStatus2(cCharaBase& chara, cFlowCmd& cmd)
     return 0;
 }
 
-int32_t CmdVanish(cCharaBase& chara, cFlowCmd& cmd)
+int32_t CmdVanish(cCharaBase& chara, const cFlowCmd& cmd)
 {
     cSceneGame* scene = GameScene();
     if (!scene) return 0;
@@ -174,7 +174,7 @@ int32_t CmdVanish(cCharaBase& chara, cFlowCmd& cmd)
     return 0;
 }
 
-int32_t CmdChangeGraphic(cCharaBase& chara, cFlowCmd& cmd)
+int32_t CmdChangeGraphic(cCharaBase& chara, const cFlowCmd& cmd)
 {
     chara.m_Def.m_nSheet = static_cast<int8_t>(CmdParam(cmd, 0));
     chara.m_Def.m_nChip = static_cast<int16_t>(CmdParam(cmd, 1));
@@ -183,13 +183,13 @@ int32_t CmdChangeGraphic(cCharaBase& chara, cFlowCmd& cmd)
     return 0;
 }
 
-int32_t CmdChangeAnimeSet(cCharaBase& chara, cFlowCmd& cmd)
+int32_t CmdChangeAnimeSet(cCharaBase& chara, const cFlowCmd& cmd)
 {
     chara.SetAnimeSet(static_cast<int16_t>(static_cast<uint16_t>(CmdParam(cmd, 0))), 0);
     return 0;
 }
 
-int32_t CmdPlayAnime(cCharaBase& chara, cFlowCmd& cmd)
+int32_t CmdPlayAnime(cCharaBase& chara, const cFlowCmd& cmd)
 {
     const cFlowRun* flow = OwnCurrentFlow(chara);
     cKeyedAnim& k = chara.m_lstKeyedAnim.emplace_front();
@@ -199,7 +199,7 @@ int32_t CmdPlayAnime(cCharaBase& chara, cFlowCmd& cmd)
     return 0;
 }
 
-int32_t CmdArrange(cCharaBase& chara, cFlowCmd& cmd)
+int32_t CmdArrange(cCharaBase& chara, const cFlowCmd& cmd)
 {
     cArrangeBinding b;
     for (size_t i = 0; i < 5; ++i) b.m_nParam[i] = CmdParam(cmd, i);

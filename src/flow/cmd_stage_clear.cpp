@@ -47,7 +47,7 @@ void StageFileStem(std::string& text)
     text += '.';
 }
 
-int32_t CmdStageClear(cCharaBase&, cFlowCmd& cmd)
+int32_t CmdStageClear(cCharaBase&, const cFlowCmd& cmd)
 {
     cSceneGame* scene = GameScene();
     if (!scene) return 0;
@@ -67,8 +67,8 @@ int32_t CmdStageClear(cCharaBase&, cFlowCmd& cmd)
             scene->m_strNextStage.clear();
             break;
         }
-        StageFileStem(cmd.m_strText);
         scene->m_strNextStage = cmd.m_strText;
+        StageFileStem(scene->m_strNextStage);
         break;
     case kNextNone:
         scene->m_nNextStageNo = 0;
@@ -96,7 +96,7 @@ int32_t CmdStageClear(cCharaBase&, cFlowCmd& cmd)
     return 1;
 }
 
-int32_t CmdGetItem(cCharaBase&, cFlowCmd& cmd)
+int32_t CmdGetItem(cCharaBase&, const cFlowCmd& cmd)
 {
     cSceneGame* scene = GameScene();
     if (!scene || Heroes.empty()) return 0;

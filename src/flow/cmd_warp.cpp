@@ -53,7 +53,7 @@ double SpriteCentreY(const cObj& o) { return o.m_rcPos.top - o.m_nOfsY + o.m_nSp
 
 }  // namespace
 
-int32_t CmdWarp(cCharaBase& chara, cFlowCmd& cmd)
+int32_t CmdWarp(cCharaBase& chara, const cFlowCmd& cmd)
 {
     cSceneGame* scene = GameScene();
     if (!scene || !cmd.m_spMove) return 0;

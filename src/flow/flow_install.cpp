@@ -8,6 +8,7 @@
 
 #include "base/truncate.h"
 #include "flow/flow_run.h"
+#include "flow/flow_share.h"
 #include "flow/unroll.h"
 #include "globals.h"
 #include "objects/chara_base.h"
@@ -35,7 +36,7 @@ double SpeedDivisor() { return std::max(Stage.m_dSubSteps, 1.0); }
 
 int64_t PerClone(int64_t base, int64_t step, int32_t n) { return base + step * n; }
 
-void SetupTiming(cCharaBase&, cCmdRun& run, cFlowCmd& cmd, int32_t n)
+void SetupTiming(cCharaBase&, cCmdRun& run, const cFlowCmd& cmd, int32_t n)
 {
     if (cmd.m_spMove && cmd.m_spMove.get()->m_nTiming != 0) run.CalcMoveTiming(cmd, n);
 }
@@ -43,7 +44,7 @@ void SetupTiming(cCharaBase&, cCmdRun& run, cFlowCmd& cmd, int32_t n)
 // Rotation codes 0 and 1 swap; the facing-dependent ones stay.
 int8_t FlipRotation(int8_t code) { return code == 0 ? 1 : code == 1 ? 0 : code; }
 
-void SetupCircle(cCharaBase& chara, cCmdRun& run, cFlowCmd& cmd, int32_t n)
+void SetupCircle(cCharaBase& chara, cCmdRun& run, const cFlowCmd& cmd, int32_t n)
 {
     if (!cmd.m_spMove) return;
     const cEdMove& m = *cmd.m_spMove.get();
@@ -67,7 +68,7 @@ void SetupCircle(cCharaBase& chara, cCmdRun& run, cFlowCmd& cmd, int32_t n)
     else if (m.m_nTiming == 1) run.m_nDuration = TruncToInt32(std::fabs(sweep / run.m_dSpeed / SpeedDivisor()));
 }
 
-void SetupHoming(cCharaBase&, cCmdRun& run, cFlowCmd& cmd, int32_t n)
+void SetupHoming(cCharaBase&, cCmdRun& run, const cFlowCmd& cmd, int32_t n)
 {
     if (!cmd.m_spMove) return;
     const cEdMove& m = *cmd.m_spMove.get();
@@ -75,17 +76,15 @@ void SetupHoming(cCharaBase&, cCmdRun& run, cFlowCmd& cmd, int32_t n)
     if (m.m_nTiming != 0) run.CalcMoveTiming(cmd, n);
 }
 
-// The rise time goes into the command's own definition: the character runs a
-// copy of its definitions.
-void SetupJump(cCharaBase& chara, cCmdRun& run, cFlowCmd& cmd, int32_t)
+// The definition holds the rise time already (FitRiseTimes).
+void SetupJump(cCharaBase& chara, cCmdRun& run, const cFlowCmd& cmd, int32_t)
 {
     const int8_t height = static_cast<int8_t>(run.Param(2));
     run.m_dSpeed = JumpSpeedForHbl(height, chara.m_nSide);
-    cmd.m_nTime = static_cast<int16_t>(JumpTimeTenths(height, chara.m_nSide));
     run.m_nDuration = Sat32(int64_t{cmd.m_nTime} * SubSteps() * 6);
 }
 
-using MoveCmdSetup = void (*)(cCharaBase&, cCmdRun&, cFlowCmd&, int32_t);
+using MoveCmdSetup = void (*)(cCharaBase&, cCmdRun&, const cFlowCmd&, int32_t);
 
 constexpr std::array<MoveCmdSetup, kFlowCmdKinds> MakeSetupTable()
 {
@@ -101,20 +100,33 @@ constexpr std::array<MoveCmdSetup, kFlowCmdKinds> MoveCmdSetupTable = MakeSetupT
 
 constexpr int8_t kCmdJumpKind = 10;
 
-void BuildInstance(cCharaBase& chara, cFlowRun& run, cFlow& flow, int32_t index)
+// The rise time of a jump command goes into its definition, which the
+// character owns from the first one whose time changes.
+void FitRiseTimes(cCharaBase& chara, size_t first, size_t count)
+{
+    for (size_t j = first; j < first + count; ++j)
+        for (size_t k = 0; k < chara.m_Def.Flows()[j].m_vecCmd.size(); ++k) {
+            const cFlowCmd& cmd = chara.m_Def.Flows()[j].m_vecCmd[k];
+            if (cmd.FlowKind() != kCmdJumpKind) continue;
+            const int16_t time = JumpRiseTenths(cmd, chara.m_nSide);
+            if (cmd.m_nTime != time) OwnFlowDefs(chara)[j].m_vecCmd[k].m_nTime = time;
+        }
+}
+
+void BuildInstance(cCharaBase& chara, cFlowRun& run, const cFlow& flow, int32_t index)
 {
     run.m_nIndex = index;
     run.BindFlow(&flow);
     run.m_nRunId = chara.m_nRunIdCounter;
     chara.m_nRunIdCounter = static_cast<int32_t>(static_cast<uint32_t>(chara.m_nRunIdCounter) + 1u);
     run.m_vKeyConds.clear();
-    for (cKeyCond& k : flow.m_vecKeyCond) run.m_vKeyConds.push_back(&k);
+    for (const cKeyCond& k : flow.m_vecKeyCond) run.m_vKeyConds.push_back(&k);
 
     const int32_t n = chara.m_sClone;
     run.m_vCmds.assign(flow.m_vecCmd.size(), cCmdRun{});
     run.m_nOpenFrom = 0;
     for (size_t j = 0; j < flow.m_vecCmd.size(); ++j) {
-        cFlowCmd& cmd = flow.m_vecCmd[j];
+        const cFlowCmd& cmd = flow.m_vecCmd[j];
         cCmdRun& c = run.m_vCmds[j];
         c.m_pCmd = &cmd;
         c.m_nDuration = Sat32(PerClone(cmd.m_nTime, cmd.m_nTimeStep, n) * SubSteps() * 6);
@@ -188,11 +200,40 @@ void BuildTimedAnimes(cFlowRun& run)
     }
 }
 
+// The instances of the flows first to first + count - 1, which are in place.
+void BuildRuns(cCharaBase& chara, size_t first, size_t count, int32_t insert)
+{
+    FitRiseTimes(chara, first, count);
+    const std::vector<cFlow>& defs = chara.m_Def.Flows();
+    for (size_t j = first; j < first + count; ++j) {
+        cFlowRun& run = chara.m_vFlowRun[j];
+        BuildInstance(chara, run, defs[j], static_cast<int32_t>(j));
+        // A sequence held while the flow is added does not start it.
+        if (insert != 0 && !defs[j].m_bKeyRepeat) run.m_bKeyHeld = 1;
+    }
+    if (insert != 0) chara.RelinkFlows();
+    else chara.NoteFlowTriggers();
+    for (size_t j = first; j < first + count; ++j) BuildTimedAnimes(chara.m_vFlowRun[j]);
+}
+
 }  // namespace
+
+void InstallSharedFlows(cCharaBase& chara, const std::vector<cFlow>& source)
+{
+    assert(!chara.m_bSteppingFlows);
+    // The source may be the character's own list, or the list it shares.
+    std::shared_ptr<const std::vector<cFlow>> list = SharedFlowList(source, chara.m_nSide);
+    chara.m_Def.m_spSharedFlows = std::move(list);
+    chara.m_Def.m_vecFlow = {};
+    const size_t count = chara.m_Def.Flows().size();
+    chara.m_vFlowRun.clear();
+    chara.m_vFlowRun.resize(count);
+    BuildRuns(chara, 0, count, 0);
+}
 
 // The one place that sets an instance's definition: the facts the walks read
 // follow it here.
-void cFlowRun::BindFlow(cFlow* flow)
+void cFlowRun::BindFlow(const cFlow* flow)
 {
     m_pFlow = flow;
     m_nTrigger = flow ? flow->m_nTrigger : int8_t{-1};
@@ -222,46 +263,43 @@ void cCharaBase::AddFlows(const std::vector<cFlow>& flows, int32_t insert, int32
 {
     // Only the driver changes the instances of a character being stepped.
     assert(!m_bSteppingFlows);
-    std::vector<cFlow>& defs = m_Def.m_vecFlow;
     size_t a = 0;
     size_t count = 0;
     if (insert == 0) {
-        if (&flows != &defs) defs = flows;
-        count = defs.size();
+        // The flows may be this character's own list, or the list it shares
+        // (its own is empty then: it means the shared one).
+        const std::vector<cFlow>& source = &flows == &m_Def.m_vecFlow ? m_Def.Flows() : flows;
+        if (&source != &m_Def.m_vecFlow) m_Def.m_vecFlow = source;
+        m_Def.m_spSharedFlows.reset();
+        count = m_Def.m_vecFlow.size();
         m_vFlowRun.clear();
         m_vFlowRun.resize(count);
     } else {
-        // The flows may be this character's own list.
+        // The flows may be this character's own list, or the list it shares.
         std::vector<cFlow> copies = flows;
+        std::vector<cFlow>& defs = OwnFlowDefs(*this);
         count = copies.size();
         a = position >= 0 && static_cast<size_t>(position) < defs.size() ? static_cast<size_t>(position) : defs.size();
         defs.insert(defs.begin() + static_cast<std::ptrdiff_t>(a), std::make_move_iterator(copies.begin()),
                     std::make_move_iterator(copies.end()));
         m_vFlowRun.insert(m_vFlowRun.begin() + static_cast<std::ptrdiff_t>(a), count, cFlowRun{});
     }
-    for (size_t j = 0; j < count; ++j) UnrollLoops(defs[a + j].m_vecCmd);
-    for (size_t j = 0; j < count; ++j) {
-        cFlowRun& run = m_vFlowRun[a + j];
-        BuildInstance(*this, run, defs[a + j], static_cast<int32_t>(a + j));
-        // A sequence held while the flow is added does not start it.
-        if (insert != 0 && !defs[a + j].m_bKeyRepeat) run.m_bKeyHeld = 1;
-    }
-    if (insert != 0) RelinkFlows();
-    else NoteFlowTriggers();
-    for (size_t j = 0; j < count; ++j) BuildTimedAnimes(m_vFlowRun[a + j]);
+    std::vector<cFlow>& own = m_Def.m_vecFlow;
+    for (size_t j = 0; j < count; ++j) UnrollLoops(own[a + j].m_vecCmd);
+    BuildRuns(*this, a, count, insert);
 }
 
 void cCharaBase::RelinkFlows()
 {
-    std::vector<cFlow>& defs = m_Def.m_vecFlow;
+    const std::vector<cFlow>& defs = m_Def.Flows();
     assert(defs.size() == m_vFlowRun.size());
     for (size_t i = 0; i < m_vFlowRun.size() && i < defs.size(); ++i) {
         cFlowRun& run = m_vFlowRun[i];
-        cFlow& flow = defs[i];
+        const cFlow& flow = defs[i];
         run.m_nIndex = static_cast<int32_t>(i);
         run.BindFlow(&flow);
         run.m_vKeyConds.clear();
-        for (cKeyCond& k : flow.m_vecKeyCond) run.m_vKeyConds.push_back(&k);
+        for (const cKeyCond& k : flow.m_vecKeyCond) run.m_vKeyConds.push_back(&k);
         for (size_t j = 0; j < run.m_vCmds.size(); ++j)
             run.m_vCmds[j].m_pCmd = j < flow.m_vecCmd.size() ? &flow.m_vecCmd[j] : nullptr;
     }
@@ -293,7 +331,8 @@ void cCharaBase::RemoveFlow(int32_t index)
     cFlowRun& run = m_vFlowRun[static_cast<size_t>(index)];
     run.End(*this);
     RemoveAnimsByKey(run.m_nRunId);
-    m_Def.m_vecFlow.erase(m_Def.m_vecFlow.begin() + index);
+    std::vector<cFlow>& defs = OwnFlowDefs(*this);
+    defs.erase(defs.begin() + index);
     m_vFlowRun.erase(m_vFlowRun.begin() + index);
     RelinkFlows();
 }
@@ -315,13 +354,14 @@ int32_t cCharaBase::ChangeFlow(int32_t group)
         for (size_t i = 0; i < m_vFlowRun.size(); ++i) m_vFlowRun[i].End(*this);
         m_vFlowRun.clear();
         m_Def.m_vecFlow.clear();
+        m_Def.m_spSharedFlows.reset();
         m_lstKeyedAnim.clear();
         RelinkFlows();
         return 0;
     }
     int32_t first = -1;
     for (size_t i = 0; i < m_vFlowRun.size();) {
-        const int32_t flowGroup = static_cast<uint8_t>(m_Def.m_vecFlow[i].m_nFlowId);
+        const int32_t flowGroup = static_cast<uint8_t>(m_Def.Flows()[i].m_nFlowId);
         if (flowGroup == 0 || flowGroup != group) {
             ++i;
             continue;
@@ -329,7 +369,8 @@ int32_t cCharaBase::ChangeFlow(int32_t group)
         m_vFlowRun[i].End(*this);
         if (first < 0) first = static_cast<int32_t>(i);
         RemoveAnimsByKey(m_vFlowRun[i].m_nRunId);
-        m_Def.m_vecFlow.erase(m_Def.m_vecFlow.begin() + static_cast<std::ptrdiff_t>(i));
+        std::vector<cFlow>& defs = OwnFlowDefs(*this);
+        defs.erase(defs.begin() + static_cast<std::ptrdiff_t>(i));
         m_vFlowRun.erase(m_vFlowRun.begin() + static_cast<std::ptrdiff_t>(i));
         RelinkFlows();
     }

@@ -1,5 +1,6 @@
 // Run-time instances of a character's flows and of their commands. They point
-// into the character's own copy of its definitions.
+// into the definitions the character runs: its kind's shared list, or its own
+// copy once it has changed them (flow/flow_share.h).
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -33,7 +34,7 @@ struct cArrangeBinding {
 // the driver reads the first fields of every command it passes.
 class alignas(64) cCmdRun {
 public:
-    cFlowCmd* m_pCmd = nullptr;
+    const cFlowCmd* m_pCmd = nullptr;
     int32_t m_bDone = 0;
     int32_t m_nDuration = 0;   // logic steps
     int32_t m_nRemaining = 0;  // 0: not started, or finished
@@ -94,7 +95,7 @@ public:
     // First, what the trigger walks and the driver read of every instance at
     // every step: the definition's facts are copied here by BindFlow, as a
     // definition sits elsewhere in memory.
-    cFlow* m_pFlow = nullptr;  // set through BindFlow only
+    const cFlow* m_pFlow = nullptr;  // set through BindFlow only
     int8_t m_nTrigger = -1;    // -1 without a definition
     uint8_t m_nKeyGroup = 0;   // the key group that the 27-entry tables index
     uint8_t m_nFlowGroup = 0;  // the definition's flow ID, as groups compare it
@@ -116,7 +117,7 @@ public:
     int32_t m_bBreak = 0;
     int32_t m_nIndex = 0;
     int32_t m_nRunId = 0;  // unique within the character; keys its animations
-    std::vector<cKeyCond*> m_vKeyConds;
+    std::vector<const cKeyCond*> m_vKeyConds;
     std::vector<cFlowAnimeEntry> m_vAnimes;
     int32_t m_bKeyMatched = 0;
     int32_t m_bKeyHeld = 0;
@@ -126,7 +127,7 @@ public:
     int32_t m_bCondLatched = 0;  // the start conditions held once
 
     // The instance's definition, with the facts copied from it.
-    void BindFlow(cFlow* flow);
+    void BindFlow(const cFlow* flow);
     void Start(cCharaBase& chara);
     // One logic step; 1 when the flow has finished.
     int32_t Step(cCharaBase& chara);

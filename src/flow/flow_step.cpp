@@ -39,7 +39,7 @@ void cCmdRun::Reset(cFlowRun& flow, cCharaBase& chara)
     m_bStarted = 0;
     m_dAngleAccX = m_dAngleAccY = 0;
     if (Kind() == kCmdArrange) return;
-    if (m_pCmd) ApplyFlowVarBindings(*m_pCmd, chara, &flow);
+    ApplyFlowVarBindings(*this, chara, flow);
     flow.m_lArrange.clear();
 }
 

@@ -117,7 +117,7 @@ void cCharaBase::ShiftKeyCursors(const cInputState& input, cKeyCursors& cursors,
 
 bool cCharaBase::MatchKeySequence(const cFlowRun& run, const cInputState& input, int32_t tolerance) const
 {
-    const std::vector<cKeyCond*>& conds = run.m_vKeyConds;
+    const std::vector<const cKeyCond*>& conds = run.m_vKeyConds;
     if (conds.empty()) return true;
     cKeyCursors cursors = StartCursors(input);
     int32_t i = static_cast<int32_t>(conds.size()) - 1;

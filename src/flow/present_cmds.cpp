@@ -104,7 +104,7 @@ cDecoPos EffectPosition(int32_t w, int32_t h, const cCharaBase& chara, int32_t m
     return {SaturateToInt32(x), SaturateToInt32(y)};
 }
 
-int32_t CmdGameWait(cCharaBase&, cFlowCmd& cmd)
+int32_t CmdGameWait(cCharaBase&, const cFlowCmd& cmd)
 {
     cSceneGame* scene = GameScene();
     if (!scene) return 0;
@@ -119,14 +119,14 @@ int32_t CmdGameWait(cCharaBase&, cFlowCmd& cmd)
     return 0;
 }
 
-int32_t CmdMessage(cCharaBase& chara, cFlowCmd& cmd)
+int32_t CmdMessage(cCharaBase& chara, const cFlowCmd& cmd)
 {
     const cSceneGame* scene = GameScene();
     const cFlowRun* flow = scene ? scene->m_pCurFlowRun : nullptr;
     return CmdMessageBody(chara, cmd, flow ? flow->m_bMsgDone : 0);
 }
 
-int32_t CmdMessageBody(cCharaBase& chara, cFlowCmd& cmd, int32_t bContinue)
+int32_t CmdMessageBody(cCharaBase& chara, const cFlowCmd& cmd, int32_t bContinue)
 {
     cSceneGame* scene = LiveScene();
     if (!scene) return 0;
@@ -205,7 +205,7 @@ int32_t CmdMessageBody(cCharaBase& chara, cFlowCmd& cmd, int32_t bContinue)
     return 0;
 }
 
-int32_t CmdEffect(cCharaBase& chara, cFlowCmd& cmd)
+int32_t CmdEffect(cCharaBase& chara, const cFlowCmd& cmd)
 {
     cSceneGame* scene = LiveScene();
     if (!scene) return 0;
@@ -229,13 +229,13 @@ int32_t CmdEffect(cCharaBase& chara, cFlowCmd& cmd)
     return 0;
 }
 
-int32_t CmdCharaEffect(cCharaBase& chara, cFlowCmd& cmd)
+int32_t CmdCharaEffect(cCharaBase& chara, const cFlowCmd& cmd)
 {
     chara.m_CharaEffect.Start(static_cast<int16_t>(P(cmd, 0)), P(cmd, 1), P(cmd, 2));
     return 0;
 }
 
-int32_t CmdScreenEffect(cCharaBase&, cFlowCmd& cmd)
+int32_t CmdScreenEffect(cCharaBase&, const cFlowCmd& cmd)
 {
     cSceneGame* scene = GameScene();
     if (!scene) return 0;
@@ -245,7 +245,7 @@ int32_t CmdScreenEffect(cCharaBase&, cFlowCmd& cmd)
     return 0;
 }
 
-int32_t CmdShowPicture(cCharaBase& chara, cFlowCmd& cmd)
+int32_t CmdShowPicture(cCharaBase& chara, const cFlowCmd& cmd)
 {
     cSceneGame* scene = LiveScene();
     if (!scene) return 0;
@@ -319,14 +319,14 @@ int32_t CmdShowPicture(cCharaBase& chara, cFlowCmd& cmd)
     return 0;
 }
 
-int32_t CmdScreenColor(cCharaBase&, cFlowCmd& cmd)
+int32_t CmdScreenColor(cCharaBase&, const cFlowCmd& cmd)
 {
     if (cSceneGame* scene = GameScene())
         scene->m_scrColor.Set(P(cmd, 0), P(cmd, 1), P(cmd, 2), P(cmd, 3), P(cmd, 4), P(cmd, 5), P(cmd, 6), P(cmd, 7));
     return 0;
 }
 
-int32_t CmdBackground(cCharaBase&, cFlowCmd& cmd)
+int32_t CmdBackground(cCharaBase&, const cFlowCmd& cmd)
 {
     // 1-based: 0 wraps to the largest index and does nothing.
     const uint32_t layer = static_cast<uint32_t>(P(cmd, 0)) - 1u;
@@ -341,14 +341,14 @@ int32_t CmdBackground(cCharaBase&, cFlowCmd& cmd)
     return 0;
 }
 
-int32_t CmdPlaySound(cCharaBase& chara, cFlowCmd& cmd)
+int32_t CmdPlaySound(cCharaBase& chara, const cFlowCmd& cmd)
 {
     if (cmd.m_bSoundOnScreen && !chara.m_bOnScreen) return 0;
     RequestSeOpt(static_cast<int16_t>(P(cmd, 0)));
     return 0;
 }
 
-int32_t CmdPlayBgm(cCharaBase&, cFlowCmd& cmd)
+int32_t CmdPlayBgm(cCharaBase&, const cFlowCmd& cmd)
 {
     RequestBgm(P(cmd, 0), P(cmd, 1));
     return 0;

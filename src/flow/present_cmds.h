@@ -29,4 +29,4 @@ cDecoPos EffectPosition(int32_t w, int32_t h, const cCharaBase& chara, int32_t m
 
 // The message command; bContinue: it follows a message of the same flow or
 // item list (no opening, no start sound, no key guard).
-int32_t CmdMessageBody(cCharaBase& chara, cFlowCmd& cmd, int32_t bContinue);
+int32_t CmdMessageBody(cCharaBase& chara, const cFlowCmd& cmd, int32_t bContinue);

@@ -1,5 +1,6 @@
 // Setting a character up from its definition, its boxes and its activation.
 #include "base/truncate.h"
+#include "flow/flow_share.h"
 #include "globals.h"
 #include "objects/chara.h"
 #include "objects/camera.h"
@@ -72,7 +73,7 @@ void SetupChara(cChara& c, int32_t id, cCharaDef& def, const cItem* held, double
     c.m_bFreeAxisY = d.m_nActRange == 1 || d.m_nActRange == 3;
     c.m_bActLatched = 0;
     c.StartAnimeList(walking ? 1 : 0, false);
-    c.AddFlows(c.m_Def.m_vecFlow, 0, -1);
+    InstallSharedFlows(c, c.m_Def.Flows());
 }
 
 void cChara::ScaleBoxes(int32_t scale)

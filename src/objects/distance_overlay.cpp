@@ -131,7 +131,7 @@ void DrawDistanceCondAreas(DDSURFACEDATA* dst)
     DDEndFillBatch();
     DDBeginFillBatch();
     ForEachShownChara([&](cCharaBase& c) {
-        for (const cFlow& flow : c.m_Def.m_vecFlow) {
+        for (const cFlow& flow : c.m_Def.Flows()) {
             if (flow.m_bCondOnce && c.m_cAppearLatched) continue;
             for (const cCond& cond : flow.m_vecCond)
                 if (cond.m_nKind == kCondDistance) c.DrawDistanceArea(dst, cond, cycle);

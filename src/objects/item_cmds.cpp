@@ -25,7 +25,7 @@ int32_t ChangeFlow(cPlayer& taker, cFlowCmd& cmd)
 }
 
 // A flow body run for the taker; the row's result whatever the body gives.
-template <int32_t (*Body)(cCharaBase&, cFlowCmd&), int32_t Result = kItemGoOn>
+template <int32_t (*Body)(cCharaBase&, const cFlowCmd&), int32_t Result = kItemGoOn>
 int32_t Run(cPlayer& taker, cFlowCmd& cmd)
 {
     Body(taker, cmd);

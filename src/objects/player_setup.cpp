@@ -74,6 +74,8 @@ void SetupPlayer(cPlayer& hero, int32_t id, cCharaDef& def, double x, double y)
     hero.m_bBlockItemLatch = 0;
     hero.BuildBoxOverlays();
     hero.m_lstItemContact.clear();
+    // A hero runs a list of its own: its definition, flows included, is what
+    // the carried values take into the next stage.
     hero.AddFlows(hero.m_Def.m_vecFlow, 0, -1);
 }
 

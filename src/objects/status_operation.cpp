@@ -60,7 +60,7 @@ bool GaugeTarget(int32_t cur, int32_t max, int32_t b, int32_t op, int32_t mode, 
 
 }  // namespace
 
-int32_t ExecStatusOperation(cCharaBase& chara, cFlowCmd& cmd)
+int32_t ExecStatusOperation(cCharaBase& chara, const cFlowCmd& cmd)
 {
     const int32_t lo8 = std::min(CmdParam(cmd, 8), CmdParam(cmd, 9)), hi8 = std::max(CmdParam(cmd, 8), CmdParam(cmd, 9));
     const cValueSource src{CmdParam(cmd, 6), CmdParam(cmd, 7), lo8, hi8, CmdParam(cmd, 12), CmdParam(cmd, 13), CmdParam(cmd, 10), CmdParam(cmd, 11)};

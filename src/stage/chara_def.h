@@ -2,6 +2,7 @@
 // cell in m_nX, m_nY), and the status block every running character embeds.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,9 @@ public:
     uint8_t m_nActRange = 0;
     uint8_t m_nActRule = 0;
     std::vector<cFlow> m_vecFlow;
+    // A running character's unrolled flows while it shares them with the
+    // others of its kind (m_vecFlow is then empty): see flow/flow_share.h.
+    std::shared_ptr<const std::vector<cFlow>> m_spSharedFlows;
 
     cCharaDef();
     void Init(int32_t version) override;
@@ -102,6 +106,8 @@ public:
     double CalcOffsetY(int32_t n, int32_t dir) const;
 
     bool IsHero() const { return m_nChip != 0 && m_nOperator == kOperatorPlayer; }
+    // The flows a running character's instances point into.
+    const std::vector<cFlow>& Flows() const { return m_spSharedFlows ? *m_spSharedFlows : m_vecFlow; }
 
 private:
     void Upgrade(int32_t version);

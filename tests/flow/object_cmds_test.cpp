@@ -266,16 +266,15 @@ TEST_F(ObjectCmds, StageClear)
         std::string text;
         int32_t next;
         std::string file;
-        std::string textAfter;
     } const cases[] = {
-        {{0}, "", 5, "", ""},
-        {{1, 12}, "", 12, "", ""},
-        {{3}, "", 0, "", ""},
-        {{2}, "x.stg4", 4, "x.", "x."},
-        {{2}, "data\\x.y\\st", 4, "data\\x.y\\st.", "data\\x.y\\st."},
+        {{0}, "", 5, ""},
+        {{1, 12}, "", 12, ""},
+        {{3}, "", 0, ""},
+        {{2}, "x.stg4", 4, "x."},
+        {{2}, "data\\x.y\\st", 4, "data\\x.y\\st."},
         // 0x95 0x5C is one character: its second byte separates nothing.
-        {{2}, "a.b\x95\x5C" "c", 4, "a.", "a."},
-        {{2}, "", 4, "", ""},
+        {{2}, "a.b\x95\x5C" "c", 4, "a."},
+        {{2}, "", 4, ""},
     };
     for (const auto& k : cases) {
         Scene().m_nStageRequest = 0;
@@ -289,7 +288,8 @@ TEST_F(ObjectCmds, StageClear)
         EXPECT_EQ(Scene().m_nStageRequest, 1);
         EXPECT_EQ(Scene().m_nNextStageNo, k.next) << k.text;
         EXPECT_EQ(Scene().m_strNextStage, k.file) << k.text;
-        EXPECT_EQ(m_keep.back().m_strText, k.textAfter);
+        // The definition keeps its text: characters may share it.
+        EXPECT_EQ(m_keep.back().m_strText, k.text);
     }
     EXPECT_NE(plat::SjisToUtf8(m_env.Log()).find("ステージファイル  が不正です。"), std::string::npos);
 

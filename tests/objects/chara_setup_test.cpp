@@ -2,6 +2,9 @@
 // follows the hero, activation and the flow steps of both kinds.
 #include "chara_setup_fixture.h"
 
+#include <iterator>
+#include <list>
+
 #include "objects/item.h"
 
 namespace {
@@ -97,6 +100,38 @@ TEST_F(SetupTest, CharaScaleHeldItemAndActivationAxes)
     cChara one;
     SetupChara(one, 3, def, nullptr, 400, 400, 0);
     EXPECT_EQ(one.m_anime.m_nPattern, 0);
+    EXPECT_EQ(m_env->Closes(), 0);
+}
+
+// Placements take copies of their palette entry's flows: the characters set
+// up from them run one list, and one that changes its own leaves the others.
+TEST_F(SetupTest, CharactersOfOneKindShareTheirFlowDefinitions)
+{
+    cCharaDef entry = Def();
+    entry.m_vecFlow = {WaitFlow(0, 2), WaitFlow(3)};
+    std::list<cChara> charas;
+    for (int32_t i = 0; i < 3; ++i) {
+        cCharaDef placement = entry;
+        SetupChara(charas.emplace_back(), i, placement, nullptr, 400, 400, 0);
+    }
+    cCharaDef other = entry;
+    other.m_vecFlow[1].m_nTrigger = 4;
+    cChara& different = charas.emplace_back();
+    SetupChara(different, 9, other, nullptr, 400, 400, 0);
+
+    const cChara& first = charas.front();
+    ASSERT_EQ(first.m_vFlowRun.size(), 2u);
+    const cFlow* shared = first.m_vFlowRun[0].m_pFlow;
+    for (const cChara& c : charas) EXPECT_EQ(c.m_vFlowRun[0].m_pFlow == shared, &c != &different) << c.m_nId;
+    EXPECT_EQ(different.m_vFlowRun[1].m_pFlow->m_nTrigger, 4);
+
+    cChara& second = *std::next(charas.begin());
+    EXPECT_EQ(second.ChangeFlow(2), 0);
+    ASSERT_EQ(second.m_vFlowRun.size(), 1u);
+    EXPECT_EQ(second.m_vFlowRun[0].m_pFlow->m_nTrigger, 3);
+    EXPECT_EQ(first.m_vFlowRun.size(), 2u);
+    EXPECT_EQ(first.m_vFlowRun[0].m_pFlow, shared);
+    EXPECT_EQ(charas.back().m_vFlowRun[0].m_pFlow->m_nFlowId, 2);
     EXPECT_EQ(m_env->Closes(), 0);
 }
 

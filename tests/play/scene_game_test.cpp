@@ -560,7 +560,7 @@ TEST_F(PauseThreadTest, HaltingCommandsPresentTheirFramesWhileTheLogicStandsStil
     timedMessage[8] = 1;   // halting
     struct Case {
         const char* name;
-        int32_t (*body)(cCharaBase&, cFlowCmd&);
+        int32_t (*body)(cCharaBase&, const cFlowCmd&);
         cFlowCmd cmd;
         uint64_t frames;
     } cases[] = {

@@ -10,6 +10,7 @@
 #include "base/random.h"
 #include "../support/golden.h"
 #include "screen_fx_fixture.h"
+#include "flow/flow_share.h"
 #include "objects/chara.h"
 #include "objects/item.h"
 #include "stage/cond.h"
@@ -299,7 +300,7 @@ protected:
         };
         for (cChara& c : CharaList) {
             noDistance(c.m_Def.m_vecCond);
-            for (cFlow& f : c.m_Def.m_vecFlow) noDistance(f.m_vecCond);
+            for (cFlow& f : OwnFlowDefs(c)) noDistance(f.m_vecCond);
         }
     }
     void TearDown() override
