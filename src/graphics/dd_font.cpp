@@ -193,6 +193,18 @@ void Font::Release()
     m_lpFastFont_Half.reset();
     m_lpFastFont_FullAdd.reset();
     DDReleaseSurface(&Work);
+    // Nor does it keep the sizes, pictures and frame of its last Create: a
+    // released font measures and draws as one never created does.
+    szFace = nullptr;
+    nCharWidth = nCharHeight = nPitch = nLineHeight = nColorNum = 0;
+    dwColor = 0;
+    bCenterGlyph = 0;
+    m_nWorkW = m_nWorkH = 0;
+    lpWindowSD = nullptr;
+    nFrameWidth = nFrameColorNum = 0;
+    lpBitmapFontSD = nullptr;
+    bBitmapLetters = 0;
+    bCache = 0;
     FontList.remove(this);
     if (lpSysTextFont == this) lpSysTextFont = nullptr;
 }

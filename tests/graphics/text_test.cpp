@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "platform/font.h"
 #include "platform/text.h"
@@ -72,6 +73,17 @@ TEST(Font, CreatesFromTheTableWithItsPictures)
     s.Fonts(1).Release();
     s.Fonts(1).Release();  // a second release does nothing
     EXPECT_EQ(FontList.size(), 2u);
+    // A released font draws a window as a font never created does.
+    Font never;
+    auto window = [&](Font& font) {
+        DDFillSurface(&BackBuffer, kInk);
+        font.DrawWindow(&BackBuffer, 10, 10, 100, 60);
+        return Pixels(&BackBuffer, 0, 0, 160, 120);
+    };
+    EXPECT_FALSE(f.lpWindowSD || f.lpBitmapFontSD || f.bBitmapLetters);
+    EXPECT_EQ(std::tie(f.nCharHeight, f.nPitch, f.nLineHeight, f.nFrameWidth),
+              std::tie(never.nCharHeight, never.nPitch, never.nLineHeight, never.nFrameWidth));
+    EXPECT_EQ(window(f), window(never));
 }
 
 TEST(Font, CharacterWidthReachesOnlyTheDirectDrawFont)
