@@ -17,8 +17,7 @@ namespace fs = std::filesystem;
 TEST(DamagedStageRun, EveryCopyPlaysAndEndsNormally)
 {
     test::TempDir dir;
-    const fs::path tool = demotest::BuildDir() / "make-demo";
-    ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir.Path().string() + "' >/dev/null"), 0);
+    ASSERT_EQ(demotest::WriteDemoProject(dir.Path()), 0);
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir.Path() / "data" / "stg4")) {
         const std::string name = e.path().filename().string();

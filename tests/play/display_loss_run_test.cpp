@@ -31,8 +31,7 @@ cRunFrames Play(const fs::path& dir, const std::string& extra)
 TEST(DisplayLossRun, SixteenBitsAndALostDisplayPlayTheSameStage)
 {
     test::TempDir dir;
-    const fs::path tool = demotest::BuildDir() / "make-demo";
-    ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir.Path().string() + "' >/dev/null"), 0);
+    ASSERT_EQ(demotest::WriteDemoProject(dir.Path()), 0);
     struct Config {
         const char* ini;
         bool bRepeat;  // a second plain run must give the same frames and log

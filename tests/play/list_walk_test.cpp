@@ -103,8 +103,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        const auto tool = demotest::BuildDir() / "make-demo";
-        ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' . >/dev/null"), 0);
+        ASSERT_EQ(demotest::WriteDemoProject("."), 0);
         plat::UseVirtualClock();
         plat::SetFrameThread(true);
         gfx_ = std::make_unique<demotest::DemoGraphics>(gfxtest::Mode::kD3D32);

@@ -29,8 +29,7 @@ struct Shot {
 
 fs::path MakeDemo(const test::TempDir& dir)
 {
-    const fs::path tool = demotest::BuildDir() / "make-demo";
-    EXPECT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir.Path().string() + "' >/dev/null"), 0);
+    EXPECT_EQ(demotest::WriteDemoProject(dir.Path()), 0);
     return dir.Path();
 }
 

@@ -26,8 +26,7 @@ class StageDrawRun : public ::testing::TestWithParam<Personality> {
 protected:
     void SetUp() override
     {
-        const fs::path tool = demotest::BuildDir() / "make-demo";
-        ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir_.Path().string() + "' >/dev/null"), 0);
+        ASSERT_EQ(demotest::WriteDemoProject(dir_.Path()), 0);
         test::WriteFile(dir_.Path() / "System.ini", GetParam().ini);
     }
     std::string Golden(const char* file, const std::string& name)

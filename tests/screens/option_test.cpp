@@ -69,8 +69,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        const auto tool = demotest::BuildDir() / "make-demo";
-        ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' . >/dev/null"), 0);
+        ASSERT_EQ(demotest::WriteDemoProject("."), 0);
         std::filesystem::create_directories("user_data");  // as start-up makes it
         nCurVersion = 786;
         plat::UseVirtualClock();

@@ -48,8 +48,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        const auto tool = demotest::BuildDir() / "make-demo";
-        ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' . >/dev/null"), 0);
+        ASSERT_EQ(demotest::WriteDemoProject("."), 0);
         nCurVersion = 786;
         std::filesystem::create_directories("user_data/story");
         std::filesystem::create_directories("user_data/challenge");

@@ -40,8 +40,7 @@ class DamagedFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const fs::path tool = demotest::BuildDir() / "make-demo";
-        ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir_.Path().string() + "' >/dev/null"), 0);
+        ASSERT_EQ(demotest::WriteDemoProject(dir_.Path()), 0);
     }
 
     fs::path Dir() const { return dir_.Path(); }

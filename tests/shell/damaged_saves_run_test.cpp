@@ -36,8 +36,7 @@ constexpr const char* kContinueSlot1 = "60 Down down\n62 Down up\n80 Z down\n82 
 
 fs::path MakeDemo(const test::TempDir& dir)
 {
-    const fs::path tool = demotest::BuildDir() / "make-demo";
-    EXPECT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir.Path().string() + "' >/dev/null"), 0);
+    EXPECT_EQ(demotest::WriteDemoProject(dir.Path()), 0);
     return dir.Path();
 }
 

@@ -222,9 +222,7 @@ TEST(WholeGameRun, TheDemoGamePlaysFromTheTitleToTheEndOfTheStory)
 {
     test::TempDir tmp;
     const fs::path dir = tmp.Path() / "a", again = tmp.Path() / "b";
-    const fs::path tool = demotest::BuildDir() / "make-demo";
-    for (const fs::path& d : {dir, again})
-        ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + d.string() + "' >/dev/null"), 0);
+    for (const fs::path& d : {dir, again}) ASSERT_EQ(demotest::WriteDemoProject(d), 0);
     const std::vector<cSegment> segments = Segments(dir);
 
     // The second chain runs beside the first: each folder is its own

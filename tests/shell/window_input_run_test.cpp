@@ -61,8 +61,7 @@ protected:
     void SetUp() override
     {
         if (!test::Installed("xvfb-run") || !test::Installed("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
-        const fs::path tool = demotest::BuildDir() / "make-demo";
-        ASSERT_EQ(demotest::RunShell("'" + tool.string() + "' '" + dir_.Path().string() + "' >/dev/null"), 0);
+        ASSERT_EQ(demotest::WriteDemoProject(dir_.Path()), 0);
     }
     // The script's notes, one a line; empty when the display could not start.
     std::string Run(const std::string& args, const std::string& body)

@@ -33,6 +33,12 @@ inline int RunShell(const std::string& cmd)
 // The folder the test programs and the runtime are built into.
 inline fs::path BuildDir() { return fs::path(RT_RUNTIME_PATH).parent_path(); }
 
+// Writes the demo project into dir with make-demo; its exit code.
+inline int WriteDemoProject(const fs::path& dir)
+{
+    return RunShell("'" + (BuildDir() / "make-demo").string() + "' '" + dir.string() + "' >/dev/null");
+}
+
 // One line of the runtime's --state-log for a frame of the game-play scene.
 struct cLogLine {
     int nFrame = 0;
@@ -96,7 +102,7 @@ protected:
         // directory; the project is written there.
         env_ = std::make_unique<test::LogAndWindow>();
         dir_ = fs::current_path();
-        ASSERT_EQ(RunShell("'" + tool.string() + "' '" + dir_.string() + "' >/dev/null"), 0);
+        ASSERT_EQ(WriteDemoProject(dir_), 0);
         plat::Options o;
         o.bHeadless = true;
         plat::SetRunOptions(o);
