@@ -68,8 +68,7 @@ TEST(AnimePattern, PatternWithoutEndCodeHoldsItsLastStep)
 {
     test::LogAndWindow env;
     cAnimePattern anime;
-    anime.m_vPatterns.resize(1);
-    anime.m_vPatterns.At(0) = cAnimeStepList{{1, 1, 0}, {2, 1, 0}};
+    anime.Assign({cAnimeStepList{{1, 1, 0}, {2, 1, 0}}});
     EXPECT_EQ(Ticks(anime, 4), std::vector<int32_t>({2, 2, 2, 2}));
     EXPECT_EQ(env.Closes(), 0);
 }
@@ -78,22 +77,22 @@ TEST(AnimePattern, BuildReadsUpToTheFirstCodeAndTheFlagsLowByte)
 {
     cAnimePattern anime;
     BuildFrom(anime, {{1, 4, 0x1FF, 2, 5, 256, -2, 0, 0, 99, 99, 99}, {-4, 0, 0}});
-    ASSERT_EQ(anime.m_vPatterns.Count(), 2);
-    const cAnimeStepList& p0 = anime.m_vPatterns.At(0);
+    ASSERT_EQ(anime.Patterns().Count(), 2);
+    const cAnimeStepList& p0 = anime.Patterns().At(0);
     ASSERT_EQ(p0.Count(), 3);
     EXPECT_EQ(p0.At(0).m_nFrame, 1);
     EXPECT_EQ(p0.At(0).m_nDuration, 4);
     EXPECT_EQ(p0.At(0).m_nFlag, 0xFFu);
     EXPECT_EQ(p0.At(1).m_nFlag, 0u);
     EXPECT_EQ(p0.At(2).m_nFrame, -2);
-    EXPECT_EQ(anime.m_vPatterns.At(1).Count(), 1);
+    EXPECT_EQ(anime.Patterns().At(1).Count(), 1);
 
     // A rebuild starts over; a null table changes nothing.
     anime.Start(1, 1);
     anime.Build(nullptr);
     EXPECT_EQ(anime.m_nPattern, 1);
     BuildFrom(anime, {{8, 1, 0, -1, 0, 0}});
-    EXPECT_EQ(anime.m_vPatterns.Count(), 1);
+    EXPECT_EQ(anime.Patterns().Count(), 1);
     EXPECT_EQ(anime.m_nPattern, 0);
     EXPECT_EQ(anime.Frame(), 8);
 }

@@ -346,7 +346,7 @@ TEST_F(TimedAnimes, StartedAtTheirFrameAndNotWhileStopped)
     EXPECT_EQ(late.m_nLength, 6);
     EXPECT_EQ(late.m_nHoldTime, 18);
     // The locked frame holds for the command's time.
-    const cAnimeStepList& steps = late.m_anime.m_vPatterns.At(0);
+    const cAnimeStepList& steps = late.m_anime.Patterns().At(0);
     EXPECT_EQ(steps.At(0).m_nDuration, 6);
     EXPECT_EQ(steps.At(1).m_nDuration, 12 + 17);
     for (int f = 0; f < 20; ++f) Frame();
