@@ -143,4 +143,52 @@ TEST(AnimePattern, JumpToAMissingPatternIsACheckedFailure)
     EXPECT_NE(env.Log().find("err V[7] ( 1 ,"), std::string::npos);
 }
 
+// Sequencers built from one table play one set; a change of one's own steps
+// is a copy of its own, and the set lives as long as its last holder.
+TEST(AnimePattern, SequencersShareASetUntilOneChangesItsOwn)
+{
+    static const int32_t kWalk[] = {1, 2, 1, 2, 2, 0, -2, 0, 0};
+    static const int32_t kStand[] = {5, 3, 0, -1, 0, 0};
+    static const int32_t* const kTable[] = {kWalk, kStand, nullptr};
+    cAnimePattern a, b, c;
+    a.Build(kTable);
+    b.Build(kTable);
+    ASSERT_EQ(&a.Patterns(), &b.Patterns());
+    c = a;
+    EXPECT_EQ(&c.Patterns(), &a.Patterns());
+    EXPECT_EQ(Ticks(b, 2), std::vector<int32_t>({1, 2}));
+    EXPECT_EQ(a.m_nStep, 0);  // each keeps its own place
+
+    a.OwnSteps(0).At(1).m_nFrame = 9;
+    EXPECT_NE(&a.Patterns(), &b.Patterns());
+    EXPECT_EQ(Ticks(a, 2), std::vector<int32_t>({1, 9}));
+    EXPECT_EQ(Ticks(b, 3), std::vector<int32_t>({2, 1, 1}));
+    EXPECT_EQ(Ticks(c, 2), std::vector<int32_t>({1, 2}));
+    // The sole holder changes its set in place.
+    const cAnimeSet* own = &a.Patterns();
+    a.OwnSteps(1).At(0).m_nFrame = 6;
+    EXPECT_EQ(&a.Patterns(), own);
+
+    // A set given to sequencers stays theirs when its source lets it go.
+    cAnimeSetPtr source = cAnimePattern::MakeSet(kTable);
+    cAnimePattern d;
+    d.Share(source);
+    d.Start(1, 1);
+    source.reset();
+    EXPECT_EQ(Ticks(d, 4), std::vector<int32_t>({5, 5, 5, 5}));
+}
+
+TEST(AnimePattern, ATableChangedAtTheSameAddressGetsASetOfItsOwn)
+{
+    int32_t steps[] = {1, 2, 0, -2, 0, 0};
+    const int32_t* const table[] = {steps, nullptr};
+    cAnimePattern before, after;
+    before.Build(table);
+    steps[0] = 7;
+    after.Build(table);
+    EXPECT_NE(&after.Patterns(), &before.Patterns());
+    EXPECT_EQ(before.Frame(), 1);
+    EXPECT_EQ(after.Frame(), 7);
+}
+
 }  // namespace

@@ -349,6 +349,8 @@ TEST_F(TimedAnimes, StartedAtTheirFrameAndNotWhileStopped)
     const cAnimeStepList& steps = late.m_anime.Patterns().At(0);
     EXPECT_EQ(steps.At(0).m_nDuration, 6);
     EXPECT_EQ(steps.At(1).m_nDuration, 12 + 17);
+    // Held on a copy of its own: the record's shared steps stay.
+    EXPECT_EQ(AnimePatterns.At(1)->At(0).At(1).m_nDuration, 12);
     for (int f = 0; f < 20; ++f) Frame();
     EXPECT_EQ(m_chara.m_lstKeyedAnim.size(), 2u);
 }

@@ -330,6 +330,32 @@ TEST_F(CharaBase, AnimationSets)
     EXPECT_NE(m_env->Log().find("err V[-32767] ( 3 , "), std::string::npos) << m_env->Log();
 }
 
+// Characters showing one set share its patterns; a record changed since (a
+// reload, a test's edit) gives the new steps, and the old set stays with the
+// characters that hold it.
+TEST_F(CharaBase, AnimationSetsAreSharedWhileTheirRecordsStand)
+{
+    cChara a, b;
+    a.SetAnimeSet(1, 1);
+    b.SetAnimeSet(1, 1);
+    EXPECT_EQ(&a.m_anime.Patterns(), &b.m_anime.Patterns());
+    a.m_anime.Tick();
+    EXPECT_EQ(b.m_anime.m_nTick, 0);
+
+    Database.m_vecAnimeSet.At(1).m_vecMotion.At(1) = Anime({4, 3}, 2);
+    cChara changed;
+    changed.SetAnimeSet(1, 1);
+    changed.m_anime.Start(1, 1);
+    EXPECT_EQ(changed.m_anime.Patterns().At(1).Count(), 3);
+    EXPECT_EQ(changed.m_anime.Frame(), 4);
+    b.m_anime.Start(1, 1);
+    EXPECT_EQ(b.m_anime.Frame(), 9);
+    Database.m_vecAnimeSet.At(1).m_vecMotion.At(1).m_vecFrame.At(1).m_nTime = 5;
+    changed.SetAnimeSet(1, 1);
+    EXPECT_EQ(changed.m_anime.Patterns().At(1).At(1).m_nDuration, 30);
+    EXPECT_EQ(m_env->Closes(), 0);
+}
+
 TEST_F(CharaBase, KeyedAnimations)
 {
     cChara c;
