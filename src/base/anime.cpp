@@ -30,9 +30,10 @@ bool SameAsTable(const cAnimeSet& set, const int32_t* const* table)
     return p == set.size();
 }
 
-// The sets last built from tables, by the table's address. The contents are
-// compared before a set is reused, so a table that changed or an address taken
-// by another table gives a set of its own.
+// The sets last built from tables, by the table's address (objects are set
+// up on the game thread only). The contents are compared before a set is
+// reused, so a table that changed or an address taken by another table gives
+// a set of its own.
 struct cTableSet {
     const int32_t* const* pTable = nullptr;
     cAnimeSetPtr spSet;

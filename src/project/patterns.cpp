@@ -68,8 +68,9 @@ cAnimeSetPtr AnimeSetPatterns(int16_t index)
 {
     // Bit 0x8000 makes the index negative, which the checked access reports.
     const cAnimeSetRec& set = Database.m_vecAnimeSet.At(index);
-    // The sets built so far, by record; one is reused only while its record
-    // still gives it, so records changed or reloaded since get a new one.
+    // The sets built so far, by record (characters are set up on the game
+    // thread only); one is reused only while its record still gives it, so
+    // records changed or reloaded since get a new one.
     static cVecChk<cAnimeSetPtr> built;
     const int32_t slot = Database.m_vecAnimeSet.InRange(index) ? index : 0;
     if (built.InRange(slot) && built.At(slot) && SameAsSet(*built.At(slot), set)) return built.At(slot);
