@@ -223,11 +223,12 @@ namespace {
         k.m_nHoldTime = e.m_nHoldTime;
         k.m_nKey = run.m_nRunId;
         k.m_bStopped = 0;
-        k.m_anime.m_vPatterns.assign(1, AnimePatterns.At(e.m_nAnime));
+        k.m_anime.Share(AnimePatterns.At(e.m_nAnime));
         k.m_anime.Start(0, 1);
         if (e.m_nSkip != 0) k.m_anime.m_nTick += e.m_nSkip;
         if (e.m_nHoldTime >= 2 && e.m_bHold == 1) {
-            for (cAnimeStep& s : k.m_anime.m_vPatterns.At(0)) {
+            // The hold lengthens this animation's own copy only.
+            for (cAnimeStep& s : k.m_anime.OwnSteps(0)) {
                 if (s.m_nFlag == 0) continue;
                 s.m_nDuration += e.m_nHoldTime - 1;
                 break;
