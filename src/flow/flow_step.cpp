@@ -241,8 +241,9 @@ namespace {
 void cCharaBase::StepFlowAnimes()
 {
     for (const cFlowRun& run : m_vFlowRun) {
-        // The flags first: they share the instance's first line.
-        if (!run.m_bActive || run.m_bPaused || run.m_bStopped || run.m_vAnimes.empty()) continue;
+        // Only the instance's first line: the animations themselves lie
+        // beyond it.
+        if (!run.m_bActive || run.m_bPaused || run.m_bStopped || !run.m_bTimedAnimes) continue;
         StartDueAnimes(*this, run);
     }
 }
