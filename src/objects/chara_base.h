@@ -296,7 +296,9 @@ public:
     cVecChk<uint8_t> m_vFrameIds = cVecChk<uint8_t>(kFlowIdCount);
     int32_t m_bSteppingFlows = 0;  // inside the driver's loop
     int32_t m_bAnimByFlow = 0;
-    cVecChk<cCharaBase*> m_vTarget;
+    // Every character has its slots from construction, as a shot or a flow of
+    // one that no stage reset has reached yet reads them.
+    cVecChk<cCharaBase*> m_vTarget = cVecChk<cCharaBase*>(kTargetSlots);
     cCharaBase* m_pParent = nullptr;
     cVecChk<cBackRef> m_vRefBy;
     cVecChk<cShotRef> m_vShotRefBy;
