@@ -15,6 +15,8 @@ public:
         m_vByLeft.clear();
         m_vFirstIn.clear();
         m_dMaxW = 0;
+        m_dTop = std::numeric_limits<double>::infinity();
+        m_dBottom = -std::numeric_limits<double>::infinity();
     }
     // Adds rectangle number index (numbers ascending in the order of the
     // full scan); one with an edge that is not a number meets nothing.
@@ -25,11 +27,18 @@ public:
         m_vByLeft.push_back({b.left, index});
         // max keeps its first argument against a NaN (infinite edges).
         m_dMaxW = std::max(m_dMaxW, b.right - b.left);
+        // An edge that is not a number keeps the span: such a rectangle meets nothing.
+        m_dTop = std::min(m_dTop, b.top);
+        m_dBottom = std::max(m_dBottom, b.bottom);
     }
     // After the last Add, before the first query.
     void Sort()
     {
-        std::sort(m_vByLeft.begin(), m_vByLeft.end(), [](const cEntry& a, const cEntry& b) { return a.dLeft < b.dLeft; });
+        // Rectangles mostly come in the order of their left edges. Ties may
+        // stand in any order: a query sorts what it finds by number.
+        const auto byLeft = [](const cEntry& a, const cEntry& b) { return a.dLeft < b.dLeft; };
+        if (!std::is_sorted(m_vByLeft.begin(), m_vByLeft.end(), byLeft))
+            std::sort(m_vByLeft.begin(), m_vByLeft.end(), byLeft);
         BuildBuckets();
     }
     // The numbers, ascending, of the rectangles that meets(number) confirms
@@ -39,6 +48,8 @@ public:
     {
         m_vHits.clear();
         if (std::isnan(r.left) || std::isnan(r.right)) return m_vHits;
+        // Above or below every rectangle: nothing to test.
+        if (!(r.top <= m_dBottom && r.bottom >= m_dTop)) return m_vHits;
         auto it = LowerBound(FirstLeft(r.left));
         for (; it != m_vByLeft.end() && it->dLeft <= r.right; ++it)
             if (meets(it->nIndex)) m_vHits.push_back(it->nIndex);
@@ -110,4 +121,7 @@ private:
     // The widest rectangle: one meeting r has its left edge no further than
     // this left of r's.
     double m_dMaxW = 0;
+    // The vertical span of every rectangle added.
+    double m_dTop = std::numeric_limits<double>::infinity();
+    double m_dBottom = -std::numeric_limits<double>::infinity();
 };

@@ -166,8 +166,9 @@ TEST(PairPhase, MatchesPlainWalksWhileVisitsChangeTheList)
 }
 
 // The index's look-up of the first left edge it must test, against a test of
-// every rectangle, for spreads of left edges that strain it: even, bunched
-// with a few far away, all equal, infinite, and barely apart.
+// every rectangle, for spreads of left edges that strain it (even, bunched
+// with a few far away, all equal, infinite, barely apart) and for rectangles
+// all in one band.
 TEST(RectIndex, MeetsWhatATestOfEveryRectangleMeets)
 {
     std::mt19937 rng(5);
@@ -180,7 +181,7 @@ TEST(RectIndex, MeetsWhatATestOfEveryRectangleMeets)
         }
         return v;
     };
-    const std::vector<std::vector<cRectD>> layouts = {
+    std::vector<std::vector<cRectD>> layouts = {
         spread([&](int32_t) { return pos(rng); }),
         spread([&](int32_t i) { return i % 50 == 0 ? 1e6 + i : pos(rng) / 100; }),
         spread([&](int32_t i) { return i == 299 ? 150.0 : 100.0; }),
@@ -189,6 +190,9 @@ TEST(RectIndex, MeetsWhatATestOfEveryRectangleMeets)
         spread([&](int32_t i) { return i % 2 ? 0.0 : std::numeric_limits<double>::denorm_min(); }),
         spread([&](int32_t i) { return i % 3 ? 1.0 : std::nextafter(1.0, 2.0); }),
     };
+    // All in one band, so that most queries pass above or below it.
+    layouts.push_back(layouts.front());
+    for (cRectD& r : layouts.back()) r.top = 100, r.bottom = 140;
     for (size_t k = 0; k < layouts.size(); ++k) {
         const std::vector<cRectD>& rects = layouts[k];
         cRectIndex index;
@@ -200,6 +204,8 @@ TEST(RectIndex, MeetsWhatATestOfEveryRectangleMeets)
             queries.push_back({r.left, r.top, r.left, r.top});
             queries.push_back({std::nextafter(r.left, -kInf), r.top, std::nextafter(r.left, -kInf), r.bottom});
             queries.push_back({r.right, r.bottom, r.right + 20, r.bottom + 20});
+            queries.push_back({r.left, std::nextafter(r.bottom, kInf), r.right, r.bottom + 5});
+            queries.push_back({r.left, r.top - 5, r.right, std::nextafter(r.top, -kInf)});
         }
         for (int32_t i = 0; i < 300; ++i) {
             const double x = pos(rng) - 100, y = pos(rng);
