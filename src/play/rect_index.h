@@ -18,6 +18,8 @@ public:
         m_dTop = std::numeric_limits<double>::infinity();
         m_dBottom = -std::numeric_limits<double>::infinity();
     }
+    // Room for n rectangles, so that adding them grows nothing.
+    void Reserve(size_t n) { m_vByLeft.reserve(n); }
     // Adds rectangle number index (numbers ascending in the order of the
     // full scan); one with an edge that is not a number meets nothing.
     template <class Rect>
