@@ -297,7 +297,9 @@ public:
     uint8_t m_bSteppingFlows = 0;  // inside the driver's loop
     uint8_t m_bFrameIdsSet = 0;    // m_vFrameIds may hold a mark: the frame's clear fills it
     int32_t m_bAnimByFlow = 0;
-    cVecChk<cCharaBase*> m_vTarget;
+    // Every character has its slots from construction, as a shot or a flow of
+    // one that no stage reset has reached yet reads them.
+    cVecChk<cCharaBase*> m_vTarget = cVecChk<cCharaBase*>(kTargetSlots);
     cCharaBase* m_pParent = nullptr;
     cVecChk<cBackRef> m_vRefBy;
     cVecChk<cShotRef> m_vShotRefBy;

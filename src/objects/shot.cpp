@@ -3,6 +3,7 @@
 #include "objects/shot.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <iterator>
 
@@ -24,6 +25,15 @@ constexpr int32_t kShotAnime[] = {0, 8, 0, 1, 8, 0, kAnimeLoop, 0, 0};
 const int32_t* const kShotPatterns[] = {kSwordAnime, kShotAnime, nullptr};
 
 constexpr int32_t kShotCell = 16;
+
+// The pad before the definition does its work: the fields of it that every
+// sub-step reads share one cache line of the node.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+constexpr size_t kDefInNode = 2 * sizeof(void*) + offsetof(cShot, m_Def);
+static_assert(kDefInNode % 64 == 0);
+static_assert((kDefInNode + offsetof(cEdShot, m_nGraphic)) / 64 == (kDefInNode + offsetof(cEdShot, m_nItemSrc)) / 64);
+#pragma GCC diagnostic pop
 
 }  // namespace
 

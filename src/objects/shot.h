@@ -2,6 +2,7 @@
 // logic step by its movement kind and ends by lifetime, flight distance,
 // blocks, its owner's going or the scene's removal rules.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -20,6 +21,14 @@ struct DDSURFACEDATA;
 
 // The command kind that swings a sword; every other kind fires shots.
 constexpr int32_t kCmdKindSword = 12;
+
+// N bytes of padding; none takes no room as a [[no_unique_address]] member.
+template <size_t N>
+struct cPadBytes {
+    char a[N] = {};
+};
+template <>
+struct cPadBytes<0> {};
 
 // Final: the moves of every step call the box updates directly.
 class cShot final : public cObj {
@@ -91,31 +100,46 @@ public:
     void MoveWave();
     void MoveFall();
 
-    // The step's own fields, then what the group hits read beside the box.
-    int32_t m_nOwnerId = 0;
+    // What every sub-step reads of every shot (the step, the block test, the
+    // group hits and the drawing) lies in a few cache lines of its list node,
+    // after the object's own: these fields, then the hit box, then the
+    // definition, whose fields read each sub-step (move kind, lifetime,
+    // range, block hit, pierce, power, graphic, layer) share its second line.
+    double m_dVX = 0;  // own velocity, dots per step
+    double m_dVY = 0;
     int32_t m_bIsShot = 1;  // 0: a sword swing
-    int32_t m_nDistSteps = 0;
     int32_t m_nLifeSteps = 0;
+    int32_t m_nDistSteps = 0;
+    int32_t m_bAccel = 0;
+    int32_t m_bRemoved = 0;
     // Steps since the movement started; a sword's steps in its frame.
     int32_t m_nStepCt = 0;
+    cHitBox m_boxHit;
+
+private:
+    // Starts the definition on a cache line of the node (after the list's
+    // two links), whatever the size of the fields before it.
+    static constexpr size_t kDefAt = 2 * sizeof(void*) + sizeof(cObj) + 2 * sizeof(double) + 6 * sizeof(int32_t) +
+                                     sizeof(cHitBox);
+    [[no_unique_address]] cPadBytes<(64 - kDefAt % 64) % 64> m_padDef;
+
+public:
+    cEdShot m_Def;
+
+    // Read when a shot meets something, or by some movement kinds only.
+    int32_t m_nOwnerId = 0;
     int32_t m_nSwordFrame = 0;
     double m_dAccel = 0;
     double m_dSpeedStep = 0;
-    double m_dVX = 0;  // own velocity, dots per step
-    double m_dVY = 0;
-    int32_t m_bAccel = 0;
     int32_t m_nChangeStep = 0;
     int32_t m_nEndStep = 0;
     int32_t m_bDone = 0;
-    int32_t m_bRemoved = 0;
     int32_t m_bHitFlows = 0;
     int8_t m_nHitFlowGroup = 0;
     // Both are cleared by the character when it goes first.
     cCharaBase* m_pTarget = nullptr;
     cCharaBase* m_pOwner = nullptr;
-    cHitBox m_boxHit;
     std::list<cSeenRef<cObj>> m_lstHitObjs;
-    cEdShot m_Def;
     double m_dWavePhase = 0;
     int32_t m_anWaveSpare[2] = {};
     double m_dWaveSin = 0;

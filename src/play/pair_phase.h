@@ -82,6 +82,8 @@ private:
     {
         m_vIters.clear();
         m_index.Clear();
+        m_vIters.reserve(m_list.size());
+        m_index.Reserve(m_list.size());
         for (tIter it = m_list.begin(); it != m_list.end(); ++it) {
             m_index.Add(m_boxOf(**it), static_cast<uint32_t>(m_vIters.size()));
             m_vIters.push_back(it);

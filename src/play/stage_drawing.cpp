@@ -220,8 +220,10 @@ void cSceneGame::DrawObjectLayers(int32_t layers, int32_t frozen)
         }
 
         DDBeginBatch(0);
+        // Drawing a shot moves no camera.
+        const cCameraAxes cam = CameraAxes();
         for (cShot* shot : by.aShots[layer]) {
-            shot->UpdateScreenRect();
+            shot->UpdateScreenRectAt(cam);
             shot->Draw(dst, frozen);
         }
         DDEndBatch();

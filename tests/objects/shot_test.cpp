@@ -47,7 +47,6 @@ template <class T>
 void Place(T& c, int32_t id, double x, double y, int32_t right = 1)
 {
     c.Setup(id, 1, 0, 1, 1, nullptr, 0, 0, 0, 32, 32, 32, 32, right, kMoveWalk, 0);
-    c.m_vTarget.assign(kTargetSlots, nullptr);
     c.m_rcPos.left = x;
     c.m_rcPos.top = y;
     c.ClampX(2);
@@ -159,6 +158,25 @@ TEST_F(Shots, SetupFacingBoxesGroupAndTarget)
         EXPECT_EQ(&s, Game().m_vGroupWork.At(5).back());
     }
     EXPECT_EQ(m_env->Closes(), 0);
+}
+
+// A character has its target slots from construction, not only from its
+// stage reset: firing from one that is freshly made reads empty slots and
+// reports nothing.
+TEST_F(Shots, OwnersHaveTheirTargetSlotsFromConstruction)
+{
+    cChara& chara = CharaList.emplace_back();
+    cPlayer& hero = Heroes.emplace_back();
+    for (cCharaBase* owner : {static_cast<cCharaBase*>(&chara), static_cast<cCharaBase*>(&hero)}) {
+        EXPECT_EQ(owner->m_vTarget, cVecChk<cCharaBase*>(kTargetSlots, nullptr));
+        for (int8_t slot = 0; slot < kTargetSlots; ++slot) {
+            cEdShot def = Def(3);
+            def.m_nTargetSlot = slot;
+            EXPECT_EQ(Fire(def, At(500, 400, 1, 0), owner).m_pTarget, nullptr) << int{slot};
+        }
+    }
+    EXPECT_EQ(m_env->Closes(), 0);
+    EXPECT_EQ(m_env->Log().find("err V"), std::string::npos) << m_env->Log();
 }
 
 TEST_F(Shots, StraightWithAccelerationAndTheRightBound)

@@ -165,6 +165,62 @@ TEST(PairPhase, MatchesPlainWalksWhileVisitsChangeTheList)
     }
 }
 
+// The index's look-up of the first left edge it must test, against a test of
+// every rectangle, for spreads of left edges that strain it (even, bunched
+// with a few far away, all equal, infinite, barely apart) and for rectangles
+// all in one band.
+TEST(RectIndex, MeetsWhatATestOfEveryRectangleMeets)
+{
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> pos(0, 2000);
+    const auto spread = [&](auto leftOf) {
+        std::vector<cRectD> v;
+        for (int32_t i = 0; i < 300; ++i) {
+            const double l = leftOf(i), t = pos(rng);
+            v.push_back({l, t, l + static_cast<double>(rng() % 64), t + 40});
+        }
+        return v;
+    };
+    std::vector<std::vector<cRectD>> layouts = {
+        spread([&](int32_t) { return pos(rng); }),
+        spread([&](int32_t i) { return i % 50 == 0 ? 1e6 + i : pos(rng) / 100; }),
+        spread([&](int32_t i) { return i == 299 ? 150.0 : 100.0; }),
+        spread([&](int32_t i) { return i == 7 ? -kInf : pos(rng); }),
+        spread([&](int32_t i) { return i == 7 ? kInf : pos(rng); }),
+        spread([&](int32_t i) { return i % 2 ? 0.0 : std::numeric_limits<double>::denorm_min(); }),
+        spread([&](int32_t i) { return i % 3 ? 1.0 : std::nextafter(1.0, 2.0); }),
+    };
+    // All in one band, so that most queries pass above or below it.
+    layouts.push_back(layouts.front());
+    for (cRectD& r : layouts.back()) r.top = 100, r.bottom = 140;
+    for (size_t k = 0; k < layouts.size(); ++k) {
+        const std::vector<cRectD>& rects = layouts[k];
+        cRectIndex index;
+        for (size_t i = 0; i < rects.size(); ++i) index.Add(rects[i], static_cast<uint32_t>(i));
+        index.Sort();
+        std::vector<cRectD> queries;
+        for (const auto& q : test::kOddQueries) queries.push_back(q.r);
+        for (const cRectD& r : rects) {
+            queries.push_back({r.left, r.top, r.left, r.top});
+            queries.push_back({std::nextafter(r.left, -kInf), r.top, std::nextafter(r.left, -kInf), r.bottom});
+            queries.push_back({r.right, r.bottom, r.right + 20, r.bottom + 20});
+            queries.push_back({r.left, std::nextafter(r.bottom, kInf), r.right, r.bottom + 5});
+            queries.push_back({r.left, r.top - 5, r.right, std::nextafter(r.top, -kInf)});
+        }
+        for (int32_t i = 0; i < 300; ++i) {
+            const double x = pos(rng) - 100, y = pos(rng);
+            queries.push_back({x, y, x + static_cast<double>(rng() % 40), y + 30});
+        }
+        for (const cRectD& q : queries) {
+            std::vector<uint32_t> expected;
+            for (size_t i = 0; i < rects.size(); ++i)
+                if (Meets(rects[i], q)) expected.push_back(static_cast<uint32_t>(i));
+            const std::vector<uint32_t>& got = index.Meeting(q, [&](uint32_t i) { return Meets(rects[i], q); });
+            ASSERT_EQ(got, expected) << "layout " << k << " query " << q.left << " " << q.top << " " << q.right;
+        }
+    }
+}
+
 // The phase trusts that every placing of a hit box counts: the moves of
 // characters, the hero and shots all do.
 class PairPhaseBoxMoves : public hittest::HitScene {};
