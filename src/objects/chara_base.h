@@ -319,18 +319,20 @@ public:
     int32_t m_nFlightSwitchSteps = 0;
     int32_t m_nPinX = 0;
     int32_t m_nPinY = 0;
-    int32_t m_nDyingState = 0;
-    int32_t m_bLeftRide = 0;
     int32_t m_nRideId = 0;
     cRectD m_rcRide;
+    int32_t m_nDyingState = 0;
+    int32_t m_bLeftRide = 0;
     int32_t m_nHp = 0;
-    cGaugeAnim m_gaugeHp;
     int32_t m_nSp = 0;
+    int32_t m_nSightDots = 0;
+    // The drawing tests both gauges of every character each frame: they
+    // share a line.
+    cGaugeAnim m_gaugeHp;
     cGaugeAnim m_gaugeSp;
     cVecChk<int32_t> m_vVar;
     std::list<cKeyedAnim> m_lstKeyedAnim;
     cCharaEffectObj m_CharaEffect;
-    int32_t m_nSightDots = 0;
     // The boxes the group hits read, beside the character's own fields.
     cHitBox m_boxBody;
     cHitBox m_boxAttack;
