@@ -300,42 +300,44 @@ public:
     cCharaBase* m_pParent = nullptr;
     cVecChk<cBackRef> m_vRefBy;
     cVecChk<cShotRef> m_vShotRefBy;
+    // What a hit, a rider or a hero reads, apart from the lines below that
+    // every character's step reads.
     int32_t m_bHitToParent = 0;
     int8_t m_nParentFlowGroup = 0;
-    double m_dHomeX = 0;
-    double m_dHomeY = 0;
-    double m_dImpactX = 0;
-    double m_dImpactY = 0;
-    int32_t m_bImpact = 0;
+    cRectD m_rcRide;
+    cBlockCell* m_nPrevFloorCell = nullptr;
     double m_dPrevImpactY = 0;
     int32_t m_bMoveHold = 0;
     int32_t m_nWallSide = -1;
     int32_t m_bJumpCut = 0;
     int32_t m_bHeadBlocked = 0;
     int32_t m_nNoFloorSteps = 0;
+    int32_t m_nFlightSwitchSteps = 0;
     cBlockCell* m_pFloorCell = nullptr;
     cBlockCell* m_nFloorCell = nullptr;
-    cBlockCell* m_nPrevFloorCell = nullptr;
-    int32_t m_nFlightSwitchSteps = 0;
+    double m_dImpactX = 0;
+    double m_dImpactY = 0;
+    int32_t m_bImpact = 0;
     int32_t m_nPinX = 0;
     int32_t m_nPinY = 0;
     int32_t m_nRideId = 0;
-    cRectD m_rcRide;
+    double m_dHomeX = 0;
+    double m_dHomeY = 0;
     int32_t m_nDyingState = 0;
     int32_t m_bLeftRide = 0;
     int32_t m_nHp = 0;
     int32_t m_nSp = 0;
-    int32_t m_nSightDots = 0;
-    // The drawing tests both gauges of every character each frame: they
-    // share a line.
+    // The drawing tests both gauges of every character each frame: their
+    // counts share a line.
     cGaugeAnim m_gaugeHp;
     cGaugeAnim m_gaugeSp;
-    cVecChk<int32_t> m_vVar;
     std::list<cKeyedAnim> m_lstKeyedAnim;
     cCharaEffectObj m_CharaEffect;
     // The boxes the group hits read, beside the character's own fields.
     cHitBox m_boxBody;
     cHitBox m_boxAttack;
+    cVecChk<int32_t> m_vVar;
+    int32_t m_nSightDots = 0;
 
 protected:
     cCharaBase(const cCharaBase&) = default;
