@@ -317,7 +317,15 @@ public:
     cBlockCell* m_nFloorCell = nullptr;
     double m_dImpactX = 0;
     double m_dImpactY = 0;
+    // The drawing tests the keyed animations and both gauges of every
+    // character each frame: their heads share a line with what the step
+    // reads last.
+    std::list<cKeyedAnim> m_lstKeyedAnim;
     int32_t m_bImpact = 0;
+    int32_t m_nHp = 0;
+    cGaugeAnim m_gaugeHp;
+    cGaugeAnim m_gaugeSp;
+    int32_t m_nSp = 0;
     int32_t m_nPinX = 0;
     int32_t m_nPinY = 0;
     int32_t m_nRideId = 0;
@@ -325,13 +333,6 @@ public:
     double m_dHomeY = 0;
     int32_t m_nDyingState = 0;
     int32_t m_bLeftRide = 0;
-    int32_t m_nHp = 0;
-    int32_t m_nSp = 0;
-    // The drawing tests both gauges of every character each frame: their
-    // counts share a line.
-    cGaugeAnim m_gaugeHp;
-    cGaugeAnim m_gaugeSp;
-    std::list<cKeyedAnim> m_lstKeyedAnim;
     cCharaEffectObj m_CharaEffect;
     // The boxes the group hits read, beside the character's own fields.
     cHitBox m_boxBody;
