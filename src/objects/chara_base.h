@@ -300,8 +300,9 @@ public:
     cCharaBase* m_pParent = nullptr;
     cVecChk<cBackRef> m_vRefBy;
     cVecChk<cShotRef> m_vShotRefBy;
-    // What a hit, a rider or a hero reads, apart from the lines below that
-    // every character's step reads.
+    // What only a hit, a rider or a hero reads fills a line of its own, so
+    // that the next one holds only what every character's step reads. The
+    // order of the members below follows the cache lines of a list node.
     int32_t m_bHitToParent = 0;
     int8_t m_nParentFlowGroup = 0;
     cRectD m_rcRide;
@@ -337,6 +338,7 @@ public:
     // The boxes the group hits read, beside the character's own fields.
     cHitBox m_boxBody;
     cHitBox m_boxAttack;
+    // Read by few flows and the hero's sight: after the boxes.
     cVecChk<int32_t> m_vVar;
     int32_t m_nSightDots = 0;
 
