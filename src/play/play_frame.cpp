@@ -259,9 +259,7 @@ bool cSceneGame::StepCharas(bool solid)
     for (auto it = CharaList.begin(); it != CharaList.end();) {
         cChara& c = *it;
         walk = {&c, false, {}};
-        // The flags of the first line first: an idle character is passed
-        // over without reading its definition or its state.
-        if (!c.m_bActive || !c.m_bActing || Solid(c) != solid || c.m_bDying) {
+        if (Solid(c) != solid || c.m_bDying || !c.m_bActive || !c.m_bActing) {
             ++it;
             continue;
         }
