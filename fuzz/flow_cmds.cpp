@@ -184,8 +184,9 @@ struct cFixture {
             cSwordTypeRec& type = Database.m_vecSwordType.emplace_back();
             if (t != 2) type.m_vecFrame.push_back(frame);  // type 2 has no frames
         }
-        AnimePatterns.resize(3);
-        AnimePatterns.At(1).resize(1);
+        // Three animations, only the middle one with a step.
+        const auto noSteps = std::make_shared<cAnimeSet>(1);
+        AnimePatterns = {noSteps, std::make_shared<cAnimeSet>(1, cAnimeStepList(1)), noSteps};
         WorldMapData.m_nWidth = 5;
         WorldMapData.m_nHeight = 4;
         Stage.m_vecCharaPal.resize(3);

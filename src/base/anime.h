@@ -6,6 +6,7 @@
 //   other negatives stay and are reported as the frame (-4 means finished).
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "base/checked.h"
 
@@ -18,6 +19,12 @@ struct cAnimeStep {
 
 using cAnimeStepList = cVecChk<cAnimeStep>;
 
+// The patterns a sequencer plays. A set is immutable once shared: every
+// object showing the same source holds the same set, so the steps its ticks
+// read stay in the cache however many objects there are.
+using cAnimeSet = cVecChk<cAnimeStepList>;
+using cAnimeSetPtr = std::shared_ptr<const cAnimeSet>;
+
 constexpr int32_t kAnimeHold = -1;
 constexpr int32_t kAnimeLoop = -2;
 constexpr int32_t kAnimeJump = -3;
@@ -25,10 +32,24 @@ constexpr int32_t kAnimeEnd = -4;
 
 class cAnimePattern {
 public:
-    // Replaces all patterns from a null-terminated table of pointers, each to
-    // (frame, duration, flag) triplets up to and including the first one with a
-    // negative frame. A null table changes nothing.
+    // The set of a null-terminated table of pointers, each to (frame,
+    // duration, flag) triplets up to and including the first one with a
+    // negative frame; null for a null table.
+    static cAnimeSetPtr MakeSet(const int32_t* const* table);
+
+    // Replaces all patterns by those of a table, as MakeSet reads it, and starts
+    // over at pattern 0. A table built before with the same contents gives the
+    // same shared set. A null table changes nothing.
     void Build(const int32_t* const* table);
+    // Plays a shared set (null: none), or a set of its own; the pattern, step
+    // and tick stay as they are.
+    void Share(cAnimeSetPtr set) { m_spSet = std::move(set); }
+    void Assign(cAnimeSet set) { m_spSet = std::make_shared<const cAnimeSet>(std::move(set)); }
+
+    const cAnimeSet& Patterns() const { return m_spSet ? *m_spSet : kNoPatterns; }
+    // The steps of one pattern to change; the set is copied first unless this
+    // sequencer is its only holder, so the others keep theirs.
+    cAnimeStepList& OwnSteps(int32_t pattern);
 
     // 0 when refused: not forced while the current step is flagged.
     int32_t Start(int32_t pattern, int32_t force);
@@ -39,8 +60,11 @@ public:
     // The current step's frame, without advancing.
     int32_t Frame() const;
 
-    cVecChk<cAnimeStepList> m_vPatterns;
     int32_t m_nPattern = 0;
     int32_t m_nStep = 0;
     int32_t m_nTick = 0;
+
+private:
+    static const cAnimeSet kNoPatterns;
+    cAnimeSetPtr m_spSet;
 };

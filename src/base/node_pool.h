@@ -116,6 +116,8 @@ private:
         s_pCarveEnd = s_pCarve + kNodesPerBlock * kNodeBytes;
     }
 
+    // The lock too: a mutex with a destructor would end before such lists.
+    static_assert(std::is_trivially_destructible_v<std::mutex>);
     static constinit inline std::mutex s_mutex{};
     static constinit inline cFree* s_pFree = nullptr;
     static constinit inline cBlock* s_pFirst = nullptr;

@@ -194,7 +194,7 @@ int32_t CmdPlayAnime(cCharaBase& chara, const cFlowCmd& cmd)
     const cFlowRun* flow = OwnCurrentFlow(chara);
     cKeyedAnim& k = chara.m_lstKeyedAnim.emplace_front();
     k.m_nKey = flow ? flow->m_nRunId : -1;
-    k.m_anime.m_vPatterns.assign(1, AnimePatterns.At(CmdParam(cmd, 0)));
+    k.m_anime.Share(AnimePatterns.At(CmdParam(cmd, 0)));
     k.m_anime.Start(0, 1);
     return 0;
 }

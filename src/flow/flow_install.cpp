@@ -198,6 +198,7 @@ void BuildTimedAnimes(cFlowRun& run)
             w += run.m_vCmds[i].m_nDuration;
         }
     }
+    run.m_bTimedAnimes = run.m_vAnimes.empty() ? 0 : 1;
 }
 
 // The instances of the flows first to first + count - 1, which are in place.

@@ -2,6 +2,7 @@
 // into the definitions the character runs: its kind's shared list, or its own
 // copy once it has changed them (flow/flow_share.h).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <list>
@@ -30,41 +31,43 @@ struct cArrangeBinding {
     int32_t m_nParam[5] = {};
 };
 
-// The state of one command of a running flow. On a cache line of its own:
-// the driver reads the first fields of every command it passes.
+// The state of one command of a running flow: two cache lines. The first
+// holds what the driver and the movement commands read at every step; the
+// second what a command reads when it starts, and what only some kinds use.
 class alignas(64) cCmdRun {
 public:
     const cFlowCmd* m_pCmd = nullptr;
-    int32_t m_bDone = 0;
-    int32_t m_nDuration = 0;   // logic steps
     int32_t m_nRemaining = 0;  // 0: not started, or finished
-    int8_t m_nDir = 0;
-    double m_dSpeed = 0;       // dots (circle: angle units) per step
+    int32_t m_nStepCt = 0;     // steps the command has run; zeroed by Reset
+    // Dots (circle: angle units) per step. The jump command: its initial
+    // speed, and m_nDuration how long the key may hold it up.
+    double m_dSpeed = 0;
     // The movement's velocity (dots per step) and side code; a homing move
     // zeroes the velocity when it arrives.
     double m_dHomeSpeedX = 0;
     double m_dHomeSpeedY = 0;
     int32_t m_nHomeSide = 0;
+    // Circle: radius in dots x N; homing: the sluggishness x N.
+    int32_t m_nRadius = 0;
     // The target offset: from the target's centre for aiming, the point's
     // coordinates for a move toward a point.
     int32_t m_nAimOfsX = 0;
     int32_t m_nAimOfsY = 0;
-    int32_t m_nAngle = 0;       // resolved angle, degrees
-    int32_t m_bPrevRight = 0;   // facing of the previous step
+    int32_t m_bPrevRight = 0;  // facing of the previous step
+    uint8_t m_bDone = 0;
+    uint8_t m_bStarted = 0;  // zeroed by Reset
+    int8_t m_nDir = 0;
+
+    int32_t m_nDuration = 0;  // logic steps
+    int32_t m_nAngle = 0;     // resolved angle, degrees
+    // Circle: the angles x N.
+    int32_t m_nStartAngle = 0;
+    int32_t m_nEndAngle = 0;
     // Homing with sluggishness: where the target was at the last aim step
     // (one point: each aim step takes it and stores the new one).
     std::optional<std::pair<int32_t, int32_t>> m_oAimPoint;
     double m_dMaxSpeed = 0;
-    // Circle: radius in dots x N and the angles x N; homing: the
-    // sluggishness x N in m_nRadius.
-    int32_t m_nRadius = 0;
-    int32_t m_nStartAngle = 0;
-    int32_t m_nEndAngle = 0;
-    // The general work fields that Reset zeroes. The jump command: m_dSpeed
-    // is its initial speed, m_nDuration how long the key may hold it up.
-    int32_t m_nStepCt = 0;  // steps the command has run
-    int32_t m_bStarted = 0;
-    double m_dAngleAccX = 0;  // circle accumulators, degrees x N
+    double m_dAngleAccX = 0;  // circle accumulators, degrees x N; zeroed by Reset
     double m_dAngleAccY = 0;
 
     // Inline, as the driver asks them of every command at every step.
@@ -88,22 +91,25 @@ public:
     void CalcMoveTiming(const cFlowCmd& cmd, int32_t clone);
 };
 
-// One flow of a character, in the order of its definitions; aligned so that
-// the fields the walks read share one cache line.
+// One flow of a character, in the order of its definitions. Its first cache
+// line holds all that the walks over a character's flows (the frame's clear,
+// the trigger walk, the timed animations, the driver) and the step read and
+// write of an instance every step; the rest is read when a command starts.
 class alignas(64) cFlowRun {
 public:
-    // First, what the trigger walks and the driver read of every instance at
-    // every step: the definition's facts are copied here by BindFlow, as a
-    // definition sits elsewhere in memory.
+    // The definition's facts are copied here by BindFlow, as a definition
+    // sits elsewhere in memory.
     const cFlow* m_pFlow = nullptr;  // set through BindFlow only
     int8_t m_nTrigger = -1;    // -1 without a definition
     uint8_t m_nKeyGroup = 0;   // the key group that the 27-entry tables index
     uint8_t m_nFlowGroup = 0;  // the definition's flow ID, as groups compare it
-    int32_t m_bActive = 0;
-    int32_t m_bPaused = 0;
-    int32_t m_bStopped = 0;
-    int32_t m_bStarted = 0;
-    int32_t m_bTriggered = 0;
+    uint8_t m_bActive = 0;
+    uint8_t m_bPaused = 0;
+    uint8_t m_bStopped = 0;
+    uint8_t m_bStarted = 0;
+    uint8_t m_bTriggered = 0;
+    uint8_t m_bBreak = 0;
+    uint8_t m_bTimedAnimes = 0;  // m_vAnimes is not empty
     std::vector<cCmdRun> m_vCmds;
     int32_t m_nCursor = 0;
     // The commands before this one are done: the step starts its walk here,
@@ -113,12 +119,12 @@ public:
     // Counts the starts, so that a step whose command restarted the flow
     // leaves the fresh run alone.
     int32_t m_nStartCt = 0;
+
     int32_t m_bMsgDone = 0;
-    int32_t m_bBreak = 0;
     int32_t m_nIndex = 0;
     int32_t m_nRunId = 0;  // unique within the character; keys its animations
     std::vector<const cKeyCond*> m_vKeyConds;
-    std::vector<cFlowAnimeEntry> m_vAnimes;
+    std::vector<cFlowAnimeEntry> m_vAnimes;  // set through BuildTimedAnimes only
     int32_t m_bKeyMatched = 0;
     int32_t m_bKeyHeld = 0;
     int32_t m_bRemove = 0;
@@ -143,3 +149,6 @@ public:
 private:
     void MarkEnded(cCharaBase& chara);
 };
+
+// The step's fields on one line: a new member goes after them.
+static_assert(offsetof(cCmdRun, m_nDir) < 64 && sizeof(cCmdRun) == 128);

@@ -71,6 +71,7 @@ void cFlowRun::Start(cCharaBase& chara)
     if (Trigger() == kTriggerAlways && group != 0) {
         chara.m_vRunningIds.At(group) = 1;
         chara.m_vFrameIds.At(group) = 1;
+        chara.m_bFrameIdsSet = 1;
     }
     ++m_nStartCt;
     if (Trigger() != kTriggerBeforeStart || m_vCmds.empty()) return;
@@ -159,7 +160,10 @@ int32_t cFlowRun::Step(cCharaBase& chara)
         ++m_nCursor;
         break;
     }
-    if (m_vCmds.back().m_bDone) return 1;
+    // While a flow runs its done marks lie at or before the cursor (Start
+    // clears them, the walk marks none past it): the last command's line is
+    // read only once the cursor has reached it.
+    if (m_nCursor >= last && m_vCmds.back().m_bDone) return 1;
     ++m_nFrame;
     return 0;
 }
@@ -206,7 +210,11 @@ void cFlowRun::Stop(cCharaBase& chara)
 void cCharaBase::ClearFlowMarks()
 {
     for (cFlowRun& run : m_vFlowRun) run.m_bTriggered = run.m_bStarted = 0;
-    std::fill(m_vFrameIds.begin(), m_vFrameIds.end(), uint8_t{0});
+    // Most characters never mark one: their table's line stays untouched.
+    if (m_bFrameIdsSet) {
+        std::fill(m_vFrameIds.begin(), m_vFrameIds.end(), uint8_t{0});
+        m_bFrameIdsSet = 0;
+    }
     RearmAlwaysWalk();
 }
 
@@ -223,11 +231,12 @@ namespace {
         k.m_nHoldTime = e.m_nHoldTime;
         k.m_nKey = run.m_nRunId;
         k.m_bStopped = 0;
-        k.m_anime.m_vPatterns.assign(1, AnimePatterns.At(e.m_nAnime));
+        k.m_anime.Share(AnimePatterns.At(e.m_nAnime));
         k.m_anime.Start(0, 1);
         if (e.m_nSkip != 0) k.m_anime.m_nTick += e.m_nSkip;
         if (e.m_nHoldTime >= 2 && e.m_bHold == 1) {
-            for (cAnimeStep& s : k.m_anime.m_vPatterns.At(0)) {
+            // The hold lengthens this animation's own copy only.
+            for (cAnimeStep& s : k.m_anime.OwnSteps(0)) {
                 if (s.m_nFlag == 0) continue;
                 s.m_nDuration += e.m_nHoldTime - 1;
                 break;
@@ -241,8 +250,9 @@ namespace {
 void cCharaBase::StepFlowAnimes()
 {
     for (const cFlowRun& run : m_vFlowRun) {
-        // The flags first: they share the instance's first line.
-        if (!run.m_bActive || run.m_bPaused || run.m_bStopped || run.m_vAnimes.empty()) continue;
+        // Only the instance's first line: the animations themselves lie
+        // beyond it.
+        if (!run.m_bActive || run.m_bPaused || run.m_bStopped || !run.m_bTimedAnimes) continue;
         StartDueAnimes(*this, run);
     }
 }

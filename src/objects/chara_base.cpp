@@ -175,26 +175,17 @@ void cCharaBase::SetAnimeSet(int16_t index, int32_t force)
 {
     if (!force && index == m_Def.m_nAnimeSet) return;
     m_Def.m_nAnimeSet = index;
-    cVecChk<cAnimeStepList>& lists = m_anime.m_vPatterns;
-    lists.clear();
-    // Bit 0x8000 makes the index negative, which the checked access reports.
-    const cAnimeSetRec& set = Database.m_vecAnimeSet.At(index);
-    for (const cAnimeRec& anim : set.m_vecMotion) {
-        cAnimeStepList& steps = lists.emplace_back();
-        for (const cAnimeFrameRec& f : anim.m_vecFrame)
-            steps.push_back({f.m_nFrame, Saturate(int64_t{f.m_nTime} * 6), 1});
-        steps.push_back({kAnimeLoop, 0, 1});
-    }
+    m_anime.Share(AnimeSetPatterns(index));
     m_anime.m_nStep = 0;
     m_anime.m_nTick = 0;
     // The current animation is kept where the new set has it.
-    if (!lists.InRange(m_anime.m_nPattern)) m_anime.m_nPattern = 0;
+    if (!m_anime.Patterns().InRange(m_anime.m_nPattern)) m_anime.m_nPattern = 0;
 }
 
 void cCharaBase::StartAnimeList(int32_t n, bool onlyWhenDifferent)
 {
-    if (m_anime.m_vPatterns.empty()) return;
-    if (!m_anime.m_vPatterns.InRange(n)) n = 0;
+    if (m_anime.Patterns().empty()) return;
+    if (!m_anime.Patterns().InRange(n)) n = 0;
     if (onlyWhenDifferent) m_anime.Change(n, 1);
     else m_anime.Start(n, 1);
 }

@@ -294,7 +294,8 @@ public:
     cVecChk<uint8_t> m_vRunningIds = cVecChk<uint8_t>(kFlowIdCount);
     cVecChk<uint8_t> m_vEndedIds = cVecChk<uint8_t>(kFlowIdCount);
     cVecChk<uint8_t> m_vFrameIds = cVecChk<uint8_t>(kFlowIdCount);
-    int32_t m_bSteppingFlows = 0;  // inside the driver's loop
+    uint8_t m_bSteppingFlows = 0;  // inside the driver's loop
+    uint8_t m_bFrameIdsSet = 0;    // m_vFrameIds may hold a mark: the frame's clear fills it
     int32_t m_bAnimByFlow = 0;
     cVecChk<cCharaBase*> m_vTarget;
     cCharaBase* m_pParent = nullptr;

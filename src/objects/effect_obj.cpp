@@ -70,7 +70,7 @@ void cEffectObj::InitAtContact(int32_t effect, const cHitBox& a, const cHitBox& 
 
 void cEffectObj::LoadFrames()
 {
-    m_anime.m_vPatterns.assign(1, EffectPatterns.At(m_nEffect));
+    m_anime.Share(EffectPatterns.At(m_nEffect));
     m_anime.m_nPattern = 0;
     m_anime.Start(0, 1);
 }

@@ -68,8 +68,7 @@ TEST(AnimePattern, PatternWithoutEndCodeHoldsItsLastStep)
 {
     test::LogAndWindow env;
     cAnimePattern anime;
-    anime.m_vPatterns.resize(1);
-    anime.m_vPatterns.At(0) = cAnimeStepList{{1, 1, 0}, {2, 1, 0}};
+    anime.Assign({cAnimeStepList{{1, 1, 0}, {2, 1, 0}}});
     EXPECT_EQ(Ticks(anime, 4), std::vector<int32_t>({2, 2, 2, 2}));
     EXPECT_EQ(env.Closes(), 0);
 }
@@ -78,22 +77,22 @@ TEST(AnimePattern, BuildReadsUpToTheFirstCodeAndTheFlagsLowByte)
 {
     cAnimePattern anime;
     BuildFrom(anime, {{1, 4, 0x1FF, 2, 5, 256, -2, 0, 0, 99, 99, 99}, {-4, 0, 0}});
-    ASSERT_EQ(anime.m_vPatterns.Count(), 2);
-    const cAnimeStepList& p0 = anime.m_vPatterns.At(0);
+    ASSERT_EQ(anime.Patterns().Count(), 2);
+    const cAnimeStepList& p0 = anime.Patterns().At(0);
     ASSERT_EQ(p0.Count(), 3);
     EXPECT_EQ(p0.At(0).m_nFrame, 1);
     EXPECT_EQ(p0.At(0).m_nDuration, 4);
     EXPECT_EQ(p0.At(0).m_nFlag, 0xFFu);
     EXPECT_EQ(p0.At(1).m_nFlag, 0u);
     EXPECT_EQ(p0.At(2).m_nFrame, -2);
-    EXPECT_EQ(anime.m_vPatterns.At(1).Count(), 1);
+    EXPECT_EQ(anime.Patterns().At(1).Count(), 1);
 
     // A rebuild starts over; a null table changes nothing.
     anime.Start(1, 1);
     anime.Build(nullptr);
     EXPECT_EQ(anime.m_nPattern, 1);
     BuildFrom(anime, {{8, 1, 0, -1, 0, 0}});
-    EXPECT_EQ(anime.m_vPatterns.Count(), 1);
+    EXPECT_EQ(anime.Patterns().Count(), 1);
     EXPECT_EQ(anime.m_nPattern, 0);
     EXPECT_EQ(anime.Frame(), 8);
 }
@@ -142,6 +141,54 @@ TEST(AnimePattern, JumpToAMissingPatternIsACheckedFailure)
     EXPECT_EQ(anime.Tick(), 1);  // carries on with element 0
     EXPECT_GE(env.Closes(), 1);
     EXPECT_NE(env.Log().find("err V[7] ( 1 ,"), std::string::npos);
+}
+
+// Sequencers built from one table play one set; a change of one's own steps
+// is a copy of its own, and the set lives as long as its last holder.
+TEST(AnimePattern, SequencersShareASetUntilOneChangesItsOwn)
+{
+    static const int32_t kWalk[] = {1, 2, 1, 2, 2, 0, -2, 0, 0};
+    static const int32_t kStand[] = {5, 3, 0, -1, 0, 0};
+    static const int32_t* const kTable[] = {kWalk, kStand, nullptr};
+    cAnimePattern a, b, c;
+    a.Build(kTable);
+    b.Build(kTable);
+    ASSERT_EQ(&a.Patterns(), &b.Patterns());
+    c = a;
+    EXPECT_EQ(&c.Patterns(), &a.Patterns());
+    EXPECT_EQ(Ticks(b, 2), std::vector<int32_t>({1, 2}));
+    EXPECT_EQ(a.m_nStep, 0);  // each keeps its own place
+
+    a.OwnSteps(0).At(1).m_nFrame = 9;
+    EXPECT_NE(&a.Patterns(), &b.Patterns());
+    EXPECT_EQ(Ticks(a, 2), std::vector<int32_t>({1, 9}));
+    EXPECT_EQ(Ticks(b, 3), std::vector<int32_t>({2, 1, 1}));
+    EXPECT_EQ(Ticks(c, 2), std::vector<int32_t>({1, 2}));
+    // The sole holder changes its set in place.
+    const cAnimeSet* own = &a.Patterns();
+    a.OwnSteps(1).At(0).m_nFrame = 6;
+    EXPECT_EQ(&a.Patterns(), own);
+
+    // A set given to sequencers stays theirs when its source lets it go.
+    cAnimeSetPtr source = cAnimePattern::MakeSet(kTable);
+    cAnimePattern d;
+    d.Share(source);
+    d.Start(1, 1);
+    source.reset();
+    EXPECT_EQ(Ticks(d, 4), std::vector<int32_t>({5, 5, 5, 5}));
+}
+
+TEST(AnimePattern, ATableChangedAtTheSameAddressGetsASetOfItsOwn)
+{
+    int32_t steps[] = {1, 2, 0, -2, 0, 0};
+    const int32_t* const table[] = {steps, nullptr};
+    cAnimePattern before, after;
+    before.Build(table);
+    steps[0] = 7;
+    after.Build(table);
+    EXPECT_NE(&after.Patterns(), &before.Patterns());
+    EXPECT_EQ(before.Frame(), 1);
+    EXPECT_EQ(after.Frame(), 7);
 }
 
 }  // namespace

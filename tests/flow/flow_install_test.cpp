@@ -346,9 +346,11 @@ TEST_F(TimedAnimes, StartedAtTheirFrameAndNotWhileStopped)
     EXPECT_EQ(late.m_nLength, 6);
     EXPECT_EQ(late.m_nHoldTime, 18);
     // The locked frame holds for the command's time.
-    const cAnimeStepList& steps = late.m_anime.m_vPatterns.At(0);
+    const cAnimeStepList& steps = late.m_anime.Patterns().At(0);
     EXPECT_EQ(steps.At(0).m_nDuration, 6);
     EXPECT_EQ(steps.At(1).m_nDuration, 12 + 17);
+    // Held on a copy of its own: the record's shared steps stay.
+    EXPECT_EQ(AnimePatterns.At(1)->At(0).At(1).m_nDuration, 12);
     for (int f = 0; f < 20; ++f) Frame();
     EXPECT_EQ(m_chara.m_lstKeyedAnim.size(), 2u);
 }

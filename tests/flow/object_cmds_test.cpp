@@ -543,7 +543,7 @@ TEST_F(ObjectCmds, GraphicsAnimationsAndArrange)
     // A flow's animation goes in front, keyed by the flow; its arrange
     // commands collect their parameters for the next command.
     AnimePatterns.resize(3);
-    AnimePatterns.At(2).resize(1);
+    AnimePatterns.At(2) = std::make_shared<cAnimeSet>(1, cAnimeStepList(1));
     m_chara.m_lstKeyedAnim.emplace_back().m_nKey = 77;
     Install({Flow(kTriggerAlways, {Params(kPlayAnime, {2}, 0, 1), Params(kArrange, {22, 7, 0, 1, 4}, 0, 1),
                                    Params(kArrange, {22, 8, 0, 1, 5}), Wait(100)})});

@@ -405,7 +405,7 @@ TEST_F(PresentCmds, FlowAndItemCommandsReachTheSameBodies)
          [](Self& t, cPlayer&) { return t.m_chara.m_bForceDeath == 1 && t.Scene().m_bDeathCheck == 1; }},
         {"change graphic", kCmdGraphic, {3, 300, -2}, [](Self&, cPlayer& h) { return h.m_Def.m_nChip == 300; }},
         {"change anime set", kCmdAnimeSet, {2},
-         [](Self&, cPlayer& h) { return h.m_Def.m_nAnimeSet == 2 && h.m_anime.m_vPatterns.size() == 2; }},
+         [](Self&, cPlayer& h) { return h.m_Def.m_nAnimeSet == 2 && h.m_anime.Patterns().size() == 2; }},
         {"play animation", kCmdAnime, {0}, [](Self&, cPlayer& h) { return h.m_lstKeyedAnim.size() == 1; }},
         {"effect", kCmdEffect, {1, 0, 2, 3, 5, 7, 150, 0},
          [](Self& t, cPlayer&) { return t.Scene().m_lstEffect.size() == 1; }},

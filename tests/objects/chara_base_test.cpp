@@ -105,7 +105,7 @@ TEST_F(CharaBase, ResetForStage)
     EXPECT_EQ(c.m_CharaEffect.m_nDuration, 7);
     EXPECT_EQ(c.m_nInvincible, 0);
     EXPECT_TRUE(c.m_lstKeyedAnim.empty());
-    EXPECT_EQ(c.m_anime.m_vPatterns.size(), 2u);
+    EXPECT_EQ(c.m_anime.Patterns().size(), 2u);
     EXPECT_EQ(m_env->Closes(), 0);
 
     // Without a definition the copy is kept, HP and SP start at 0.
@@ -289,8 +289,8 @@ TEST_F(CharaBase, AnimationSets)
 {
     cChara c;
     c.SetAnimeSet(0, 1);
-    ASSERT_EQ(c.m_anime.m_vPatterns.size(), 4u);
-    const cAnimeStepList& walk = c.m_anime.m_vPatterns.At(0);
+    ASSERT_EQ(c.m_anime.Patterns().size(), 4u);
+    const cAnimeStepList& walk = c.m_anime.Patterns().At(0);
     const cAnimeStepList expected = {{0, 12, 1}, {1, 12, 1}, {kAnimeLoop, 0, 1}};
     EXPECT_EQ(walk, expected);
     c.m_anime.Start(3, 1);
@@ -314,7 +314,7 @@ TEST_F(CharaBase, AnimationSets)
     EXPECT_EQ(c.m_anime.Frame(), 7);
     // A set without animations shows frame 0, unreported.
     c.SetAnimeSet(2, 1);
-    EXPECT_TRUE(c.m_anime.m_vPatterns.empty());
+    EXPECT_TRUE(c.m_anime.Patterns().empty());
     EXPECT_EQ(c.m_anime.Frame(), 0);
     EXPECT_EQ(c.m_anime.Tick(), 0);
     EXPECT_EQ(m_env->Closes(), 0);
@@ -323,11 +323,37 @@ TEST_F(CharaBase, AnimationSets)
     // record 0 used.
     for (int16_t bad : {static_cast<int16_t>(0x8001), static_cast<int16_t>(3)}) {
         c.SetAnimeSet(bad, 1);
-        EXPECT_EQ(c.m_anime.m_vPatterns.size(), 4u) << bad;
+        EXPECT_EQ(c.m_anime.Patterns().size(), 4u) << bad;
         EXPECT_EQ(c.m_Def.m_nAnimeSet, bad);
     }
     EXPECT_EQ(m_env->Closes(), 2);
     EXPECT_NE(m_env->Log().find("err V[-32767] ( 3 , "), std::string::npos) << m_env->Log();
+}
+
+// Characters showing one set share its patterns; a record changed since (a
+// reload, a test's edit) gives the new steps, and the old set stays with the
+// characters that hold it.
+TEST_F(CharaBase, AnimationSetsAreSharedWhileTheirRecordsStand)
+{
+    cChara a, b;
+    a.SetAnimeSet(1, 1);
+    b.SetAnimeSet(1, 1);
+    EXPECT_EQ(&a.m_anime.Patterns(), &b.m_anime.Patterns());
+    a.m_anime.Tick();
+    EXPECT_EQ(b.m_anime.m_nTick, 0);
+
+    Database.m_vecAnimeSet.At(1).m_vecMotion.At(1) = Anime({4, 3}, 2);
+    cChara changed;
+    changed.SetAnimeSet(1, 1);
+    changed.m_anime.Start(1, 1);
+    EXPECT_EQ(changed.m_anime.Patterns().At(1).Count(), 3);
+    EXPECT_EQ(changed.m_anime.Frame(), 4);
+    b.m_anime.Start(1, 1);
+    EXPECT_EQ(b.m_anime.Frame(), 9);
+    Database.m_vecAnimeSet.At(1).m_vecMotion.At(1).m_vecFrame.At(1).m_nTime = 5;
+    changed.SetAnimeSet(1, 1);
+    EXPECT_EQ(changed.m_anime.Patterns().At(1).At(1).m_nDuration, 30);
+    EXPECT_EQ(m_env->Closes(), 0);
 }
 
 TEST_F(CharaBase, KeyedAnimations)

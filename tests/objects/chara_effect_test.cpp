@@ -212,11 +212,11 @@ TEST_F(CharaEffect, AnimationChoice)
     };
     for (const Case& k : cases) {
         cChara c;
-        c.m_anime.m_vPatterns.assign(1, cAnimeStepList(1, cAnimeStep{99, 100, 0}));
+        c.m_anime.Assign({cAnimeStepList(1, cAnimeStep{99, 100, 0})});
         int32_t i = 0;
         for (const auto& e : k.entries) {
             cKeyedAnim& a = c.m_lstKeyedAnim.emplace_back();
-            a.m_anime.m_vPatterns.assign(1, cAnimeStepList(1, cAnimeStep{10 + i++, 100, 0}));
+            a.m_anime.Assign({cAnimeStepList(1, cAnimeStep{10 + i++, 100, 0})});
             a.m_bEnabled = e[0], a.m_nLength = e[1], a.m_bStopped = e[2];
         }
         EXPECT_EQ(c.StepAnims(1), k.frame == -1 ? 99 : k.frame) << k.what;

@@ -73,7 +73,7 @@ void ExpectSameObj(const cObj& a, const cObj& b)
     EXPECT_EQ(a.m_bRight, b.m_bRight);
     EXPECT_EQ(a.m_sClone, b.m_sClone);
     EXPECT_EQ(a.m_nChip, b.m_nChip);
-    EXPECT_EQ(a.m_anime.m_vPatterns.size(), b.m_anime.m_vPatterns.size());
+    EXPECT_EQ(a.m_anime.Patterns().size(), b.m_anime.Patterns().size());
     EXPECT_EQ(a.m_anime.m_nPattern, b.m_anime.m_nPattern);
     EXPECT_EQ(a.m_anime.m_nStep, b.m_anime.m_nStep);
     EXPECT_EQ(a.m_anime.m_nTick, b.m_anime.m_nTick);
@@ -146,14 +146,14 @@ TEST_F(ObjBase, SetupStoresItsArgumentsAndStartsInactive)
     EXPECT_EQ(o.m_bFlying, 1);
     EXPECT_EQ(o.m_cBlockMode, kBlockObstacle);
     // The given pattern is started at once.
-    EXPECT_EQ(o.m_anime.m_vPatterns.size(), 2u);
+    EXPECT_EQ(o.m_anime.Patterns().size(), 2u);
     EXPECT_EQ(o.m_anime.m_nPattern, 1);
     EXPECT_EQ(o.m_anime.Frame(), 9);
 
     // Without a pattern source the animation is left as it was.
     cShot plain;
     plain.Setup(1, 0, 0, 0, 0, nullptr, 1, 0, 0, 16, 16, 16, 16, 1, kMoveFlyThrough, 0);
-    EXPECT_TRUE(plain.m_anime.m_vPatterns.empty());
+    EXPECT_TRUE(plain.m_anime.Patterns().empty());
 }
 
 TEST_F(ObjBase, MoveModes)
@@ -252,8 +252,8 @@ TEST_F(ObjBase, AssignCopiesEveryFieldAndKeepsTheClass)
     const int32_t srcTick = src.m_anime.m_nTick;
     dst.m_anime.Tick();
     EXPECT_EQ(src.m_anime.m_nTick, srcTick);
-    dst.m_anime.m_vPatterns.clear();
-    EXPECT_EQ(src.m_anime.m_vPatterns.size(), 2u);
+    dst.m_anime.Share(nullptr);
+    EXPECT_EQ(src.m_anime.Patterns().size(), 2u);
 }
 
 TEST_F(ObjBase, CharacterCopiesCarryTheSourcesStateAndHeldItem)

@@ -169,7 +169,7 @@ protected:
         cAnimeStepList steps;
         steps.push_back({0, 1000, 0});
         steps.push_back({kAnimeLoop, 0, 0});
-        a.m_vPatterns.assign(1, steps);
+        a.Assign({steps});
         a.m_nPattern = a.m_nStep = a.m_nTick = 0;
     }
     void Place(cObj& o)

@@ -9,6 +9,7 @@
 namespace {
 
 using dbtest::DatabaseTest;
+using dbtest::StepsOf;
 
 cAnimeRec Anim(std::initializer_list<std::array<int32_t, 3>> frames)
 {
@@ -113,8 +114,6 @@ TEST_F(DatabaseTest, AnimeFileOfVersion54ThroughTheLoader)
     }
     EXPECT_EQ(Database.m_vecAnime[1].m_vecFrame[0].m_nFrame, 3);
 }
-
-std::vector<cPatternStep> StepsOf(const cPatternSteps& s) { return {s.begin(), s.end()}; }
 
 TEST_F(DatabaseTest, AnimePatterns)
 {

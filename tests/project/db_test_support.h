@@ -8,14 +8,23 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "../support/test_support.h"
 #include "base/record.h"
 #include "platform/options.h"
 #include "project/database.h"
+#include "project/patterns.h"
 #include "project/record_default.h"
 
 namespace dbtest {
+
+// The steps of a record's pattern set, which holds that one pattern.
+inline std::vector<cPatternStep> StepsOf(const cAnimeSetPtr& set)
+{
+    if (!set || set->size() != 1) return {};
+    return {set->front().begin(), set->front().end()};
+}
 
 // A project folder, a run log, a main window, headless boxes, version 786.
 class DatabaseTest : public ::testing::Test {

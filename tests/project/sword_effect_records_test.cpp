@@ -8,6 +8,7 @@
 namespace {
 
 using dbtest::DatabaseTest;
+using dbtest::StepsOf;
 using dbtest::I32At;
 using dbtest::Image;
 using dbtest::RoundTrip;
@@ -97,9 +98,9 @@ TEST_F(DatabaseTest, EffectPatterns)
     BuildEffectPatterns(EffectPatterns);
     ASSERT_EQ(EffectPatterns.size(), 3u);
     using V = std::vector<cPatternStep>;
-    EXPECT_EQ(V(EffectPatterns[0].begin(), EffectPatterns[0].end()), (V{{2, 0, 1}, {3, 0, 1}, {-2, 0, 1}}));
-    EXPECT_EQ(V(EffectPatterns[1].begin(), EffectPatterns[1].end()), (V{{2, 6, 0}, {3, 24, 0}, {-4, 0, 0}}));
-    EXPECT_EQ(V(EffectPatterns[2].begin(), EffectPatterns[2].end()), (V{{-4, 0, 0}}));
+    EXPECT_EQ(StepsOf(EffectPatterns[0]), (V{{2, 0, 1}, {3, 0, 1}, {-2, 0, 1}}));
+    EXPECT_EQ(StepsOf(EffectPatterns[1]), (V{{2, 6, 0}, {3, 24, 0}, {-4, 0, 0}}));
+    EXPECT_EQ(StepsOf(EffectPatterns[2]), (V{{-4, 0, 0}}));
 }
 
 }  // namespace
