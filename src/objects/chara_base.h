@@ -265,11 +265,14 @@ public:
     // The overlay of one distance condition; 1 when drawn.
     int32_t DrawDistanceArea(DDSURFACEDATA* dst, const cCond& cond, int32_t cycle);
 
-    // Eight bytes before the definition put the fields of it that the walks
+    // Sixteen bytes before the definition put the fields of it that the walks
     // over every character read (the appearance conditions, the solid and
-    // activation flags) into two cache lines of a list node.
+    // activation flags) into two cache lines of a list node; the members
+    // below are ordered by the lines of the node as well.
     int32_t m_bTempCopy = 0;
     int32_t m_nRunIdCounter = 0;
+    int32_t m_nSightDots = 0;
+    int32_t m_nDyingState = 0;
     cCharaDef m_Def;
     // What those walks read of the character's own state, in the two lines
     // after them.
@@ -333,7 +336,6 @@ public:
     int32_t m_nRideId = 0;
     double m_dHomeX = 0;
     double m_dHomeY = 0;
-    int32_t m_nDyingState = 0;
     int32_t m_bLeftRide = 0;
     cCharaEffectObj m_CharaEffect;
     // The boxes the group hits read, beside the character's own fields.
@@ -341,7 +343,6 @@ public:
     cHitBox m_boxAttack;
     // Read by few flows and the hero's sight: after the boxes.
     cVecChk<int32_t> m_vVar;
-    int32_t m_nSightDots = 0;
 
 protected:
     cCharaBase(const cCharaBase&) = default;
