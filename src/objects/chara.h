@@ -38,12 +38,6 @@ public:
     // The character part, then its own fields and the held item by value.
     void CopyFrom(const cChara& src);
 
-    // What the walks read first, the held item after them.
-    int32_t m_bInArea = 0;
-    int32_t m_bActing = 0;
-    int32_t m_bFreeAxisX = 0;
-    int32_t m_bFreeAxisY = 0;
-    int32_t m_bActLatched = 0;
     // The scene's group list it was put in (-1: none) and its place there,
     // and whether a frame drawn during a halt found its death display over
     // (the game thread removes it at its next drawing).

@@ -265,11 +265,14 @@ public:
     // The overlay of one distance condition; 1 when drawn.
     int32_t DrawDistanceArea(DDSURFACEDATA* dst, const cCond& cond, int32_t cycle);
 
-    // Eight bytes before the definition put the fields of it that the walks
+    // Sixteen bytes before the definition put the fields of it that the walks
     // over every character read (the appearance conditions, the solid and
-    // activation flags) into two cache lines of a list node.
+    // activation flags) into two cache lines of a list node; the members
+    // below are ordered by the lines of the node as well.
     int32_t m_bTempCopy = 0;
     int32_t m_nRunIdCounter = 0;
+    int32_t m_nSightDots = 0;
+    int32_t m_nDyingState = 0;
     cCharaDef m_Def;
     // What those walks read of the character's own state, in the two lines
     // after them.
@@ -303,40 +306,45 @@ public:
     cCharaBase* m_pParent = nullptr;
     cVecChk<cBackRef> m_vRefBy;
     cVecChk<cShotRef> m_vShotRefBy;
+    // What only a hit, a rider or a hero reads fills a line of its own, so
+    // that the next one holds only what every character's step reads. The
+    // order of the members below follows the cache lines of a list node.
     int32_t m_bHitToParent = 0;
     int8_t m_nParentFlowGroup = 0;
-    double m_dHomeX = 0;
-    double m_dHomeY = 0;
-    double m_dImpactX = 0;
-    double m_dImpactY = 0;
-    int32_t m_bImpact = 0;
+    cRectD m_rcRide;
+    cBlockCell* m_nPrevFloorCell = nullptr;
     double m_dPrevImpactY = 0;
     int32_t m_bMoveHold = 0;
     int32_t m_nWallSide = -1;
     int32_t m_bJumpCut = 0;
     int32_t m_bHeadBlocked = 0;
     int32_t m_nNoFloorSteps = 0;
+    int32_t m_nFlightSwitchSteps = 0;
     cBlockCell* m_pFloorCell = nullptr;
     cBlockCell* m_nFloorCell = nullptr;
-    cBlockCell* m_nPrevFloorCell = nullptr;
-    int32_t m_nFlightSwitchSteps = 0;
-    int32_t m_nPinX = 0;
-    int32_t m_nPinY = 0;
-    int32_t m_nDyingState = 0;
-    int32_t m_bLeftRide = 0;
-    int32_t m_nRideId = 0;
-    cRectD m_rcRide;
+    double m_dImpactX = 0;
+    double m_dImpactY = 0;
+    // The drawing tests the keyed animations and both gauges of every
+    // character each frame: their heads share a line with what the step
+    // reads last.
+    std::list<cKeyedAnim> m_lstKeyedAnim;
+    int32_t m_bImpact = 0;
     int32_t m_nHp = 0;
     cGaugeAnim m_gaugeHp;
-    int32_t m_nSp = 0;
     cGaugeAnim m_gaugeSp;
-    cVecChk<int32_t> m_vVar;
-    std::list<cKeyedAnim> m_lstKeyedAnim;
+    int32_t m_nSp = 0;
+    int32_t m_nPinX = 0;
+    int32_t m_nPinY = 0;
+    int32_t m_nRideId = 0;
+    double m_dHomeX = 0;
+    double m_dHomeY = 0;
+    int32_t m_bLeftRide = 0;
     cCharaEffectObj m_CharaEffect;
-    int32_t m_nSightDots = 0;
     // The boxes the group hits read, beside the character's own fields.
     cHitBox m_boxBody;
     cHitBox m_boxAttack;
+    // Read by few flows and the hero's sight: after the boxes.
+    cVecChk<int32_t> m_vVar;
 
 protected:
     cCharaBase(const cCharaBase&) = default;

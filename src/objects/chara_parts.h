@@ -65,9 +65,9 @@ constexpr int32_t kTargetSlots = 4;
 // The shrinking part of a gauge after a change: 120 frames, 50 pixels wide.
 struct cGaugeAnim {
     int32_t m_nFramesLeft = 0;
+    int32_t m_nWidth = 0;
     double m_dLostWidth = 0;
     double m_dShrink = 0;
-    int32_t m_nWidth = 0;
 };
 
 constexpr int32_t kGaugeFrames = 120;

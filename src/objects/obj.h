@@ -109,13 +109,21 @@ public:
     int32_t m_nSide = 0;
     int32_t m_nGroup = 0;
     int32_t m_bRight = 0;
-    int16_t m_sClone = 0;
     int8_t m_cAppearLatched = 0;
     int8_t m_cBlockMode = 0;
     // Set on the solid characters of a broad phase: each of their moves
     // (every one ends in ClampX or ClampY) counts in s_nWatchedMoves, and
     // so puts the phase out of date.
     uint8_t m_bMoveWatched = 0;
+    // A character's activation state (see cChara::UpdateInArea and
+    // UpdateActing), here rather than in cChara so that the activation pass
+    // and the character steps, which test it for every character each
+    // sub-step, read no line beyond the first. The other objects leave it 0.
+    uint8_t m_bInArea = 0;
+    uint8_t m_bActing = 0;
+    uint8_t m_bActLatched = 0;
+    uint8_t m_bFreeAxisX = 0;
+    uint8_t m_bFreeAxisY = 0;
     cRectD m_rcPos;
     cRect m_rcScreen;
     int32_t m_nOfsX = 0;
@@ -141,6 +149,7 @@ public:
     int32_t m_nBaseH = 0;
     int32_t m_nPlayer = 0;
     int32_t m_nChip = 0;
+    int16_t m_sClone = 0;
     cAnimePattern m_anime;
     int32_t m_nBaseOfsX = 0;
     int32_t m_nBaseOfsY = 0;

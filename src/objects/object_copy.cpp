@@ -14,13 +14,8 @@ void cChara::CopyFrom(const cChara& src)
 {
     if (this == &src) return;
     AssignChara(src);
-    m_bInArea = src.m_bInArea;
-    m_bActing = src.m_bActing;
     m_Held.CopyFrom(src.m_Held);
     m_nBalloonFrames = src.m_nBalloonFrames;
-    m_bFreeAxisX = src.m_bFreeAxisX;
-    m_bFreeAxisY = src.m_bFreeAxisY;
-    m_bActLatched = src.m_bActLatched;
 }
 
 void cPlayer::Assign(const cPlayer& src)

@@ -47,7 +47,9 @@ void cItem::Draw(DDSURFACEDATA* dst, int32_t frozen)
 
 void cChara::DrawBalloon(DDSURFACEDATA* dst)
 {
-    if (!m_Held.m_bCarried || !IsOnScreen() || m_Def.m_bTransparent || m_Held.m_Def.m_bInvisible) return;
+    // The screen test first: it reads the character's first lines, the held
+    // item's flag a line of its own, and most characters are off the screen.
+    if (!IsOnScreen() || !m_Held.m_bCarried || m_Def.m_bTransparent || m_Held.m_Def.m_bInvisible) return;
     // Shown in 32 of every 96 frames.
     if (++m_nBalloonFrames >= kBalloonCycle) m_nBalloonFrames = 0;
     if (m_nBalloonFrames < kBalloonShow) return;

@@ -28,31 +28,34 @@ struct DDSURFACEDATA;
 
 class cBlock : public cRecord {
 public:
-    // Members by size, so that no padding falls between them (the block map
-    // holds a copy per placed cell; its latch fills the last byte).
-    std::vector<uint8_t> m_vecLinkFlag;
-    std::string m_strName;
+    // The block map holds a copy per placed cell, and every object's block
+    // test reads a few cells each sub-step (cBlockCell::GetHitKind, then the
+    // drawing's fields): those come first, within 26 bytes of the record's
+    // header, so that a cell's test mostly stays within one cache line. No
+    // padding falls between the members; the cell's latch fills the last byte.
     std::vector<cCond> m_vecCond;
-    int32_t m_nEffectParam = 0;
-    int16_t m_nX = 0;
-    int16_t m_nY = 0;
-    int16_t m_nLinkIdx = 0;
-    int16_t m_nChip = 0;  // 0: an empty cell
-    int16_t m_nCell = 0;
-    int16_t m_nMark = 0;
-    int16_t m_nItemIdx = 0;
-    int8_t m_nLinkSrc = 0;
-    int8_t m_nCondMode = 0;
-    uint8_t m_bCondOnce = 0;
-    int8_t m_nSheet = 0;
-    uint8_t m_nLayer = 0;  // 0 before the game objects, 1 after them
-    uint8_t m_bInvisible = 0;
-    uint8_t m_nMarkShow = 0;  // only 1 draws at run time
     uint8_t m_nHitKind = 0;
     int8_t m_nPassGroup = 0;  // -1: nobody passes
+    uint8_t m_nLayer = 0;     // 0 before the game objects, 1 after them
+    uint8_t m_bInvisible = 0;
+    int16_t m_nChip = 0;  // 0: an empty cell
+    int16_t m_nCell = 0;
+    int8_t m_nSheet = 0;
+    uint8_t m_nMarkShow = 0;  // only 1 draws at run time
+    int16_t m_nMark = 0;
+    int32_t m_nEffectParam = 0;
     uint8_t m_nEffect = 0;
-    int8_t m_nItemSrc = 0;
+    int8_t m_nCondMode = 0;
+    uint8_t m_bCondOnce = 0;
     uint8_t m_bProtected = 0;  // a summoned block does not replace it
+    int16_t m_nX = 0;
+    int16_t m_nY = 0;
+    std::vector<uint8_t> m_vecLinkFlag;
+    std::string m_strName;
+    int16_t m_nLinkIdx = 0;
+    int16_t m_nItemIdx = 0;
+    int8_t m_nLinkSrc = 0;
+    int8_t m_nItemSrc = 0;
 
     cBlock();
     void Init(int32_t version) override;
