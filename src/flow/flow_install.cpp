@@ -98,8 +98,6 @@ constexpr std::array<MoveCmdSetup, kFlowCmdKinds> MakeSetupTable()
 
 constexpr std::array<MoveCmdSetup, kFlowCmdKinds> MoveCmdSetupTable = MakeSetupTable();
 
-constexpr int8_t kCmdJumpKind = 10;
-
 // The rise time of a jump command goes into its definition, which the
 // character owns from the first one whose time changes.
 void FitRiseTimes(cCharaBase& chara, size_t first, size_t count)
@@ -107,7 +105,7 @@ void FitRiseTimes(cCharaBase& chara, size_t first, size_t count)
     for (size_t j = first; j < first + count; ++j)
         for (size_t k = 0; k < chara.m_Def.Flows()[j].m_vecCmd.size(); ++k) {
             const cFlowCmd& cmd = chara.m_Def.Flows()[j].m_vecCmd[k];
-            if (cmd.FlowKind() != kCmdJumpKind) continue;
+            if (cmd.FlowKind() != kCmdJump) continue;
             const int16_t time = JumpRiseTenths(cmd, chara.m_nSide);
             if (cmd.m_nTime != time) OwnFlowDefs(chara)[j].m_vecCmd[k].m_nTime = time;
         }
@@ -178,7 +176,7 @@ void BuildTimedAnimes(cFlowRun& run)
             cFlowAnimeEntry e;
             e.m_nAnime = cmd.m_nAnime;
             e.m_nHoldTime = static_cast<int16_t>(cmd.m_nTime * 6);
-            e.m_bHold = cmd.FlowKind() == kCmdJumpKind || cmd.FlowKind() == kCmdSword ? 0 : 1;
+            e.m_bHold = cmd.FlowKind() == kCmdJump || cmd.FlowKind() == kCmdSword ? 0 : 1;
             if (serialBefore && w - leastStart >= lead) {
                 e.m_nStartFrame = Sat32(w - lead);
                 e.m_nSkip = 0;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kCmdJumpKind = 10;
-
 // Every member that a definition holds is compared: a new one must join its
 // class's line here, or two lists that differ in it would be shared.
 #if defined(__GLIBCXX__) && defined(__x86_64__)
@@ -65,7 +63,7 @@ bool SameFlow(const cFlow& a, const cFlow& b)
            SameList(a.m_vecCmd, b.m_vecCmd, &SameCmd);
 }
 
-bool IsJump(const cFlowCmd& cmd) { return cmd.FlowKind() == kCmdJumpKind; }
+bool IsJump(const cFlowCmd& cmd) { return cmd.FlowKind() == kCmdJump; }
 
 // Whether every jump command of the list already holds its rise time for the side.
 bool HoldsRiseTimes(const std::vector<cFlow>& list, int32_t side)

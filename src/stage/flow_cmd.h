@@ -33,6 +33,7 @@ const cCmdTableEntry* FindCmdEntry(int list, int kind);
 // Flow command kinds the definition code itself looks at.
 enum : int8_t {
     kCmdDirChange = 9,
+    kCmdJump = 10,
     kCmdCharge = 5,
     kCmdShot = 11,
     kCmdSword = 12,
