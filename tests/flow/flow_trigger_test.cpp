@@ -153,12 +153,15 @@ TEST_F(FlowTrigger, EveryChangeOfWhatTheAlwaysWalkTestsBringsItBack)
                 // Latched by the first raise in one mode, passed over by the second.
                 RaiseAlways(c);
                 RaiseAlways(c);
-                if (!traced) EXPECT_FALSE(c.MayListenTo(kTriggerAlways)) << k.name;
+                if (!traced) {
+                    EXPECT_FALSE(c.MayListenTo(kTriggerAlways)) << k.name;
+                }
                 k.change(c);
                 RaiseAlways(c);
                 states[traced] = StateOf(c);
-                if (mode.compat744 == 0 && mode.compat525 == 0)
+                if (mode.compat744 == 0 && mode.compat525 == 0) {
                     EXPECT_EQ(c.m_vFlowRun[k.flow].m_bStarted, 1) << k.name << (traced ? " traced" : "");
+                }
             }
             lpTriggerTrace = nullptr;
             EXPECT_EQ(states[0], states[1]) << k.name << " in mode " << mode.compat744 << mode.compat525;
