@@ -224,7 +224,7 @@ TEST_F(StageDrawScene, EachLayerPassDrawsItsOwnObjectsOnceAndTheHeroAlways)
         cShot& shot = Game().m_lstShot.emplace_back();
         Place(shot);
         shot.m_bIsShot = 1;
-        shot.m_Def.m_nZ = static_cast<int8_t>(c.shotZ);
+        shot.m_nZ = static_cast<int8_t>(c.shotZ);
         Pattern(shot.m_anime);
 
         Game().Draw(1, 0, 1, 1);
