@@ -95,8 +95,9 @@ public:
     // What every sub-step reads of every shot (the step, the block test, the
     // group hits and the drawing's gather) lies in the first six cache lines
     // of its list node: the object's four, then these fields, then the hit
-    // box. The definition after them is read only when a shot meets
-    // something, is drawn or takes a movement kind's rare turns.
+    // box. The definition after them is read by the kinds that aim, home or
+    // wave, at the range's end, when a shot meets something and when it is
+    // drawn.
     double m_dVX = 0;  // own velocity, dots per step
     double m_dVY = 0;
     int32_t m_bIsShot = 1;  // 0: a sword swing
