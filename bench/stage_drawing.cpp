@@ -154,7 +154,7 @@ void BM_StageDrawFrame(benchmark::State& state)
             cShot& s = game.m_lstShot.emplace_back();
             s.m_bIsShot = 1;
             s.m_nW = s.m_nH = s.m_nSprW = s.m_nSprH = 16;
-            s.m_Def.m_nZ = static_cast<int8_t>(i % 8);
+            s.m_nZ = static_cast<int8_t>(i % 8);
             s.m_Def.m_nGraphic = static_cast<int16_t>(i % 20);
             Place(s, 320 + (i * 43) % 624, 320 + (i * 17) % 464);
         }

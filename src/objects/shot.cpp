@@ -26,13 +26,12 @@ const int32_t* const kShotPatterns[] = {kSwordAnime, kShotAnime, nullptr};
 
 constexpr int32_t kShotCell = 16;
 
-// The pad before the definition does its work: the fields of it that every
-// sub-step reads share one cache line of the node.
+// The hot fields do their work: with the object's they take the first six
+// cache lines of a list node (after the list's two links).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-constexpr size_t kDefInNode = 2 * sizeof(void*) + offsetof(cShot, m_Def);
-static_assert(kDefInNode % 64 == 0);
-static_assert((kDefInNode + offsetof(cEdShot, m_nGraphic)) / 64 == (kDefInNode + offsetof(cEdShot, m_nItemSrc)) / 64);
+constexpr size_t kNodeLinks = 2 * sizeof(void*);
+static_assert((kNodeLinks + offsetof(cShot, m_boxHit) + sizeof(cHitBox) - 1) / 64 == 5);
 #pragma GCC diagnostic pop
 
 }  // namespace
@@ -107,6 +106,12 @@ void cShot::Setup(int32_t id, cCharaBase* owner, int32_t cmdKind, const cEdShot&
     // The record keeps the size at least 1; a definition changed at run time
     // may not.
     if (m_Def.m_nSize < 1) m_Def.m_nSize = 1;
+    m_nMove = m_Def.m_nMove;
+    m_bUseLife = m_Def.m_bUseLife;
+    m_bUseRange = m_Def.m_bUseRange;
+    m_nBlockHit = m_Def.m_nBlockHit;
+    m_nZ = m_Def.m_nZ;
+    m_bShotHit = m_Def.m_bShotHit;
     const int32_t size = m_Def.m_nSize;
 
     int32_t right = owner ? owner->m_bRight : 0;

@@ -22,14 +22,6 @@ struct DDSURFACEDATA;
 // The command kind that swings a sword; every other kind fires shots.
 constexpr int32_t kCmdKindSword = 12;
 
-// N bytes of padding; none takes no room as a [[no_unique_address]] member.
-template <size_t N>
-struct cPadBytes {
-    char a[N] = {};
-};
-template <>
-struct cPadBytes<0> {};
-
 // Final: the moves of every step call the box updates directly.
 class cShot final : public cObj {
 public:
@@ -101,10 +93,11 @@ public:
     void MoveFall();
 
     // What every sub-step reads of every shot (the step, the block test, the
-    // group hits and the drawing) lies in a few cache lines of its list node,
-    // after the object's own: these fields, then the hit box, then the
-    // definition, whose fields read each sub-step (move kind, lifetime,
-    // range, block hit, pierce, power, graphic, layer) share its second line.
+    // group hits and the drawing's gather) lies in the first six cache lines
+    // of its list node: the object's four, then these fields, then the hit
+    // box. The definition after them is read by the kinds that aim, home or
+    // wave, at the range's end, when a shot meets something and when it is
+    // drawn.
     double m_dVX = 0;  // own velocity, dots per step
     double m_dVY = 0;
     int32_t m_bIsShot = 1;  // 0: a sword swing
@@ -114,16 +107,17 @@ public:
     int32_t m_bRemoved = 0;
     // Steps since the movement started; a sword's steps in its frame.
     int32_t m_nStepCt = 0;
+    // The definition's fields that those walks read, copied at Setup. Only
+    // the move kind changes later (a shot that stops at its range), and its
+    // one writer, StopAtRange, changes both copies.
+    int8_t m_nMove = 0;
+    int8_t m_bUseLife = 0;
+    int8_t m_bUseRange = 0;
+    int8_t m_nBlockHit = 0;
+    int8_t m_nZ = 0;
+    int8_t m_bShotHit = 0;
     cHitBox m_boxHit;
 
-private:
-    // Starts the definition on a cache line of the node (after the list's
-    // two links), whatever the size of the fields before it.
-    static constexpr size_t kDefAt = 2 * sizeof(void*) + sizeof(cObj) + 2 * sizeof(double) + 6 * sizeof(int32_t) +
-                                     sizeof(cHitBox);
-    [[no_unique_address]] cPadBytes<(64 - kDefAt % 64) % 64> m_padDef;
-
-public:
     cEdShot m_Def;
 
     // Read when a shot meets something, or by some movement kinds only.
@@ -153,6 +147,8 @@ private:
     friend void EraseShot(cSceneGame& scene, cShot& shot);
     // The speeds of a step before the movement kind adds to them.
     void BaseSpeed();
+    // The shot stands from now on: it keeps its place and turns no more.
+    void StopAtRange();
     // What an aiming or homing kind turns toward, if anything.
     cCharaBase* AimObject() const;
     void AimOnce();

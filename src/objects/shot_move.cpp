@@ -60,7 +60,7 @@ int32_t cShot::StepMove()
     if (!m_bIsShot) return StepSword();
     BaseSpeed();
     // An unknown kind flies straight; so does kind 0, which adds nothing.
-    const int32_t kind = m_Def.m_nMove;
+    const int32_t kind = m_nMove;
     if (kind > 0 && kind < kShotMoveKinds) (this->*ShotMoveTable[kind])();
 
     if (m_bAccel) {
@@ -71,23 +71,28 @@ int32_t cShot::StepMove()
     m_dSpeedX += m_dVX;
     if (m_bFlying) m_dSpeedY += m_dVY;
 
-    if (m_Def.m_bUseLife) {
+    if (m_bUseLife) {
         if (m_nLifeSteps <= 0) return 1;
         --m_nLifeSteps;
     }
     if (m_dSpeedX != 0) m_bRight = m_dSpeedX > 0 ? 1 : 0;
 
-    if (m_Def.m_bUseRange) {
+    if (m_bUseRange) {
         if (m_nDistSteps > 0) {
             --m_nDistSteps;
             return 0;
         }
         if (!m_Def.m_bStopAtRange) return 1;
-        m_dVX = m_dVY = 0;
-        m_Def.m_nMove = 0;
-        BaseSpeed();
+        StopAtRange();
     }
     return 0;
+}
+
+void cShot::StopAtRange()
+{
+    m_dVX = m_dVY = 0;
+    m_nMove = m_Def.m_nMove = 0;
+    BaseSpeed();
 }
 
 void cShot::ApplyGravity()
@@ -119,7 +124,7 @@ void cShot::StartSpeed()
 
 cCharaBase* cShot::AimObject() const
 {
-    switch (m_Def.m_nMove) {
+    switch (m_nMove) {
     case 1:
     case 4: return FirstHero();
     case 2: return NearestOfGroup(*this, m_Def.m_nMoveParam[1]);
@@ -298,7 +303,7 @@ bool Stops(int32_t cx, int32_t cy, int32_t group) { return Stops(BlockMap.At(cx,
 
 int32_t cShot::HitsBlock()
 {
-    if (m_Def.m_nBlockHit == 1) return 0;
+    if (m_nBlockHit == 1) return 0;
     if (m_nW > 32) return HitsBlockWide();
     // A small shot mostly lies in one or two cells: a corner sharing a cell
     // with an earlier one reuses its look-up. Every corner is still tested in

@@ -262,13 +262,12 @@ int32_t cSceneGame::GroupHits(cCharaList&)
                 bool vanishA = false;
                 auto visit = [&](std::list<cShot*>::iterator& itB) -> int32_t {
                     cShot& b = **itB;
-                    // The rectangles first: most pairs end there, before b's
-                    // definition is read.
+                    // The rectangles first: most pairs end there.
                     if (!Overlap(a.m_rcPos, b.m_rcPos) || b.m_bRemoved) {
                         ++itB;
                         return 0;
                     }
-                    const bool inA = a.m_Def.m_bShotHit != 0, inB = b.m_Def.m_bShotHit != 0;
+                    const bool inA = a.m_bShotHit != 0, inB = b.m_bShotHit != 0;
                     if (!inA && !inB) {
                         ++itB;
                         return 0;

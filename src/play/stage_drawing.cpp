@@ -102,7 +102,7 @@ struct cObjectLayers {
         }
         for (cShot& shot : shots) {
             if (!shot.m_bOnScreen) continue;
-            if (const int32_t l = slot(shot.m_Def.m_nZ); l >= 0) aShots[static_cast<size_t>(l)].push_back(&shot);
+            if (const int32_t l = slot(shot.m_nZ); l >= 0) aShots[static_cast<size_t>(l)].push_back(&shot);
         }
     }
 };

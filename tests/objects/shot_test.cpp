@@ -478,7 +478,14 @@ TEST_F(Shots, LifetimeAndFlightDistanceEndTheShot)
             if (Step(s)) ended = i;
         EXPECT_EQ(ended, c.lastStep) << c.what;
         EXPECT_DOUBLE_EQ(s.m_rcPos.left, c.x) << c.what;
-        if (c.stop) EXPECT_EQ(s.m_Def.m_nMove, 0) << c.what;
+        if (c.stop) {
+            // Stopped, the shot runs its movement kind no more: its step
+            // count stands.
+            EXPECT_EQ(s.m_Def.m_nMove, 0) << c.what;
+            const int32_t stepCt = s.m_nStepCt;
+            Step(s);
+            EXPECT_EQ(s.m_nStepCt, stepCt) << c.what;
+        }
     }
 
     // A speed without a direction: the rescale gives 0, not NaN.

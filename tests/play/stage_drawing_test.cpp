@@ -221,10 +221,13 @@ TEST_F(StageDrawScene, EachLayerPassDrawsItsOwnObjectsOnceAndTheHeroAlways)
         Place(item);
         item.m_Def.m_nLayer = static_cast<uint8_t>(c.itemZ);
         Pattern(item.m_anime);
+        // The shot takes its layer from its definition.
+        cEdShot def;
+        def.m_nSize = 1;
+        def.m_nZ = static_cast<int8_t>(c.shotZ);
         cShot& shot = Game().m_lstShot.emplace_back();
+        shot.Setup(0, nullptr, 0, def, cShotElement{});
         Place(shot);
-        shot.m_bIsShot = 1;
-        shot.m_Def.m_nZ = static_cast<int8_t>(c.shotZ);
         Pattern(shot.m_anime);
 
         Game().Draw(1, 0, 1, 1);
