@@ -12,12 +12,15 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "../tests/objects/scene_fixture.h"
 #include "../tests/tools/demo_graphics.h"
@@ -203,21 +206,19 @@ struct cHeavyFigures {
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
-// One frame of the heavy stage after two seconds of play: its logic alone (the
-// play frame without its Draw) or its drawing. The database tables and the
-// scene's pictures are set up as a game start does, so the screen effect runs
-// and the characters have their images. charas: the characters make-demo
-// writes (0: its default).
-cHeavyFigures MeasureHeavyFrame(benchmark::State& state, gfxtest::Mode mode, bool bDraw, int32_t charas,
-                                const std::string& name)
+// The heavy stage as a game start sets it up, after two seconds of play:
+// the database tables and the scene's pictures as a game start makes them,
+// so the screen effect runs and the characters have their images. charas:
+// the characters make-demo writes (0: its default). measure(scene) times
+// what it wants of it; figures gets the heap a character takes. False when
+// the stage did not start.
+template <class Fn>
+bool WithHeavyStage(gfxtest::Mode mode, int32_t charas, cHeavyFigures& figures, Fn&& measure)
 {
-    cHeavyFigures figures;
     cDemoDir dir(charas > 0 ? "--heavy-charas " + std::to_string(charas) : std::string());
-    if (!dir.m_bOk) {
-        state.SkipWithError("make-demo failed");
-        return figures;
-    }
+    if (!dir.m_bOk) return false;
     nCurVersion = 786;
+    bool started = false;
     {
         demotest::DemoGraphics gfx(mode);
         const bool loaded = gfx.m_bOk && gfx.LoadFilePictures() && gfx.CreateRuntimeFonts() && Database.Load() == 1 &&
@@ -229,34 +230,17 @@ cHeavyFigures MeasureHeavyFrame(benchmark::State& state, gfxtest::Mode mode, boo
         // The pictures as the scene's entry loads them: the stage's
         // backgrounds, the shot sheets and the character, sword and effect
         // images.
-        if (!loaded || !game.LoadScenePictures()) {
-            state.SkipWithError("the heavy stage did not start");
-            nCurVersion = 0;
-            return figures;
+        if (loaded && game.LoadScenePictures()) {
+            started = true;
+            const size_t heapBefore = HeapInUse();
+            game.SetStage(0, 0);
+            const size_t heapAfter = HeapInUse();
+            if (!CharaList.empty())
+                figures.dBytesPerChara = static_cast<double>(heapAfter - std::min(heapAfter, heapBefore)) /
+                                         static_cast<double>(CharaList.size());
+            for (int32_t i = 0; i < 120; ++i) game.StatePlay();
+            measure(game);
         }
-        const size_t heapBefore = HeapInUse();
-        game.SetStage(0, 0);
-        const size_t heapAfter = HeapInUse();
-        if (!CharaList.empty())
-            figures.dBytesPerChara = static_cast<double>(heapAfter - std::min(heapAfter, heapBefore)) /
-                                     static_cast<double>(CharaList.size());
-        for (int32_t i = 0; i < 120; ++i) game.StatePlay();
-        const double charaCount = static_cast<double>(CharaList.size());
-        const double shots = static_cast<double>(game.m_lstShot.size());
-        if (bDraw)
-            figures.dSeconds = budget::Measure(
-                state,
-                [&] {
-                    game.Draw(1, 0, 1, 1);
-                    benchmark::DoNotOptimize(BackBuffer.nWidth);
-                },
-                name);
-        else
-            figures.dSeconds = budget::Measure(state, [&] { benchmark::DoNotOptimize(game.PlayFrame()); }, name);
-        state.counters["characters"] = charaCount;
-        state.counters["shots"] = shots;
-        state.counters["items"] = static_cast<double>(ItemList.size());
-        state.counters["bytes_per_character"] = figures.dBytesPerChara;
         Heroes.clear();
         CharaList.clear();
         ItemList.clear();
@@ -264,6 +248,36 @@ cHeavyFigures MeasureHeavyFrame(benchmark::State& state, gfxtest::Mode mode, boo
         BlockMap.Build(0, 0, {});
     }
     nCurVersion = 0;
+    return started;
+}
+
+// One frame of the heavy stage's play: its logic alone (the play frame
+// without its Draw) or its drawing.
+void HeavyFrame(cSceneGame& game, bool bDraw)
+{
+    if (bDraw) {
+        game.Draw(1, 0, 1, 1);
+        benchmark::DoNotOptimize(BackBuffer.nWidth);
+    } else {
+        benchmark::DoNotOptimize(game.PlayFrame());
+    }
+}
+
+// One frame of the heavy stage, timed by the benchmark's own loop.
+cHeavyFigures MeasureHeavyFrame(benchmark::State& state, gfxtest::Mode mode, bool bDraw, int32_t charas,
+                                const std::string& name)
+{
+    cHeavyFigures figures;
+    const bool started = WithHeavyStage(mode, charas, figures, [&](cSceneGame& game) {
+        const double charaCount = static_cast<double>(CharaList.size());
+        const double shots = static_cast<double>(game.m_lstShot.size());
+        figures.dSeconds = budget::Measure(state, [&] { HeavyFrame(game, bDraw); }, name);
+        state.counters["characters"] = charaCount;
+        state.counters["shots"] = shots;
+        state.counters["items"] = static_cast<double>(ItemList.size());
+        state.counters["bytes_per_character"] = figures.dBytesPerChara;
+    });
+    if (!started) state.SkipWithError("the heavy stage did not start");
     return figures;
 }
 
@@ -287,37 +301,59 @@ BENCHMARK(BM_HeavyStageFrame)
     ->ArgNames({"personality", "draw"})
     ->Unit(benchmark::kMicrosecond);
 
-// The heavy stage with 500 to 4000 characters (range 0; the shots grow with
-// the shooters among them), in Direct3D 32: the logic (range 1 is 0) or the
-// drawing (1), each frame also as a ratio to the 500-character one, and the
-// heap bytes a character takes.
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The heavy stage with 500 to 4000 characters (the shots grow with the
+// shooters among them), in Direct3D 32: the logic (range 0 is 0) or the
+// drawing (1), each as a ratio to the 500-character frame, and the heap a
+// character takes. The counts are measured in turn, round after round, and
+// each figure is the median of its rounds: a slow spell of the shared
+// machine then falls on every count alike instead of on one of them.
 void BM_HeavyStageScale(benchmark::State& state)
 {
-    const auto charas = static_cast<int32_t>(state.range(0));
-    const bool bDraw = state.range(1) != 0;
+    constexpr int32_t kCounts[] = {500, 1000, 2000, 4000};
+    constexpr int32_t kRounds = 5;
+    constexpr int32_t kFrames = 20;
+    const bool bDraw = state.range(0) != 0;
     const std::string part = bDraw ? "drawing" : "logic";
-    const std::string name = "heavy stage " + std::to_string(charas) + " characters, " + part;
-    const cHeavyFigures f = MeasureHeavyFrame(state, gfxtest::Mode::kD3D32, bDraw, charas, name);
-    if (f.dSeconds <= 0) return;
-    // The 500-character figures of this run, by part.
-    static std::map<bool, double> base;
-    if (charas == 500) base[bDraw] = f.dSeconds;
-    char line[160];
-    if (base.count(bDraw)) {
-        const double ratio = f.dSeconds / base[bDraw];
-        state.counters["ratio_to_500"] = ratio;
-        std::snprintf(line, sizeof line, "%-52s %10.2f x the 500-character frame, %8.0f bytes a character",
-                      name.c_str(), ratio, f.dBytesPerChara);
-    } else {
-        std::snprintf(line, sizeof line, "%-52s %8.0f bytes a character", name.c_str(), f.dBytesPerChara);
+    std::map<int32_t, std::vector<double>> seconds;
+    std::map<int32_t, double> bytes;
+    for (auto _ : state) {
+        for (int32_t round = 0; round < kRounds; ++round)
+            for (const int32_t charas : kCounts) {
+                cHeavyFigures f;
+                const bool started = WithHeavyStage(gfxtest::Mode::kD3D32, charas, f, [&](cSceneGame& game) {
+                    const auto t0 = budget::Clock::now();
+                    for (int32_t i = 0; i < kFrames; ++i) HeavyFrame(game, bDraw);
+                    f.dSeconds = std::chrono::duration<double>(budget::Clock::now() - t0).count() / kFrames;
+                });
+                if (!started) {
+                    state.SkipWithError("the heavy stage did not start");
+                    return;
+                }
+                seconds[charas].push_back(f.dSeconds);
+                bytes[charas] = f.dBytesPerChara;
+            }
     }
-    budget::Table().Note(line);
+    const double base = Median(seconds[kCounts[0]]);
+    for (const int32_t charas : kCounts) {
+        const std::string name = "heavy stage " + std::to_string(charas) + " characters, " + part;
+        const double each = Median(seconds[charas]);
+        budget::Table().Add(name, each);
+        const double ratio = each / base;
+        state.counters["ratio_" + std::to_string(charas)] = ratio;
+        char line[200];
+        std::snprintf(line, sizeof line, "%-52s %10.2f x the 500-character frame, %8.0f bytes a character (%d rounds)",
+                      name.c_str(), ratio, bytes[charas], kRounds);
+        budget::Table().Note(line);
+    }
 }
-BENCHMARK(BM_HeavyStageScale)
-    ->ArgsProduct({{500, 1000, 2000, 4000}, {0, 1}})
-    ->ArgNames({"characters", "draw"})
-    ->Iterations(20)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavyStageScale)->Arg(0)->Arg(1)->ArgName("draw")->Iterations(1)->Unit(benchmark::kSecond);
 
 // The load of the heavy stage's file, from the disk cache.
 void BM_HeavyStageLoad(benchmark::State& state)
