@@ -36,6 +36,16 @@ double SpeedDivisor() { return std::max(Stage.m_dSubSteps, 1.0); }
 
 int64_t PerClone(int64_t base, int64_t step, int32_t n) { return base + step * n; }
 
+// What the walks and the step read of an instance, up to its commands'
+// pointers, lies on its first line (cCmdRuns holds the commands first).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(alignof(cFlowRun) == 64 && offsetof(cFlowRun, m_vCmds) + sizeof(std::vector<cCmdRun>) <= 64);
+#pragma GCC diagnostic pop
+#if defined(__GLIBCXX__) && defined(__x86_64__)
+static_assert(sizeof(cFlowRun) == 192, "an instance takes three lines: a new member fills a gap");
+#endif
+
 void SetupTiming(cCharaBase&, cCmdRun& run, const cFlowCmd& cmd, int32_t n)
 {
     if (cmd.m_spMove && cmd.m_spMove.get()->m_nTiming != 0) run.CalcMoveTiming(cmd, n);
@@ -59,7 +69,7 @@ void SetupCircle(cCharaBase& chara, cCmdRun& run, const cFlowCmd& cmd, int32_t n
         if (m.m_bMirrorY) run.m_nDir = FlipRotation(run.m_nDir);
     }
     cCmdWork& work = *run.m_pWork;
-    work.m_nRadius = Sat32(std::clamp<int64_t>(PerClone(m.m_nHoming, m.m_nHomingStep, n), 0, 20) * 16 * N);
+    run.m_nRadius = Sat32(std::clamp<int64_t>(PerClone(m.m_nHoming, m.m_nHomingStep, n), 0, 20) * 16 * N);
     const int64_t start = (PerClone(m.m_nAngle, m.m_nAngleStep, n) + offset) * N;
     const int64_t end = (PerClone(m.m_nRange, m.m_nRangeStep, n) + offset) * N;
     work.m_nStartAngle = Sat32(start);
@@ -72,7 +82,7 @@ void SetupHoming(cCharaBase&, cCmdRun& run, const cFlowCmd& cmd, int32_t n)
 {
     if (!cmd.m_spMove) return;
     const cEdMove& m = *cmd.m_spMove.get();
-    run.m_pWork->m_nRadius = Sat32(PerClone(m.m_nHoming, m.m_nHomingStep, n) * SubSteps());
+    run.m_nRadius = Sat32(PerClone(m.m_nHoming, m.m_nHomingStep, n) * SubSteps());
     if (m.m_nTiming != 0) run.CalcMoveTiming(cmd, n);
 }
 

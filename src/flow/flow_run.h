@@ -33,10 +33,11 @@ struct cArrangeBinding {
 
 // What a movement command keeps beside its step's line: read when it
 // starts, and by some kinds at every step. Only commands with a movement
-// have one (most commands of a flow have none).
-struct cCmdWork {
-    // Circle: radius in dots x N; homing: the sluggishness x N.
-    int32_t m_nRadius = 0;
+// have one (most commands of a flow have none). On 16 bytes, so that
+// neither the circle's accumulators nor the aim offsets straddle a line.
+struct alignas(16) cCmdWork {
+    double m_dAngleAccX = 0;  // circle accumulators, degrees x N; zeroed by Reset
+    double m_dAngleAccY = 0;
     // The target offset: from the target's centre for aiming, the point's
     // coordinates for a move toward a point.
     int32_t m_nAimOfsX = 0;
@@ -47,8 +48,6 @@ struct cCmdWork {
     // (one point: each aim step takes it and stores the new one).
     std::optional<std::pair<int32_t, int32_t>> m_oAimPoint;
     double m_dMaxSpeed = 0;
-    double m_dAngleAccX = 0;  // circle accumulators, degrees x N; zeroed by Reset
-    double m_dAngleAccY = 0;
 };
 
 // The state of one command of a running flow: the one line that the driver
@@ -68,8 +67,12 @@ public:
     double m_dHomeSpeedX = 0;
     double m_dHomeSpeedY = 0;
     int32_t m_nHomeSide = 0;
-    int32_t m_nDuration = 0;   // logic steps
-    int32_t m_bPrevRight = 0;  // facing of the previous step
+    // Circle: radius in dots x N; homing: the sluggishness x N.
+    int32_t m_nRadius = 0;
+    int32_t m_nDuration = 0;  // logic steps
+    // Facing of the previous step: a character's facing is 0 or 1, or the
+    // placement's direction byte.
+    int8_t m_bPrevRight = 0;
     uint8_t m_bDone = 0;
     uint8_t m_bStarted = 0;  // zeroed by Reset
     int8_t m_nDir = 0;
@@ -158,7 +161,6 @@ public:
     uint8_t m_bTriggered = 0;
     uint8_t m_bBreak = 0;
     uint8_t m_bTimedAnimes = 0;  // m_vAnimes is not empty
-    cCmdRuns m_vCmds;
     int32_t m_nCursor = 0;
     // The commands before this one are done: the step starts its walk here,
     // not at the first of a long run of finished commands.
@@ -167,10 +169,14 @@ public:
     // Counts the starts, so that a step whose command restarted the flow
     // leaves the fresh run alone.
     int32_t m_nStartCt = 0;
+    // Last on the line: its commands' pointers end it, and the work list,
+    // which the step never reads, lies beyond.
+    cCmdRuns m_vCmds;
 
     int32_t m_bMsgDone = 0;
     int32_t m_nIndex = 0;
     int32_t m_nRunId = 0;  // unique within the character; keys its animations
+    int32_t m_bCondLatched = 0;  // the start conditions held once
     std::vector<const cKeyCond*> m_vKeyConds;
     std::vector<cFlowAnimeEntry> m_vAnimes;  // set through BuildTimedAnimes only
     int32_t m_bKeyMatched = 0;
@@ -178,7 +184,6 @@ public:
     int32_t m_bRemove = 0;
     int32_t m_nKeySnapshot = 0;
     std::list<cArrangeBinding> m_lArrange;
-    int32_t m_bCondLatched = 0;  // the start conditions held once
 
     // The instance's definition, with the facts copied from it.
     void BindFlow(const cFlow* flow);

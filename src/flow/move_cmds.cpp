@@ -108,7 +108,7 @@ void CmdMoveStraight(cCharaBase& chara, cCmdRun& run)
         if (move->m_bLockY) run.m_dHomeSpeedY = 0;
     }
     Apply(chara, run, *move, 0);
-    run.m_bPrevRight = chara.m_bRight;
+    run.m_bPrevRight = static_cast<int8_t>(chara.m_bRight);
 }
 
 void CmdMoveGroundTurn(cCharaBase& chara, cCmdRun& run)
@@ -130,7 +130,7 @@ void CmdMoveCircle(cCharaBase& chara, cCmdRun& run)
 {
     ClearPins(chara);
     const cEdMove* move = MoveOf(run);
-    if (!move || run.m_pWork->m_nRadius == 0) return;
+    if (!move || run.m_nRadius == 0) return;
     cCmdWork& work = *run.m_pWork;
     if (!run.m_bStarted) {
         run.m_bStarted = 1;
@@ -143,9 +143,9 @@ void CmdMoveCircle(cCharaBase& chara, cCmdRun& run)
     run.m_nHomeSide = kSideNone;
     const double speed = run.m_dSpeed;
     const double step = Stage.m_dSubSteps * speed;
-    if (!move->m_bLockX) run.m_dHomeSpeedX = -AdvanceAngle(work.m_nRadius, 1, work.m_dAngleAccX, step, 0) * speed;
+    if (!move->m_bLockX) run.m_dHomeSpeedX = -AdvanceAngle(run.m_nRadius, 1, work.m_dAngleAccX, step, 0) * speed;
     if (!move->m_bLockY && chara.m_bFlying)
-        run.m_dHomeSpeedY = -AdvanceAngle(work.m_nRadius, 1, work.m_dAngleAccY, step, r == 0 ? 270 : 90) * speed;
+        run.m_dHomeSpeedY = -AdvanceAngle(run.m_nRadius, 1, work.m_dAngleAccY, step, r == 0 ? 270 : 90) * speed;
     Apply(chara, run, *move, 0);
 }
 
@@ -199,7 +199,7 @@ void CmdMoveHoming(cCharaBase& chara, cCmdRun& run)
         run.m_dHomeSpeedY = 0;
     }
     const auto now = AimOf(chara, *target, run);
-    const int32_t a = work.m_nRadius;
+    const int32_t a = run.m_nRadius;
     const int32_t k = run.m_nStepCt;
     if (a == 0) {
         HomeToward(chara, run, *move, *target, now.first, now.second);

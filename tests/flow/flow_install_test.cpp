@@ -201,7 +201,7 @@ TEST_F(FlowSetup, CircleMirrorsForACharacterPlacedFacingRight)
         Install({Flow(kTriggerAlways, {c})});
         EXPECT_EQ(Cmd0().m_nDir, k.dir) << int(k.facing) << int(k.mirrorX) << int(k.mirrorY);
         EXPECT_EQ(Cmd0().m_pWork->m_nStartAngle, k.start);
-        EXPECT_EQ(Cmd0().m_pWork->m_nRadius, 20 * 16 * 2);
+        EXPECT_EQ(Cmd0().m_nRadius, 20 * 16 * 2);
         // Time given: the sweep of 180 (x N) over 12 steps, by N.
         EXPECT_DOUBLE_EQ(Cmd0().m_dSpeed, 180.0 / 12 / 2);
     }
@@ -229,7 +229,7 @@ TEST_F(FlowSetup, HomingSluggishnessAndJumpTime)
     jump.m_vecParam = {0, 0, 5, 0, 0};
     m_chara.m_sClone = 2;
     Install({Flow(kTriggerAlways, {homing, jump})});
-    EXPECT_EQ(Cmd0().m_pWork->m_nRadius, 12 * 2);
+    EXPECT_EQ(Cmd0().m_nRadius, 12 * 2);
     const cCmdRun& j = Run(0).m_vCmds[1];
     const int16_t tenths = m_chara.m_Def.m_vecFlow[0].m_vecCmd[1].m_nTime;
     EXPECT_EQ(tenths, JumpTimeTenths(5, m_chara.m_nSide));

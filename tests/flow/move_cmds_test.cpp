@@ -360,7 +360,7 @@ TEST_F(MoveCmds, HomingReaimsEverySluggishnessStepsAtTheOldPoint)
     m_chara.m_bFlying = 1;
     cDirect d;
     Direct(d, 6, 3);
-    d.work.m_nRadius = 10;
+    d.run.m_nRadius = 10;
     std::vector<std::pair<double, double>> v;
     std::vector<cRect> seen;
     for (int k = 0; k < 31; ++k) {
