@@ -33,8 +33,8 @@ void CheckInstalled(const cCharaBase& c)
         for (const cFlowCmd& cmd : c.m_Def.m_vecFlow[i].m_vecCmd) weight += CmdWeight(cmd);
         if (weight > kMaxCmdListSize || run.m_pFlow != &c.m_Def.m_vecFlow[i]) std::abort();
         for (const cCmdRun& cmd : run.m_vCmds) {
-            // A movement, and only a movement, has its work record.
-            if (!cmd.m_pCmd || (cmd.m_pWork != nullptr) != (cmd.m_pCmd->m_spMove != nullptr)) std::abort();
+            // The commands that use a work record, and only they, have one.
+            if (!cmd.m_pCmd || (cmd.m_pWork != nullptr) != cCmdRuns::KeepsWork(*cmd.m_pCmd)) std::abort();
             if (!std::isfinite(cmd.m_dSpeed) || (cmd.m_pWork && !std::isfinite(cmd.m_pWork->m_dMaxSpeed))) std::abort();
         }
     }

@@ -249,17 +249,30 @@ void cFlowRun::BindFlow(const cFlow* flow)
     m_nFlowGroup = flow ? static_cast<uint8_t>(flow->m_nFlowId) : uint8_t{0};
 }
 
+bool cCmdRuns::KeepsWork(const cFlowCmd& cmd)
+{
+    if (!cmd.m_spMove) return false;
+    const cEdMove& m = *cmd.m_spMove;
+    switch (cmd.FlowKind()) {
+    case kCmdMoveStraight: return m.m_nCoordMode == 1 || m.m_bInertia;
+    case kCmdMoveCircle:
+    case kCmdCharge:
+    case kCmdMoveHoming: return true;
+    default: return m.m_bInertia != 0;
+    }
+}
+
 void cCmdRuns::Build(const std::vector<cFlowCmd>& cmds)
 {
-    size_t moves = 0;
+    size_t records = 0;
     for (const cFlowCmd& cmd : cmds)
-        if (cmd.m_spMove) ++moves;
+        if (KeepsWork(cmd)) ++records;
     m_vRun.assign(cmds.size(), cCmdRun{});
-    m_vWork.assign(moves, cCmdWork{});
+    m_vWork.assign(records, cCmdWork{});
     size_t w = 0;
     for (size_t j = 0; j < cmds.size(); ++j) {
         m_vRun[j].m_pCmd = &cmds[j];
-        if (cmds[j].m_spMove) m_vRun[j].m_pWork = &m_vWork[w++];
+        if (KeepsWork(cmds[j])) m_vRun[j].m_pWork = &m_vWork[w++];
     }
 }
 

@@ -32,9 +32,10 @@ struct cArrangeBinding {
 };
 
 // What a movement command keeps beside its step's line: read when it
-// starts, and by some kinds at every step. Only commands with a movement
-// have one (most commands of a flow have none). On 16 bytes, so that
-// neither the circle's accumulators nor the aim offsets straddle a line.
+// starts, and by some kinds at every step. Only the commands that use one
+// have one (cCmdRuns::KeepsWork); the others keep their one line. Aligned
+// to 16 bytes, so that neither the circle's accumulators nor the aim
+// offsets straddle a line.
 struct alignas(16) cCmdWork {
     double m_dAngleAccX = 0;  // circle accumulators, degrees x N; zeroed by Reset
     double m_dAngleAccY = 0;
@@ -56,7 +57,7 @@ struct alignas(16) cCmdWork {
 class alignas(64) cCmdRun {
 public:
     const cFlowCmd* m_pCmd = nullptr;
-    cCmdWork* m_pWork = nullptr;  // null for a command without a movement
+    cCmdWork* m_pWork = nullptr;  // null for a command that uses none
     int32_t m_nRemaining = 0;     // 0: not started, or finished
     int32_t m_nStepCt = 0;        // steps the command has run; zeroed by Reset
     // Dots (circle: angle units) per step. The jump command: its initial
@@ -98,7 +99,7 @@ public:
     void CalcMoveTiming(const cFlowCmd& cmd, int32_t clone);
 };
 
-// The commands of one flow, with the work records of those that move. A copy
+// The commands of one flow, with the work records of those that use one. A copy
 // points its commands at its own records.
 class cCmdRuns {
 public:
@@ -117,8 +118,12 @@ public:
     cCmdRuns(cCmdRuns&&) noexcept = default;
     cCmdRuns& operator=(cCmdRuns&&) noexcept = default;
 
-    // Fresh state for the definitions; a command with a movement gets a record.
+    // Fresh state for the definitions; the commands that use one get a record.
     void Build(const std::vector<cFlowCmd>& cmds);
+    // Whether the command's kind and movement use a work record: the circle,
+    // the charge, the homing, a straight move toward a point, and a movement
+    // with inertia. None of what decides it changes after loading.
+    static bool KeepsWork(const cFlowCmd& cmd);
 
     size_t size() const { return m_vRun.size(); }
     bool empty() const { return m_vRun.empty(); }

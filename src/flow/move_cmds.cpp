@@ -19,11 +19,13 @@
 namespace {
 
 // The definition of a movement command; a command without one moves nothing.
-// Every command with one has its work record (cCmdRuns::Build).
 const cEdMove* MoveOf(const cCmdRun& run)
 {
-    return run.m_pCmd && run.m_pCmd->m_spMove && run.m_pWork ? run.m_pCmd->m_spMove.get() : nullptr;
+    return run.m_pCmd && run.m_pCmd->m_spMove ? run.m_pCmd->m_spMove.get() : nullptr;
 }
+
+// The movement of a command whose kind keeps a work record (cCmdRuns::KeepsWork).
+const cEdMove* MoveWithWork(const cCmdRun& run) { return run.m_pWork ? MoveOf(run) : nullptr; }
 
 void ClearPins(cCharaBase& chara) { chara.m_bPinX = chara.m_bPinY = 0; }
 
@@ -81,6 +83,8 @@ void CmdMoveStraight(cCharaBase& chara, cCmdRun& run)
     const cEdMove* move = MoveOf(run);
     if (!move) return;
     const bool toPoint = move->m_nCoordMode == 1;
+    // Toward a point it keeps the point in its work record.
+    if (toPoint && !run.m_pWork) return;
     if (!run.m_bStarted) {
         run.m_bStarted = 1;
         // The angle counts only for the start: the velocity keeps it.
@@ -129,7 +133,7 @@ void CmdMoveGroundTurn(cCharaBase& chara, cCmdRun& run)
 void CmdMoveCircle(cCharaBase& chara, cCmdRun& run)
 {
     ClearPins(chara);
-    const cEdMove* move = MoveOf(run);
+    const cEdMove* move = MoveWithWork(run);
     if (!move || run.m_nRadius == 0) return;
     cCmdWork& work = *run.m_pWork;
     if (!run.m_bStarted) {
@@ -152,7 +156,7 @@ void CmdMoveCircle(cCharaBase& chara, cCmdRun& run)
 void CmdMoveCharge(cCharaBase& chara, cCmdRun& run)
 {
     ClearPins(chara);
-    const cEdMove* move = MoveOf(run);
+    const cEdMove* move = MoveWithWork(run);
     if (!move) return;
     cCmdWork& work = *run.m_pWork;
     if (!run.m_bStarted) {
@@ -185,7 +189,7 @@ void CmdMoveCharge(cCharaBase& chara, cCmdRun& run)
 void CmdMoveHoming(cCharaBase& chara, cCmdRun& run)
 {
     ClearPins(chara);
-    const cEdMove* move = MoveOf(run);
+    const cEdMove* move = MoveWithWork(run);
     if (!move) return;
     cCmdWork& work = *run.m_pWork;
     cCharaBase* target = TargetIn(chara, move->m_nTargetSlot);

@@ -251,12 +251,21 @@ TEST_F(FlowSetup, EachMovementTurnsOnItsOwnWorkAndACopyOnItsOwn)
     *b.m_spMove = *a.m_spMove;
     b.m_spMove->m_nAngle = 90;
     m_chara.m_Def.m_nDir = 0;
-    Install({Flow(kTriggerAlways, {a, b, Wait(5)})});
+    // A walk back and forth, and a straight move without a point or inertia,
+    // keep only their line; toward a point, or with inertia, a record.
+    cFlowCmd walk = Move(3, 5);
+    cFlowCmd straight = Move(2, 5);
+    cFlowCmd toPoint = Move(2, 5);
+    toPoint.m_spMove->m_nCoordMode = 1;
+    cFlowCmd inertia = Move(3, 5);
+    inertia.m_spMove->m_bInertia = 1;
+    Install({Flow(kTriggerAlways, {a, b, Wait(5), walk, straight, toPoint, inertia})});
     const cCmdRuns& cmds = Run(0).m_vCmds;
     ASSERT_TRUE(cmds[0].m_pWork && cmds[1].m_pWork);
     EXPECT_NE(cmds[0].m_pWork, cmds[1].m_pWork);
-    EXPECT_EQ(cmds[2].m_pWork, nullptr);  // a wait moves nothing
-    EXPECT_EQ(Run(0).m_vCmds.WorkCount(), 2u);
+    for (size_t j = 2; j < 5; ++j) EXPECT_EQ(cmds[j].m_pWork, nullptr) << j;
+    EXPECT_TRUE(cmds[5].m_pWork && cmds[6].m_pWork);
+    EXPECT_EQ(Run(0).m_vCmds.WorkCount(), 4u);
     Frame();
     ASSERT_EQ(cmds[0].m_bStarted + cmds[1].m_bStarted, 2);
     const double turnedA = cmds[0].m_pWork->m_dAngleAccX;
