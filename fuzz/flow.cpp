@@ -32,8 +32,11 @@ void CheckInstalled(const cCharaBase& c)
         size_t weight = 0;
         for (const cFlowCmd& cmd : c.m_Def.m_vecFlow[i].m_vecCmd) weight += CmdWeight(cmd);
         if (weight > kMaxCmdListSize || run.m_pFlow != &c.m_Def.m_vecFlow[i]) std::abort();
-        for (const cCmdRun& cmd : run.m_vCmds)
-            if (!std::isfinite(cmd.m_dSpeed) || !std::isfinite(cmd.m_dMaxSpeed)) std::abort();
+        for (const cCmdRun& cmd : run.m_vCmds) {
+            // The commands that use a work record, and only they, have one.
+            if (!cmd.m_pCmd || (cmd.m_pWork != nullptr) != cCmdRuns::KeepsWork(*cmd.m_pCmd)) std::abort();
+            if (!std::isfinite(cmd.m_dSpeed) || (cmd.m_pWork && !std::isfinite(cmd.m_pWork->m_dMaxSpeed))) std::abort();
+        }
     }
 }
 

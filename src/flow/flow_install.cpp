@@ -36,6 +36,16 @@ double SpeedDivisor() { return std::max(Stage.m_dSubSteps, 1.0); }
 
 int64_t PerClone(int64_t base, int64_t step, int32_t n) { return base + step * n; }
 
+// What the walks and the step read of an instance, up to its commands'
+// pointers, lies on its first line (cCmdRuns holds the commands first).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(alignof(cFlowRun) == 64 && offsetof(cFlowRun, m_vCmds) + sizeof(std::vector<cCmdRun>) <= 64);
+#pragma GCC diagnostic pop
+#if defined(__GLIBCXX__) && defined(__x86_64__)
+static_assert(sizeof(cFlowRun) == 192, "an instance takes three lines: a new member fills a gap");
+#endif
+
 void SetupTiming(cCharaBase&, cCmdRun& run, const cFlowCmd& cmd, int32_t n)
 {
     if (cmd.m_spMove && cmd.m_spMove.get()->m_nTiming != 0) run.CalcMoveTiming(cmd, n);
@@ -58,11 +68,11 @@ void SetupCircle(cCharaBase& chara, cCmdRun& run, const cFlowCmd& cmd, int32_t n
         }
         if (m.m_bMirrorY) run.m_nDir = FlipRotation(run.m_nDir);
     }
+    cCmdWork& work = *run.m_pWork;
     run.m_nRadius = Sat32(std::clamp<int64_t>(PerClone(m.m_nHoming, m.m_nHomingStep, n), 0, 20) * 16 * N);
     const int64_t start = (PerClone(m.m_nAngle, m.m_nAngleStep, n) + offset) * N;
     const int64_t end = (PerClone(m.m_nRange, m.m_nRangeStep, n) + offset) * N;
-    run.m_nStartAngle = Sat32(start);
-    run.m_nEndAngle = Sat32(end);
+    work.m_nStartAngle = Sat32(start);
     const double sweep = static_cast<double>(m.m_nRange > m.m_nAngle ? end - start : start - end);
     if (m.m_nTiming == 0) run.m_dSpeed = sweep / std::max(run.m_nDuration, 1) / SpeedDivisor();
     else if (m.m_nTiming == 1) run.m_nDuration = TruncToInt32(std::fabs(sweep / run.m_dSpeed / SpeedDivisor()));
@@ -121,17 +131,16 @@ void BuildInstance(cCharaBase& chara, cFlowRun& run, const cFlow& flow, int32_t 
     for (const cKeyCond& k : flow.m_vecKeyCond) run.m_vKeyConds.push_back(&k);
 
     const int32_t n = chara.m_sClone;
-    run.m_vCmds.assign(flow.m_vecCmd.size(), cCmdRun{});
+    run.m_vCmds.Build(flow.m_vecCmd);
     run.m_nOpenFrom = 0;
     for (size_t j = 0; j < flow.m_vecCmd.size(); ++j) {
         const cFlowCmd& cmd = flow.m_vecCmd[j];
         cCmdRun& c = run.m_vCmds[j];
-        c.m_pCmd = &cmd;
         c.m_nDuration = Sat32(PerClone(cmd.m_nTime, cmd.m_nTimeStep, n) * SubSteps() * 6);
         if (cmd.m_spMove) {
             const cEdMove& m = *cmd.m_spMove.get();
             c.m_dSpeed = static_cast<double>(PerClone(m.m_nSpeed, m.m_nSpeedStep, n)) * 0.1 / SpeedDivisor();
-            if (m.m_bInertia) c.m_dMaxSpeed = m.m_nMaxSpeed * 0.1 / SpeedDivisor();
+            if (m.m_bInertia) c.m_pWork->m_dMaxSpeed = m.m_nMaxSpeed * 0.1 / SpeedDivisor();
             c.m_nDir = m.m_nDir;
         }
         const int32_t kind = cmd.FlowKind();
@@ -238,6 +247,39 @@ void cFlowRun::BindFlow(const cFlow* flow)
     m_nTrigger = flow ? flow->m_nTrigger : int8_t{-1};
     m_nKeyGroup = flow ? static_cast<uint8_t>(flow->m_nKeyGroup) : uint8_t{0};
     m_nFlowGroup = flow ? static_cast<uint8_t>(flow->m_nFlowId) : uint8_t{0};
+}
+
+bool cCmdRuns::KeepsWork(const cFlowCmd& cmd)
+{
+    if (!cmd.m_spMove) return false;
+    const cEdMove& m = *cmd.m_spMove;
+    switch (cmd.FlowKind()) {
+    case kCmdMoveStraight: return m.m_nCoordMode == 1 || m.m_bInertia;
+    case kCmdMoveCircle:
+    case kCmdCharge:
+    case kCmdMoveHoming: return true;
+    default: return m.m_bInertia != 0;
+    }
+}
+
+void cCmdRuns::Build(const std::vector<cFlowCmd>& cmds)
+{
+    size_t records = 0;
+    for (const cFlowCmd& cmd : cmds)
+        if (KeepsWork(cmd)) ++records;
+    m_vRun.assign(cmds.size(), cCmdRun{});
+    m_vWork.assign(records, cCmdWork{});
+    size_t w = 0;
+    for (size_t j = 0; j < cmds.size(); ++j) {
+        m_vRun[j].m_pCmd = &cmds[j];
+        if (KeepsWork(cmds[j])) m_vRun[j].m_pWork = &m_vWork[w++];
+    }
+}
+
+void cCmdRuns::LinkWork(const cCmdRuns& o)
+{
+    for (cCmdRun& c : m_vRun)
+        if (c.m_pWork) c.m_pWork = &m_vWork[static_cast<size_t>(c.m_pWork - o.m_vWork.data())];
 }
 
 void cCmdRun::CalcMoveTiming(const cFlowCmd& cmd, int32_t clone)

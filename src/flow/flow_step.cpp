@@ -37,7 +37,7 @@ void cCmdRun::Reset(cFlowRun& flow, cCharaBase& chara)
     m_bDone = 0;
     m_nStepCt = 0;
     m_bStarted = 0;
-    m_dAngleAccX = m_dAngleAccY = 0;
+    if (m_pWork) m_pWork->m_dAngleAccX = m_pWork->m_dAngleAccY = 0;
     if (Kind() == kCmdArrange) return;
     ApplyFlowVarBindings(*this, chara, flow);
     flow.m_lArrange.clear();

@@ -24,6 +24,9 @@ const cEdMove* MoveOf(const cCmdRun& run)
     return run.m_pCmd && run.m_pCmd->m_spMove ? run.m_pCmd->m_spMove.get() : nullptr;
 }
 
+// The movement of a command whose kind keeps a work record (cCmdRuns::KeepsWork).
+const cEdMove* MoveWithWork(const cCmdRun& run) { return run.m_pWork ? MoveOf(run) : nullptr; }
+
 void ClearPins(cCharaBase& chara) { chara.m_bPinX = chara.m_bPinY = 0; }
 
 // The target in a slot, or null.
@@ -41,17 +44,17 @@ constexpr double kRadToDeg = 57.29577951308239;
 constexpr double kDegToRad = 0.017453292519943278;
 
 // The velocity turned by the resolved angle, keeping the speed.
-void TurnChargeVelocity(const cCharaBase& chara, cCmdRun& run)
+void TurnChargeVelocity(const cCharaBase& chara, cCmdRun& run, int32_t angle)
 {
     const double s = run.m_dSpeed;
     double& vx = run.m_dHomeSpeedX;
     double& vy = run.m_dHomeSpeedY;
     int16_t a = 0;
     if (SysData.m_nCompat728) {
-        a = static_cast<int16_t>(run.m_nAngle + static_cast<int32_t>(std::atan2(vx, vy) * kRadToDeg + 90));
+        a = static_cast<int16_t>(angle + static_cast<int32_t>(std::atan2(vx, vy) * kRadToDeg + 90));
         vx = s * std::cos(a * kDegToRad);
     } else {
-        a = static_cast<int16_t>(static_cast<int32_t>(std::atan2(vy, vx) * kRadToDeg + 180) + run.m_nAngle);
+        a = static_cast<int16_t>(static_cast<int32_t>(std::atan2(vy, vx) * kRadToDeg + 180) + angle);
         vx = -s * std::cos(a * kDegToRad);
     }
     if (chara.m_bFlying) vy = -s * std::sin(a * kDegToRad);
@@ -66,8 +69,8 @@ void HomeToward(cCharaBase& chara, cCmdRun& run, const cEdMove& move, cCharaBase
 
 std::pair<int32_t, int32_t> AimOf(const cCharaBase& chara, const cCharaBase& target, const cCmdRun& run)
 {
-    int32_t x = target.ScreenCenterX() + run.m_nAimOfsX;
-    int32_t y = target.ScreenCenterY() + run.m_nAimOfsY;
+    int32_t x = target.ScreenCenterX() + run.m_pWork->m_nAimOfsX;
+    int32_t y = target.ScreenCenterY() + run.m_pWork->m_nAimOfsY;
     if (chara.m_bFlying) cCharaBase::AimPoint(x, y, target, run);
     return {x, y};
 }
@@ -80,16 +83,20 @@ void CmdMoveStraight(cCharaBase& chara, cCmdRun& run)
     const cEdMove* move = MoveOf(run);
     if (!move) return;
     const bool toPoint = move->m_nCoordMode == 1;
+    // Toward a point it keeps the point in its work record.
+    if (toPoint && !run.m_pWork) return;
     if (!run.m_bStarted) {
         run.m_bStarted = 1;
-        run.m_nAngle = chara.ResolveMoveAngle(*move);
+        // The angle counts only for the start: the velocity keeps it.
+        const int32_t angle = chara.ResolveMoveAngle(*move);
         if (toPoint) {
-            chara.ResolveMoveTarget(*move, run.m_nAimOfsX, run.m_nAimOfsY);
-            chara.MoveTowardPoint(run, *move, run.m_dSpeed, run.m_nAimOfsX, run.m_nAimOfsY);
+            cCmdWork& work = *run.m_pWork;
+            chara.ResolveMoveTarget(*move, work.m_nAimOfsX, work.m_nAimOfsY);
+            chara.MoveTowardPoint(run, *move, run.m_dSpeed, work.m_nAimOfsX, work.m_nAimOfsY);
         } else {
             const int32_t code = chara.ResolveDirCode(run.m_nDir, 0, 0, chara.m_bFlying);
-            if (run.m_nAngle == 0) chara.DirVelocity8(run, code, run.m_dSpeed);
-            else chara.DirVelocityAngle(run, code, run.m_dSpeed, run.m_nAngle);
+            if (angle == 0) chara.DirVelocity8(run, code, run.m_dSpeed);
+            else chara.DirVelocityAngle(run, code, run.m_dSpeed, angle);
         }
         if (!chara.m_bFlying) run.m_dHomeSpeedY = 0;
     } else {
@@ -105,7 +112,7 @@ void CmdMoveStraight(cCharaBase& chara, cCmdRun& run)
         if (move->m_bLockY) run.m_dHomeSpeedY = 0;
     }
     Apply(chara, run, *move, 0);
-    run.m_bPrevRight = chara.m_bRight;
+    run.m_bPrevRight = static_cast<int8_t>(chara.m_bRight);
 }
 
 void CmdMoveGroundTurn(cCharaBase& chara, cCmdRun& run)
@@ -126,11 +133,12 @@ void CmdMoveGroundTurn(cCharaBase& chara, cCmdRun& run)
 void CmdMoveCircle(cCharaBase& chara, cCmdRun& run)
 {
     ClearPins(chara);
-    const cEdMove* move = MoveOf(run);
+    const cEdMove* move = MoveWithWork(run);
     if (!move || run.m_nRadius == 0) return;
+    cCmdWork& work = *run.m_pWork;
     if (!run.m_bStarted) {
         run.m_bStarted = 1;
-        run.m_dAngleAccX = run.m_dAngleAccY = run.m_nStartAngle;
+        work.m_dAngleAccX = work.m_dAngleAccY = work.m_nStartAngle;
     }
     int32_t r = run.m_nDir;
     if (r == 2) r = chara.m_bRight ? 1 : 0;
@@ -139,21 +147,22 @@ void CmdMoveCircle(cCharaBase& chara, cCmdRun& run)
     run.m_nHomeSide = kSideNone;
     const double speed = run.m_dSpeed;
     const double step = Stage.m_dSubSteps * speed;
-    if (!move->m_bLockX) run.m_dHomeSpeedX = -AdvanceAngle(run.m_nRadius, 1, run.m_dAngleAccX, step, 0) * speed;
+    if (!move->m_bLockX) run.m_dHomeSpeedX = -AdvanceAngle(run.m_nRadius, 1, work.m_dAngleAccX, step, 0) * speed;
     if (!move->m_bLockY && chara.m_bFlying)
-        run.m_dHomeSpeedY = -AdvanceAngle(run.m_nRadius, 1, run.m_dAngleAccY, step, r == 0 ? 270 : 90) * speed;
+        run.m_dHomeSpeedY = -AdvanceAngle(run.m_nRadius, 1, work.m_dAngleAccY, step, r == 0 ? 270 : 90) * speed;
     Apply(chara, run, *move, 0);
 }
 
 void CmdMoveCharge(cCharaBase& chara, cCmdRun& run)
 {
     ClearPins(chara);
-    const cEdMove* move = MoveOf(run);
+    const cEdMove* move = MoveWithWork(run);
     if (!move) return;
+    cCmdWork& work = *run.m_pWork;
     if (!run.m_bStarted) {
         run.m_bStarted = 1;
-        run.m_nAngle = chara.ResolveMoveAngle(*move);
-        chara.ResolveMoveTarget(*move, run.m_nAimOfsX, run.m_nAimOfsY);
+        const int32_t angle = chara.ResolveMoveAngle(*move);
+        chara.ResolveMoveTarget(*move, work.m_nAimOfsX, work.m_nAimOfsY);
         cCharaBase* target = TargetIn(chara, move->m_nTargetSlot);
         if (!target) {
             run.m_dHomeSpeedX = run.m_dHomeSpeedY = 0;
@@ -168,10 +177,10 @@ void CmdMoveCharge(cCharaBase& chara, cCmdRun& run)
             run.m_dHomeSpeedX = 0;
         } else {
             cCharaBase::HomingAxisX(run.m_dHomeSpeedX, run.m_dHomeSpeedY, run.m_nHomeSide, target,
-                                    chara.ScreenCenterX(), target->ScreenCenterX() + run.m_nAimOfsX, run.m_dSpeed,
+                                    chara.ScreenCenterX(), target->ScreenCenterX() + work.m_nAimOfsX, run.m_dSpeed,
                                     chara.m_bScrollSync, move->m_bStopAtTarget);
         }
-        if (run.m_nAngle != 0) TurnChargeVelocity(chara, run);
+        if (angle != 0) TurnChargeVelocity(chara, run, angle);
     }
     if (!chara.m_bFlying) run.m_dHomeSpeedY = 0;
     Apply(chara, run, *move, 0);
@@ -180,13 +189,14 @@ void CmdMoveCharge(cCharaBase& chara, cCmdRun& run)
 void CmdMoveHoming(cCharaBase& chara, cCmdRun& run)
 {
     ClearPins(chara);
-    const cEdMove* move = MoveOf(run);
+    const cEdMove* move = MoveWithWork(run);
     if (!move) return;
+    cCmdWork& work = *run.m_pWork;
     cCharaBase* target = TargetIn(chara, move->m_nTargetSlot);
     if (!target || target->m_bDying) return;
     if (!run.m_bStarted) {
         run.m_bStarted = 1;
-        chara.ResolveMoveTarget(*move, run.m_nAimOfsX, run.m_nAimOfsY);
+        chara.ResolveMoveTarget(*move, work.m_nAimOfsX, work.m_nAimOfsY);
     }
     if (!chara.m_bFlying) {
         if (move->m_bLockX) return;
@@ -198,13 +208,13 @@ void CmdMoveHoming(cCharaBase& chara, cCmdRun& run)
     if (a == 0) {
         HomeToward(chara, run, *move, *target, now.first, now.second);
     } else if (k == 0) {
-        run.m_oAimPoint = now;
+        work.m_oAimPoint = now;
         HomeToward(chara, run, *move, *target, now.first, now.second);
-    } else if (k % a == 0 && run.m_oAimPoint) {
+    } else if (k % a == 0 && work.m_oAimPoint) {
         // Steer toward where the target was a steps ago.
-        const auto then = *run.m_oAimPoint;
+        const auto then = *work.m_oAimPoint;
         HomeToward(chara, run, *move, *target, then.first, then.second);
-        run.m_oAimPoint = now;
+        work.m_oAimPoint = now;
     }
     if (!chara.m_bFlying) run.m_dHomeSpeedY = 0;
     Apply(chara, run, *move, 0);

@@ -185,8 +185,8 @@ void cCharaBase::AimPoint(int32_t& x, int32_t& y, const cObj& target, const cCmd
     const cEdMove* move = run.m_pCmd && run.m_pCmd->m_spMove ? run.m_pCmd->m_spMove.get() : nullptr;
     const int32_t fixX = move ? move->m_bLockX : 0;
     const int32_t fixY = move ? move->m_bLockY : 0;
-    const int32_t cx = target.ScreenCenterX() + run.m_nAimOfsX;
-    const int32_t cy = target.ScreenCenterY() + run.m_nAimOfsY;
+    const int32_t cx = target.ScreenCenterX() + (run.m_pWork ? run.m_pWork->m_nAimOfsX : 0);
+    const int32_t cy = target.ScreenCenterY() + (run.m_pWork ? run.m_pWork->m_nAimOfsY : 0);
     if (fixY) x = cx;
     else if (fixX) y = cy;
     else x = cx, y = cy;

@@ -32,6 +32,9 @@ const cCmdTableEntry* FindCmdEntry(int list, int kind);
 
 // Flow command kinds the definition code itself looks at.
 enum : int8_t {
+    kCmdMoveStraight = 2,
+    kCmdMoveCircle = 4,
+    kCmdMoveHoming = 6,
     kCmdDirChange = 9,
     kCmdJump = 10,
     kCmdCharge = 5,

@@ -125,7 +125,7 @@ TEST_F(FlowSetup, CloneValuesScaleTimesAndSpeeds)
     Install({Flow(kTriggerAlways, {c})});
     EXPECT_EQ(Cmd0().m_nDuration, (2 + 3) * 2 * 6);
     EXPECT_DOUBLE_EQ(Cmd0().m_dSpeed, (10 + 2 * 3) * 0.1 / 2);
-    EXPECT_DOUBLE_EQ(Cmd0().m_dMaxSpeed, 40 * 0.1 / 2);
+    EXPECT_DOUBLE_EQ(Cmd0().m_pWork->m_dMaxSpeed, 40 * 0.1 / 2);
     EXPECT_EQ(Cmd0().m_nDir, 7);
 }
 
@@ -200,8 +200,7 @@ TEST_F(FlowSetup, CircleMirrorsForACharacterPlacedFacingRight)
         m_chara.m_Def.m_nDir = k.facing;
         Install({Flow(kTriggerAlways, {c})});
         EXPECT_EQ(Cmd0().m_nDir, k.dir) << int(k.facing) << int(k.mirrorX) << int(k.mirrorY);
-        EXPECT_EQ(Cmd0().m_nStartAngle, k.start);
-        EXPECT_EQ(Cmd0().m_nEndAngle, k.start + 90 * 2);
+        EXPECT_EQ(Cmd0().m_pWork->m_nStartAngle, k.start);
         EXPECT_EQ(Cmd0().m_nRadius, 20 * 16 * 2);
         // Time given: the sweep of 180 (x N) over 12 steps, by N.
         EXPECT_DOUBLE_EQ(Cmd0().m_dSpeed, 180.0 / 12 / 2);
@@ -236,6 +235,61 @@ TEST_F(FlowSetup, HomingSluggishnessAndJumpTime)
     EXPECT_EQ(tenths, JumpTimeTenths(5, m_chara.m_nSide));
     EXPECT_EQ(j.m_nDuration, tenths * 2 * 6);
     EXPECT_DOUBLE_EQ(j.m_dSpeed, JumpSpeedForHbl(5, m_chara.m_nSide));
+}
+
+// Two circles side by side in one flow turn on records of their own, and a
+// copy of the character turns on its own records, not on the source's.
+TEST_F(FlowSetup, EachMovementTurnsOnItsOwnWorkAndACopyOnItsOwn)
+{
+    cFlowCmd a = Move(4, 5);
+    a.m_bParallel = 1;
+    a.m_spMove->m_nHoming = 2;
+    a.m_spMove->m_nRange = 360;
+    a.m_spMove->m_nSpeed = 10;
+    cFlowCmd b = Move(4, 5);
+    b.m_bParallel = 1;
+    *b.m_spMove = *a.m_spMove;
+    b.m_spMove->m_nAngle = 90;
+    m_chara.m_Def.m_nDir = 0;
+    // A walk back and forth, and a straight move without a point or inertia,
+    // keep only their line; toward a point, or with inertia, a record.
+    cFlowCmd walk = Move(3, 5);
+    cFlowCmd straight = Move(2, 5);
+    cFlowCmd toPoint = Move(2, 5);
+    toPoint.m_spMove->m_nCoordMode = 1;
+    cFlowCmd inertia = Move(3, 5);
+    inertia.m_spMove->m_bInertia = 1;
+    Install({Flow(kTriggerAlways, {a, b, Wait(5), walk, straight, toPoint, inertia})});
+    const cCmdRuns& cmds = Run(0).m_vCmds;
+    ASSERT_TRUE(cmds[0].m_pWork && cmds[1].m_pWork);
+    EXPECT_NE(cmds[0].m_pWork, cmds[1].m_pWork);
+    for (size_t j = 2; j < 5; ++j) EXPECT_EQ(cmds[j].m_pWork, nullptr) << j;
+    EXPECT_TRUE(cmds[5].m_pWork && cmds[6].m_pWork);
+    EXPECT_EQ(Run(0).m_vCmds.WorkCount(), 4u);
+    Frame();
+    ASSERT_EQ(cmds[0].m_bStarted + cmds[1].m_bStarted, 2);
+    const double turnedA = cmds[0].m_pWork->m_dAngleAccX;
+    const double turnedB = cmds[1].m_pWork->m_dAngleAccX;
+    // Each from its own start angle (x N), by its own speed.
+    EXPECT_NE(turnedA, 0);
+    EXPECT_NE(turnedB, 90 * 2);
+    EXPECT_NE(turnedA, turnedB);
+
+    cChara copy;
+    Prepare(copy);
+    copy.m_Def = m_chara.m_Def;
+    copy.CopyFlowRuns(m_chara);
+    for (size_t j = 0; j < 2; ++j) {
+        const cCmdWork* own = copy.m_vFlowRun[0].m_vCmds[j].m_pWork;
+        ASSERT_NE(own, nullptr);
+        EXPECT_NE(own, cmds[j].m_pWork);
+        EXPECT_EQ(own->m_dAngleAccX, cmds[j].m_pWork->m_dAngleAccX);
+    }
+    copy.m_vFlowRun[0].m_vCmds[0].m_pWork->m_dAngleAccX += 1;
+    EXPECT_EQ(cmds[0].m_pWork->m_dAngleAccX, turnedA);
+    // A moved instance takes its records along.
+    const cFlowRun moved = std::move(copy.m_vFlowRun[0]);
+    EXPECT_EQ(moved.m_vCmds[0].m_pWork->m_dAngleAccX, turnedA + 1);
 }
 
 TEST_F(FlowSetup, ExtremeValuesStayFinite)

@@ -43,14 +43,17 @@ protected:
     // A command of the kind with its own state, run straight through its handler.
     struct cDirect {
         cFlowCmd cmd;
+        cCmdWork work;
         cCmdRun run;
         cEdMove& Move() { return *cmd.m_spMove; }
     };
     static void Direct(cDirect& d, int8_t kind, double speed, int8_t dir = 0)
     {
         d.cmd = flowtest::Move(kind, 10);
+        d.work = cCmdWork{};
         d.run = cCmdRun{};
         d.run.m_pCmd = &d.cmd;
+        d.run.m_pWork = &d.work;
         d.run.m_dSpeed = speed;
         d.run.m_nDir = dir;
     }
@@ -434,7 +437,7 @@ TEST_F(MoveCmds, AccelerationStaysWithinItsMaximumAndReversesByTheFactor)
     Direct(d, 2, 30, 3);  // right
     d.Move().m_bInertia = 1;
     d.Move().m_dReverse = 2;
-    d.run.m_dMaxSpeed = 1;
+    d.work.m_dMaxSpeed = 1;
     m_chara.m_bDecelX = 1;
     Exec(d.run);
     EXPECT_NEAR(m_chara.m_dAccelX, 0.5, 1e-12);  // 30 per second
@@ -448,7 +451,7 @@ TEST_F(MoveCmds, AccelerationStaysWithinItsMaximumAndReversesByTheFactor)
     Direct(back, 2, 6, 2);
     back.Move().m_bInertia = 1;
     back.Move().m_dReverse = 2;
-    back.run.m_dMaxSpeed = 1;
+    back.work.m_dMaxSpeed = 1;
     m_chara.m_bDecelX = 1;
     Exec(back.run);
     EXPECT_NEAR(m_chara.m_dAccelX, 0.8, 1e-12);

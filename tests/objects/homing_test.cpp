@@ -224,8 +224,10 @@ TEST_F(Homing, AimPointTakesTheAxesTheMoveUses)
     ResetEdMove(cmd.m_spMove);
     cCmdRun run;
     run.m_pCmd = &cmd;
-    run.m_nAimOfsX = 5;
-    run.m_nAimOfsY = -7;
+    cCmdWork work;
+    run.m_pWork = &work;
+    work.m_nAimOfsX = 5;
+    work.m_nAimOfsY = -7;
     struct Case {
         int8_t fixX, fixY;
         int32_t x, y;
