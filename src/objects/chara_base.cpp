@@ -150,6 +150,7 @@ void cCharaBase::ResetForStage(const cCharaDef* def, double homeX, double homeY,
         m_nHp = m_Def.m_nMhp;
         m_nSp = m_Def.m_nMsp;
     }
+    MirrorDef();
 
     m_bForceDeath = 0;
     m_bScrollSync = m_Def.m_bScrollSync;

@@ -180,6 +180,11 @@ public:
 
     // Set-up for a stage; def may be null (the definition copy is kept).
     void ResetForStage(const cCharaDef* def, double homeX, double homeY, int16_t clone);
+    // Copies the definition's fields that the walks over every character
+    // test into the object's first line; follows every write of m_Def.
+    void MirrorDef();
+    // A solid character is a moving block for the others.
+    bool IsSolid() const { return m_bDefSolid != 0; }
     void SetAnimeSet(int16_t index, int32_t force);
     // Starts animation list n forced (list 0 when the set lacks it; nothing
     // without lists); onlyWhenDifferent keeps a current list running.
@@ -266,9 +271,9 @@ public:
     int32_t DrawDistanceArea(DDSURFACEDATA* dst, const cCond& cond, int32_t cycle);
 
     // Sixteen bytes before the definition put the fields of it that the walks
-    // over every character read (the appearance conditions, the solid and
-    // activation flags) into two cache lines of a list node; the members
-    // below are ordered by the lines of the node as well.
+    // over every character read (the appearance conditions; the solid and
+    // activation fields are mirrored in cObj) into two cache lines of a list
+    // node; the members below are ordered by the lines of the node as well.
     int32_t m_bTempCopy = 0;
     int32_t m_nRunIdCounter = 0;
     int32_t m_nSightDots = 0;

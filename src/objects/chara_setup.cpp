@@ -132,6 +132,13 @@ bool InActGroup(const cCharaDef& d) { return d.m_bActGroup && d.m_nActGroup >= 0
 
 }  // namespace
 
+void cCharaBase::MirrorDef()
+{
+    m_bDefSolid = m_Def.m_bBlockChara != 0;
+    m_cDefActGroup = InActGroup(m_Def) ? static_cast<int8_t>(m_Def.m_nActGroup) : int8_t{-1};
+    m_bDefActFree = m_Def.m_nActRule == 1;
+}
+
 bool cChara::UpdateInArea(cVecChk<int8_t>& groups, const cCameraAxes& cam)
 {
     if (!InViewAreaAt(m_bFreeAxisX, m_bFreeAxisY, cam.pX->m_dCamPos, cam.pY->m_dCamPos)) {
@@ -139,17 +146,18 @@ bool cChara::UpdateInArea(cVecChk<int8_t>& groups, const cCameraAxes& cam)
         return false;
     }
     m_bInArea = 1;
-    if (InActGroup(m_Def) && groups.InRange(m_Def.m_nActGroup)) groups.At(m_Def.m_nActGroup) = 1;
+    if (m_cDefActGroup >= 0 && groups.InRange(m_cDefActGroup)) groups.At(m_cDefActGroup) = 1;
     return true;
 }
 
 bool cChara::UpdateActing(cVecChk<int8_t>& groups, const cCameraAxes& cam)
 {
-    const bool byGroup = InActGroup(m_Def) && groups.InRange(m_Def.m_nActGroup) && groups.At(m_Def.m_nActGroup);
-    const bool airborne = !m_bFlying && (m_bJumping || (m_bActLatched && m_bInAir));
-    if (!m_bInArea && !byGroup && !airborne) return false;
+    // The airborne test reads a line of the character that the others do
+    // not: it comes last (every test here only reads).
+    const bool byGroup = m_cDefActGroup >= 0 && groups.InRange(m_cDefActGroup) && groups.At(m_cDefActGroup);
+    if (!m_bInArea && !byGroup && (m_bFlying || !(m_bJumping || (m_bActLatched && m_bInAir)))) return false;
     m_bActLatched = 1;
-    if (m_Def.m_nActRule == 1) m_bFreeAxisX = m_bFreeAxisY = 1;
+    if (m_bDefActFree) m_bFreeAxisX = m_bFreeAxisY = 1;
     // Characters keep the object rule of the screen rectangle.
     UpdateScreenRectAt(cam);
     return true;

@@ -54,8 +54,6 @@ bool Overlap(const cHitBox& a, const cRectD& b)
     return Overlap(a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom);
 }
 
-bool IsSolid(const cCharaBase& c) { return c.m_Def.m_bBlockChara != 0; }
-
 bool CharaTakesPart(const cCharaBase& c)
 {
     return !c.m_bDying && c.m_bActive && (!Stage.m_bOnScreenOnly || c.m_bOnScreen);
@@ -141,7 +139,7 @@ int32_t cSceneGame::GroupHits(cCharaList&)
                         if (effect || compat763b) c.StartInvincible();
                     }
 
-                    const bool passes = IsSolid(c) ? s.m_Def.m_bPierceBlock != 0 : s.m_Def.m_bPierce != 0;
+                    const bool passes = c.IsSolid() ? s.m_Def.m_bPierceBlock != 0 : s.m_Def.m_bPierce != 0;
                     if (!s.m_bIsShot || passes) s.AddHit(c);
                     else vanish = true;
 
@@ -188,12 +186,12 @@ int32_t cSceneGame::GroupHits(cCharaList&)
                 cCharaBase& p = **itP;
                 // Every pair of a character that takes no part ends at that
                 // test, before any call.
-                if (!CharaTakesPart(p) || IsSolid(p)) continue;
+                if (!CharaTakesPart(p) || p.IsSolid()) continue;
                 auto visit = [&](std::list<cCharaBase*>::iterator& itR) -> int32_t {
                     cCharaBase& r = **itR;
                     ++itR;
                     if (!Overlap(p.m_boxBody, r.m_boxBody)) return 0;
-                    if (!CharaTakesPart(p) || !CharaTakesPart(r) || IsSolid(p) || IsSolid(r)) return 0;
+                    if (!CharaTakesPart(p) || !CharaTakesPart(r) || p.IsSolid() || r.IsSolid()) return 0;
                     const bool a = !p.IsInvincibleTo(r.m_nId);
                     const bool b = !r.IsInvincibleTo(p.m_nId);
                     // A part that forwards its contacts makes them its parent's.

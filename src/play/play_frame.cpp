@@ -43,7 +43,6 @@ constexpr int32_t kLeftFlying = 8;
 
 bool Squeezed(const cCharaBase& c) { return (c.m_bContactL && c.m_bContactR) || (c.m_bContactU && c.m_bContactD); }
 
-bool Solid(const cChara& c) { return c.m_Def.m_bBlockChara != 0; }
 
 // Counts a step of a limited life; true when it has run out.
 bool LifeRunsOut(cChara& c) { return c.m_nLife != kEndlessLife && !c.m_bDying && --c.m_nLife < 0; }
@@ -259,7 +258,8 @@ bool cSceneGame::StepCharas(bool solid)
     for (auto it = CharaList.begin(); it != CharaList.end();) {
         cChara& c = *it;
         walk = {&c, false, {}};
-        if (Solid(c) != solid || c.m_bDying || !c.m_bActive || !c.m_bActing) {
+        // The tests only read: those of the node's first line come first.
+        if (!c.m_bActive || !c.m_bActing || c.IsSolid() != solid || c.m_bDying) {
             ++it;
             continue;
         }
@@ -400,7 +400,7 @@ void cSceneGame::StepShots(int32_t b)
 void cSceneGame::ApplyRemovalRules()
 {
     for (auto it = CharaList.begin(); it != CharaList.end();) {
-        const bool solid = Solid(*it);
+        const bool solid = it->IsSolid();
         const bool on = solid ? m_bRuleSolid : m_bRuleChara;
         if (on && !it->m_bDying && it->m_bActive && it->IsOutOfRange(Stage.m_rule[solid ? 1 : 0])) it = RemoveChara(it);
         else ++it;

@@ -103,7 +103,7 @@ void cSceneGame::KeepSolids(bool on)
     m_bSolidsKept = on ? 1 : 0;
     if (on)
         for (cChara& c : CharaList)
-            if (c.m_Def.m_bBlockChara) m_vSolids.push_back(&c);
+            if (c.IsSolid()) m_vSolids.push_back(&c);
 }
 
 void cSceneGame::AddKeptSolid(cChara& c)

@@ -53,7 +53,7 @@ void AddObject(cFnv64& h, const cObj& o)
     h.Add(o.m_dAccelY);
     h.Add(o.m_bFlying);
     h.Add(o.m_bActive);
-    h.Add(o.m_bOnScreen);
+    h.Add(int32_t{o.m_bOnScreen});
 }
 
 void AddChara(cFnv64& h, const cCharaBase& c)

@@ -386,6 +386,48 @@ TEST_F(SetupTest, Activation)
     EXPECT_EQ(m_env->Closes(), 0);
 }
 
+// The walks over every character test the solid flag and the activation
+// group by copies in the node's first line: a set-up, a copy of the whole
+// character and a new definition each bring them along.
+TEST_F(SetupTest, TheWalksCopiesOfTheDefinitionFollowEveryWriteOfIt)
+{
+    cVecChk<int8_t> groups(kActGroups);
+    const auto wakes = [&](cChara& c) {
+        groups.Fill(0);
+        c.m_rcPos = {400, 400, 419, 423};
+        c.UpdateInArea(groups);
+        return static_cast<int32_t>(std::find(groups.begin(), groups.end(), 1) - groups.begin());
+    };
+    cCharaDef solid = Def(kMoveFlyThrough);
+    solid.m_bBlockChara = 1;
+    solid.m_bActGroup = 1;
+    solid.m_nActGroup = 7;
+    solid.m_nActRule = 1;
+    cChara c;
+    SetupChara(c, 1, solid, nullptr, 0, 0, 0);
+    EXPECT_TRUE(c.IsSolid());
+    EXPECT_EQ(wakes(c), 7);
+
+    cChara copy;
+    copy.CopyFrom(c);
+    EXPECT_TRUE(copy.IsSolid());
+    EXPECT_EQ(wakes(copy), 7);
+    copy.m_bInArea = 0;
+    copy.m_rcPos = {5000, 5000, 5019, 5023};
+    groups.At(7) = 1;
+    EXPECT_TRUE(copy.UpdateActing(groups));
+    EXPECT_EQ(copy.m_bFreeAxisX + copy.m_bFreeAxisY, 2) << "the rule came with the copy";
+
+    const cCharaDef plain = Def();
+    c.ResetForStage(&plain, 0, 0, 0);
+    EXPECT_FALSE(c.IsSolid());
+    EXPECT_EQ(wakes(c), kActGroups);
+    c.ResetForStage(nullptr, 0, 0, 0);
+    EXPECT_FALSE(c.IsSolid()) << "no definition keeps the one it has";
+    copy.ResetForStage(nullptr, 0, 0, 0);
+    EXPECT_TRUE(copy.IsSolid());
+}
+
 TEST_F(SetupTest, CharaFlowStepStopsOnDeath)
 {
     cCharaDef def = Def();

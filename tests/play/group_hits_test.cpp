@@ -131,6 +131,7 @@ TEST_F(GroupHits, ShotsUsedUpOrHittingOnce)
         cPlayer& hero = AddHero(0, 100, 100);
         cChara& victim = AddChara(1, 1, 1, 400, 300);
         victim.m_Def.m_bBlockChara = c.solidVictim ? 1 : 0;
+        victim.MirrorDef();
         cEdShot def = ShotDef(0, 1);
         def.m_bPierce = c.pierce;
         def.m_bPierceBlock = c.pierceSolid;
@@ -193,7 +194,12 @@ TEST_F(GroupHits, BodiesThatTakeNoPartTouchNoOne)
         {"dying", [](cChara& c) { c.m_bDying = 1; }, false},
         {"inactive", [](cChara& c) { c.m_bActive = 0; }, false},
         {"off screen", [](cChara& c) { c.m_bOnScreen = 0; }, false},
-        {"solid", [](cChara& c) { c.m_Def.m_bBlockChara = 1; }, false},
+        {"solid",
+         [](cChara& c) {
+             c.m_Def.m_bBlockChara = 1;
+             c.MirrorDef();
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

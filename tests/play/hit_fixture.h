@@ -134,6 +134,7 @@ protected:
     {
         cChara& c = AddChara(id, 3, 1, x, y, 10, w, h);
         c.m_Def.m_bBlockChara = 1;
+        c.MirrorDef();
         c.m_bFlying = 1;
         return c;
     }

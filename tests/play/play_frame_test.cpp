@@ -455,6 +455,7 @@ TEST_F(PlayFrame, ACharacterKilledByItsOwnFlowStep)
         SysData.m_bDeathSwitch = c.keepDying;
         cChara& e = AddEnemy(600, 400, kMoveFlyThrough);
         e.m_Def.m_bBlockChara = static_cast<uint8_t>(c.solid);
+        e.MirrorDef();
         e.m_Def.m_nGetsc = 50;
         e.m_nHp = 0;
         e.m_bForceDeath = c.force;
@@ -518,6 +519,7 @@ TEST_F(PlayFrame, AWalkerTurnsBackOnTheFerryAndGoesOnWithIt)
     cChara& ferry = AddEnemy(22 * 32, 560, kMoveFlyThrough);
     ferry.m_nId = 2;
     ferry.m_Def.m_bBlockChara = 1;
+    ferry.MirrorDef();
     ferry.m_nW = ferry.m_nBaseW = 96;
     ferry.m_rcPos.right = ferry.m_rcPos.left + 95;
     ferry.AfterMoveX();
@@ -557,6 +559,7 @@ TEST_F(PlayFrame, ASolidRemovedInOneSubStepIsGoneInTheNext)
     cChara& raft = AddEnemy(400, 500, kMoveFlyThrough);
     raft.m_nId = 2;
     raft.m_Def.m_bBlockChara = 1;
+    raft.MirrorDef();
     raft.m_nW = raft.m_nBaseW = 96;
     raft.m_rcPos.right = raft.m_rcPos.left + 95;
     raft.AfterMoveX();
