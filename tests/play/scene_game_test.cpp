@@ -109,6 +109,9 @@ protected:
         SceneManager.m_nPlayMode = keepPlayMode_;
         ReplayRec.Clear();
         ReplayRecPrev.Clear();
+        // The stage the game loaded, whose placements a later test's stage
+        // start would otherwise put on its own map.
+        Stage.SetDefault();
         ShellTest::TearDown();
     }
     static void Pump() { test::DispatchPosted(); }
