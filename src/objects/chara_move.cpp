@@ -194,7 +194,7 @@ void cCharaBase::ApplyMoveVelocity(double vx, double vy, int32_t side, const cCm
         // A reverse factor straight from a damaged file counts as its default.
         const double reverse = std::isfinite(move.m_dReverse) ? move.m_dReverse : 1.0;
         const double limit = run.m_pWork ? std::fabs(Finite(run.m_pWork->m_dMaxSpeed)) : 0.0;
-        auto accelerate = [&](double& accel, int32_t& decel, double v) {
+        auto accelerate = [&](double& accel, uint8_t& decel, double v) {
             double inc = PerSecondToPerStep(v);
             if ((accel < 0 && v > 0) || (accel > 0 && v < 0)) inc *= reverse;
             else decel = 0;

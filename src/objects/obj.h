@@ -137,14 +137,14 @@ public:
     int32_t m_nOfsY = 0;
     int32_t m_nSprW = 0;
     int32_t m_nSprH = 0;
-    // The motion of a step.
+    // The motion of a step, the cells and the size share one line: a shot's
+    // step reads no line of the object past it, and a character's step
+    // resets its deceleration flags there. The rate of deceleration, read
+    // only while a character accelerates, starts the next line.
     double m_dSpeedX = 0;
     double m_dSpeedY = 0;
     double m_dAccelX = 0;
     double m_dAccelY = 0;
-    double m_dDecel = 0;
-    int32_t m_bDecelX = 0;
-    int32_t m_bDecelY = 0;
     int32_t m_bScrollSync = 0;
     int32_t m_nCellL = 0;
     int32_t m_nCellT = 0;
@@ -152,6 +152,9 @@ public:
     int32_t m_nCellB = 0;
     int32_t m_nW = 0;
     int32_t m_nH = 0;
+    uint8_t m_bDecelX = 0;
+    uint8_t m_bDecelY = 0;
+    double m_dDecel = 0;
     int32_t m_nBaseW = 0;
     int32_t m_nBaseH = 0;
     int32_t m_nPlayer = 0;
