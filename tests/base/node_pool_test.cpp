@@ -25,7 +25,7 @@ TEST(NodePool, NodesFollowEachOtherInCreationOrderOnCacheLines)
     EXPECT_EQ(P::Live(), n);
     for (size_t i = 0; i < n; ++i) {
         EXPECT_EQ(Addr(nodes[i]) % 64, 0u) << i;
-        if (i % P::kNodesPerBlock != 0) EXPECT_EQ(Addr(nodes[i]) - Addr(nodes[i - 1]), P::kNodeBytes) << i;
+        if (i % P::kNodesPerBlock != 0) { EXPECT_EQ(Addr(nodes[i]) - Addr(nodes[i - 1]), P::kNodeBytes) << i; }
     }
     for (void* p : nodes) P::Give(p);
     EXPECT_EQ(P::Live(), 0u);

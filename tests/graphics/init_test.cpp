@@ -59,7 +59,7 @@ TEST(DDInit, SixteenBitsKeepTheirChannelTables)
             EXPECT_EQ(BackBufferChannels.nShift[k], c.back.nShift[k]) << c.windowMode << k;
             EXPECT_EQ(BackBufferChannels.dwMask[k], c.back.dwMask[k]) << c.windowMode << k;
         }
-        if (c.format) EXPECT_NE(env.Log().find(c.format), std::string::npos);
+        if (c.format) { EXPECT_NE(env.Log().find(c.format), std::string::npos); }
         EXPECT_EQ(DDSurfacePixels(&BackBuffer)->nFormat, c.backFormat);
         DDRelease();
     }

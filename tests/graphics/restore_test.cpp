@@ -41,7 +41,7 @@ TEST(Restore, Direct3DReleasesFirstAndRecreatesOnceTheDeviceMayBeReset)
         // to or from a released surface do nothing.
         EXPECT_EQ(DDRestoreSurface(), 0);
         for (DDSURFACEDATA* sd : TextureList) {
-            if (sd->lpDT->nMemType == DTMEMORYTYPE_SYSTEM) EXPECT_NE(sd->lpDT->lpSurface, nullptr);
+            if (sd->lpDT->nMemType == DTMEMORYTYPE_SYSTEM) { EXPECT_NE(sd->lpDT->lpSurface, nullptr); }
             else EXPECT_EQ(sd->lpDT->lpSurface, nullptr) << sd->szFileName;
         }
         EXPECT_EQ(DDSurfacePixels(&BackBuffer), nullptr);
@@ -131,7 +131,7 @@ TEST(Restore, GlyphsAddedDuringPlayComeBackInTheirCells)
         const auto cell = texttest::Pixels(&full.m_SD, kan->nX, kan->nY, 16, 16);
         const auto half = Texels(&f.m_lpFastFont_Half->m_SD);
         DDLoseDisplay(0);
-        if (lpDTCon) EXPECT_EQ(DDRestoreSurface(), 1);
+        if (lpDTCon) { EXPECT_EQ(DDRestoreSurface(), 1); }
         else EXPECT_TRUE(DDRestore());
         EXPECT_EQ(texttest::Pixels(&full.m_SD, kan->nX, kan->nY, 16, 16), cell) << ModeName(mode);
         EXPECT_EQ(Texels(&f.m_lpFastFont_Half->m_SD), half) << ModeName(mode);

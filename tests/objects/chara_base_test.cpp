@@ -144,7 +144,7 @@ TEST_F(CharaBase, AddHpAndAddSp)
         EXPECT_EQ(ch.AddHp(c.d, c.force, 1), c.result) << c.what;
         EXPECT_EQ(ch.m_nHp, c.after) << c.what;
         EXPECT_EQ(ch.m_gaugeHp.m_nFramesLeft, c.lost ? 120 : 0) << c.what;
-        if (c.lost) EXPECT_DOUBLE_EQ(ch.m_gaugeHp.m_dLostWidth, c.lost * 50.0 / c.mhp) << c.what;
+        if (c.lost) { EXPECT_DOUBLE_EQ(ch.m_gaugeHp.m_dLostWidth, c.lost * 50.0 / c.mhp) << c.what; }
     }
     cChara ch;
     ch.m_Def.m_nMhp = 100;

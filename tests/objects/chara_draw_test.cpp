@@ -150,7 +150,7 @@ TEST_P(CharaDraw, MarkHighlightAndGauges)
         } else {
             hit.DrawHpGauge(nullptr);
         }
-        if (frames == 60) EXPECT_EQ(hit.m_gaugeHp.m_dLostWidth, 0);
+        if (frames == 60) { EXPECT_EQ(hit.m_gaugeHp.m_dLostWidth, 0); }
     }
     EXPECT_EQ(frames, 120);
     EXPECT_EQ(Check("chara_marks"), "");

@@ -111,7 +111,7 @@ TEST_F(Homing, LeadSolutionMeetsASyncedTarget)
         int32_t side = 0;
         HomingStep(vx, vy, side, &synced, 0, 0, c.toX, c.toY, 2, 0, 0, 0);
         // As fast as asked, and carried by the camera it heads at the target.
-        if (c.fullSpeed) EXPECT_NEAR(std::hypot(vx, vy), 2, 1e-9) << c.toX;
+        if (c.fullSpeed) { EXPECT_NEAR(std::hypot(vx, vy), 2, 1e-9) << c.toX; }
         const double rx = vx - c.camX, ry = vy - c.camY;
         EXPECT_NEAR(rx * c.toY - ry * c.toX, 0, 1e-9) << c.toX;
         EXPECT_GT(rx * c.toX + ry * c.toY, 0) << c.toX;

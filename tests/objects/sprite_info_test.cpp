@@ -83,7 +83,7 @@ TEST_F(SelectChip, KindsTypesAndFallbacks)
         cSpriteInfo s;
         s.SelectChip(c.type, c.kind, c.index, c.frame, c.obj, c.extra);
         EXPECT_EQ(s.pSrc, c.src) << c.what;
-        if (c.opp) EXPECT_EQ(s.pSrcOther, c.opp) << c.what;
+        if (c.opp) { EXPECT_EQ(s.pSrcOther, c.opp) << c.what; }
         EXPECT_EQ(s.nSrcX, c.x) << c.what;
         EXPECT_EQ(s.nSrcY, c.y) << c.what;
         EXPECT_EQ(s.bOwnCell, c.ownCell) << c.what;

@@ -91,7 +91,7 @@ TEST(OggPlayer, DecodesTheLayoutsOfOtherEncoders)
         const size_t frames = static_cast<size_t>(c.rate) / 5;
         const std::string ogg = test::OggTone(frames, a);
         ASSERT_FALSE(ogg.empty());
-        if (c.comment || c.segments) EXPECT_GT(test::OggContinuedPages(ogg), 0);
+        if (c.comment || c.segments) { EXPECT_GT(test::OggContinuedPages(ogg), 0); }
         plat::cOggPlayer p;
         std::string why;
         ASSERT_TRUE(p.OpenMemory(ogg, &why)) << why;

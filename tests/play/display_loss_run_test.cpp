@@ -57,7 +57,7 @@ TEST(DisplayLossRun, SixteenBitsAndALostDisplayPlayTheSameStage)
         // The lost frame counts and shows the one before it.
         EXPECT_EQ(lost.lostShot, lost.beforeShot) << c.ini;
         const bool d3d = std::string(c.ini).find("Direct3D=1") != std::string::npos;
-        if (d3d) EXPECT_NE(lost.errLog.find("Restore Out"), std::string::npos) << c.ini;
+        if (d3d) { EXPECT_NE(lost.errLog.find("Restore Out"), std::string::npos) << c.ini; }
     }
 }
 

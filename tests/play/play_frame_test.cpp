@@ -384,7 +384,7 @@ TEST_F(PlayFrame, SqueezedHeroDiesWithoutCrushGrace)
         Frame();
         EXPECT_EQ(hero.m_bContactL && hero.m_bContactR, true);
         EXPECT_EQ(DeathSounds(), grace ? 0 : 1);
-        if (!grace) EXPECT_DOUBLE_EQ(hero.m_rcPos.left, 340);
+        if (!grace) { EXPECT_DOUBLE_EQ(hero.m_rcPos.left, 340); }
     }
 }
 
@@ -461,7 +461,7 @@ TEST_F(PlayFrame, ACharacterKilledByItsOwnFlowStep)
         e.m_bForceDeath = c.force;
         Frame();
         ASSERT_EQ(CharaList.size(), c.listed ? 1u : 0u);
-        if (c.listed) EXPECT_EQ(CharaList.front().m_bDying, 1);
+        if (c.listed) { EXPECT_EQ(CharaList.front().m_bDying, 1); }
         EXPECT_EQ(KilledSounds(), c.sounds);
         EXPECT_EQ(SaveData.m_nScore, c.score);
         EXPECT_EQ(DeathSounds(), 0) << "the hero lives";

@@ -345,7 +345,7 @@ TEST_F(SceneGameTest, TheContinueMenuRetriesTheStageOrGoesBackToTheMap)
         EXPECT_EQ(Game()->m_nState, c.state) << c.row;
         EXPECT_EQ(SaveData.m_bLeftToMap, c.leftToMap) << c.row;
         EXPECT_EQ(SceneManager.m_nSceneNext, c.next) << c.row;
-        if (c.row == 0) EXPECT_EQ(Heroes.At(0).m_bDying, 0) << "a fresh hero";
+        if (c.row == 0) { EXPECT_EQ(Heroes.At(0).m_bDying, 0) << "a fresh hero"; }
     }
 }
 
@@ -489,7 +489,7 @@ TEST_F(PauseThreadTest, AMessageWaitIgnoresEarlyAndHeldPresses)
         const uint64_t before = FramesPresented();
         Halt(game);
         const uint64_t presented = FramesPresented() - before;
-        if (c.mode == kWaitMessage) EXPECT_EQ(presented, 14u);
+        if (c.mode == kWaitMessage) { EXPECT_EQ(presented, 14u); }
         else EXPECT_EQ(presented, 4u);  // no guard: the press on frame 5
         EXPECT_EQ(gSounds, std::vector<WPARAM>{c.sound}) << c.mode;
         EXPECT_EQ(game.m_bHoldButtons, 1);

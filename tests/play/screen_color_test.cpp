@@ -179,7 +179,7 @@ TEST_F(ScreenColour, APausedGameHoldsBothTreatments)
         for (int32_t i = 0; i < 30; ++i) EXPECT_EQ(Frame(1), paused) << gfxtest::ModeName(mode);
         EXPECT_EQ(Values(Colour()), colour) << gfxtest::ModeName(mode);
         EXPECT_EQ(Scene().m_scrEffect.m_dValue, value);
-        if (lpDDPalette) EXPECT_TRUE(SamePalette(shown, lpDDPalette->aEntries));
+        if (lpDDPalette) { EXPECT_TRUE(SamePalette(shown, lpDDPalette->aEntries)); }
         // The picture is tinted, not the plain one.
         EXPECT_NE(paused[320 * 640 + 100] & 0xFFFFFF, Rgb(kGround)) << gfxtest::ModeName(mode);
         m_scene.reset();

@@ -472,7 +472,7 @@ TEST_P(StageDrawPictures, SightMaskIsDrawnAgainAfterADisplayLoss)
     const std::vector<uint32_t> mask(DDSurfacePixels(&SysBitmapSDs[65])->vPixels.begin(),
                                      DDSurfacePixels(&SysBitmapSDs[65])->vPixels.end());
     DDLoseDisplay(0);
-    if (lpDTCon) ASSERT_EQ(DDRestoreSurface(), 1);
+    if (lpDTCon) { ASSERT_EQ(DDRestoreSurface(), 1); }
     else ASSERT_TRUE(DDRestore());
     ASSERT_NE(DDSurfacePixels(&SysBitmapSDs[65]), nullptr);
     EXPECT_NE(std::vector<uint32_t>(DDSurfacePixels(&SysBitmapSDs[65])->vPixels.begin(),

@@ -332,7 +332,7 @@ TEST_F(SaveSlotsTest, ASaveOverADamagedFileKeepsTheOldOneBesideIt)
         if (c.bytes) test::WriteFile(SlotFile(4), *c.bytes);
         ASSERT_EQ(s.SaveSlot(4), 1);
         EXPECT_EQ(std::filesystem::exists(aside), c.kept);
-        if (c.kept) EXPECT_EQ(test::ReadFile(aside), *c.bytes);
+        if (c.kept) { EXPECT_EQ(test::ReadFile(aside), *c.bytes); }
         cSaveData back;
         EXPECT_EQ(back.ReadSaveFile(MakeStorySlotPath(4)), eSaveFile::Whole);
     }

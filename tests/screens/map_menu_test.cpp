@@ -76,7 +76,7 @@ TEST_F(MapMenuTest, CancelAndTheBackItemReturnToTheMap)
         while (s.m_nState != -1 && frames < 300) {
             ++frames;
             Step(s);
-            if (s.m_nState != -1) EXPECT_EQ(SceneManager.m_nSceneCur, kSceneMapMenu) << frames;
+            if (s.m_nState != -1) { EXPECT_EQ(SceneManager.m_nSceneCur, kSceneMapMenu) << frames; }
         }
         ASSERT_EQ(s.m_nState, -1);
         EXPECT_GT(frames, 1);

@@ -288,7 +288,7 @@ TEST_F(OptionTest, UpAndDownWrapAtTheRangeAndBothTogetherLeaveTheValue)
         gSent.palettes.clear();
         step(c.dir, 0);
         EXPECT_EQ(*value, c.want) << "kind " << c.kind << " from " << c.start << " dir " << c.dir;
-        if (c.kind == kVolume) EXPECT_TRUE(AllAt(SlotVolumes(), SeVolumeTable[c.want])) << c.want;
+        if (c.kind == kVolume) { EXPECT_TRUE(AllAt(SlotVolumes(), SeVolumeTable[c.want])) << c.want; }
         // Each step applies what it reached, so the last applied is the value.
         if (c.kind == kColour) {
             ASSERT_FALSE(gSent.palettes.empty());

@@ -335,7 +335,7 @@ TEST_P(OddFile, IsRefusedWithItsMessage)
     EXPECT_EQ(run.bRanToTheEnd, c.bGoesOn) << run.result.log;
     EXPECT_FALSE(CheckedAccessFailed(run)) << run.result.log;
     EXPECT_EQ(PlayerFiles(c.savedByPlayer), before);
-    if (c.bHuge) EXPECT_EQ(fs::file_size(file), uint64_t{4} << 30);
+    if (c.bHuge) { EXPECT_EQ(fs::file_size(file), uint64_t{4} << 30); }
     else EXPECT_TRUE(fs::is_fifo(file));
 }
 

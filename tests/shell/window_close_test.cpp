@@ -201,7 +201,7 @@ TEST(WindowClose, OutsideClosesEndTheRuntimeInItsShutdownOrder)
             EXPECT_NE(o.strLog.find("Display : the connection to the display was lost"), std::string::npos) << o.strLog;
         // The second start ended by itself (No), and the first one ran on
         // until the signal.
-        if (open == "second") EXPECT_EQ(o.strSecond, "0\n");
+        if (open == "second") { EXPECT_EQ(o.strSecond, "0\n"); }
     }
 }
 

@@ -561,7 +561,7 @@ TEST_F(MakeDemoTest, StageFlowsShowMessagesEffectsPicturesAndChangeTheMusic)
         EXPECT_EQ(it.m_vecCmd[2].m_vecParam, (std::vector<int32_t>{22, 1, 1, 0, 1}));
     }
     for (const cItemDef& it : Stage.m_vecItemPlace)
-        if (kinds(it.m_vecCmd) == std::vector<int>{3, 2}) EXPECT_EQ(it.m_vecCmd[0].m_vecParam[0], 20);
+        if (kinds(it.m_vecCmd) == std::vector<int>{3, 2}) { EXPECT_EQ(it.m_vecCmd[0].m_vecParam[0], 20); }
 }
 
 TEST_F(MakeDemoTest, WorldMapLeadsFromTheStartToTheStageAndPastTheGateOnceCleared)
@@ -690,7 +690,7 @@ TEST_F(MakeDemoTest, TitleStartsFreePlayThroughTheChooserAndQuits)
         const std::string log = test::ReadFile(dir_ / "Report_Game.txt");
         EXPECT_EQ(log.find("Box ["), std::string::npos) << c.name << log;
         EXPECT_EQ(log.find("err V["), std::string::npos) << c.name << log;
-        if (c.inLog) EXPECT_NE(log.find(c.inLog), std::string::npos) << c.name << log;
+        if (c.inLog) { EXPECT_NE(log.find(c.inLog), std::string::npos) << c.name << log; }
         else EXPECT_EQ(log.find("Frames : "), std::string::npos) << c.name << log;
     }
 }
