@@ -951,8 +951,9 @@ TEST_F(StageClearTest, ResultsDecideWhereAClearedRunGoesOn)
             EXPECT_EQ(SaveData.m_nChallengeOpen, 2) << c.name;
             EXPECT_EQ(std::filesystem::exists("user_data/challenge/Challenge.dat"), !c.saveFails) << c.name;
         }
-        if (c.titleItem == kTitleItemFreePlay && c.scene == kSceneGame && !c.loaded)
+        if (c.titleItem == kTitleItemFreePlay && c.scene == kSceneGame && !c.loaded) {
             EXPECT_EQ(SaveData.m_bNextEntry, 0) << c.name;
+        }
     }
     bFreeStage = 0;
     SaveData.m_pMapEntry = nullptr;

@@ -197,8 +197,9 @@ TEST(WindowClose, OutsideClosesEndTheRuntimeInItsShutdownOrder)
         EXPECT_LT(ms, 1000 * kSlowdown);
         std::string open = c.pOpen;
         ExpectShutdownInOrder(o.strErrLog, open == "chooser" ? "[OpenFileDlg]" : open == "save" ? "[AskReplayFileName]" : nullptr);
-        if (std::string(c.pAction) == "lose")
+        if (std::string(c.pAction) == "lose") {
             EXPECT_NE(o.strLog.find("Display : the connection to the display was lost"), std::string::npos) << o.strLog;
+        }
         // The second start ended by itself (No), and the first one ran on
         // until the signal.
         if (open == "second") { EXPECT_EQ(o.strSecond, "0\n"); }
