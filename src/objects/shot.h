@@ -2,7 +2,6 @@
 // logic step by its movement kind and ends by lifetime, flight distance,
 // blocks, its owner's going or the scene's removal rules.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <list>

@@ -43,7 +43,6 @@ constexpr int32_t kLeftFlying = 8;
 
 bool Squeezed(const cCharaBase& c) { return (c.m_bContactL && c.m_bContactR) || (c.m_bContactU && c.m_bContactD); }
 
-
 // Counts a step of a limited life; true when it has run out.
 bool LifeRunsOut(cChara& c) { return c.m_nLife != kEndlessLife && !c.m_bDying && --c.m_nLife < 0; }
 

@@ -34,10 +34,10 @@ const cCmdTableEntry* FindCmdEntry(int list, int kind);
 enum : int8_t {
     kCmdMoveStraight = 2,
     kCmdMoveCircle = 4,
+    kCmdCharge = 5,
     kCmdMoveHoming = 6,
     kCmdDirChange = 9,
     kCmdJump = 10,
-    kCmdCharge = 5,
     kCmdShot = 11,
     kCmdSword = 12,
     kCmdSummonBlock = 13,
