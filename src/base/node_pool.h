@@ -20,6 +20,10 @@
 #endif
 #endif
 
+// The cache line of a pooled list node that holds byte `offset` of its
+// object, which follows the node's two links.
+constexpr size_t NodeLineOf(size_t offset) { return (2 * sizeof(void*) + offset) / 64; }
+
 // One store per node size and alignment. A freed node is taken again first;
 // when the last node goes, the store starts over at its first block, so the
 // next stage's objects are laid out in their creation order again. Its state

@@ -122,7 +122,10 @@ int32_t CmdStatus2(cCharaBase& chara, const cFlowCmd& cmd)
     switch (what) {
     case 0: o->KillByCommand(chara); break;
     case 1: d.m_bTransparent = static_cast<uint8_t>(v); break;
-    case 2: d.m_bFixedDir = static_cast<uint8_t>(v); break;
+    case 2:
+        d.m_bFixedDir = static_cast<uint8_t>(v);
+        o->MirrorDef();
+        break;
     case 3:
         if (o->m_nSide == 0 && !Heroes.empty()) Heroes.front().SetStateKind(v, 1);
         break;

@@ -101,7 +101,7 @@ void CmdMoveStraight(cCharaBase& chara, cCmdRun& run)
         if (!chara.m_bFlying) run.m_dHomeSpeedY = 0;
     } else {
         if (!chara.m_bFlying) run.m_dHomeSpeedY = 0;
-        const bool follows = move->m_bTurnBack && chara.m_Def.m_bFixedDir == 1 && chara.m_bRight != run.m_bPrevRight;
+        const bool follows = move->m_bTurnBack && chara.m_bDefFixedDir == 1 && chara.m_bRight != run.m_bPrevRight;
         if (follows && (SysData.m_nCompat783 || !toPoint)) {
             run.m_dHomeSpeedX = -run.m_dHomeSpeedX;
             run.m_dHomeSpeedY = -run.m_dHomeSpeedY;
@@ -265,7 +265,7 @@ int32_t TurnFacing(cCharaBase& chara, int32_t p)
 
 void CmdTurn(cCharaBase& chara, cCmdRun& run)
 {
-    if (!chara.m_Def.m_bFixedDir) return;
+    if (!chara.m_bDefFixedDir) return;
     if (run.m_nStepCt == 0) {
         const int32_t facing = TurnFacing(chara, run.Param(0));
         // An empty slot neither turns nor counts; it tries again next step.

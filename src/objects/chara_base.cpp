@@ -1,8 +1,10 @@
 #include "objects/chara_base.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 
+#include "base/node_pool.h"
 #include "base/truncate.h"
 #include "globals.h"
 #include "objects/camera.h"
@@ -11,6 +13,20 @@
 #include "project/sysdata.h"
 #include "stage/block_map.h"
 #include "stage/stage_load.h"
+
+// The lines of a list node that the walks over every character read: the
+// step's three after cObj's, the lifetime walk's one among them, the
+// appearance conditions, and each box's coordinates.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(NodeLineOf(offsetof(cCharaBase, m_bPinX)) == 4 && NodeLineOf(offsetof(cCharaBase, m_bAnimByFlow)) == 6);
+static_assert(NodeLineOf(offsetof(cCharaBase, m_rcPrev)) == 5 &&
+              NodeLineOf(offsetof(cCharaBase, m_lstInvincibleFrom) + sizeof(void*) - 1) == 5);
+static_assert(NodeLineOf(offsetof(cCharaBase, m_Def) + offsetof(cCharaDef, m_vecCond)) ==
+              NodeLineOf(offsetof(cCharaBase, m_Def) + offsetof(cCharaDef, m_vecCond) + 2 * sizeof(void*) - 1));
+static_assert(NodeLineOf(offsetof(cCharaBase, m_boxBody)) == NodeLineOf(offsetof(cCharaBase, m_boxBody.nH)) &&
+              NodeLineOf(offsetof(cCharaBase, m_boxAttack)) == NodeLineOf(offsetof(cCharaBase, m_boxAttack.nH)));
+#pragma GCC diagnostic pop
 
 cCharaBase::cCharaBase() = default;
 

@@ -181,7 +181,7 @@ public:
     // Set-up for a stage; def may be null (the definition copy is kept).
     void ResetForStage(const cCharaDef* def, double homeX, double homeY, int16_t clone);
     // Copies the definition's fields that the walks over every character
-    // test into the object's first line; follows every write of m_Def.
+    // test beside the fields those walks read; follows every write of m_Def.
     void MirrorDef();
     // A solid character is a moving block for the others.
     bool IsSolid() const { return m_bDefSolid != 0; }
@@ -270,28 +270,10 @@ public:
     // The overlay of one distance condition; 1 when drawn.
     int32_t DrawDistanceArea(DDSURFACEDATA* dst, const cCond& cond, int32_t cycle);
 
-    // Sixteen bytes before the definition put the fields of it that the walks
-    // over every character read (the appearance conditions; the solid and
-    // activation fields are mirrored in cObj) into two cache lines of a list
-    // node; the members below are ordered by the lines of the node as well.
-    int32_t m_bTempCopy = 0;
-    int32_t m_nRunIdCounter = 0;
-    int32_t m_nSightDots = 0;
-    int32_t m_nDyingState = 0;
-    cCharaDef m_Def;
-    // What those walks read of the character's own state, in the two lines
-    // after them.
-    cRectD m_rcPrev;
-    int32_t m_bDying = 0;
-    int32_t m_nInvincible = 0;
-    int32_t m_bContactL = 0;
-    int32_t m_bContactR = 0;
-    int32_t m_bContactU = 0;
-    int32_t m_bContactD = 0;
-    int32_t m_bJumping = 0;
-    int32_t m_bInAir = 0;
-    uint64_t m_nFlowTriggers = 0;  // bit t: a flow of m_vFlowRun has trigger t (see RearmAlwaysWalk)
-    std::list<cInvincibleFrom> m_lstInvincibleFrom;
+    // The three lines of a list node after cObj's hold what the step of
+    // every character reads of its own state; the lifetime walk reads only
+    // the middle one. Everything after them is read by some characters, or
+    // by the drawing once a frame. obj.cpp pins the lines.
     int32_t m_bPinX = 0;
     int32_t m_bPinY = 0;
     int32_t m_bForceDeath = 0;
@@ -299,28 +281,47 @@ public:
     int32_t m_bFlowEnded = 0;
     int32_t m_bRemovePending = 0;
     cVecChk<cFlowRun> m_vFlowRun;
-    cVecChk<uint8_t> m_vRunningIds = cVecChk<uint8_t>(kFlowIdCount);
-    cVecChk<uint8_t> m_vEndedIds = cVecChk<uint8_t>(kFlowIdCount);
-    cVecChk<uint8_t> m_vFrameIds = cVecChk<uint8_t>(kFlowIdCount);
+    cRectD m_rcPrev;
+    int32_t m_bDying = 0;
+    int32_t m_nInvincible = 0;
+    int32_t m_bContactL = 0;
+    int32_t m_bContactR = 0;
+    int32_t m_bContactU = 0;
+    int32_t m_bContactD = 0;
+    std::list<cInvincibleFrom> m_lstInvincibleFrom;  // the walk tests only its head
+    uint64_t m_nFlowTriggers = 0;  // bit t: a flow of m_vFlowRun has trigger t (see RearmAlwaysWalk)
+    int32_t m_bJumping = 0;
+    int32_t m_bInAir = 0;
+    double m_dPrevImpactY = 0;
+    int32_t m_bMoveHold = 0;
+    int32_t m_bImpact = 0;
+    int32_t m_nHp = 0;
     uint8_t m_bSteppingFlows = 0;  // inside the driver's loop
     uint8_t m_bFrameIdsSet = 0;    // m_vFrameIds may hold a mark: the frame's clear fills it
     int32_t m_bAnimByFlow = 0;
+    int8_t m_nParentFlowGroup = 0;
+    uint8_t m_bDefFixedDir = 0;  // m_Def.m_bFixedDir, which the step reads (see MirrorDef)
+    // Of the definition, the walks read the appearance conditions and the
+    // fixed direction.
+    cCharaDef m_Def;
+    int32_t m_bTempCopy = 0;
+    int32_t m_nRunIdCounter = 0;
+    int32_t m_nSightDots = 0;
+    int32_t m_nDyingState = 0;
+    cVecChk<uint8_t> m_vRunningIds = cVecChk<uint8_t>(kFlowIdCount);
+    cVecChk<uint8_t> m_vEndedIds = cVecChk<uint8_t>(kFlowIdCount);
+    cVecChk<uint8_t> m_vFrameIds = cVecChk<uint8_t>(kFlowIdCount);
     // Every character has its slots from construction, as a shot or a flow of
     // one that no stage reset has reached yet reads them.
     cVecChk<cCharaBase*> m_vTarget = cVecChk<cCharaBase*>(kTargetSlots);
     cCharaBase* m_pParent = nullptr;
     cVecChk<cBackRef> m_vRefBy;
     cVecChk<cShotRef> m_vShotRefBy;
-    // What only a hit, a rider or a hero reads fills a line of its own, so
-    // that the next one holds only what every character's step reads. The
-    // order of the members below follows the cache lines of a list node.
+    // What only a hit, a rider, a jumper or a hero reads.
     int32_t m_bHitToParent = 0;
-    int8_t m_nParentFlowGroup = 0;
+    int32_t m_nWallSide = -1;
     cRectD m_rcRide;
     cBlockCell* m_nPrevFloorCell = nullptr;
-    double m_dPrevImpactY = 0;
-    int32_t m_bMoveHold = 0;
-    int32_t m_nWallSide = -1;
     int32_t m_bJumpCut = 0;
     int32_t m_bHeadBlocked = 0;
     int32_t m_nNoFloorSteps = 0;
@@ -330,11 +331,8 @@ public:
     double m_dImpactX = 0;
     double m_dImpactY = 0;
     // The drawing tests the keyed animations and both gauges of every
-    // character each frame: their heads share a line with what the step
-    // reads last.
+    // character each frame.
     std::list<cKeyedAnim> m_lstKeyedAnim;
-    int32_t m_bImpact = 0;
-    int32_t m_nHp = 0;
     cGaugeAnim m_gaugeHp;
     cGaugeAnim m_gaugeSp;
     int32_t m_nSp = 0;

@@ -99,7 +99,7 @@ void cCharaBase::DirVelocity8(cCmdRun& run, int32_t code, double speed) const
     }
     run.m_dHomeSpeedX = vx;
     run.m_dHomeSpeedY = vy;
-    run.m_nHomeSide = m_Def.m_bFixedDir ? kSideNone : DirSide(code);
+    run.m_nHomeSide = m_bDefFixedDir ? kSideNone : DirSide(code);
 }
 
 void cCharaBase::DirVelocityAngle(cCmdRun& run, int32_t code, double speed, int32_t angle) const
@@ -123,7 +123,7 @@ void cCharaBase::DirVelocityAngle(cCmdRun& run, int32_t code, double speed, int3
     const double a = (static_cast<double>(offset) + angle) * 0.017453292519943278;
     run.m_dHomeSpeedX = -std::cos(a) * speed;
     if (m_bFlying) run.m_dHomeSpeedY = -std::sin(a) * speed;
-    run.m_nHomeSide = m_Def.m_bFixedDir ? kSideNone : DirSide(code);
+    run.m_nHomeSide = m_bDefFixedDir ? kSideNone : DirSide(code);
 }
 
 void cCharaBase::MoveTowardPoint(cCmdRun& run, const cEdMove& move, double speed, int32_t tx, int32_t ty) const
@@ -164,7 +164,7 @@ void cCharaBase::MoveTowardPoint(cCmdRun& run, const cEdMove& move, double speed
     if (d != 0) {
         run.m_dHomeSpeedX = move.m_bLockX ? 0.0 : dx / d * speed;
         run.m_dHomeSpeedY = move.m_bLockY ? 0.0 : dy / d * speed;
-        if (!m_Def.m_bFixedDir) {
+        if (!m_bDefFixedDir) {
             if (run.m_dHomeSpeedX < -1e-8) run.m_nHomeSide = kSideLeft;
             else if (run.m_dHomeSpeedX > 1e-8) run.m_nHomeSide = kSideRight;
         }
@@ -184,7 +184,7 @@ void cCharaBase::MoveTowardPoint(cCmdRun& run, const cEdMove& move, double speed
 void cCharaBase::ApplyMoveVelocity(double vx, double vy, int32_t side, const cCmdRun& run, const cEdMove& move,
                                    int32_t force)
 {
-    if ((!m_Def.m_bFixedDir || force) && !move.m_bKeepDir) {
+    if ((!m_bDefFixedDir || force) && !move.m_bKeepDir) {
         if (side == kSideLeft) m_bRight = 0;
         else if (side == kSideRight) m_bRight = 1;
     }

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 
+#include "base/node_pool.h"
+
 // The motion line holds what it says, in a list node after the two links.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-static_assert((2 * sizeof(void*) + offsetof(cObj, m_dSpeedX)) / 64 == 2 &&
-              (2 * sizeof(void*) + offsetof(cObj, m_bDecelY)) / 64 == 2 && sizeof(cObj) == 256);
+static_assert(NodeLineOf(offsetof(cObj, m_dSpeedX)) == 2 && NodeLineOf(offsetof(cObj, m_bDecelY)) == 2 &&
+              sizeof(cObj) == 256);
 #pragma GCC diagnostic pop
 
 void cObj::Assign(const cObj& src)

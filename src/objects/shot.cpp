@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "base/node_pool.h"
 #include "base/truncate.h"
 #include "globals.h"
 #include "objects/camera.h"
@@ -30,8 +31,7 @@ constexpr int32_t kShotCell = 16;
 // cache lines of a list node (after the list's two links).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-constexpr size_t kNodeLinks = 2 * sizeof(void*);
-static_assert((kNodeLinks + offsetof(cShot, m_boxHit) + sizeof(cHitBox) - 1) / 64 == 5);
+static_assert(NodeLineOf(offsetof(cShot, m_boxHit) + sizeof(cHitBox) - 1) == 5);
 #pragma GCC diagnostic pop
 
 }  // namespace

@@ -92,6 +92,7 @@ TEST_F(MoveCmds, DirectionTableGivesVelocityAndSide)
                 m_chara.m_bRight = row.right;
                 m_chara.m_bFlying = flying;
                 m_chara.m_Def.m_bFixedDir = fixed;
+                m_chara.MirrorDef();
                 Exec(d.run);
                 double ex = row.ux * s, ey = flying ? row.uy * s : 0;
                 // A walker's key diagonals become plain left and right.
@@ -157,6 +158,7 @@ TEST_F(MoveCmds, FollowingTheFacingAndTheLockSwitches)
         d.Move().m_bArrive = 0;
         d.Move().m_bLockX = static_cast<int8_t>(r.lockX);
         m_chara.m_Def.m_bFixedDir = 1;
+        m_chara.MirrorDef();
         m_chara.m_bRight = 0;
         Exec(d.run);
         m_chara.m_bRight = 1;  // a turn command
@@ -395,6 +397,7 @@ TEST_F(MoveCmds, TurnFollowsTargetsAndWallsButNotAnEmptySlot)
     Prepare(right);
     Body(right, 200, 100);
     m_chara.m_Def.m_bFixedDir = 1;
+    m_chara.MirrorDef();
     struct {
         int32_t param;
         int32_t slotFilled;
@@ -426,6 +429,7 @@ TEST_F(MoveCmds, TurnFollowsTargetsAndWallsButNotAnEmptySlot)
     for (int s = 0; s < Stage.m_nTenthSteps; ++s) Exec(d.run);
     EXPECT_EQ(d.run.m_nStepCt, 0);
     m_chara.m_Def.m_bFixedDir = 0;
+    m_chara.MirrorDef();
     m_chara.m_bRight = 0;
     Exec(d.run);
     EXPECT_EQ(m_chara.m_bRight, 0);

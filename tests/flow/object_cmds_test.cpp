@@ -414,6 +414,12 @@ TEST_F(ObjectCmds, StatusOperationTwo)
     }
     Exec(Params(kStatus2, {1, 1, 1}));
     EXPECT_EQ(t.m_Def.m_bTransparent, 1);
+    // The step reads the fixed direction from the character's copy of it.
+    for (const int32_t v : {1, 0}) {
+        Exec(Params(kStatus2, {1, 2, v}));
+        EXPECT_EQ(t.m_Def.m_bFixedDir, v);
+        EXPECT_EQ(t.m_bDefFixedDir, v);
+    }
     Exec(Params(kStatus2, {0, 6, 1}));
     EXPECT_EQ(m_chara.m_bScrollSync, 1);
     // Death: by another, so the death check runs; the slot 2 is empty.

@@ -403,14 +403,17 @@ TEST_F(SetupTest, TheWalksCopiesOfTheDefinitionFollowEveryWriteOfIt)
     solid.m_bActGroup = 1;
     solid.m_nActGroup = 7;
     solid.m_nActRule = 1;
+    solid.m_bFixedDir = 1;
     cChara c;
     SetupChara(c, 1, solid, nullptr, 0, 0, 0);
     EXPECT_TRUE(c.IsSolid());
+    EXPECT_EQ(c.m_bDefFixedDir, 1);
     EXPECT_EQ(wakes(c), 7);
 
     cChara copy;
     copy.CopyFrom(c);
     EXPECT_TRUE(copy.IsSolid());
+    EXPECT_EQ(copy.m_bDefFixedDir, 1);
     EXPECT_EQ(wakes(copy), 7);
     copy.m_bInArea = 0;
     copy.m_rcPos = {5000, 5000, 5019, 5023};
@@ -418,9 +421,11 @@ TEST_F(SetupTest, TheWalksCopiesOfTheDefinitionFollowEveryWriteOfIt)
     EXPECT_TRUE(copy.UpdateActing(groups));
     EXPECT_EQ(copy.m_bFreeAxisX + copy.m_bFreeAxisY, 2) << "the rule came with the copy";
 
-    const cCharaDef plain = Def();
+    cCharaDef plain = Def();
+    plain.m_bFixedDir = 0;
     c.ResetForStage(&plain, 0, 0, 0);
     EXPECT_FALSE(c.IsSolid());
+    EXPECT_EQ(c.m_bDefFixedDir, 0);
     EXPECT_EQ(wakes(c), kActGroups);
     c.ResetForStage(nullptr, 0, 0, 0);
     EXPECT_FALSE(c.IsSolid()) << "no definition keeps the one it has";
