@@ -136,6 +136,7 @@ int32_t CmdStatus2(cCharaBase& chara, const cFlowCmd& cmd)
         const int32_t scale = std::clamp(v, 1, 10);
         o->SetScale(scale, d.m_nGiant);
         d.m_nGiant = static_cast<int8_t>(scale);
+        o->MirrorDef();
         if (o->m_nSide == 0 && !Heroes.empty()) Heroes.front().BuildBoxOverlays();
         break;
     }

@@ -19,9 +19,10 @@
 // appearance conditions, and each box's coordinates.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-static_assert(NodeLineOf(offsetof(cCharaBase, m_bPinX)) == 4 && NodeLineOf(offsetof(cCharaBase, m_bAnimByFlow)) == 6);
+static_assert(NodeLineOf(offsetof(cCharaBase, m_bPinX)) == 4 && NodeLineOf(offsetof(cCharaBase, m_nNoFloorSteps)) == 4);
 static_assert(NodeLineOf(offsetof(cCharaBase, m_rcPrev)) == 5 &&
               NodeLineOf(offsetof(cCharaBase, m_lstInvincibleFrom) + sizeof(void*) - 1) == 5);
+static_assert(NodeLineOf(offsetof(cCharaBase, m_nFlowTriggers)) == 6 && NodeLineOf(offsetof(cCharaBase, m_bFrameIdsSet)) == 6);
 static_assert(NodeLineOf(offsetof(cCharaBase, m_Def) + offsetof(cCharaDef, m_vecCond)) ==
               NodeLineOf(offsetof(cCharaBase, m_Def) + offsetof(cCharaDef, m_vecCond) + 2 * sizeof(void*) - 1));
 static_assert(NodeLineOf(offsetof(cCharaBase, m_boxBody)) == NodeLineOf(offsetof(cCharaBase, m_boxBody.nH)) &&

@@ -50,7 +50,7 @@ public:
     void SetScreenCenterXStop(int32_t x, cCmdRun* run) override;
     void SetScreenCenterY(int32_t y) override;
     void SetScreenCenterYStop(int32_t y, cCmdRun* run) override;
-    int32_t BlockScale() const override { return m_Def.m_nGiant; }
+    int32_t BlockScale() const override { return m_cDefGiant; }
 
     // Every object and character field of another character.
     virtual void AssignChara(const cCharaBase& src);
@@ -271,38 +271,40 @@ public:
     int32_t DrawDistanceArea(DDSURFACEDATA* dst, const cCond& cond, int32_t cycle);
 
     // The three lines of a list node after cObj's hold what the step of
-    // every character reads of its own state; the lifetime walk reads only
-    // the middle one. Everything after them is read by some characters, or
-    // by the drawing once a frame. obj.cpp pins the lines.
-    int32_t m_bPinX = 0;
-    int32_t m_bPinY = 0;
-    int32_t m_bForceDeath = 0;
-    int32_t m_bRiding = 0;
-    int32_t m_bFlowEnded = 0;
-    int32_t m_bRemovePending = 0;
+    // every character reads of its own state, and the lifetime walk's in the
+    // middle one (chara_base.cpp pins them). The flags here are bytes to fit.
+    uint8_t m_bPinX = 0;
+    uint8_t m_bPinY = 0;
+    uint8_t m_bForceDeath = 0;
+    uint8_t m_bRiding = 0;
+    uint8_t m_bFlowEnded = 0;
+    uint8_t m_bRemovePending = 0;
+    uint8_t m_bSteppingFlows = 0;  // inside the driver's loop
+    // Copies of the definition's fixed direction and size, which the step
+    // reads (MirrorDef keeps them).
+    uint8_t m_bDefFixedDir = 0;
     cVecChk<cFlowRun> m_vFlowRun;
+    int32_t m_nHp = 0;
+    int32_t m_bAnimByFlow = 0;
+    int32_t m_nFlightSwitchSteps = 0;
+    int32_t m_nNoFloorSteps = 0;
     cRectD m_rcPrev;
-    int32_t m_bDying = 0;
     int32_t m_nInvincible = 0;
     int32_t m_bContactL = 0;
     int32_t m_bContactR = 0;
     int32_t m_bContactU = 0;
     int32_t m_bContactD = 0;
-    std::list<cInvincibleFrom> m_lstInvincibleFrom;  // the walk tests only its head
+    int32_t m_bDying = 0;
+    std::list<cInvincibleFrom> m_lstInvincibleFrom;  // the walks test only its head
     uint64_t m_nFlowTriggers = 0;  // bit t: a flow of m_vFlowRun has trigger t (see RearmAlwaysWalk)
-    int32_t m_bJumping = 0;
-    int32_t m_bInAir = 0;
     double m_dPrevImpactY = 0;
+    double m_dImpactX = 0;
+    double m_dImpactY = 0;
+    cBlockCell* m_pFloorCell = nullptr;
     int32_t m_bMoveHold = 0;
-    int32_t m_bImpact = 0;
-    int32_t m_nHp = 0;
-    uint8_t m_bSteppingFlows = 0;  // inside the driver's loop
-    uint8_t m_bFrameIdsSet = 0;    // m_vFrameIds may hold a mark: the frame's clear fills it
-    int32_t m_bAnimByFlow = 0;
-    int8_t m_nParentFlowGroup = 0;
-    uint8_t m_bDefFixedDir = 0;  // m_Def.m_bFixedDir, which the step reads (see MirrorDef)
-    // Of the definition, the walks read the appearance conditions and the
-    // fixed direction.
+    int8_t m_cDefGiant = 0;
+    uint8_t m_bFrameIdsSet = 0;  // m_vFrameIds may hold a mark: the frame's clear fills it
+    // Of the definition, the walks read only the appearance conditions.
     cCharaDef m_Def;
     int32_t m_bTempCopy = 0;
     int32_t m_nRunIdCounter = 0;
@@ -322,14 +324,13 @@ public:
     int32_t m_nWallSide = -1;
     cRectD m_rcRide;
     cBlockCell* m_nPrevFloorCell = nullptr;
+    cBlockCell* m_nFloorCell = nullptr;
+    int32_t m_bJumping = 0;
+    int32_t m_bInAir = 0;
     int32_t m_bJumpCut = 0;
     int32_t m_bHeadBlocked = 0;
-    int32_t m_nNoFloorSteps = 0;
-    int32_t m_nFlightSwitchSteps = 0;
-    cBlockCell* m_pFloorCell = nullptr;
-    cBlockCell* m_nFloorCell = nullptr;
-    double m_dImpactX = 0;
-    double m_dImpactY = 0;
+    int32_t m_bImpact = 0;
+    int8_t m_nParentFlowGroup = 0;
     // The drawing tests the keyed animations and both gauges of every
     // character each frame.
     std::list<cKeyedAnim> m_lstKeyedAnim;

@@ -138,6 +138,7 @@ void cCharaBase::MirrorDef()
     m_cDefActGroup = InActGroup(m_Def) ? static_cast<int8_t>(m_Def.m_nActGroup) : int8_t{-1};
     m_bDefActFree = m_Def.m_nActRule == 1;
     m_bDefFixedDir = m_Def.m_bFixedDir;
+    m_cDefGiant = m_Def.m_nGiant;
 }
 
 bool cChara::UpdateInArea(cVecChk<int8_t>& groups, const cCameraAxes& cam)

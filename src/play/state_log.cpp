@@ -60,9 +60,9 @@ void AddChara(cFnv64& h, const cCharaBase& c)
 {
     AddObject(h, c);
     h.Add(c.m_bDying);
-    h.Add(c.m_bForceDeath);
+    h.Add(int32_t{c.m_bForceDeath});
     h.Add(c.m_nHp);
-    h.Add(c.m_bRiding);
+    h.Add(int32_t{c.m_bRiding});
     h.Add(c.m_nRideId);
     h.Add(c.m_nInvincible);
     h.Add(static_cast<uint64_t>(c.m_lstInvincibleFrom.size()));

@@ -411,6 +411,7 @@ TEST_F(ObjectCmds, StatusOperationTwo)
         Exec(Params(kStatus2, {0, 5, v}));
         EXPECT_EQ(m_chara.m_Def.m_nGiant, want) << v;
         EXPECT_EQ(m_chara.m_nW, 32 * want) << v;
+        EXPECT_EQ(m_chara.BlockScale(), want) << v << ": the blocks test the new size";
     }
     Exec(Params(kStatus2, {1, 1, 1}));
     EXPECT_EQ(t.m_Def.m_bTransparent, 1);

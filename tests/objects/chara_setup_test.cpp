@@ -404,10 +404,12 @@ TEST_F(SetupTest, TheWalksCopiesOfTheDefinitionFollowEveryWriteOfIt)
     solid.m_nActGroup = 7;
     solid.m_nActRule = 1;
     solid.m_bFixedDir = 1;
+    solid.m_nGiant = 2;
     cChara c;
     SetupChara(c, 1, solid, nullptr, 0, 0, 0);
     EXPECT_TRUE(c.IsSolid());
     EXPECT_EQ(c.m_bDefFixedDir, 1);
+    EXPECT_EQ(c.BlockScale(), 2);
     EXPECT_EQ(wakes(c), 7);
 
     cChara copy;
@@ -426,6 +428,7 @@ TEST_F(SetupTest, TheWalksCopiesOfTheDefinitionFollowEveryWriteOfIt)
     c.ResetForStage(&plain, 0, 0, 0);
     EXPECT_FALSE(c.IsSolid());
     EXPECT_EQ(c.m_bDefFixedDir, 0);
+    EXPECT_EQ(c.BlockScale(), plain.m_nGiant);
     EXPECT_EQ(wakes(c), kActGroups);
     c.ResetForStage(nullptr, 0, 0, 0);
     EXPECT_FALSE(c.IsSolid()) << "no definition keeps the one it has";

@@ -61,6 +61,7 @@ protected:
     {
         c.Setup(5, side, 0, 1, 1, nullptr, 0, 0, 0, w, h, w, h, 1, mode, 0);
         c.m_Def.m_nGiant = 1;
+        c.MirrorDef();
         c.m_rcPos.left = x;
         c.m_rcPos.top = y;
         c.m_rcPos.right = x + w - 1;
@@ -220,6 +221,7 @@ TEST_F(BlockCollision, EdgesAreSampledWithTheScaleOneSize)
         cChara c;
         Place(c, 352, 433, 1, kMoveWalk, 32, 40);
         c.m_Def.m_nGiant = static_cast<int8_t>(t.scale);
+        c.MirrorDef();
         c.m_nW = 32 * t.scale;
         c.m_nH = 40 * t.scale;
         c.m_rcPos.bottom = 433 + c.m_nH - 1;
@@ -230,6 +232,7 @@ TEST_F(BlockCollision, EdgesAreSampledWithTheScaleOneSize)
     cChara c;
     Place(c, 352, 433, 1, kMoveWalk, 32, 40);
     c.m_Def.m_nGiant = -1;
+    c.MirrorDef();
     EXPECT_EQ(Game().BlockAtEdge(c, 352, 433, 352, 472), nullptr);
 }
 
@@ -286,6 +289,7 @@ TEST_F(BlockCollision, FloorCellNearestTheMiddle)
         cChara c;
         Place(c, 340, 20 * 32 - 28, 0);
         c.m_Def.m_nGiant = scale;
+        c.MirrorDef();
         EXPECT_EQ(Game().BlockUnderFeet(c), b) << int{scale};
     }
 }
