@@ -349,6 +349,7 @@ void cCharaBase::RelinkFlows()
 
 void cCharaBase::NoteFlowTriggers()
 {
+    WakeFlowWalks();
     m_nFlowTriggers = 0;
     for (const cFlowRun& run : m_vFlowRun) {
         const int32_t t = run.Trigger();

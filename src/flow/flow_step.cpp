@@ -60,6 +60,7 @@ int32_t cCmdRun::Step(cCharaBase& chara)
 void cFlowRun::Start(cCharaBase& chara)
 {
     chara.RearmAlwaysWalk();
+    chara.WakeFlowWalks();
     m_bActive = 1;
     m_nCursor = 0;
     m_nOpenFrom = 0;
@@ -195,6 +196,7 @@ void cFlowRun::Pause(cCharaBase& chara)
 void cFlowRun::Resume(cCharaBase& chara)
 {
     chara.RearmAlwaysWalk();
+    chara.WakeFlowWalks();
     m_bPaused = 0;
 }
 
@@ -249,7 +251,9 @@ namespace {
 
 void cCharaBase::StepFlowAnimes()
 {
-    for (const cFlowRun& run : m_vFlowRun) {
+    for (size_t i = 0; i < m_vFlowRun.size(); ++i) {
+        if (!MayBeLive(i)) continue;
+        const cFlowRun& run = m_vFlowRun[i];
         // Only the instance's first line: the animations themselves lie
         // beyond it.
         if (!run.m_bActive || run.m_bPaused || run.m_bStopped || !run.m_bTimedAnimes) continue;
@@ -268,12 +272,19 @@ int32_t cCharaBase::DriveFlows(int32_t deathOnly, int32_t forceDeathStops, void 
     // removals wait for the end), and no reference outlives a call.
     const size_t count = m_vFlowRun.size();
     for (size_t i = 0; i < count; ++i) {
-        if (!m_vFlowRun[i].m_bActive) continue;
+        if (!MayBeLive(i)) continue;
+        if (!m_vFlowRun[i].m_bActive) {
+            NoteIdleFlow(i);
+            continue;
+        }
         if (m_vFlowRun[i].m_vCmds.empty()) {
             m_vFlowRun[i].End(*this);
             continue;
         }
-        if (m_vFlowRun[i].m_bPaused || m_vFlowRun[i].m_bStopped) continue;
+        if (m_vFlowRun[i].m_bPaused || m_vFlowRun[i].m_bStopped) {
+            NoteIdleFlow(i);
+            continue;
+        }
         const int32_t trigger = m_vFlowRun[i].Trigger();
         if (deathOnly && trigger != kTriggerDied) continue;
         if (m_vFlowRun[i].Step(*this)) m_vFlowRun[i].End(*this);

@@ -112,7 +112,8 @@ public:
     {
         return static_cast<uint32_t>(trigger) >= 64 || (m_nFlowTriggers >> trigger & 1) != 0;
     }
-    // The triggers of the installed flows, after every change of the instances.
+    // The triggers of the installed flows, after every change of the
+    // instances (which wakes the flow walks too).
     void NoteFlowTriggers();
     // The always trigger's bit is dropped by a walk that reached no flow, as
     // most are after a frame's first step, and set again by every change of
@@ -120,6 +121,18 @@ public:
     // frame's marks, the running ids, the instances.
     void RearmAlwaysWalk() { m_nFlowTriggers |= uint64_t{1} << kTriggerAlways; }
     void RaiseTrigger(int32_t trigger, cCharaBase* partner, int32_t group);
+    // The flow driver skips an instance of the first kLiveFlowBits whose bit
+    // it cleared on finding it idle (inactive, or paused or stopped with
+    // commands), untouched, until a start, a resume or a change of the
+    // instances sets every bit again: most characters' death flows wait all
+    // stage, and their instances stay out of the caches.
+    static constexpr size_t kLiveFlowBits = 32;
+    void WakeFlowWalks() { m_nLiveFlows = ~uint32_t{0}; }
+    bool MayBeLive(size_t i) const { return i >= kLiveFlowBits || (m_nLiveFlows >> i & 1u) != 0; }
+    void NoteIdleFlow(size_t i)
+    {
+        if (i < kLiveFlowBits) m_nLiveFlows &= ~(uint32_t{1} << i);
+    }
     // RaiseTrigger's walk, apart so that the common case, a walk that would
     // reach no flow, stays a short call.
     void WalkTriggeredFlows(int32_t trigger, cCharaBase* partner, int32_t group, bool earlyLatch, bool lateLatch);
@@ -301,9 +314,10 @@ public:
     double m_dImpactX = 0;
     double m_dImpactY = 0;
     cBlockCell* m_pFloorCell = nullptr;
-    int32_t m_bMoveHold = 0;
+    uint8_t m_bMoveHold = 0;
     int8_t m_cDefGiant = 0;
     uint8_t m_bFrameIdsSet = 0;  // m_vFrameIds may hold a mark: the frame's clear fills it
+    uint32_t m_nLiveFlows = ~uint32_t{0};  // see MayBeLive
     // Of the definition, the walks read only the appearance conditions.
     cCharaDef m_Def;
     int32_t m_bTempCopy = 0;

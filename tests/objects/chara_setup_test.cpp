@@ -436,6 +436,43 @@ TEST_F(SetupTest, TheWalksCopiesOfTheDefinitionFollowEveryWriteOfIt)
     EXPECT_TRUE(copy.IsSolid());
 }
 
+// The driver leaves an instance it found idle untouched until something
+// can make it run again: a start, a resume, or instances moving under it.
+TEST_F(SetupTest, AFlowFoundIdleRunsAgainOnceItStartsResumesOrMoves)
+{
+    cCharaDef def = Def();
+    def.m_vecFlow = {WaitFlow(kTriggerAlways), WaitFlow(kTriggerDied)};
+    cChara c;
+    SetupChara(c, 1, def, nullptr, 400, 400, 0);
+    c.m_vTarget.assign(4, nullptr);
+    c.m_nHp = 1;
+    c.TriggerFlowsByKey(kTriggerAlways);
+    const auto frame = [&](int32_t i) { return c.m_vFlowRun.At(i).m_nFrame; };
+    for (int32_t k = 0; k < 3; ++k) c.StepFlows(0);
+    ASSERT_EQ(frame(0), 3);
+    ASSERT_EQ(c.m_vFlowRun.At(1).m_bActive, 0);
+
+    c.TriggerFlows(kTriggerDied, nullptr, 0);
+    c.StepFlows(0);
+    EXPECT_EQ(frame(1), 1) << "started";
+    c.m_vFlowRun.At(1).Pause(c);
+    c.StepFlows(0);
+    c.StepFlows(0);
+    EXPECT_EQ(frame(1), 1);
+    c.m_vFlowRun.At(1).Resume(c);
+    c.StepFlows(0);
+    EXPECT_EQ(frame(1), 2) << "resumed";
+
+    // The first flow paused and found idle, then removed: the running one
+    // takes its place.
+    c.m_vFlowRun.At(0).Pause(c);
+    c.StepFlows(0);
+    c.RemoveFlow(0);
+    ASSERT_EQ(c.m_vFlowRun.Count(), 1);
+    c.StepFlows(0);
+    EXPECT_EQ(frame(0), 4) << "moved";
+}
+
 TEST_F(SetupTest, CharaFlowStepStopsOnDeath)
 {
     cCharaDef def = Def();
