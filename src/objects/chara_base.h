@@ -318,7 +318,8 @@ public:
     int8_t m_cDefGiant = 0;
     uint8_t m_bFrameIdsSet = 0;  // m_vFrameIds may hold a mark: the frame's clear fills it
     uint32_t m_nLiveFlows = ~uint32_t{0};  // see MayBeLive
-    // Of the definition, the walks read only the appearance conditions.
+    // Of the definition, the walks read only the appearance conditions, of
+    // the characters that have some.
     cCharaDef m_Def;
     int32_t m_bTempCopy = 0;
     int32_t m_nRunIdCounter = 0;

@@ -137,6 +137,7 @@ void cCharaBase::MirrorDef()
     m_bDefSolid = m_Def.m_bBlockChara != 0;
     m_cDefActGroup = InActGroup(m_Def) ? static_cast<int8_t>(m_Def.m_nActGroup) : int8_t{-1};
     m_bDefActFree = m_Def.m_nActRule == 1;
+    m_bDefAlwaysAppears = m_Def.m_vecCond.empty();
     m_bDefFixedDir = m_Def.m_bFixedDir;
     m_cDefGiant = m_Def.m_nGiant;
 }

@@ -4,11 +4,12 @@
 
 #include "base/node_pool.h"
 
-// The motion line holds what it says, in a list node after the two links.
+// The first line holds the walks' flags and the motion line what it says, in
+// a list node after the two links.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-static_assert(NodeLineOf(offsetof(cObj, m_dSpeedX)) == 2 && NodeLineOf(offsetof(cObj, m_bDecelY)) == 2 &&
-              sizeof(cObj) == 256);
+static_assert(NodeLineOf(offsetof(cObj, m_bFreeAxisY)) == 0 && NodeLineOf(offsetof(cObj, m_dSpeedX)) == 2 &&
+              NodeLineOf(offsetof(cObj, m_bDecelY)) == 2 && sizeof(cObj) == 256);
 #pragma GCC diagnostic pop
 
 void cObj::Assign(const cObj& src)

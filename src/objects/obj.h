@@ -103,15 +103,17 @@ public:
     // list node with its links.
     int32_t m_nId = 0;
     int32_t m_nLife = 0;
-    int32_t m_bActive = 0;
+    uint8_t m_bActive = 0;
     uint8_t m_bOnScreen = 0;
     // Copies of a character's definition fields that those walks test
     // (cCharaBase::MirrorDef keeps them, after every change of m_Def): the
-    // solid flag, the activation group (-1: none or outside the table) and
-    // the rule that frees both axes once the character acts.
+    // solid flag, the activation group (-1: none or outside the table), the
+    // rule that frees both axes once the character acts, and whether it has
+    // no appearance conditions.
     uint8_t m_bDefSolid = 0;
     int8_t m_cDefActGroup = -1;
     uint8_t m_bDefActFree = 0;
+    uint8_t m_bDefAlwaysAppears = 1;
     int32_t m_bFlying = 0;
     int32_t m_nSide = 0;
     int32_t m_nGroup = 0;

@@ -86,6 +86,8 @@ int32_t cSceneGame::CheckAppearBlock(cBlockCell& cell, int32_t frozen) { return 
 
 int32_t cSceneGame::CheckAppearChara(cCharaBase& chara)
 {
+    // Most have no conditions: their definition's line stays untouched.
+    if (chara.m_bDefAlwaysAppears) return 1;
     const cCharaDef& d = chara.m_Def;
     return CheckLatched(*this, d.m_vecCond, d.m_nCondMode, d.m_bCondOnce, chara.m_cAppearLatched, &chara);
 }

@@ -52,7 +52,7 @@ void AddObject(cFnv64& h, const cObj& o)
     h.Add(o.m_dAccelX);
     h.Add(o.m_dAccelY);
     h.Add(o.m_bFlying);
-    h.Add(o.m_bActive);
+    h.Add(int32_t{o.m_bActive});
     h.Add(int32_t{o.m_bOnScreen});
 }
 

@@ -423,10 +423,13 @@ TEST_F(SetupTest, TheWalksCopiesOfTheDefinitionFollowEveryWriteOfIt)
     EXPECT_TRUE(copy.UpdateActing(groups));
     EXPECT_EQ(copy.m_bFreeAxisX + copy.m_bFreeAxisY, 2) << "the rule came with the copy";
 
+    EXPECT_EQ(c.m_bDefAlwaysAppears, 1);
     cCharaDef plain = Def();
     plain.m_bFixedDir = 0;
+    plain.m_vecCond.resize(1);
     c.ResetForStage(&plain, 0, 0, 0);
     EXPECT_FALSE(c.IsSolid());
+    EXPECT_EQ(c.m_bDefAlwaysAppears, 0) << "the conditions are tested";
     EXPECT_EQ(c.m_bDefFixedDir, 0);
     EXPECT_EQ(c.BlockScale(), plain.m_nGiant);
     EXPECT_EQ(wakes(c), kActGroups);

@@ -119,6 +119,7 @@ TEST_F(Conditions, TheFourLatches)
         cChara chara;
         chara.m_Def.m_vecCond = list;
         chara.m_Def.m_bCondOnce = latchOn;
+        chara.MirrorDef();
         cItem item;
         item.m_Def.m_vecCond = list;
         item.m_Def.m_bCondOnce = latchOn;
