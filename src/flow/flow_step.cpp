@@ -247,25 +247,28 @@ namespace {
     }
 }
 
-}  // namespace
-
-void cCharaBase::StepFlowAnimes()
+// Before the driver's loop: the timed animations due this step. Nothing here
+// changes the instances.
+void StepFlowAnimes(cCharaBase& chara)
 {
-    for (size_t i = 0; i < m_vFlowRun.size(); ++i) {
-        if (!MayBeLive(i)) continue;
-        const cFlowRun& run = m_vFlowRun[i];
+    const size_t count = chara.m_vFlowRun.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!chara.MayBeLive(i)) continue;
+        const cFlowRun& run = chara.m_vFlowRun[i];
         // Only the instance's first line: the animations themselves lie
         // beyond it.
         if (!run.m_bActive || run.m_bPaused || run.m_bStopped || !run.m_bTimedAnimes) continue;
-        StartDueAnimes(*this, run);
+        StartDueAnimes(chara, run);
     }
 }
+
+}  // namespace
 
 int32_t cCharaBase::DriveFlows(int32_t deathOnly, int32_t forceDeathStops, void (*afterLoop)(cCharaBase&))
 {
     cSceneGame* scene = GameScene();
     if (scene) scene->m_pCurChara = this;
-    StepFlowAnimes();
+    StepFlowAnimes(*this);
     int32_t mustDie = 0;
     m_bSteppingFlows = 1;
     // By index: nothing may change the vector's size during the loop (its

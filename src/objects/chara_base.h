@@ -136,7 +136,6 @@ public:
     // RaiseTrigger's walk, apart so that the common case, a walk that would
     // reach no flow, stays a short call.
     void WalkTriggeredFlows(int32_t trigger, cCharaBase* partner, int32_t group, bool earlyLatch, bool lateLatch);
-    void StepFlowAnimes();
     // One logic step of the flows, in the driver's fixed order. 1 when the
     // character must die (the loop then stops; the removals and ended ids
     // still run). afterLoop runs between the loop and the removals.
