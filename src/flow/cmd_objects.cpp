@@ -122,10 +122,7 @@ int32_t CmdStatus2(cCharaBase& chara, const cFlowCmd& cmd)
     switch (what) {
     case 0: o->KillByCommand(chara); break;
     case 1: d.m_bTransparent = static_cast<uint8_t>(v); break;
-    case 2:
-        d.m_bFixedDir = static_cast<uint8_t>(v);
-        o->MirrorDef();
-        break;
+    case 2: d.m_bFixedDir = static_cast<uint8_t>(v); break;
     case 3:
         if (o->m_nSide == 0 && !Heroes.empty()) Heroes.front().SetStateKind(v, 1);
         break;
@@ -136,7 +133,6 @@ int32_t CmdStatus2(cCharaBase& chara, const cFlowCmd& cmd)
         const int32_t scale = std::clamp(v, 1, 10);
         o->SetScale(scale, d.m_nGiant);
         d.m_nGiant = static_cast<int8_t>(scale);
-        o->MirrorDef();
         if (o->m_nSide == 0 && !Heroes.empty()) Heroes.front().BuildBoxOverlays();
         break;
     }
@@ -146,6 +142,8 @@ int32_t CmdStatus2(cCharaBase& chara, const cFlowCmd& cmd)
         break;
     default: break;
     }
+    // The walks read copies of some of the definition's fields.
+    o->MirrorDef();
     return 0;
 }
 
