@@ -68,6 +68,7 @@ void cFlowRun::Start(cCharaBase& chara)
     m_bMsgDone = 0;
     for (cCmdRun& c : m_vCmds) c.m_bDone = 0;
     m_bStarted = 1;
+    chara.m_bFlowMarks = 1;
     const int32_t group = KeyGroup();
     if (Trigger() == kTriggerAlways && group != 0) {
         chara.m_vRunningIds.At(group) = 1;
@@ -211,13 +212,20 @@ void cFlowRun::Stop(cCharaBase& chara)
 
 void cCharaBase::ClearFlowMarks()
 {
-    for (cFlowRun& run : m_vFlowRun) run.m_bTriggered = run.m_bStarted = 0;
+    // A character whose walks marked nothing since the last clear has nothing
+    // to clear, and its always walk's last verdict still holds: its instances
+    // stay out of the caches. Most characters' flows run on, unmarked.
+    if (m_bFlowMarks) {
+        for (cFlowRun& run : m_vFlowRun) run.m_bTriggered = run.m_bStarted = 0;
+        m_bFlowMarks = 0;
+        RearmAlwaysWalk();
+    }
     // Most characters never mark one: their table's line stays untouched.
     if (m_bFrameIdsSet) {
         std::fill(m_vFrameIds.begin(), m_vFrameIds.end(), uint8_t{0});
         m_bFrameIdsSet = 0;
+        RearmAlwaysWalk();
     }
-    RearmAlwaysWalk();
 }
 
 namespace {

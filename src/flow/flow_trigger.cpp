@@ -90,6 +90,7 @@ void cCharaBase::WalkTriggeredFlows(int32_t trigger, cCharaBase* partner, int32_
         if (earlyLatch) {
             if (run.m_bTriggered) continue;
             run.m_bTriggered = 1;
+            m_bFlowMarks = 1;
         }
         if (run.m_bActive || run.m_bPaused || run.m_bStopped || run.m_bStarted) continue;
         const int32_t id = run.KeyGroup();
@@ -98,6 +99,7 @@ void cCharaBase::WalkTriggeredFlows(int32_t trigger, cCharaBase* partner, int32_
         if (lateLatch) {
             if (run.m_bTriggered) continue;
             run.m_bTriggered = 1;
+            m_bFlowMarks = 1;
         }
         auto holds = [&] { return scene && scene->CheckFlowStart(run, *this) && TestFlowKeyConds(run); };
         if (run.m_pFlow->m_bPartnerTarget && partner) {

@@ -22,7 +22,8 @@
 static_assert(NodeLineOf(offsetof(cCharaBase, m_bPinX)) == 4 && NodeLineOf(offsetof(cCharaBase, m_nNoFloorSteps)) == 4);
 static_assert(NodeLineOf(offsetof(cCharaBase, m_rcPrev)) == 5 &&
               NodeLineOf(offsetof(cCharaBase, m_lstInvincibleFrom) + sizeof(void*) - 1) == 5);
-static_assert(NodeLineOf(offsetof(cCharaBase, m_nFlowTriggers)) == 6 && NodeLineOf(offsetof(cCharaBase, m_nLiveFlows)) == 6);
+static_assert(NodeLineOf(offsetof(cCharaBase, m_nFlowTriggers)) == 6 && NodeLineOf(offsetof(cCharaBase, m_bFlowMarks)) == 6 &&
+              NodeLineOf(offsetof(cCharaBase, m_nLiveFlows)) == 6);
 static_assert(NodeLineOf(offsetof(cCharaBase, m_Def) + offsetof(cCharaDef, m_vecCond)) ==
               NodeLineOf(offsetof(cCharaBase, m_Def) + offsetof(cCharaDef, m_vecCond) + 2 * sizeof(void*) - 1));
 static_assert(NodeLineOf(offsetof(cCharaBase, m_boxBody)) == NodeLineOf(offsetof(cCharaBase, m_boxBody.nH)) &&

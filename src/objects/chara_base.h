@@ -316,6 +316,7 @@ public:
     uint8_t m_bMoveHold = 0;
     int8_t m_cDefGiant = 0;
     uint8_t m_bFrameIdsSet = 0;  // m_vFrameIds may hold a mark: the frame's clear fills it
+    uint8_t m_bFlowMarks = 0;    // an instance may hold a latch or a start mark (see ClearFlowMarks)
     uint32_t m_nLiveFlows = ~uint32_t{0};  // see MayBeLive
     // Of the definition, the walks read only the appearance conditions, of
     // the characters that have some.

@@ -169,6 +169,30 @@ TEST_F(FlowTrigger, EveryChangeOfWhatTheAlwaysWalkTestsBringsItBack)
     }
 }
 
+// The frame's clear brings the walk back only when it clears a mark: a flow
+// that runs on is not walked again frame after frame, a latched one is.
+TEST_F(FlowTrigger, AClearThatFindsNoMarkKeepsTheAlwaysWalksVerdict)
+{
+    for (const int32_t earlyLatch : {0, 1}) {
+        SysData.m_nCompat744 = earlyLatch;
+        SysData.m_nCompat525 = 0;
+        Install({Flow(kTriggerAlways, {Wait(50)})});
+        RaiseAlways(m_chara);
+        ASSERT_EQ(Run(0).m_bActive, 1);
+        m_chara.ClearFlowMarks();
+        EXPECT_TRUE(m_chara.MayListenTo(kTriggerAlways)) << "the start mark, early latch " << earlyLatch;
+        for (int32_t frame = 0; frame < 3; ++frame) {
+            RaiseAlways(m_chara);
+            RaiseAlways(m_chara);
+            EXPECT_FALSE(m_chara.MayListenTo(kTriggerAlways)) << frame;
+            m_chara.ClearFlowMarks();
+            // Early latching marks the running flow at every frame's first walk.
+            EXPECT_EQ(m_chara.MayListenTo(kTriggerAlways), earlyLatch == 1) << frame;
+            EXPECT_EQ(Run(0).m_bTriggered, 0) << frame;
+        }
+    }
+}
+
 // A raise for one group proves nothing about the others.
 TEST_F(FlowTrigger, ARaiseForOneGroupLeavesTheAlwaysWalkToTheOthers)
 {
