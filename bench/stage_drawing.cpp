@@ -24,6 +24,7 @@
 
 #include "../tests/objects/scene_fixture.h"
 #include "../tests/tools/demo_graphics.h"
+#include "base/step_arena.h"
 #include "frame_budget.h"
 #include "globals.h"
 #include "objects/chara.h"
@@ -197,20 +198,32 @@ const char* Personality(gfxtest::Mode mode)
 
 constexpr const char* kHeavyStage = "data\\stg4\\heavy.stg4";
 
-// What one frame of the heavy stage measured: its time, and the heap bytes
-// in use per character after the stage start.
+// What one frame of the heavy stage measured: its time, and the bytes in use
+// per character after the stage start.
 struct cHeavyFigures {
     double dSeconds = 0;
     double dBytesPerChara = 0;
 };
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// A pooled list node: the two links, then the object, in whole cache lines.
+template <class T>
+constexpr size_t NodeBytes()
+{
+    return (2 * sizeof(void*) + sizeof(T) + 63) / 64 * 64;
+}
+
+// The heap, the step arena and the nodes of the stage's characters and items.
+size_t BytesInUse()
+{
+    return mallinfo2().uordblks + steparena::LiveBytes() + CharaList.size() * NodeBytes<cChara>() +
+           ItemList.size() * NodeBytes<cItem>();
+}
 
 // The heavy stage as a game start sets it up, after two seconds of play:
 // the database tables and the scene's pictures as a game start makes them,
 // so the screen effect runs and the characters have their images. charas:
 // the characters make-demo writes (0: its default). measure(scene) times
-// what it wants of it; figures gets the heap a character takes. False when
+// what it wants of it; figures gets the bytes a character takes. False when
 // the stage did not start.
 template <class Fn>
 bool WithHeavyStage(gfxtest::Mode mode, int32_t charas, cHeavyFigures& figures, Fn&& measure)
@@ -232,9 +245,9 @@ bool WithHeavyStage(gfxtest::Mode mode, int32_t charas, cHeavyFigures& figures, 
         // images.
         if (loaded && game.LoadScenePictures()) {
             started = true;
-            const size_t heapBefore = HeapInUse();
+            const size_t heapBefore = BytesInUse();
             game.SetStage(0, 0);
-            const size_t heapAfter = HeapInUse();
+            const size_t heapAfter = BytesInUse();
             if (!CharaList.empty())
                 figures.dBytesPerChara = static_cast<double>(heapAfter - std::min(heapAfter, heapBefore)) /
                                          static_cast<double>(CharaList.size());

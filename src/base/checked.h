@@ -11,10 +11,10 @@
 // Logs "err V[..]" / "err L[..]" to both logs and posts WM_CLOSE to the main window.
 void CheckedAccessFailed(char kind, int32_t index, int32_t size, int32_t elemSize);
 
-template <class T>
-class cVecChk : public std::vector<T> {
+template <class T, class A = std::allocator<T>>
+class cVecChk : public std::vector<T, A> {
 public:
-    using std::vector<T>::vector;
+    using std::vector<T, A>::vector;
 
     T& At(int32_t index)
     {

@@ -1,16 +1,18 @@
-// Nodes of the game-object lists, handed out in creation order from large
-// blocks. The walks over the characters and shots visit every node each
-// logic sub-step; nodes spread between each object's other allocations leave
-// the caches at a few thousand objects, while nodes side by side in the order
-// of the walk stream through them. The lists themselves are unchanged, so
-// every iterator, splice and erase rule of std::list still holds.
+// Nodes of the game-object lists, handed out in creation order from a chain
+// of blocks (base/block_chain.h). The walks over the characters and shots
+// visit every node each logic sub-step; nodes spread between each object's
+// other allocations leave the caches at a few thousand objects, while nodes
+// side by side in the order of the walk stream through them. The lists
+// themselves are unchanged, so every iterator, splice and erase rule of
+// std::list still holds.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <type_traits>
+
+#include "base/block_chain.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define NODE_POOL_BYPASS 1
@@ -37,8 +39,6 @@ public:
     // same lines in every node and the hot ones can be kept together.
     static constexpr size_t kAlign = Align > 64 ? Align : 64;
     static constexpr size_t kNodeBytes = (Size + kAlign - 1) / kAlign * kAlign;
-    // About 256 KB a block.
-    static constexpr size_t kNodesPerBlock = kNodeBytes >= (256u << 10) ? 1 : (256u << 10) / kNodeBytes;
 
     static void* Take()
     {
@@ -75,57 +75,35 @@ public:
         return s_nLive;
     }
 
+    // How many nodes the chain's block of this index holds.
+    static constexpr size_t NodesInBlock(size_t index) { return cBlockChain(kAlign).Room(index) / kNodeBytes; }
+
 private:
     struct cFree {
         cFree* pNext;
     };
-    // Each block starts with the link to the next one; the nodes follow at
-    // the node alignment.
-    struct cBlock {
-        cBlock* pNext;
-    };
-    static constexpr size_t kHeadBytes = (sizeof(cBlock) + kAlign - 1) / kAlign * kAlign;
-    static constexpr size_t kBlockBytes = kHeadBytes + kNodesPerBlock * kNodeBytes;
+    static_assert(NodesInBlock(0) >= 1);
 
-    static unsigned char* Nodes(cBlock* b) { return reinterpret_cast<unsigned char*>(b) + kHeadBytes; }
-
-    // The block after the current one (kept from an earlier stage) or a new one.
-    static void NextBlock()
+    static void Carve(std::pair<unsigned char*, unsigned char*> room)
     {
-        cBlock* b = s_pCur ? s_pCur->pNext : s_pFirst;
-        if (!b) {
-            b = static_cast<cBlock*>(::operator new(kBlockBytes, std::align_val_t{kAlign}));
-            b->pNext = nullptr;
-            if (s_pCur) s_pCur->pNext = b;
-            else s_pFirst = b;
-        }
-        s_pCur = b;
-        s_pCarve = Nodes(b);
-        s_pCarveEnd = s_pCarve + kNodesPerBlock * kNodeBytes;
+        s_pCarve = room.first;
+        s_pCarveEnd = room.first + static_cast<size_t>(room.second - room.first) / kNodeBytes * kNodeBytes;
     }
 
-    // Every node is free: the blocks after the first go back to the heap.
+    static void NextBlock() { Carve(s_chain.Next()); }
+
+    // Every node is free: the next stage's nodes start at the first block.
     static void StartOver() noexcept
     {
         s_pFree = nullptr;
-        if (!s_pFirst) return;
-        for (cBlock* b = s_pFirst->pNext; b;) {
-            cBlock* next = b->pNext;
-            ::operator delete(b, std::align_val_t{kAlign});
-            b = next;
-        }
-        s_pFirst->pNext = nullptr;
-        s_pCur = s_pFirst;
-        s_pCarve = Nodes(s_pFirst);
-        s_pCarveEnd = s_pCarve + kNodesPerBlock * kNodeBytes;
+        Carve(s_chain.StartOver());
     }
 
     // The lock too: a mutex with a destructor would end before such lists.
     static_assert(std::is_trivially_destructible_v<std::mutex>);
     static constinit inline std::mutex s_mutex{};
     static constinit inline cFree* s_pFree = nullptr;
-    static constinit inline cBlock* s_pFirst = nullptr;
-    static constinit inline cBlock* s_pCur = nullptr;
+    static constinit inline cBlockChain s_chain{kAlign};
     static constinit inline unsigned char* s_pCarve = nullptr;
     static constinit inline unsigned char* s_pCarveEnd = nullptr;
     static constinit inline size_t s_nLive = 0;

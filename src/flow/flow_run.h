@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/step_arena.h"
 #include "stage/flow.h"
 
 class cCharaBase;
@@ -133,18 +134,18 @@ public:
     const cCmdRun& at(size_t i) const { return m_vRun.at(i); }
     cCmdRun& back() { return m_vRun.back(); }
     const cCmdRun& back() const { return m_vRun.back(); }
-    std::vector<cCmdRun>::iterator begin() { return m_vRun.begin(); }
-    std::vector<cCmdRun>::iterator end() { return m_vRun.end(); }
-    std::vector<cCmdRun>::const_iterator begin() const { return m_vRun.begin(); }
-    std::vector<cCmdRun>::const_iterator end() const { return m_vRun.end(); }
+    auto begin() { return m_vRun.begin(); }
+    auto end() { return m_vRun.end(); }
+    auto begin() const { return m_vRun.begin(); }
+    auto end() const { return m_vRun.end(); }
     size_t WorkCount() const { return m_vWork.size(); }
 
 private:
     // The records copied from o, at the same places in this one's list.
     void LinkWork(const cCmdRuns& o);
 
-    std::vector<cCmdRun> m_vRun;
-    std::vector<cCmdWork> m_vWork;
+    std::vector<cCmdRun, cStepAlloc<cCmdRun>> m_vRun;
+    std::vector<cCmdWork, cStepAlloc<cCmdWork>> m_vWork;
 };
 
 // One flow of a character, in the order of its definitions. Its first cache

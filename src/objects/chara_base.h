@@ -295,7 +295,7 @@ public:
     // Copies of the definition's fixed direction and size, which the step
     // reads (MirrorDef keeps them).
     uint8_t m_bDefFixedDir = 0;
-    cVecChk<cFlowRun> m_vFlowRun;
+    cVecChk<cFlowRun, cStepAlloc<cFlowRun>> m_vFlowRun;
     int32_t m_nHp = 0;
     int32_t m_bAnimByFlow = 0;
     int32_t m_nFlightSwitchSteps = 0;

@@ -19,13 +19,13 @@ TEST(NodePool, NodesFollowEachOtherInCreationOrderOnCacheLines)
     using P = tPool<200>;
     static_assert(P::kNodeBytes == 256);
     // Past one block, so the second block's nodes are seen too.
-    const size_t n = P::kNodesPerBlock + 3;
+    const size_t n = P::NodesInBlock(0) + 3;
     std::vector<void*> nodes;
     for (size_t i = 0; i < n; ++i) nodes.push_back(P::Take());
     EXPECT_EQ(P::Live(), n);
     for (size_t i = 0; i < n; ++i) {
         EXPECT_EQ(Addr(nodes[i]) % 64, 0u) << i;
-        if (i % P::kNodesPerBlock != 0) { EXPECT_EQ(Addr(nodes[i]) - Addr(nodes[i - 1]), P::kNodeBytes) << i; }
+        if (i != 0 && i != P::NodesInBlock(0)) { EXPECT_EQ(Addr(nodes[i]) - Addr(nodes[i - 1]), P::kNodeBytes) << i; }
     }
     for (void* p : nodes) P::Give(p);
     EXPECT_EQ(P::Live(), 0u);
