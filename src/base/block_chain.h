@@ -14,18 +14,22 @@
 class cBlockChain {
 public:
     static constexpr size_t kSmallBlockBytes = size_t{256} << 10;
+    // 2 MB of small blocks: a stage of a few hundred characters keeps its
+    // nodes and their shots' on them.
     static constexpr size_t kSmallBlocks = 8;
 
     // align: that of what the store carves; each block's first bytes, up to
-    // that alignment, hold its link.
-    explicit constexpr cBlockChain(size_t align) : m_nAlign(align), m_nHead((sizeof(cBlock) + align - 1) / align * align)
+    // that alignment, hold its link. smallBlocks: how many small blocks come
+    // before the large ones.
+    explicit constexpr cBlockChain(size_t align, size_t smallBlocks = kSmallBlocks)
+        : m_nAlign(align), m_nHead((sizeof(cBlock) + align - 1) / align * align), m_nSmall(smallBlocks)
     {
     }
 
     // The bytes a block offers after its link, by its place in the chain.
     constexpr size_t Room(size_t index) const
     {
-        return (index < kSmallBlocks ? kSmallBlockBytes : plat::kLargeBlockBytes) - m_nHead;
+        return (index < m_nSmall ? kSmallBlockBytes : plat::kLargeBlockBytes) - m_nHead;
     }
 
     // The block after the current one (kept from an earlier stage) or a new
@@ -36,7 +40,7 @@ public:
         if (!b) {
             const size_t index = m_nCount++;
             const size_t bytes = Room(index) + m_nHead;
-            void* p = index < kSmallBlocks ? ::operator new(bytes, std::align_val_t{m_nAlign}) : plat::AllocLargeBlock();
+            void* p = index < m_nSmall ? ::operator new(bytes, std::align_val_t{m_nAlign}) : plat::AllocLargeBlock();
             b = ::new (p) cBlock{nullptr, bytes};
             if (m_pCur) m_pCur->pNext = b;
             else m_pFirst = b;
@@ -82,6 +86,7 @@ private:
 
     size_t m_nAlign;
     size_t m_nHead;
+    size_t m_nSmall;
     cBlock* m_pFirst = nullptr;
     cBlock* m_pCur = nullptr;
     size_t m_nCount = 0;

@@ -23,7 +23,9 @@ size_t ClassOf(size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kGrain; }
 static_assert(std::is_trivially_destructible_v<std::mutex>);
 constinit std::mutex s_mutex{};
 constinit cFree* s_pFree[kClasses] = {};
-constinit cBlockChain s_chain{kGrain};
+// Large blocks after two small ones: a character's flow state takes about a
+// third of its list node, and a stage of a few hundred characters fits them.
+constinit cBlockChain s_chain{kGrain, 2};
 constinit unsigned char* s_pCarve = nullptr;
 constinit unsigned char* s_pCarveEnd = nullptr;
 constinit size_t s_nLive = 0;

@@ -57,6 +57,8 @@ TEST(BlockChain, SmallBlocksFirstThenLargeOnesAlignedToTheirSizeAndKeptUntilAllG
     }
     EXPECT_EQ(gChain.Room(0) + 64, cBlockChain::kSmallBlockBytes);
     EXPECT_EQ(gChain.Room(cBlockChain::kSmallBlocks) + 64, plat::kLargeBlockBytes);
+    EXPECT_EQ(cBlockChain(64, 2).Room(1), gChain.Room(0));
+    EXPECT_EQ(cBlockChain(64, 2).Room(2), gChain.Room(cBlockChain::kSmallBlocks));
     EXPECT_EQ(Addr(rooms.back().first) % plat::kLargeBlockBytes, 64u);
     // Every block is written over whole.
     for (const auto& [first, end] : rooms) std::fill(first, end, static_cast<unsigned char>(0xA5));
