@@ -49,8 +49,10 @@ cBlockChain gChain{64};
 
 TEST(BlockChain, SmallBlocksFirstThenLargeOnesAlignedToTheirSizeAndKeptUntilAllGo)
 {
-    std::vector<std::pair<unsigned char*, unsigned char*>> rooms;
-    for (size_t i = 0; i < cBlockChain::kSmallBlocks + 2; ++i) rooms.push_back(gChain.Next());
+    // A repeated run finds the first block kept by the last one.
+    const auto kept = gChain.StartOver();
+    std::vector<std::pair<unsigned char*, unsigned char*>> rooms{kept.first ? kept : gChain.Next()};
+    while (rooms.size() < cBlockChain::kSmallBlocks + 2) rooms.push_back(gChain.Next());
     for (size_t i = 0; i < rooms.size(); ++i) {
         EXPECT_EQ(static_cast<size_t>(rooms[i].second - rooms[i].first), gChain.Room(i)) << i;
         EXPECT_EQ(Addr(rooms[i].first) % 64, 0u) << i;
