@@ -5,6 +5,7 @@
 
 #include "platform/canvas.h"
 #include "platform/close_request.h"
+#include "platform/display.h"
 #include "platform/keys.h"
 #include "platform/msgqueue.h"
 #include "platform/options.h"
@@ -125,6 +126,11 @@ int DialogBoxPlat(const cDlgTemplate& t, HWND parent, DLGPROC proc, LPARAM param
     if (cDlgItem* f = box.Focused()) plat::SetTextInputActive(f->kind == eItem::Edit);
 
     bool visible = !plat::RunOptions().bHeadless && plat::HasUiPresenter();
+    // A box of start-up comes before the main window is shown: the window
+    // shows for the dialog's time, or the dialog could be neither seen nor
+    // answered.
+    const bool showsWindow = visible && plat::DisplayHasWindow() && !plat::DisplayIsShown();
+    if (showsWindow) plat::DisplayShow(true);
     bool answered = false;
     // Unseen, the dialog holds the input as a shown one would: the key
     // timeline plays on in the dialog's time, its events going to the dialog,
@@ -180,6 +186,7 @@ int DialogBoxPlat(const cDlgTemplate& t, HWND parent, DLGPROC proc, LPARAM param
 
     DestroyWindow(box.hWnd);
     if (visible) plat::PresentUi(plat::cCanvas(), 0, 0);
+    if (showsWindow) plat::DisplayShow(false);
     for (auto it = gProps.begin(); it != gProps.end();)
         it = it->first.first == box.hWnd ? gProps.erase(it) : std::next(it);
     gBoxes.erase(std::find(gBoxes.begin(), gBoxes.end(), &box));
