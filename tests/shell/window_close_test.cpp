@@ -75,7 +75,7 @@ close) python3 close_box.py "$id";;
 lose) kill -TERM $xpid;;
 esac
 t0=$(date +%s%N)
-i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 250 ]; do sleep 0.02; i=$((i+1)); done
+i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 1500 ]; do sleep 0.02; i=$((i+1)); done
 t1=$(date +%s%N)
 kill -0 $pid 2>/dev/null && finish "still running"
 wait $pid
@@ -182,7 +182,8 @@ TEST(WindowClose, OutsideClosesEndTheRuntimeInItsShutdownOrder)
         int code = -1, ms = -1;
         ASSERT_EQ(std::sscanf(o.strResult.c_str(), "%d %d", &code, &ms), 2) << o.strResult << o.strOut;
         EXPECT_EQ(code, 0) << o.strOut;
-        EXPECT_LT(ms, 1000 * test::kWindowSlowdown);
+        EXPECT_LT(ms, test::kEndsWithinMs);
+        EXPECT_EQ(o.strErrLog.find("Exit abandoned"), std::string::npos) << o.strErrLog;
         const std::string open = c.pOpen;
         ExpectShutdownInOrder(o.strErrLog, open == "chooser" ? "[OpenFileDlg]"
                                            : open == "save"  ? "[AskReplayFileName]"

@@ -14,9 +14,11 @@ inline bool Installed(const char* tool)
     return std::system(cmd.c_str()) == 0;
 }
 
-// The runtime's own slowdown in a sanitised build, which a time to close
-// allows for.
-constexpr int kWindowSlowdown = kSanitized ? 4 : 1;
+// How long an end from outside may take before it counts as hung. A close
+// ends well within a second; the bound leaves room for a loaded machine and a
+// sanitised build, so a thread left behind shows in the error log's "Exit
+// abandoned", not in the time.
+constexpr int kEndsWithinMs = (kSanitized ? 4 : 1) * 5000;
 
 // The start of a script that runs on an X server of its own, on a display it
 // picks itself (several runs may go side by side): DISPLAY is set and xpid

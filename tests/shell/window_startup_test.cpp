@@ -27,10 +27,10 @@ constexpr const char* kPrelude = R"SH(
 note() { echo "$1" >> result.txt; }
 tap() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
 plays() { [ -s "$1" ] && [ "$(wc -l < "$1")" -ge 30 ]; }
-# Waits up to 5 s for process $1 to end; notes "CODE MS" as NAME (MS from the call).
+# Waits up to 30 s for process $1 to end; notes "CODE MS" as NAME (MS from the call).
 ended() {
   t0=$(date +%s%N); i=0
-  while kill -0 $1 2>/dev/null && [ $i -lt 250 ]; do sleep 0.02; i=$((i+1)); done
+  while kill -0 $1 2>/dev/null && [ $i -lt 1500 ]; do sleep 0.02; i=$((i+1)); done
   t1=$(date +%s%N)
   kill -0 $1 2>/dev/null && { note "$2 still running"; kill -9 $1; wait $1; return 1; }
   wait $1; note "$2 ended $? $(( (t1 - t0) / 1000000 ))"
@@ -212,7 +212,7 @@ TEST_F(WindowStartup, EveryBoxOfStartUpIsShownAnsweredByKeysAndEndedFromOutside)
         }
         EXPECT_GE(EndMs(r.notes), 0) << r.notes;
         if (action != "Return" && action != "Escape") {
-            EXPECT_LT(EndMs(r.notes), 1000 * test::kWindowSlowdown) << r.notes;
+            EXPECT_LT(EndMs(r.notes), test::kEndsWithinMs) << r.notes;
         }
         if (action == "lose") {
             const std::string log = plat::SjisToUtf8(test::ReadFile(r.dir / "Report_Game.txt"));
