@@ -144,6 +144,33 @@ TEST_F(SetStageTest, AxesFollowTheStageAndTheHeroStandsOnItsBlock)
     EXPECT_EQ(Scene().m_vGroupList.At(hero.m_nGroup).front(), &hero);
 }
 
+// The camera's limits name blocks, both inclusive: the view stops with its
+// edge on the first dot of block `from` or the last dot of block `to`.
+TEST_F(SetStageTest, TheCameraStopsAtTheEdgesOfItsLimitBlocks)
+{
+    Stage.m_nWidth = 60;
+    Stage.m_nHeight = 40;
+    Stage.m_bLimitLeft = Stage.m_bLimitRight = Stage.m_bLimitTop = Stage.m_bLimitBottom = 1;
+    Stage.m_nLimitLeft = 5;
+    Stage.m_nLimitRight = 39;
+    Stage.m_nLimitTop = 3;
+    Stage.m_nLimitBottom = 29;
+    constexpr double kBase = 10 * 32;  // the map's margin
+    struct Case {
+        int16_t x, y;
+        double left, top;  // of the view, in map dots
+    } cases[] = {
+        {55, 38, kBase + 40 * 32 - 640, kBase + 30 * 32 - 480},  // blocks 39 and 29 end the view
+        {2, 1, kBase + 5 * 32, kBase + 3 * 32},                   // blocks 5 and 3 start it
+    };
+    for (const Case& c : cases) {
+        Stage.m_vecCharaPlace = {Placed(c.x, c.y, kOperatorPlayer)};
+        Start();
+        EXPECT_DOUBLE_EQ(Scene().m_scrollX.m_dCamPos, c.left) << c.x;
+        EXPECT_DOUBLE_EQ(Scene().m_scrollY.m_dCamPos, c.top) << c.y;
+    }
+}
+
 TEST_F(SetStageTest, CopiesSpreadByTheirOffsetAndThoseOutsideTakeNoId)
 {
     cCharaDef walker = Placed(5, 8, kOperatorComputer, 2);
