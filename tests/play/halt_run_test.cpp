@@ -78,7 +78,7 @@ TEST(HaltRun, TheOpeningMessageHoldsTheLogicUntilConfirmAfterItsGuard)
 
 // The save dialog holds the input: the release of the F1 that opened it
 // comes while it is open, so a press saves once; a key never released opens
-// it frame after frame, and the run still ends at its frames.
+// it frame after frame, and the run still ends at its frames, the last one presented.
 TEST(HaltRun, F1SavesOneReplayPerPressAndTheRunEndsAtItsFrames)
 {
     const struct {
@@ -103,7 +103,7 @@ TEST(HaltRun, F1SavesOneReplayPerPressAndTheRunEndsAtItsFrames)
         const test::RunResult r = test::RunRuntime(dir.Path(), "timeout 60",
                                                    "--input keys.txt --state-log state.log data/stg4/demo.stg4_000", kFrames);
         ASSERT_EQ(r.code, 0) << c.name;
-        EXPECT_GE(ReadStateLog(dir.Path() / "state.log").size(), static_cast<size_t>(kFrames)) << c.name;
+        EXPECT_EQ(ReadStateLog(dir.Path() / "state.log").size(), static_cast<size_t>(kFrames)) << c.name;
         std::set<std::string> saved;
         for (const fs::directory_entry& f : fs::directory_iterator(dir.Path() / "user_data" / "rpl4"))
             saved.insert(f.path().filename().string());
