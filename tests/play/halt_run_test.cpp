@@ -175,8 +175,11 @@ TEST(HaltRun, ADialogTakesTheTimelineUntilItsOwnKeyIsReleasedAndNoLonger)
         };
         if (c.stateAfter < 0) {
             // Held until the confirm, play runs after it.
-            for (const cLine& l : lines)
-                if (l.frame >= 170 && l.frame < c.confirm) EXPECT_TRUE(l.frozen) << c.name << " " << l.frame;
+            for (const cLine& l : lines) {
+                if (l.frame >= 170 && l.frame < c.confirm) {
+                    EXPECT_TRUE(l.frozen) << c.name << " " << l.frame;
+                }
+            }
             EXPECT_TRUE(ranAfter(c.confirm)) << c.name;
             EXPECT_TRUE(fs::exists(dir.Path() / "user_data/rpl4/run.rpl4_786")) << c.name;
         } else {
