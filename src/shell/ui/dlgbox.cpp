@@ -134,11 +134,13 @@ int DialogBoxPlat(const cDlgTemplate& t, HWND parent, DLGPROC proc, LPARAM param
     bool answered = false;
     // Unseen, the dialog holds the input as a shown one would: the key
     // timeline plays on in the dialog's time, its events going to the dialog,
-    // until the keys held at its opening are released (so one press that
-    // opened it ends in it), the timeline ends or the dialog does.
-    const std::vector<int> heldAtOpen = visible ? std::vector<int>{} : plat::KeysHeldNow();
+    // until the key that opened it (the last pressed of those held) is
+    // released, so that one press ends in it; a key held from before (a
+    // walk) stays the game's, and what follows the release reaches the game.
+    // The timeline's end or the dialog's own end stops it too.
+    const std::vector<int> openers = visible ? std::vector<int>{} : plat::KeysPressedLast();
     auto playTimeline = [&] {
-        if (std::none_of(heldAtOpen.begin(), heldAtOpen.end(), [](int vk) { return plat::KeyHeld(vk); })) return false;
+        if (std::none_of(openers.begin(), openers.end(), [](int vk) { return plat::KeyHeld(vk); })) return false;
         return plat::KeysPlayNextFrame([](int vk, bool down) {
             plat::UiEvent k;
             k.kind = down ? plat::UiEvent::KeyDown : plat::UiEvent::KeyUp;
