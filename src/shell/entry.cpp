@@ -124,7 +124,8 @@ int StartupFailed()
     if (bLaunchedByEditor) MainWnd.NotifyEditorEnd(0);
     MainWnd.CloseDisplay();
     SingleInstance.Release();
-    return 0;
+    // A script tells a refused start file from a good run.
+    return StartFileRefused() ? 1 : 0;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "globals.h"
 #include "objects/item.h"
 #include "play/stage_setup.h"
+#include "project/save_data.h"
 #include "stage/block_map.h"
 
 namespace {
@@ -43,6 +44,10 @@ protected:
     {
         SetupTest::SetUp();
         m_savedStage = Stage;
+        // A start after a clear that asks for the next entry would place the
+        // hero there.
+        m_savedSave = SaveData;
+        SaveData.Reset();
         Stage.m_nWidth = 20;
         Stage.m_nHeight = 10;
         Stage.m_nSpeedLevel = 2;
@@ -58,6 +63,7 @@ protected:
         CharaList.clear();
         ItemList.clear();
         Stage = m_savedStage;
+        SaveData = m_savedSave;
         StageLoaded = cStage{};
         SetupTest::TearDown();
     }
@@ -76,6 +82,7 @@ protected:
     }
 
     cStage m_savedStage;
+    cSaveData m_savedSave;
 };
 
 TEST(GroupHitSchedule, PassesSpreadOverTheSubSteps)
