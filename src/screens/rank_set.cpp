@@ -1,8 +1,10 @@
 #include "screens/rank_set.h"
 
 #include "base/path.h"
+#include "platform/fs.h"
 #include "project/paths.h"
 #include "project/save_data.h"
+#include "project/save_slots.h"
 
 namespace {
 // Higher-is-better flags of a reset set, by kind.
@@ -82,9 +84,27 @@ void cRankSet::Init(int32_t) { ClearFieldTables(); }
 bool cRankSet::Read(cRecordFile& f)
 {
     const int32_t version = nFileVersion;
-    if (!cRecord::Read(f) || !ReadRecordVector(f, m_vTables, cRankTable(cRankTable::NoEntries{}))) return false;
+    uint32_t count = 0;
+    bool ok = cRecord::Read(f) && ReadElementCount(f, count);
+    if (ok) {
+        // Tables are added as they are read, so a damaged count costs no more
+        // memory than the file's own bytes describe. A table cut before its
+        // flag ranks as its kind does in a reset set.
+        m_vTables.clear();
+        for (uint32_t i = 0; ok && i < count; ++i) {
+            m_vTables.push_back(cRankTable(cRankTable::NoEntries{}));
+            if (i < kRankTables) m_vTables.back().m_bHigherBetter = kResetFlags[i];
+            ok = m_vTables.back().Read(f);
+        }
+    }
+    // Bytes after the last table: a count before them is damaged, and a save
+    // would drop what they hold.
+    if (ok && f.Remaining() != 0) {
+        f.MarkEnded();
+        ok = false;
+    }
     Normalise(version);
-    return true;
+    return ok;
 }
 
 bool cRankSet::Write(cRecordFile& f)
@@ -125,13 +145,34 @@ int MakeRankPath(std::string& out, int32_t mode, const std::string& stagePath, i
     return 1;
 }
 
+namespace {
+// Whether the ranking file on disk now is one a save would lose something of:
+// there, but unreadable, newer or damaged. The load's run-log line has told of it.
+bool RankFileDamaged(const std::string& path)
+{
+    const int32_t version = nFileVersion, versionFlag = nFileVersionFlag;
+    bool damaged = false;
+    cRankSet probe;
+    RecordFilePtr f = OpenRecordFile(path, probe.FileSource());
+    if (!f) {
+        damaged = plat::IsFile(RecordRealPath(path));
+    } else {
+        damaged = !probe.Read(*f) || f->Ended();
+        CloseRecordFile(f);
+    }
+    nFileVersion = version;
+    nFileVersionFlag = versionFlag;
+    return damaged;
+}
+}  // namespace
+
 int LoadRankSet(cRankSet& set, int32_t mode, const std::string& stagePath, int32_t setVar, int32_t varNo,
                 int32_t varValue)
 {
     std::string path;
     cRankSet read;
-    bool damaged = false;
-    if (!MakeRankPath(path, mode, stagePath, setVar, varNo, varValue) || !read.LoadFile(path, &damaged) || damaged) {
+    if (!MakeRankPath(path, mode, stagePath, setVar, varNo, varValue) ||
+        !read.LoadFile(path, nullptr, eDamaged::KeptRestEmpty)) {
         set.Reset();
         return 0;
     }
@@ -144,5 +185,5 @@ int SaveRankSet(cRankSet& set, int32_t mode, const std::string& stagePath, int32
 {
     std::string path;
     if (!MakeRankPath(path, mode, stagePath, setVar, varNo, varValue)) return 0;
-    return set.SaveFile(path);
+    return WriteKeepingDamaged(path, RankFileDamaged(path), [&] { return set.SaveFile(path); });
 }
