@@ -129,6 +129,22 @@ bool SaveFileDamaged(const std::string& path)
     return state != eSaveFile::Missing && state != eSaveFile::Whole;
 }
 
+bool RecordFileDamaged(const std::string& path, cRecord& probe)
+{
+    const int32_t version = nFileVersion, versionFlag = nFileVersionFlag;
+    bool damaged = false;
+    RecordFilePtr f = OpenRecordFile(path, probe.FileSource());
+    if (!f) {
+        damaged = plat::IsFile(RecordRealPath(path));
+    } else {
+        damaged = !probe.Read(*f) || f->Ended();
+        CloseRecordFile(f);
+    }
+    nFileVersion = version;
+    nFileVersionFlag = versionFlag;
+    return damaged;
+}
+
 bool KeepDamagedSave(const std::string& path, std::string& aside)
 {
     aside.clear();

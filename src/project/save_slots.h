@@ -46,6 +46,10 @@ void ScanStorySlots(cVecChk<cSaveSlotInfo>& slots);
 bool KeepDamagedSave(const std::string& path, std::string& aside);
 // Whether the file at path now is one KeepDamagedSave keeps (there, not whole).
 bool SaveFileDamaged(const std::string& path);
+// Whether the file at path now is one a save over it would lose something of:
+// there, but unreadable, newer or damaged as probe (a fresh record of the
+// file's class) reads it. Nothing is logged: the load has told of it.
+bool RecordFileDamaged(const std::string& path, cRecord& probe);
 // A save over path by write (1 when written): a damaged file there (damaged
 // tells) is kept beside it first, and a box names the kept file once the new
 // one is written; when it is not, the kept name goes again and the damaged file

@@ -1,7 +1,6 @@
 #include "screens/rank_set.h"
 
 #include "base/path.h"
-#include "platform/fs.h"
 #include "project/paths.h"
 #include "project/save_data.h"
 #include "project/save_slots.h"
@@ -145,27 +144,6 @@ int MakeRankPath(std::string& out, int32_t mode, const std::string& stagePath, i
     return 1;
 }
 
-namespace {
-// Whether the ranking file on disk now is one a save would lose something of:
-// there, but unreadable, newer or damaged. The load's run-log line has told of it.
-bool RankFileDamaged(const std::string& path)
-{
-    const int32_t version = nFileVersion, versionFlag = nFileVersionFlag;
-    bool damaged = false;
-    cRankSet probe;
-    RecordFilePtr f = OpenRecordFile(path, probe.FileSource());
-    if (!f) {
-        damaged = plat::IsFile(RecordRealPath(path));
-    } else {
-        damaged = !probe.Read(*f) || f->Ended();
-        CloseRecordFile(f);
-    }
-    nFileVersion = version;
-    nFileVersionFlag = versionFlag;
-    return damaged;
-}
-}  // namespace
-
 int LoadRankSet(cRankSet& set, int32_t mode, const std::string& stagePath, int32_t setVar, int32_t varNo,
                 int32_t varValue)
 {
@@ -185,5 +163,6 @@ int SaveRankSet(cRankSet& set, int32_t mode, const std::string& stagePath, int32
 {
     std::string path;
     if (!MakeRankPath(path, mode, stagePath, setVar, varNo, varValue)) return 0;
-    return WriteKeepingDamaged(path, RankFileDamaged(path), [&] { return set.SaveFile(path); });
+    cRankSet probe;
+    return WriteKeepingDamaged(path, RecordFileDamaged(path, probe), [&] { return set.SaveFile(path); });
 }

@@ -412,6 +412,29 @@ TEST(DamagedSavesRun, ADamagedSlotShowsAsDamagedAndASaveOverItAsksAndKeepsIt)
     }
 }
 
+// A damaged Option.dat: the options screen left saves over it, and the old
+// bytes are kept beside the new file, as for a save.
+TEST(DamagedSavesRun, LeavingTheOptionsOverADamagedOptionFileKeepsItBeside)
+{
+    test::TempDir tmp;
+    const fs::path dir = MakeDemo(tmp);
+    // Title -> options (the item above quit) -> back to the title, which saves them.
+    const std::string keys = "20 Up down\n22 Up up\n26 Up down\n28 Up up\n34 Z down\n36 Z up\n160 X down\n162 X up\n";
+    const cRun first = Play(dir, keys, 240);
+    ASSERT_EQ(first.r.code, 0) << first.r.log;
+    const std::string whole = test::ReadFile("user_data/Option.dat");
+    ASSERT_GT(whole.size(), 20u);
+    const std::string cut = whole.substr(0, whole.size() - 3);
+    test::WriteFile("user_data/Option.dat", cut);
+    const cRun run = Play(dir, keys, 240);
+    ASSERT_EQ(run.r.code, 0) << run.r.log;
+    EXPECT_TRUE(test::ReadFile("user_data/Option_damaged.dat") == cut);
+    EXPECT_TRUE(test::ReadFile("user_data/Option.dat") == whole);
+    EXPECT_NE(run.r.log.find("Option.dat は破損していたため、上書きせずに user_data\\Option_damaged.dat として残しました。"),
+              std::string::npos)
+        << run.r.log;
+}
+
 // Trials of a save over a damaged file killed by SIGKILL (a crash, a power
 // cut) at a random moment after the old file's kept name appears: every next
 // start finds the file it reads, old or new, holding the progress. RT_KILL_TRIALS
