@@ -1,6 +1,6 @@
 // Ranking file reader: any bytes read without overrun or an allocation the
-// bytes cannot describe; a set read whole always has 5 tables of 20 places,
-// which insertion and drawing walk.
+// bytes cannot describe; a set read, whole or damaged (a damaged one is
+// kept), always has 5 tables of 20 places, which insertion and drawing walk.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!f->ReadValue(version) || static_cast<uint32_t>(version) > 786u) return 0;
     nFileVersion = version;
     cRankSet set;
-    if (!set.Read(*f) || f->Ended()) return 0;
+    set.Read(*f);
     if (set.m_vTables.Count() != kRankTables) std::abort();
     for (cRankTable& t : set.m_vTables) {
         if (t.m_vEntries.Count() != kRankPlaces) std::abort();

@@ -332,7 +332,9 @@ bool ReportRecordFileDamage(const cRecordFile& f, bool readOk, eDamaged onDamage
 {
     if (readOk && !f.Ended()) return false;
     const char* what = f.HadSurplus() ? "holds more entries than its version stores" : "ends early or is damaged";
-    const char* then = onDamage == eDamaged::Kept ? "what it lacks keeps its previous values" : "it is not used";
+    const char* then = onDamage == eDamaged::Kept            ? "what it lacks keeps its previous values"
+                       : onDamage == eDamaged::KeptRestEmpty ? "what it holds is kept, the rest is empty"
+                                                             : "it is not used";
     RunLog("%s : the file %s; %s", f.Name().c_str(), what, then);
     return true;
 }

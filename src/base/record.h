@@ -20,8 +20,9 @@
 #include "base/record_file.h"
 
 // What a reader does with a damaged file, for the wording of its run-log line:
-// it keeps what was read (the rest keeps its previous values) or refuses it.
-enum class eDamaged { Kept, Refused };
+// it keeps what was read (the rest keeps its previous values, or, read into a
+// fresh record, is empty) or refuses it.
+enum class eDamaged { Kept, KeptRestEmpty, Refused };
 
 struct cFieldDesc {
     ptrdiff_t offset = 0;  // from the record's base

@@ -85,40 +85,131 @@ bool CanCreateFile(const std::string& realPath)
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK) == 0;
 }
 
-bool WriteFileAtomic(const std::string& realPath, std::string_view bytes, std::string* error)
+namespace {
+// Syncs the folder of path, so a rename or a new link in it survives a power cut.
+void SyncDirOf(const std::string& path)
 {
-    auto fail = [&](const std::string& why, int fd, const std::string& tmp) {
-        if (fd >= 0) ::close(fd);
-        if (!tmp.empty()) ::unlink(tmp.c_str());
-        if (error) *error = why;
-        return false;
-    };
-    if (realPath.empty() || realPath.back() == '/') return fail("no file name", -1, "");
-    std::string tmp = TempPathFor(realPath);
-    // A leftover of an earlier crash goes first; O_EXCL then makes sure the
-    // file written is a new one of ours, not something a link points at.
-    ::unlink(tmp.c_str());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(std::string("cannot create: ") + std::strerror(errno), -1, "");
-    size_t done = 0;
-    while (done < bytes.size()) {
-        if (!HookAllows(done)) return fail("write failed: injected", fd, tmp);
-        ssize_t n = WriteSome(fd, bytes.data() + done, bytes.size() - done, done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(std::string("write failed: ") + std::strerror(n < 0 ? errno : ENOSPC), fd, tmp);
-        done += static_cast<size_t>(n);
-    }
-    if (!HookAllows(done)) return fail("sync failed: injected", fd, tmp);
-    if (::fsync(fd) != 0) return fail(std::string("sync failed: ") + std::strerror(errno), fd, tmp);
-    if (::close(fd) != 0) return fail(std::string("close failed: ") + std::strerror(errno), -1, tmp);
-    if (::rename(tmp.c_str(), realPath.c_str()) != 0)
-        return fail(std::string("rename failed: ") + std::strerror(errno), -1, tmp);
-    int dfd = ::open(DirOf(realPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = ::open(DirOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
+}
+
+// Writes bytes to tmp, a new file of ours, and syncs it. On failure tmp is
+// removed and why says what failed.
+bool WriteSyncedTemp(const std::string& tmp, std::string_view bytes, std::string& why)
+{
+    // A leftover of an earlier crash goes first; O_EXCL then makes sure the
+    // file written is a new one of ours, not something a link points at.
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::string("cannot create: ") + std::strerror(errno);
+        return false;
+    }
+    auto fail = [&](const std::string& what) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(tmp.c_str());
+        why = what;
+        return false;
+    };
+    size_t done = 0;
+    while (done < bytes.size()) {
+        if (!HookAllows(done)) return fail("write failed: injected");
+        ssize_t n = WriteSome(fd, bytes.data() + done, bytes.size() - done, done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail(std::string("write failed: ") + std::strerror(n < 0 ? errno : ENOSPC));
+        done += static_cast<size_t>(n);
+    }
+    if (!HookAllows(done)) return fail("sync failed: injected");
+    if (::fsync(fd) != 0) return fail(std::string("sync failed: ") + std::strerror(errno));
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail(std::string("close failed: ") + std::strerror(errno));
     return true;
+}
+
+// The whole file at realPath into out.
+bool ReadWhole(const std::string& realPath, std::string& out, int& err)
+{
+    int fd = ::open(realPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    out.clear();
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            err = errno;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+}  // namespace
+
+bool WriteFileAtomic(const std::string& realPath, std::string_view bytes, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (realPath.empty() || realPath.back() == '/') return fail("no file name");
+    const std::string tmp = TempPathFor(realPath);
+    std::string why;
+    if (!WriteSyncedTemp(tmp, bytes, why)) return fail(why);
+    if (::rename(tmp.c_str(), realPath.c_str()) != 0) {
+        why = std::string("rename failed: ") + std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return fail(why);
+    }
+    SyncDirOf(realPath);
+    return true;
+}
+
+bool KeepFileCopy(const std::string& realFrom, const std::string& realTo, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (realFrom.empty() || realTo.empty()) return fail("no file name");
+    // A second link: no byte is read or written, and the name never points at
+    // anything but the whole file.
+    if (::link(realFrom.c_str(), realTo.c_str()) == 0) {
+        SyncDirOf(realTo);
+        return true;
+    }
+    const int linkErr = errno;
+    if (linkErr == EEXIST) return fail("cannot keep a copy: the new name is taken");
+    // No links here (a file system without them, or a file of another owner
+    // the kernel will not link): a synced copy, put in place without replacing.
+    std::string bytes, why;
+    int readErr = 0;
+    if (!ReadWhole(realFrom, bytes, readErr))
+        return fail(std::string("cannot keep a copy: ") + std::strerror(linkErr) + "; " + std::strerror(readErr));
+    const std::string tmp = TempPathFor(realTo);
+    if (!WriteSyncedTemp(tmp, bytes, why)) return fail("cannot keep a copy: " + why);
+    if (!MoveFileAside(tmp, realTo, &why)) {
+        ::unlink(tmp.c_str());
+        return fail(why);
+    }
+    return true;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 bool PathExists(const std::string& realPath)
@@ -141,11 +232,7 @@ bool MoveFileAside(const std::string& realFrom, const std::string& realTo, std::
         rc = ::rename(realFrom.c_str(), realTo.c_str());
     }
     if (rc != 0) return fail(std::string("cannot move aside: ") + std::strerror(errno));
-    int dfd = ::open(DirOf(realFrom).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    SyncDirOf(realFrom);
     return true;
 }
 

@@ -19,6 +19,13 @@ bool WriteFileAtomic(const std::string& realPath, std::string_view bytes, std::s
 // replaced), and syncs the folder; the file's bytes are not read, so an
 // unreadable file moves too. False (error says why) when it did not move.
 bool MoveFileAside(const std::string& realFrom, const std::string& realTo, std::string* error = nullptr);
+// Keeps the file at realFrom under realTo too, which must not exist (nothing
+// is replaced): a second link where the file system allows one, else a synced
+// copy. The file at realFrom is not touched, so a crash at any moment leaves it
+// where the game reads it. False (error says why) when neither could be made.
+bool KeepFileCopy(const std::string& realFrom, const std::string& realTo, std::string* error = nullptr);
+// Whether both paths name one file (two links of it).
+bool SameFile(const std::string& a, const std::string& b);
 // Whether anything (a file, a folder, a link) is at realPath.
 bool PathExists(const std::string& realPath);
 

@@ -96,8 +96,8 @@ public:
 
     // Slots (save_slots.cpp). The loads take what ReadSaveFile takes (Whole or
     // Partial): 1 then, 0 (the progress unchanged) otherwise. The saves never
-    // write over a file that was not taken whole: it is moved aside first
-    // (KeepDamagedSave), and a save it stays in the way of fails.
+    // write over a file that was not taken whole: it is kept beside the new
+    // one (KeepDamagedSave), and a save it cannot be kept for fails.
     int SaveSlot(int32_t slot);
     int LoadSlot(int32_t slot);
     int LoadChallenge();
@@ -189,7 +189,7 @@ private:
     int LoadWhole(const std::string& path);
     eSaveFile ReadSaveState(const std::string& path, bool report);
     int WriteSaveFile(const std::string& path);
-    friend bool KeepDamagedSave(const std::string& path, std::string& aside);
+    friend bool SaveFileDamaged(const std::string& path);
 };
 
 // Appends the variable suffix "_cNNN_V" to a stage key (before a closing dot).

@@ -1,5 +1,10 @@
 #include "project/save_slots.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "base/box.h"
 #include "base/log.h"
 #include "base/strformat.h"
@@ -75,9 +80,45 @@ std::string DamagedSaveName(const std::string& path, int32_t n)
     return path.substr(0, stem) + "_damaged" + number + path.substr(stem);
 }
 
-bool KeepDamagedSave(const std::string& path, std::string& aside)
+namespace {
+// How a damaged file was kept: beside itself (a second link or a copy, the
+// file still where the game reads it), or moved, the one way left for a file
+// that can be neither linked nor read.
+enum class eKept { Beside, Moved };
+
+bool KeepFileAside(const std::string& path, std::string& aside, eKept& how)
 {
     aside.clear();
+    const std::string real = RecordRealPath(path);
+    for (int32_t n = 1; n <= kDamagedSaveNames; ++n) {
+        const std::string name = DamagedSaveName(path, n);
+        const std::string realAside = RecordRealPath(name);
+        if (plat::PathExists(realAside)) {
+            // Kept already by a save that did not get to write (a crash).
+            if (!plat::SameFile(real, realAside)) continue;  // an earlier damaged file stays as it is
+            how = eKept::Beside;
+        } else {
+            std::string why;
+            if (plat::KeepFileCopy(real, realAside, &why)) {
+                how = eKept::Beside;
+            } else if (plat::MoveFileAside(real, realAside)) {
+                how = eKept::Moved;
+            } else {
+                RunLog("%s : %s", path.c_str(), why.c_str());
+                return false;
+            }
+        }
+        RunLog("%s : the damaged file is kept as %s before the save", path.c_str(), name.c_str());
+        aside = name;
+        return true;
+    }
+    RunLog("%s : no free name to keep the damaged file under; it is not written over", path.c_str());
+    return false;
+}
+}  // namespace
+
+bool SaveFileDamaged(const std::string& path)
+{
     // Read again now: the file on disk is what a write would lose, whatever
     // it was when the progress was loaded.
     const int32_t version = nFileVersion, versionFlag = nFileVersionFlag;
@@ -85,42 +126,61 @@ bool KeepDamagedSave(const std::string& path, std::string& aside)
     const eSaveFile state = probe.ReadSaveState(path, false);
     nFileVersion = version;
     nFileVersionFlag = versionFlag;
-    if (state == eSaveFile::Missing || state == eSaveFile::Whole) return true;
-    const std::string real = RecordRealPath(path);
-    for (int32_t n = 1; n <= kDamagedSaveNames; ++n) {
-        const std::string name = DamagedSaveName(path, n);
-        const std::string realAside = RecordRealPath(name);
-        if (plat::PathExists(realAside)) continue;  // an earlier damaged file stays as it is
-        std::string why;
-        if (!plat::MoveFileAside(real, realAside, &why)) {
-            RunLog("%s : %s", path.c_str(), why.c_str());
-            return false;
-        }
-        RunLog("%s : the damaged file was moved to %s before the save", path.c_str(), name.c_str());
-        aside = name;
-        return true;
+    return state != eSaveFile::Missing && state != eSaveFile::Whole;
+}
+
+bool RecordFileDamaged(const std::string& path, cRecord& probe)
+{
+    const int32_t version = nFileVersion, versionFlag = nFileVersionFlag;
+    bool damaged = false;
+    RecordFilePtr f = OpenRecordFile(path, probe.FileSource());
+    if (!f) {
+        damaged = plat::IsFile(RecordRealPath(path));
+    } else {
+        damaged = !probe.Read(*f) || f->Ended();
+        CloseRecordFile(f);
     }
-    RunLog("%s : no free name to keep the damaged file under; it is not written over", path.c_str());
-    return false;
+    nFileVersion = version;
+    nFileVersionFlag = versionFlag;
+    return damaged;
+}
+
+bool KeepDamagedSave(const std::string& path, std::string& aside)
+{
+    aside.clear();
+    eKept how = eKept::Beside;
+    return !SaveFileDamaged(path) || KeepFileAside(path, aside, how);
+}
+
+int WriteKeepingDamaged(const std::string& path, bool damaged, const std::function<int()>& write)
+{
+    std::string aside;
+    eKept how = eKept::Beside;
+    if (damaged && !KeepFileAside(path, aside, how)) return 0;
+    if (write()) {
+        if (!aside.empty())
+            ErrBoxF(SJ("%s は破損していたため、上書きせずに %s として残しました。"), path.c_str(), aside.c_str());
+        return 1;
+    }
+    // Not written (a full disk): the damaged file is still where the game
+    // reads it, or goes back there, so what it holds still loads.
+    if (aside.empty()) return 0;
+    std::string why;
+    const std::string realAside = RecordRealPath(aside);
+    if (how == eKept::Beside) {
+        if (::unlink(realAside.c_str()) != 0)
+            RunLog("%s : %s stays: %s", path.c_str(), aside.c_str(), std::strerror(errno));
+    } else if (!plat::MoveFileAside(realAside, RecordRealPath(path), &why)) {
+        RunLog("%s : the damaged file stays at %s: %s", path.c_str(), aside.c_str(), why.c_str());
+    }
+    return 0;
 }
 
 // Saves and loads ----------------------------------------------------------------
 
 int cSaveData::WriteSaveFile(const std::string& path)
 {
-    std::string aside;
-    if (!KeepDamagedSave(path, aside)) return 0;
-    if (SaveFile(path)) {
-        if (!aside.empty())
-            ErrBoxF(SJ("%s は破損していたため、上書きせずに %s として残しました。"), path.c_str(), aside.c_str());
-        return 1;
-    }
-    // Not written (a full disk): the damaged file goes back to where the game
-    // reads it, so what it holds still loads.
-    std::string why;
-    if (!aside.empty() && !plat::MoveFileAside(RecordRealPath(aside), RecordRealPath(path), &why))
-        RunLog("%s : the damaged file stays at %s: %s", path.c_str(), aside.c_str(), why.c_str());
-    return 0;
+    return WriteKeepingDamaged(path, SaveFileDamaged(path), [&] { return SaveFile(path); });
 }
 
 int cSaveData::SaveSlot(int32_t slot)

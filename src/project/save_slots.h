@@ -36,10 +36,25 @@ std::string MakeStorySlotPath(int32_t slot);
 void ScanStorySlots(cVecChk<cSaveSlotInfo>& slots);
 
 // Before a save writes over path: a file there that is not a whole save (see
-// eSaveFile) is moved aside to the first free "<name>_damaged.dat",
-// "<name>_damaged2.dat", ..., named in aside (empty when nothing moved). False
-// when it could not be moved: then nothing may be written over it.
+// eSaveFile) is kept under the first free "<name>_damaged.dat",
+// "<name>_damaged2.dat", ..., named in aside (empty when nothing was kept).
+// It is kept as a second link or a copy and stays at path too, so a crash
+// before the new file is in place leaves it where the game reads it (only a
+// file that can be neither linked nor read is moved). A kept name that is
+// already this file (a save cut short) is taken again. False when it could
+// not be kept: then nothing may be written over it.
 bool KeepDamagedSave(const std::string& path, std::string& aside);
+// Whether the file at path now is one KeepDamagedSave keeps (there, not whole).
+bool SaveFileDamaged(const std::string& path);
+// Whether the file at path now is one a save over it would lose something of:
+// there, but unreadable, newer or damaged as probe (a fresh record of the
+// file's class) reads it. Nothing is logged: the load has told of it.
+bool RecordFileDamaged(const std::string& path, cRecord& probe);
+// A save over path by write (1 when written): a damaged file there (damaged
+// tells) is kept beside it first, and a box names the kept file once the new
+// one is written; when it is not, the kept name goes again and the damaged file
+// stays where it is read. 0 when not written or the damaged file could not be kept.
+int WriteKeepingDamaged(const std::string& path, bool damaged, const std::function<int()>& write);
 // The name a damaged save at path is kept under; n = 1 is the first choice.
 std::string DamagedSaveName(const std::string& path, int32_t n);
 

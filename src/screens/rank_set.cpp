@@ -3,6 +3,7 @@
 #include "base/path.h"
 #include "project/paths.h"
 #include "project/save_data.h"
+#include "project/save_slots.h"
 
 namespace {
 // Higher-is-better flags of a reset set, by kind.
@@ -82,9 +83,27 @@ void cRankSet::Init(int32_t) { ClearFieldTables(); }
 bool cRankSet::Read(cRecordFile& f)
 {
     const int32_t version = nFileVersion;
-    if (!cRecord::Read(f) || !ReadRecordVector(f, m_vTables, cRankTable(cRankTable::NoEntries{}))) return false;
+    uint32_t count = 0;
+    bool ok = cRecord::Read(f) && ReadElementCount(f, count);
+    if (ok) {
+        // Tables are added as they are read, so a damaged count costs no more
+        // memory than the file's own bytes describe. A table cut before its
+        // flag ranks as its kind does in a reset set.
+        m_vTables.clear();
+        for (uint32_t i = 0; ok && i < count; ++i) {
+            m_vTables.push_back(cRankTable(cRankTable::NoEntries{}));
+            if (i < kRankTables) m_vTables.back().m_bHigherBetter = kResetFlags[i];
+            ok = m_vTables.back().Read(f);
+        }
+    }
+    // Bytes after the last table: a count before them is damaged, and a save
+    // would drop what they hold.
+    if (ok && f.Remaining() != 0) {
+        f.MarkEnded();
+        ok = false;
+    }
     Normalise(version);
-    return true;
+    return ok;
 }
 
 bool cRankSet::Write(cRecordFile& f)
@@ -130,8 +149,8 @@ int LoadRankSet(cRankSet& set, int32_t mode, const std::string& stagePath, int32
 {
     std::string path;
     cRankSet read;
-    bool damaged = false;
-    if (!MakeRankPath(path, mode, stagePath, setVar, varNo, varValue) || !read.LoadFile(path, &damaged) || damaged) {
+    if (!MakeRankPath(path, mode, stagePath, setVar, varNo, varValue) ||
+        !read.LoadFile(path, nullptr, eDamaged::KeptRestEmpty)) {
         set.Reset();
         return 0;
     }
@@ -144,5 +163,6 @@ int SaveRankSet(cRankSet& set, int32_t mode, const std::string& stagePath, int32
 {
     std::string path;
     if (!MakeRankPath(path, mode, stagePath, setVar, varNo, varValue)) return 0;
-    return set.SaveFile(path);
+    cRankSet probe;
+    return WriteKeepingDamaged(path, RecordFileDamaged(path, probe), [&] { return set.SaveFile(path); });
 }

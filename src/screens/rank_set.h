@@ -60,11 +60,12 @@ public:
     cRankSet();
     void Init(int32_t version) override;
     // The base block and the tables as the file counts them, then the set is
-    // brought to 5 tables of 20 places. False when the file ended inside it or
-    // was damaged; the set is then only partly read and must not be kept.
+    // brought to 5 tables of 20 places. False when the file ended inside it,
+    // was damaged or has bytes after its last table; the set then holds every
+    // table and entry read, the rest empty.
     bool Read(cRecordFile& f) override;
     bool Write(cRecordFile& f) override;
-    // A ranking file is the player's: a damaged count refuses it, never ends the game.
+    // A ranking file is the player's: a damaged count marks it damaged, never ends the game.
     eRecordSource FileSource() const override { return eRecordSource::Outside; }
 
     void Reset();
@@ -83,12 +84,13 @@ private:
 // folders, and "rkg". 0 (out untouched) for a mode that keeps no rankings.
 int MakeRankPath(std::string& out, int32_t mode, const std::string& stagePath, int32_t setVar, int32_t varNo,
                  int32_t varValue);
-// 1 when the file was read whole; otherwise set is reset and 0 (a missing file
-// is the normal case of a stage never ranked). A damaged file is never kept
-// half read.
+// 1 when the file was read, whole or in part (a damaged file gives every table
+// and entry it holds, the rest empty, and a run-log line); otherwise set is
+// reset and 0 (a missing file is the normal case of a stage never ranked).
 int LoadRankSet(cRankSet& set, int32_t mode, const std::string& stagePath, int32_t setVar, int32_t varNo,
                 int32_t varValue);
-// 1 when written; a failed save leaves the old file whole.
+// 1 when written; a failed save leaves the old file whole. A file there that
+// is damaged, newer or unreadable is kept beside the new one, and a box says where.
 int SaveRankSet(cRankSet& set, int32_t mode, const std::string& stagePath, int32_t setVar, int32_t varNo,
                 int32_t varValue);
 

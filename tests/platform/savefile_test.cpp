@@ -1,6 +1,10 @@
 #include "platform/savefile.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -172,6 +176,52 @@ TEST(RecordSave, AFailedSaveNamesTheFileInTheRunLogAndKeepsTheOld)
     EXPECT_NE(env.Log().find("user_data\\story\\Story07.dat : write failed: No space left on device"), std::string::npos)
         << env.Log();
     nCurVersion = 0;
+}
+
+// Keeping a file beside itself: a second link, the file at its own name untouched;
+// a taken name is never replaced.
+TEST(KeepFileCopy, KeepsASecondLinkAndNeverReplaces)
+{
+    test::TempDir dir;
+    test::WriteFile("d/Story01.dat", "damaged");
+    ASSERT_TRUE(plat::KeepFileCopy("d/Story01.dat", "d/Story01_damaged.dat"));
+    EXPECT_EQ(test::ReadFile("d/Story01.dat"), "damaged");
+    EXPECT_EQ(test::ReadFile("d/Story01_damaged.dat"), "damaged");
+    EXPECT_TRUE(plat::SameFile("d/Story01.dat", "d/Story01_damaged.dat"));
+    // The save that follows replaces the name the game reads; the kept one stays.
+    ASSERT_TRUE(plat::WriteFileAtomic("d/Story01.dat", "new"));
+    EXPECT_EQ(test::ReadFile("d/Story01_damaged.dat"), "damaged");
+    EXPECT_FALSE(plat::SameFile("d/Story01.dat", "d/Story01_damaged.dat"));
+
+    std::string why;
+    EXPECT_FALSE(plat::KeepFileCopy("d/Story01.dat", "d/Story01_damaged.dat", &why));
+    EXPECT_NE(why.find("taken"), std::string::npos) << why;
+    EXPECT_EQ(test::ReadFile("d/Story01_damaged.dat"), "damaged");
+    EXPECT_FALSE(plat::KeepFileCopy("d/none.dat", "d/none_damaged.dat"));
+    EXPECT_FALSE(plat::PathExists("d/none_damaged.dat"));
+}
+
+// Where the kernel links no file of another owner (protected links), the
+// file is copied instead: run as another user over root's file.
+TEST(KeepFileCopy, CopiesWhereNoLinkCanBeMade)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run as another user over root's file";
+    test::TempDir dir;
+    test::WriteFile("d/Challenge.dat", std::string("\x12\x03\0\0 damaged", 12));
+    ASSERT_EQ(::chmod("d", 0777), 0);
+    ASSERT_EQ(::chmod("d/Challenge.dat", 0644), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const bool dropped = setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 65534) == 0 &&
+                             setresuid(65534, 65534, 65534) == 0;
+        _exit(dropped && plat::KeepFileCopy("d/Challenge.dat", "d/Challenge_damaged.dat") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(test::ReadFile("d/Challenge_damaged.dat") == test::ReadFile("d/Challenge.dat"));
+    EXPECT_FALSE(plat::SameFile("d/Challenge.dat", "d/Challenge_damaged.dat"));
+    EXPECT_EQ(Names("d"), (std::vector<std::string>{"Challenge.dat", "Challenge_damaged.dat"}));  // no temporary left
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include "project/save_slots.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "platform/savefile.h"
@@ -376,6 +381,58 @@ TEST_F(SaveSlotsTest, AFailedSaveOverADamagedFileLeavesItInPlace)
     EXPECT_FALSE(std::filesystem::exists("user_data/challenge/Challenge_damaged.dat"));
     // No box told of a file kept aside that is not.
     EXPECT_EQ(env_.Log().find(SJ("として残しました")), std::string::npos) << env_.Log();
+    EXPECT_EQ(env_.Closes(), 0);
+}
+
+// A save over a damaged file killed (SIGKILL, as a crash or a power cut)
+// after the old file is kept and before the new one is in place, at each
+// write of the new file and at its sync: the name the game reads still holds
+// the old file, whole, and the next save takes the kept name again.
+TEST_F(SaveSlotsTest, ASaveOverADamagedFileKilledPartWayLeavesTheOldFileWhereTheGameReadsIt)
+{
+    cSaveData s;
+    s.m_nTotalScore = 7;
+    const std::string whole = BytesAt(s);
+    const std::string partial = whole.substr(0, whole.size() - 2);
+    struct Target {
+        const char* file;
+        const char* aside;
+        std::function<int(cSaveData&)> save;
+    } targets[] = {
+        {"user_data/story/Story05.dat", "user_data/story/Story05_damaged", [](cSaveData& d) { return d.SaveSlot(4); }},
+        {"user_data/challenge/Challenge.dat", "user_data/challenge/Challenge_damaged",
+         [](cSaveData& d) { return d.SaveChallenge(); }},
+    };
+    for (const Target& t : targets) {
+        for (int killAt : {0, 1}) {  // the hook's calls: before the write, before the sync
+            SCOPED_TRACE(std::string(t.file) + " killed at hook call " + std::to_string(killAt));
+            for (const char* n : {".dat", "2.dat"}) std::filesystem::remove(std::string(t.aside) + n);
+            test::WriteFile(t.file, partial);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                int calls = 0;
+                plat::SetWriteFaultHook([&](size_t) {
+                    if (calls++ == killAt) raise(SIGKILL);
+                    return true;
+                });
+                cSaveData d;
+                d.m_nTotalScore = 8;
+                t.save(d);
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+            cSaveData back;
+            ASSERT_EQ(back.ReadSaveFile(t.file), eSaveFile::Partial);
+            EXPECT_EQ(back.m_nTotalScore, 7);
+            EXPECT_TRUE(test::ReadFile(std::string(t.aside) + ".dat") == partial);
+            ASSERT_EQ(t.save(s), 1);
+            EXPECT_EQ(back.ReadSaveFile(t.file), eSaveFile::Whole);
+            EXPECT_TRUE(test::ReadFile(std::string(t.aside) + ".dat") == partial);
+            EXPECT_FALSE(std::filesystem::exists(std::string(t.aside) + "2.dat"));
+        }
+    }
     EXPECT_EQ(env_.Closes(), 0);
 }
 

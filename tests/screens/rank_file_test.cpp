@@ -9,6 +9,8 @@
 
 #include "../support/test_support.h"
 #include "base/record_file.h"
+#include "platform/options.h"
+#include "platform/savefile.h"
 #include "platform/text.h"
 #include "screens/rank_set.h"
 
@@ -66,9 +68,16 @@ protected:
     void SetUp() override
     {
         nCurVersion = 786;
+        plat::Options o;
+        o.bHeadless = true;  // boxes go to the run log
+        plat::SetRunOptions(o);
         for (const char* d : {"user_data/story", "user_data/challenge", "user_data/free"}) fs::create_directories(d);
     }
-    void TearDown() override { nCurVersion = 0; }
+    void TearDown() override
+    {
+        plat::SetRunOptions(plat::Options{});
+        nCurVersion = 0;
+    }
     // Writes the bytes as the free-play file of stage "s." and loads it into a
     // set that held other rankings.
     int Load(const std::string& bytes, cRankSet& into)
@@ -211,10 +220,9 @@ TEST_F(RankFileTest, OlderAndOddShapedFilesReadAsFiveTablesOfTwenty)
     EXPECT_EQ(env_.Closes(), 0);
 }
 
-TEST_F(RankFileTest, NewerDamagedOrMissingFilesLeaveTheResetSet)
+TEST_F(RankFileTest, NewerOrMissingFilesLeaveTheResetSet)
 {
     cRankSet full = Filled();
-    const std::string good = Image(full, 786);
     const cRankSet reset;
     cRankSet s;
 
@@ -223,48 +231,122 @@ TEST_F(RankFileTest, NewerDamagedOrMissingFilesLeaveTheResetSet)
     EXPECT_EQ(LoadRankSet(s = Filled(), 3, "s.", 0, 0, 0), 0);
     ExpectSame(s, reset);
 
-    std::string newer = good;
+    std::string newer = Image(full, 786);
     newer.replace(0, 4, Le(787));
     Seed("version_787", newer);
     EXPECT_EQ(Load(newer, s), 0);
     ExpectSame(s, reset);
+}
 
-    // Table count far beyond what the bytes hold, at the set and at a table.
-    std::string huge = good;
-    huge.replace(12, 4, Le(0x7FFFFFFF));
-    Seed("table_count_huge", huge);
-    EXPECT_EQ(Load(huge, s), 0);
-    ExpectSame(s, reset);
-    std::string entries = good;
-    entries.replace(28, 4, Le(1000000));  // table 0's entry count
-    Seed("entry_count_huge", entries);
-    EXPECT_EQ(Load(entries, s), 0);
-    ExpectSame(s, reset);
-
-    // Cut anywhere: the set never keeps what it read before the end.
-    for (size_t cut : {size_t{4}, size_t{10}, size_t{16}, size_t{40}, good.size() / 2, good.size() - 1}) {
-        const std::string part = good.substr(0, cut);
-        if (cut == good.size() / 2) Seed("cut_half", part);
-        EXPECT_EQ(Load(part, s), 0) << cut;
-        ExpectSame(s, reset);
-    }
-    // A name length beyond the file.
-    std::string name = good;
-    const size_t abc = name.find(std::string("ABC\0", 4));
+// A damaged file keeps every table and entry it holds; what it lacks is empty
+// (never the rankings of the stage shown before), and the run log says so.
+TEST_F(RankFileTest, DamagedFilesKeepEveryTableAndEntryTheyHold)
+{
+    cRankSet full = Filled();
+    const std::string good = Image(full, 786);
+    const size_t abc = good.find(std::string("ABC\0", 4));
     ASSERT_NE(abc, std::string::npos);
-    name.replace(abc - 4, 4, Le(1 << 30));
-    Seed("name_length_huge", name);
-    EXPECT_EQ(Load(name, s), 0);
-    ExpectSame(s, reset);
-    // More fields than an entry has: the player's file is refused, and the
-    // game goes on (a checked-access failure would close it).
-    std::string surplus = good;
-    surplus.replace(32, 4, Le(3));  // table 0, entry 0
-    Seed("entry_fields_surplus", surplus);
-    EXPECT_EQ(Load(surplus, s), 0);
-    ExpectSame(s, reset);
-    EXPECT_NE(env_.Log().find("s.rkg"), std::string::npos);  // the record layer names the file
+    auto with = [&](size_t at, int32_t v) { return std::string(good).replace(at, 4, Le(v)); };
+    // Table 0's first entry read up to its name: used, its value, no name.
+    cRankSet firstEntryNameless;
+    firstEntryNameless.m_vTables.At(0).Insert("", 1234567);
+    cRankSet threeTables = full;
+    for (int32_t k : {3, 4}) threeTables.m_vTables.At(k).m_vEntries.assign(20, cRankEntry());
+    const cRankSet reset;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const cRankSet* want;  // null: the tables before half the file are whole
+    } cases[] = {
+        {"cut after the version", good.substr(0, 4), &reset},
+        {"cut in the set's block", good.substr(0, 10), &reset},
+        {"cut after the table count", good.substr(0, 16), &reset},
+        {"cut in half", good.substr(0, good.size() / 2), nullptr},
+        {"last byte cut", good.substr(0, good.size() - 1), &full},
+        {"table count beyond the bytes", with(12, 0x7FFFFFFF), &reset},
+        {"entry count beyond the bytes", with(28, 1000000), &reset},
+        {"name length beyond the bytes", with(abc - 4, 1 << 30), &firstEntryNameless},
+        // More fields than an entry has: a checked-access failure would close the game.
+        {"surplus field count", with(32, 3), &firstEntryNameless},
+        {"surplus string count in the last entry", with(good.size() - 8, 2), &full},
+        // Bytes after the last table: a count before them was damaged.
+        {"table count 3", with(12, 3), &threeTables},
+        {"a byte past the end", good + "x", &full},
+    };
+    cRankSet s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t logged = env_.Log().size();
+        EXPECT_EQ(Load(c.bytes, s), 1);
+        ASSERT_EQ(s.m_vTables.Count(), 5);
+        for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(s.m_vTables.At(k).m_vEntries.Count(), 20) << k;
+        if (c.want) {
+            ExpectSame(s, *c.want);
+        } else {
+            for (int32_t k = 0; k < 2; ++k)
+                for (int32_t i = 0; i < 20; ++i)
+                    EXPECT_EQ(s.m_vTables.At(k).m_vEntries.At(i).m_nValue, full.m_vTables.At(k).m_vEntries.At(i).m_nValue);
+            const int32_t flags[5] = {1, 1, 0, 1, 1};
+            for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(s.m_vTables.At(k).m_bHigherBetter, flags[k]) << k;
+            EXPECT_EQ(s.m_vTables.At(4).m_vEntries.At(0).m_bUsed, 0);
+        }
+        const std::string line = env_.Log().substr(logged);
+        EXPECT_NE(line.find("s.rkg : the file "), std::string::npos) << line;
+        EXPECT_NE(line.find("; what it holds is kept, the rest is empty"), std::string::npos) << line;
+    }
+    Seed("table_count_huge", cases[5].bytes);
+    Seed("entry_count_huge", cases[6].bytes);
+    Seed("cut_half", cases[3].bytes);
+    Seed("name_length_huge", cases[7].bytes);
+    Seed("entry_fields_surplus", cases[8].bytes);
     EXPECT_EQ(env_.Log().find("err V["), std::string::npos) << env_.Log();
+    EXPECT_EQ(env_.Closes(), 0);
+}
+
+// The first save over a ranking file that is damaged or newer keeps the old
+// bytes beside it and a box says where; a whole file is written over as it
+// always was, and a save that fails leaves the damaged file alone.
+TEST_F(RankFileTest, ASaveOverADamagedFileKeepsTheOldBytesBesideIt)
+{
+    cRankSet full = Filled();
+    const std::string good = Image(full, 786);
+    std::string newer = good;
+    newer.replace(0, 4, Le(787));
+    const char* file = "user_data/free/s.rkg";
+    const char* aside = "user_data/free/s_damaged.rkg";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool kept;
+    } cases[] = {{"whole", good, false}, {"cut", good.substr(0, good.size() - 1), true}, {"newer", newer, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(aside);
+        cRankSet s;
+        Load(c.bytes, s);
+        s.m_vTables.At(0).Insert("NEW", 7654321);
+        const size_t logged = env_.Log().size();
+        ASSERT_EQ(SaveRankSet(s, 2, "data\\stg4\\s.", 0, 0, 0), 1);
+        cRankSet back;
+        ASSERT_EQ(LoadRankSet(back, 2, "s.", 0, 0, 0), 1);
+        ExpectSame(back, s);
+        EXPECT_EQ(fs::exists(aside), c.kept);
+        if (c.kept) { EXPECT_TRUE(test::ReadFile(aside) == c.bytes); }
+        const bool boxed = env_.Log().find(SJ("user_data\\free\\s.rkg は破損していたため、上書きせずに "
+                                              "user_data\\free\\s_damaged.rkg として残しました。"),
+                                           logged) != std::string::npos;
+        EXPECT_EQ(boxed, c.kept);
+    }
+    // A disk that takes nothing: the damaged file stays, nothing is kept beside it.
+    fs::remove(aside);
+    const std::string cut = good.substr(0, good.size() - 1);
+    test::WriteFile(file, cut);
+    plat::SetDiskFreeForTests(0);
+    const int saved = SaveRankSet(full, 2, "s.", 0, 0, 0);
+    plat::SetDiskFreeForTests(std::nullopt);
+    EXPECT_EQ(saved, 0);
+    EXPECT_TRUE(test::ReadFile(file) == cut);
+    EXPECT_FALSE(fs::exists(aside));
     EXPECT_EQ(env_.Closes(), 0);
 }
 
