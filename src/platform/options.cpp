@@ -67,7 +67,8 @@ Options ParseOptions(int argc, const char* const* argv)
         } else if (a == "--test-play") {
             o.bTestPlay = true;
         } else if (a == "--frames") {
-            if (!TakeFrame(argc, argv, i, kMaxFrames, o.nFrames)) o.errors.push_back("--frames needs a number of 1 or more");
+            if (!TakeFrame(argc, argv, i, kMaxFrames, o.nFrames))
+                o.errors.push_back("--frames needs a number of 1 or more");
         } else if (a == "--input") {
             if (!TakeFile(argc, argv, i, o.inputFile)) o.errors.push_back("--input needs a file");
         } else if (a == "--shot") {

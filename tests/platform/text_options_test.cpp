@@ -62,7 +62,8 @@ TEST(Options, ValuesThatCannotBeUsedAreRefused)
         EXPECT_TRUE(o.shots.empty()) << args[0] << " '" << args[1] << "'";
         EXPECT_TRUE(o.commandLine.empty()) << args[0] << " '" << args[1] << "'";
     }
-    const char* good[] = {"runtime", "--frames", "9223372036854775807", "--lose-display", "1", "--shot", "4294967295:a.png"};
+    const char* good[] = {"runtime", "--frames", "9223372036854775807",
+                          "--lose-display", "1", "--shot", "4294967295:a.png"};
     const plat::Options o = plat::ParseOptions(7, good);
     EXPECT_TRUE(o.errors.empty());
     EXPECT_EQ(o.nFrames, INT64_MAX);

@@ -282,7 +282,8 @@ TEST_F(ListWalk, ATextOverACharacterWhoseDeathEndsInAHaltEndsThere)
     cFlowCmd msg = Command(kCmdMessage, p);
     msg.m_strText = "over";
     // The hero's placement comes first, then the two characters'.
-    for (const int i : {-2, -1}) Stage.m_vecCharaPlace.end()[i].m_vecFlow.push_back(flowtest::Flow(kTriggerAlways, {msg}));
+    for (const int i : {-2, -1})
+        Stage.m_vecCharaPlace.end()[i].m_vecFlow.push_back(flowtest::Flow(kTriggerAlways, {msg}));
     ASSERT_GT(test::FramesUntilGameState(kGamePlay), 0);
     ASSERT_EQ(CharaList.size(), 2u);
     ASSERT_TRUE(GameScene()->m_lstMsgText.empty());

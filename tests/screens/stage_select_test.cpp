@@ -37,6 +37,13 @@ protected:
         return out;
     }
     // The same of the pre-drawn list surface, which holds no animation.
+    // The first challenge stage's ranking: "abc" with 500.
+    static bool SaveFirstStageRanking()
+    {
+        cRankSet ranked;
+        ranked.m_vTables.At(0).Insert("abc", 500);
+        return SaveRankSet(ranked, kPlayChallenge, "data\\stg4\\c01.", 0, 0, 0) == 1;
+    }
     static std::vector<uint32_t> ListRegion(int32_t x, int32_t y, int32_t w, int32_t h)
     {
         const cPixelBuffer* b = DDSurfacePixels(&ScreenSDs.At(0));
@@ -214,9 +221,7 @@ TEST_F(StageSelectTest, AStepShowsTheNewRowsRankings)
 
 TEST_F(StageSelectTest, EveryStepReloadsTheRankingsAlsoAtTheEndsOfTheList)
 {
-    cRankSet ranked;
-    ranked.m_vTables.At(0).Insert("abc", 500);
-    ASSERT_EQ(SaveRankSet(ranked, kPlayChallenge, "data\\stg4\\c01.", 0, 0, 0), 1) << env.Log();
+    ASSERT_TRUE(SaveFirstStageRanking()) << env.Log();
     cSceneStageSelect s;
     FadeIn(s);
     EXPECT_EQ(RankSet.m_vTables.At(0).m_vEntries.At(0).m_nValue, 500);
@@ -262,9 +267,7 @@ TEST_F(StageSelectTest, RankingKeysActOncePerPress)
 // show the panel nor go with the panel key.
 TEST_F(StageSelectTest, OnlyBitZeroOfTheSavedWordShowsThePanel)
 {
-    cRankSet ranked;
-    ranked.m_vTables.At(0).Insert("abc", 500);
-    ASSERT_EQ(SaveRankSet(ranked, kPlayChallenge, "data\\stg4\\c01.", 0, 0, 0), 1) << env.Log();
+    ASSERT_TRUE(SaveFirstStageRanking()) << env.Log();
     cSceneStageSelect s;
     FadeIn(s);
     // The list surface as drawn with the word.
