@@ -16,16 +16,11 @@
 
 #include "../tools/demo_fixture.h"
 #include "shell_fixture.h"
+#include "window_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Installed(const char* tool)
-{
-    std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
 
 // The runtime's own slowdown in a sanitised build, which the time to close
 // allows for.
@@ -34,12 +29,10 @@ constexpr int kSlowdown = test::kSanitized ? 4 : 1;
 // Starts an X server on a display it picks itself (several tests may run at
 // once), the runtime in it, opens a dialog (OPEN) and ends the runtime
 // (ACTION). result.txt: "CODE MS" (exit code and milliseconds from the action
-// to the end), or what went wrong. Keys are held for a frame or more.
-constexpr const char* kScript = R"SH(#!/bin/sh
-tap() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.15; }
-logged() { grep -q "$1" EC_Game.txt 2>/dev/null; }
+// to the end), or what went wrong. Keys are tapped as test::kKeyTaps taps them.
+constexpr const char* kScript = R"SH(
 : > disp.txt
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>disp.txt 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 $NOREPEAT -nolisten tcp 3>disp.txt 2>/dev/null &
 xpid=$!
 i=0; while [ ! -s disp.txt ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done
 if [ ! -s disp.txt ]; then echo "no server" > result.txt; kill $xpid; exit 0; fi
@@ -51,15 +44,12 @@ id=$(timeout 20 xdotool search --sync --onlyvisible --class runtime | head -1)
 [ -n "$id" ] || finish "no window"
 xdotool windowfocus --sync "$id"
 # A second of frames: the title has faded in and takes keys.
-i=0; while [ "$(wc -l < frames.txt)" -lt 60 ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done
+frames_past 0 60 || finish "no frames"
 case "$OPEN" in
 chooser)
-  tap Down; tap Down; tap Down; tap z
-  i=0; while ! logged OpenFileDlg && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done
-  logged OpenFileDlg || finish "no dialog";;
+  tap Down && tap Down && tap Down && tap_open z OpenFileDlg || finish "no dialog";;
 save)
-  i=0; while ! logged AskReplayFileName && [ $i -lt 20 ]; do tap F1; sleep 0.3; i=$((i+1)); done
-  logged AskReplayFileName || finish "no dialog";;
+  tap_open F1 AskReplayFileName || finish "no dialog";;
 second)
   env -u RT_TEST_ERRLOG timeout 10 "$RT" > second.out 2>&1
   echo $? > second.txt
@@ -124,7 +114,7 @@ cOutcome RunCase(const fs::path& demo, const fs::path& dir, const cCase& c)
 {
     fs::copy(demo, dir, fs::copy_options::recursive);
     test::WriteFile(dir / "System.ini", "Direct3D=1\nWindowMode=1\nExit\n");  // no boot dialog
-    test::WriteFile(dir / "run.sh", kScript);
+    test::WriteFile(dir / "run.sh", std::string("#!/bin/sh") + test::kKeyTaps + kScript);
     test::WriteFile(dir / "close_box.py", kCloseBox);
     // The free play of the demo stage opens with its waiting message, where F1
     // asks for the replay's name.
@@ -132,7 +122,8 @@ cOutcome RunCase(const fs::path& demo, const fs::path& dir, const cCase& c)
     // The display's system libraries keep blocks past exit that the leak
     // checker of a sanitised build would take for ours.
     std::string cmd = "cd '" + dir.string() + "' && " + test::CleanEnv() + " RT_TEST_ERRLOG=1 RT='" RT_RUNTIME_PATH "'" +
-                      " OPEN=" + c.pOpen + " ACTION=" + c.pAction + " ARGS='" + args + "'" +
+                      " NOREPEAT=" + test::kDisplayNoRepeat + " OPEN=" + c.pOpen + " ACTION=" + c.pAction +
+                      " ARGS='" + args + "'" +
                       " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" sh run.sh >/dev/null 2>&1";
     [[maybe_unused]] int status = std::system(cmd.c_str());
     cOutcome o;
@@ -161,8 +152,8 @@ void ExpectShutdownInOrder(const std::string& errLog, const char* dialogTrace)
 
 TEST(WindowClose, OutsideClosesEndTheRuntimeInItsShutdownOrder)
 {
-    if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-    const bool closeBox = Installed("python3");
+    if (!test::Installed("Xvfb") || !test::Installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    const bool closeBox = test::Installed("python3");
     const std::vector<cCase> cases = {
         {"SIGTERM under the free-play chooser", "chooser", "TERM"},
         {"Ctrl-C under the free-play chooser", "chooser", "INT"},
