@@ -2,7 +2,8 @@
 // them: a key released while a dialog is open is released for the game too,
 // so one press opens one dialog and the game goes on after it. The runtime's
 // state log tells the script where play is; a dialog holds the game thread,
-// so the log stands still while one is open.
+// so the log stands still while one is open, and the error log tells which
+// one opened and how often.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -69,9 +70,12 @@ protected:
     std::string Run(const std::string& args, const std::string& body)
     {
         test::WriteFile(dir_.Path() / "run.sh", std::string("#!/bin/sh") + test::kKeyTaps + kPrelude + body + kEnd);
-        const std::string cmd = "cd '" + dir_.Path().string() + "' && " + test::CleanEnv() + " RT_TEST_ERRLOG=1 RT_ARGS='" + args +
-                                "' RT='" RT_RUNTIME_PATH "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\""
-                                " xvfb-run -a -s '-screen 0 1280x1024x24 " + test::kDisplayNoRepeat + "' sh run.sh >/dev/null 2>&1";
+        // The error log shows when a dialog opens.
+        const std::string cmd = "cd '" + dir_.Path().string() + "' && " + test::CleanEnv() +
+                                " RT_TEST_ERRLOG=1 RT_ARGS='" + args + "' RT='" RT_RUNTIME_PATH
+                                "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\""
+                                " xvfb-run -a -s '-screen 0 1280x1024x24 " +
+                                test::kDisplayNoRepeat + "' sh run.sh >/dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
         return test::ReadFile(dir_.Path() / "result.txt");
@@ -116,8 +120,9 @@ await_frames 18
 note "after cancel: $(stands), dialogs $(traced AskReplayFileName)"
 )sh");
     if (notes.empty()) GTEST_SKIP() << "the virtual display could not be started";
-    EXPECT_EQ(notes, "open: still\nafter save: moving, dialogs 1\nhero stands\nopen: still\nafter cancel: moving, dialogs 2\n"
-                     "code 0\n")
+    EXPECT_EQ(notes,
+              "open: still\nafter save: moving, dialogs 1\nhero stands\nopen: still\nafter cancel: moving, dialogs 2\n"
+              "code 0\n")
         << test::ReadFile(dir_.Path() / "runtime.out");
     EXPECT_EQ(Replays(), "demo_00.rpl4_786\n");
 }
@@ -149,7 +154,8 @@ await_frames 30
 note "second clear: $(stands), name entries $(traced RunNameEntry)"
 )sh");
     if (notes.empty()) GTEST_SKIP() << "the virtual display could not be started";
-    EXPECT_EQ(notes, "name: still\nsecond clear: moving, name entries 1\ncode 0\n") << test::ReadFile(dir_.Path() / "runtime.out");
+    EXPECT_EQ(notes, "name: still\nsecond clear: moving, name entries 1\ncode 0\n")
+        << test::ReadFile(dir_.Path() / "runtime.out");
 }
 
 // The title: the free-play chooser cancelled with Escape; then one Z on
