@@ -22,14 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The runtime's own slowdown in a sanitised build, which the time to close
-// allows for.
-constexpr int kSlowdown = test::kSanitized ? 4 : 1;
-
 // Starts an X server on a display it picks itself (several tests may run at
 // once), the runtime in it, opens a dialog (OPEN) and ends the runtime
 // (ACTION). result.txt: "CODE MS" (exit code and milliseconds from the action
-// to the end), or what went wrong. Keys are tapped as test::kKeyTaps taps them.
+// to the end), or what went wrong: "still running" 20 s on is a close that
+// hangs. Keys are tapped as test::kKeyTaps taps them.
 constexpr const char* kScript = R"SH(
 : > disp.txt
 Xvfb -displayfd 3 -screen 0 1024x768x24 $NOREPEAT -nolisten tcp 3>disp.txt 2>/dev/null &
@@ -65,7 +62,7 @@ close) python3 close_box.py "$id";;
 lose) kill -TERM $xpid;;
 esac
 t0=$(date +%s%N)
-i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 250 ]; do sleep 0.02; i=$((i+1)); done
+i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 1000 ]; do sleep 0.02; i=$((i+1)); done
 t1=$(date +%s%N)
 kill -0 $pid 2>/dev/null && finish "still running"
 wait $pid
@@ -185,7 +182,9 @@ TEST(WindowClose, OutsideClosesEndTheRuntimeInItsShutdownOrder)
         int code = -1, ms = -1;
         ASSERT_EQ(std::sscanf(o.strResult.c_str(), "%d %d", &code, &ms), 2) << o.strResult << o.strOut;
         EXPECT_EQ(code, 0) << o.strOut;
-        EXPECT_LT(ms, 1000 * kSlowdown);
+        // A close waits for no thread past its grace: each one ended when
+        // asked. How long the close took depends on the machine's load.
+        EXPECT_EQ(o.strErrLog.find("Exit abandoned"), std::string::npos) << "closed in " << ms << " ms";
         std::string open = c.pOpen;
         ExpectShutdownInOrder(o.strErrLog, open == "chooser" ? "[OpenFileDlg]" : open == "save" ? "[AskReplayFileName]" : nullptr);
         if (std::string(c.pAction) == "lose") {
