@@ -2,10 +2,10 @@
 // ended from outside as a player or the system ends it: SIGTERM, Ctrl-C
 // (SIGINT), the window's close box, or the X server going away, with the
 // free-play chooser or the replay-save dialog open or during play. Each ends
-// the runtime within a second, through its shutdown in order. And a second
+// the runtime promptly, through its shutdown in order. And a second
 // windowed start beside a running one, which cannot show its question, leaves
-// the running one alone. Skipped where Xvfb or xdotool (or, for the close
-// box, python3) is not installed.
+// the running one alone. Skipped where Xvfb, xdotool or python3 (the close
+// box, the key taps) is not installed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -104,7 +104,7 @@ struct cCase {
 };
 
 struct cOutcome {
-    std::string strResult, strErrLog, strLog, strOut, strSecond;
+    std::string strResult, strErrLog, strLog, strOut, strSecond, strTaps;
 };
 
 cOutcome RunCase(const fs::path& demo, const fs::path& dir, const cCase& c)
@@ -129,6 +129,7 @@ cOutcome RunCase(const fs::path& demo, const fs::path& dir, const cCase& c)
     o.strLog = plat::SjisToUtf8(test::ReadFile(dir / "Report_Game.txt"));
     o.strOut = test::ReadFile(dir / "runtime.out");
     o.strSecond = test::ReadFile(dir / "second.txt");
+    o.strTaps = test::ReadFile(dir / "taps.txt");
     return o;
 }
 
@@ -149,8 +150,8 @@ void ExpectShutdownInOrder(const std::string& errLog, const char* dialogTrace)
 
 TEST(WindowClose, OutsideClosesEndTheRuntimeInItsShutdownOrder)
 {
-    if (!test::Installed("Xvfb") || !test::Installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-    const bool closeBox = test::Installed("python3");
+    if (!test::Installed("Xvfb") || !test::Installed("xdotool") || !test::Installed("python3"))
+        GTEST_SKIP() << "needs Xvfb, xdotool and python3";
     const std::vector<cCase> cases = {
         {"SIGTERM under the free-play chooser", "chooser", "TERM"},
         {"Ctrl-C under the free-play chooser", "chooser", "INT"},
@@ -168,7 +169,6 @@ TEST(WindowClose, OutsideClosesEndTheRuntimeInItsShutdownOrder)
     std::vector<cOutcome> outcomes(cases.size());
     std::vector<std::thread> runs;
     for (size_t i = 0; i < cases.size(); ++i) {
-        if (std::string(cases[i].pAction) == "close" && !closeBox) continue;
         runs.emplace_back([&, i] { outcomes[i] = RunCase(demo, tmp.Path() / std::to_string(i), cases[i]); });
     }
     for (auto& t : runs) t.join();
@@ -177,10 +177,9 @@ TEST(WindowClose, OutsideClosesEndTheRuntimeInItsShutdownOrder)
         const cCase& c = cases[i];
         const cOutcome& o = outcomes[i];
         SCOPED_TRACE(c.pName);
-        if (std::string(c.pAction) == "close" && !closeBox) continue;
         if (o.strResult == "no server\n") GTEST_SKIP() << "the virtual display could not be started";
         int code = -1, ms = -1;
-        ASSERT_EQ(std::sscanf(o.strResult.c_str(), "%d %d", &code, &ms), 2) << o.strResult << o.strOut;
+        ASSERT_EQ(std::sscanf(o.strResult.c_str(), "%d %d", &code, &ms), 2) << o.strResult << o.strTaps << o.strOut;
         EXPECT_EQ(code, 0) << o.strOut;
         // A close waits for no thread past its grace: each one ended when
         // asked. How long the close took depends on the machine's load.

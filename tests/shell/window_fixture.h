@@ -17,13 +17,18 @@ inline bool Installed(const char* tool)
 // wall clock, time the holds.
 constexpr const char* kDisplayNoRepeat = "-r";
 
-// Shell functions for the scripts of windowed runs, which key presses as a
-// player's: a tap lasts frames of the game, never a span of wall time, so a
-// busy machine that slows the game stretches the tap with it. The runtime
+// Shell functions for the scripts of windowed runs, which press keys as a
+// player does: a tap lasts frames of the game, never a span of wall time, so
+// a busy machine that slows the game stretches the tap with it. The runtime
 // runs with --state-log $FRAMES (one line per presented frame); a key that
 // opens a dialog is watched for in EC_Game.txt (RT_TEST_ERRLOG=1), since a
 // dialog holds the game thread and with it the frames. Each returns false
 // when the game stood still for the whole of its (generous) bound.
+//
+// The taps themselves run in one process from press to release (keys.py,
+// which the prelude writes): a shell loop that forks to count the frames can
+// be held up on a busy machine past the menus' key repeat (18 frames), and a
+// second step is taken that nobody pressed for.
 constexpr const char* kKeyTaps = R"sh(
 FRAMES=${FRAMES:-frames.txt}
 frames() { tn=$(wc -l < "$FRAMES" 2>/dev/null); echo "${tn:-0}"; }
@@ -38,13 +43,6 @@ frames_past() {
 }
 # N frames from now.
 await_frames() { frames_past "$(frames)" "$1"; }
-# Down until the frames polled after the press are two or more (the frame
-# being drawn at the press may have polled before it), then up as long: a
-# next press of the same key is a press of its own.
-tap() {
-  xdotool keydown "$1"; await_frames 3 || { xdotool keyup "$1"; return 1; }
-  xdotool keyup "$1"; await_frames 3
-}
 # How often the error log holds the trace [NAME].
 traced() { tn=$(grep -c "\[$1\]" EC_Game.txt 2>/dev/null); echo "${tn:-0}"; }
 # Until the error log holds [NAME] at least N times.
@@ -55,13 +53,86 @@ await_trace() {
     sleep 0.02; ti=$((ti+1))
   done
 }
-# Down until the dialog the key opens has been traced once more, then up (the
+# A tap of KEY: down until the game has polled it on two frames or more (the
+# frame being drawn at the press may have polled before it), then up as
+# long, so that a next press of the same key is one of its own.
+tap() { python3 keys.py "$FRAMES" tap "$1"; }
+# KEY down until the dialog it opens has been traced once more, then up (the
 # dialog hands the release to the game).
-tap_open() {
-  tn=$(($(traced "$2") + 1))
-  xdotool keydown "$1"; await_trace "$2" $tn; tk=$?
-  xdotool keyup "$1"; return $tk
-}
+tap_open() { python3 keys.py "$FRAMES" open "$1" "$2"; }
+cat > keys.py <<'PY'
+import ctypes, re, sys, time
+frames_file, how, key = sys.argv[1:4]
+x = ctypes.CDLL("libX11.so.6")
+xt = ctypes.CDLL("libXtst.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XStringToKeysym.restype = ctypes.c_ulong
+x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+x.XKeysymToKeycode.restype = ctypes.c_ubyte
+x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+xt.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+d = x.XOpenDisplay(None)
+code = x.XKeysymToKeycode(d, x.XStringToKeysym(key.encode())) if d else 0
+if not code:
+    sys.exit(2)
+
+def count(name, pattern):
+    try:
+        with open(name, "rb") as f:
+            return len(re.findall(pattern, f.read()))
+    except OSError:
+        return 0
+
+class Frames:
+    # Counts the log's lines as it grows, reading only what was added.
+    def __init__(self):
+        self.pos, self.n = 0, 0
+    def now(self):
+        try:
+            with open(frames_file, "rb") as f:
+                f.seek(self.pos)
+                more = f.read()
+        except OSError:
+            more = b""
+        self.pos += len(more)
+        self.n += more.count(b"\n")
+        return self.n
+
+def until(done):
+    end = time.monotonic() + 60
+    while not done():
+        if time.monotonic() > end:
+            return False
+        time.sleep(0.002)
+    return True
+
+def press(down):
+    xt.XTestFakeKeyEvent(d, code, 1 if down else 0, 0)
+    x.XSync(d, 0)
+
+log = Frames()
+if how == "tap":
+    press(True)
+    at = log.now()
+    ok = until(lambda: log.now() >= at + 3)
+    press(False)
+    up = log.now()
+    ok = ok and until(lambda: log.now() >= up + 3)
+    note = "%s down %d-%d up %d-%d" % (key, at, up, up, log.now())
+else:
+    trace = re.escape(("[%s]" % sys.argv[4]).encode())
+    want = count("EC_Game.txt", trace) + 1
+    press(True)
+    at = log.now()
+    ok = until(lambda: count("EC_Game.txt", trace) >= want)
+    press(False)
+    note = "%s down %d-%d until %s" % (key, at, log.now(), sys.argv[4])
+with open("taps.txt", "a") as f:
+    f.write(note + ("" if ok else " (the game stood still)") + "\n")
+sys.exit(0 if ok else 1)
+PY
 )sh";
 
 }  // namespace test

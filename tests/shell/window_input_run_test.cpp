@@ -63,7 +63,8 @@ class WindowInputRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!test::Installed("xvfb-run") || !test::Installed("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+        if (!test::Installed("xvfb-run") || !test::Installed("xdotool") || !test::Installed("python3"))
+            GTEST_SKIP() << "needs xvfb-run, xdotool and python3";
         ASSERT_EQ(demotest::WriteDemoProject(dir_.Path()), 0);
     }
     // The script's notes, one a line; empty when the display could not start.
@@ -79,6 +80,11 @@ protected:
         const int status = std::system(cmd.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
         return test::ReadFile(dir_.Path() / "result.txt");
+    }
+    // For a failure: what each tap held, and what the runtime printed.
+    std::string Taps() const
+    {
+        return test::ReadFile(dir_.Path() / "taps.txt") + test::ReadFile(dir_.Path() / "runtime.out");
     }
     std::string Replays() const
     {
@@ -123,7 +129,7 @@ note "after cancel: $(stands), dialogs $(traced AskReplayFileName)"
     EXPECT_EQ(notes,
               "open: still\nafter save: moving, dialogs 1\nhero stands\nopen: still\nafter cancel: moving, dialogs 2\n"
               "code 0\n")
-        << test::ReadFile(dir_.Path() / "runtime.out");
+        << Taps();
     EXPECT_EQ(Replays(), "demo_00.rpl4_786\n");
 }
 
@@ -155,7 +161,7 @@ note "second clear: $(stands), name entries $(traced RunNameEntry)"
 )sh");
     if (notes.empty()) GTEST_SKIP() << "the virtual display could not be started";
     EXPECT_EQ(notes, "name: still\nsecond clear: moving, name entries 1\ncode 0\n")
-        << test::ReadFile(dir_.Path() / "runtime.out");
+        << Taps();
 }
 
 // The title: the free-play chooser cancelled with Escape; then one Z on
@@ -178,7 +184,7 @@ wait_for "scene 5"
 line | grep -q "scene 5" && note "options" || note "still $(line)"
 )sh");
     if (notes.empty()) GTEST_SKIP() << "the virtual display could not be started";
-    EXPECT_EQ(notes, "chooser: still\noptions\ncode 0\n") << test::ReadFile(dir_.Path() / "runtime.out");
+    EXPECT_EQ(notes, "chooser: still\noptions\ncode 0\n") << Taps();
 }
 
 }  // namespace
