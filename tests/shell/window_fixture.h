@@ -53,9 +53,11 @@ await_trace() {
     sleep 0.02; ti=$((ti+1))
   done
 }
-# A tap of KEY: down until the game has polled it on two frames or more (the
-# frame being drawn at the press may have polled before it), then up as
-# long, so that a next press of the same key is one of its own.
+# A tap of KEY: down until the game has presented five frames since the
+# press (the frame being drawn at the press may have polled before it; the
+# others leave the window's event pump time to take the press in), then up as
+# long, so that a next press of the same key is one of its own. A tap held
+# past 16 frames may have stepped a menu twice: taps.txt says so.
 tap() { python3 keys.py "$FRAMES" tap "$1"; }
 # KEY down until the dialog it opens has been traced once more, then up (the
 # dialog hands the release to the game).
@@ -116,11 +118,13 @@ log = Frames()
 if how == "tap":
     press(True)
     at = log.now()
-    ok = until(lambda: log.now() >= at + 3)
+    ok = until(lambda: log.now() >= at + 5)
     press(False)
     up = log.now()
-    ok = ok and until(lambda: log.now() >= up + 3)
+    ok = ok and until(lambda: log.now() >= up + 5)
     note = "%s down %d-%d up %d-%d" % (key, at, up, up, log.now())
+    if up - at > 16:
+        note += " (held long enough to repeat)"
 else:
     trace = re.escape(("[%s]" % sys.argv[4]).encode())
     want = count("EC_Game.txt", trace) + 1
