@@ -149,14 +149,28 @@ bool WaitFrameD3D(int fps, int stats, DDSURFACEDATA* font)
     return true;
 }
 
+namespace {
+
+// One millisecond of a frame's wait. On the virtual clock the frame thread
+// steps the clock without giving its turn away: on a busy machine each turn
+// given up waits a round of the scheduler, and a --fast run would take as
+// long as the machine is busy.
+void WaitStep()
+{
+    if (plat::IsVirtualClock() && plat::IsFrameThread()) plat::AdvanceVirtualClock(1);
+    else Sleep(1);
+}
+
+}  // namespace
+
 void PaceFrameDD(int fps)
 {
-    while (!WaitFrameDD(fps) && !plat::StopRequested()) Sleep(1);
+    while (!WaitFrameDD(fps) && !plat::StopRequested()) WaitStep();
 }
 
 void PaceFrameD3D(int fps, int stats, DDSURFACEDATA* font)
 {
-    while (!WaitFrameD3D(fps, stats, font) && !plat::StopRequested()) Sleep(1);
+    while (!WaitFrameD3D(fps, stats, font) && !plat::StopRequested()) WaitStep();
 }
 
 void SetPacingD3D(bool direct3d) { gPacingD3D = direct3d; }

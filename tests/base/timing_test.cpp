@@ -1,7 +1,12 @@
 #include "base/timing.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -200,6 +205,47 @@ TEST(FrameTiming, StatisticsAverageSixteenSamplesAndAreDrawnOnDueFrames)
     EXPECT_EQ(gDrawn.ch, 16);
     // 17 frames of the window have been due (the one without a font included).
     EXPECT_EQ(gDrawn.text, "FPS-Ave 0(5)\ndwTime_OneSec 0\nnFrameCt_OneSec 17");
+}
+
+// A frame's wait on the virtual clock gives no turn away: on a busy machine
+// each one waits a round of the scheduler, and a run of the virtual clock
+// took as long as the machine was busy. A thread spinning on the same
+// processor takes every turn this one gives up.
+TEST(FrameTiming, VirtualFrameWaitsGiveNoTurnAway)
+{
+    cpu_set_t own;
+    ASSERT_EQ(sched_getaffinity(0, sizeof own, &own), 0);
+    int cpu = 0;
+    while (cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &own)) ++cpu;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    std::atomic<bool> stop{false};
+    std::thread spinner([&] {
+        while (!stop.load(std::memory_order_relaxed)) {
+        }
+    });
+    pthread_setaffinity_np(spinner.native_handle(), sizeof one, &one);
+
+    long given = 0;
+    {
+        VirtualFrames vf(1000);
+        rusage before{}, after{};
+        getrusage(RUSAGE_THREAD, &before);
+        for (int frame = 0; frame < 60; ++frame) {
+            PaceFrameD3D(60, 0, nullptr);
+            PaceFrameDD(60);
+        }
+        getrusage(RUSAGE_THREAD, &after);
+        given = after.ru_nivcsw - before.ru_nivcsw;
+    }
+    stop = true;
+    spinner.join();
+    sched_setaffinity(0, sizeof own, &own);
+    // A preemption or two by the spinner is the scheduler's own; a turn given
+    // up in each millisecond of waiting would be some two thousand.
+    EXPECT_LT(given, 60);
 }
 
 }  // namespace
