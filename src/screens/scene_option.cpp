@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "project/option_data.h"
 #include "project/paths.h"
+#include "project/player_file.h"
 #include "project/sysdata.h"
 #include "screens/cursor.h"
 #include "screens/plain_text.h"
@@ -282,7 +283,12 @@ void cSceneOption::ApplyBgm()
 void cSceneOption::SaveOptions()
 {
     const char* path = PathTable[PATH_OPTION];
-    if (OptionData.SaveFile(path)) return;
+    std::string aside;
+    if (SaveOverUnopened(OptionData, path, aside)) {
+        if (!aside.empty())
+            ErrBoxF(SJ("%s は読み込めなかったため、上書きせずに %s として残しました。"), path, aside.c_str());
+        return;
+    }
     // The old file stays whole; this run keeps the options as they are.
     RunLog(SJ("%s の保存に失敗しました！"), path);
     ErrBoxF(SJ("%s の保存に失敗しました！"), path);

@@ -25,6 +25,7 @@
 #include "project/database.h"
 #include "project/default_data.h"
 #include "project/paths.h"
+#include "project/player_file.h"
 #include "project/save_data.h"
 #include "project/sysdata.h"
 #include "project/world_map.h"
@@ -65,7 +66,11 @@ int ShellBootDialog()
     cBootDlgArgs a;
     a.pnMode = &BootData.m_nMode;
     a.pbDoNotAsk = &BootData.m_bDoNotAsk;
-    a.save = [] { BootData.SaveFile(PathTable[PATH_BOOT]); };
+    // A file that cannot be opened is kept aside (its run-log line says where).
+    a.save = [] {
+        std::string aside;
+        SaveOverUnopened(BootData, PathTable[PATH_BOOT], aside);
+    };
     a.strTitle = SysData.m_strTitle;
     a.bEnglish = IniValues.English != 0;
     int r = RunBootDialog(a);

@@ -5,10 +5,12 @@
 // disk are as they were.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "../tools/demo_fixture.h"
 #include "../tools/demo_timeline.h"
 #include "project/database.h"
+#include "project/option_data.h"
 #include "project/world_map.h"
 
 namespace {
@@ -29,6 +32,19 @@ constexpr const char* kToFreePlay =
 constexpr const char* kPickChallengeStage =
     "60 Down down\n62 Down up\n66 Down down\n68 Down up\n80 Z down\n82 Z up\n150 Z down\n152 Z up\n";
 constexpr const char* kToContinue = "60 Down down\n62 Down up\n80 Z down\n82 Z up\n";
+// Into the options (the row above quit) and straight back, which saves them.
+constexpr const char* kOptionsAndBack =
+    "20 Up down\n22 Up up\n26 Up down\n28 Up up\n34 Z down\n36 Z up\n100 X down\n102 X up\n";
+
+// A prefix that makes the runtime obey file permissions: root reads a file
+// of mode 000 otherwise. Empty when no such tool is there (nullopt).
+std::optional<std::string> WithoutPermissionOverride()
+{
+    if (::geteuid() != 0) return std::string();
+    if (std::system("setpriv --help >/dev/null 2>&1") != 0) return std::nullopt;
+    return std::string("setpriv --inh-caps=-dac_override,-dac_read_search "
+                       "--bounding-set=-dac_override,-dac_read_search");
+}
 
 struct cRun {
     test::RunResult result;
@@ -49,11 +65,13 @@ protected:
     // A run that cannot hang the test: a process still running after a
     // minute is killed (and its exit code is not 0). limitAs: an address-space
     // limit in bytes, as a machine with little memory has.
-    cRun Play(const std::string& keys, int frames, const std::string& args = "", uint64_t limitAs = 0)
+    cRun Play(const std::string& keys, int frames, const std::string& args = "", uint64_t limitAs = 0,
+              const std::string& wrap = "")
     {
         test::WriteFile(At("keys.txt"), keys);
         std::string env = "timeout -s KILL 60";
         if (limitAs) env += " prlimit --as=" + std::to_string(limitAs);
+        if (!wrap.empty()) env += " " + wrap;
         cRun run;
         run.result = test::RunRuntime(Dir(), env, "--input keys.txt --state-log log.txt " + args, frames);
         run.scenes = demotest::Stages(test::ReadFile(At("log.txt")));
@@ -87,9 +105,12 @@ protected:
         std::error_code ec;
         for (auto it = fs::recursive_directory_iterator(At("user_data"), ec); !ec && it != fs::end(it); it.increment(ec)) {
             const fs::path& p = it->path();
-            std::string line = fs::relative(p, Dir()).string();
-            if (it->is_directory() || p.filename() == "Window.dat" || line == savedByPlayer) continue;
-            if (it->is_fifo()) line += " fifo";
+            std::string line = p.lexically_relative(Dir()).string();
+            // A link is shown by what it names: it may lead nowhere.
+            const bool link = it->is_symlink();
+            if ((!link && it->is_directory()) || p.filename() == "Window.dat" || line == savedByPlayer) continue;
+            if (link) line += " -> " + fs::read_symlink(p).string();
+            else if (it->is_fifo()) line += " fifo";
             else if (it->is_regular_file() && it->file_size() > (uint64_t{1} << 20))
                 line += " " + std::to_string(it->file_size());
             else if (it->is_regular_file())
@@ -345,5 +366,68 @@ INSTANTIATE_TEST_SUITE_P(Shell, OddFile, ::testing::ValuesIn(kOddCases), [](cons
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return n;
 });
+
+// A file that is there but cannot be opened was taken as missing with no
+// word: the run log names it and why, the game goes on on the defaults, and
+// the link stays as it was.
+TEST_F(DamagedFiles, AFileThatCannotBeOpenedIsNamedWithTheReason)
+{
+    struct Case {
+        const char* file;
+        const char* keys;
+    };
+    for (const Case& c : {Case{"user_data/Option.dat", ""}, Case{"user_data/KeyConfig.dat", ""},
+                          Case{"user_data/story/Story01.dat", kToContinue}}) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = At(c.file);
+        const std::string bytes = test::ReadFile(file);
+        fs::create_directories(file.parent_path());
+        fs::remove(file);
+        fs::create_symlink(file.filename(), file);  // a link to itself
+        const std::vector<std::string> before = PlayerFiles();
+        const cRun run = Play(c.keys, 200);
+        EXPECT_EQ(run.result.code, 0);
+        std::string shown = c.file;
+        std::replace(shown.begin(), shown.end(), '/', '\\');
+        EXPECT_TRUE(Logged(run, shown + " : the file cannot be opened: it is a link that leads round in a loop"))
+            << run.result.log;
+        EXPECT_TRUE(run.bRanToTheEnd) << run.result.log;
+        EXPECT_FALSE(CheckedAccessFailed(run)) << run.result.log;
+        EXPECT_EQ(PlayerFiles(), before);
+        EXPECT_TRUE(fs::is_symlink(file));
+        fs::remove(file);
+        if (!bytes.empty()) test::WriteFile(file, bytes);
+    }
+}
+
+// The options save wrote over an Option.dat the player could not read: it
+// is kept aside, as a damaged save is, with a box that says where.
+TEST_F(DamagedFiles, TheOptionsSaveKeepsAnUnreadableFileAside)
+{
+    const std::optional<std::string> wrap = WithoutPermissionOverride();
+    if (!wrap) GTEST_SKIP() << "running as root, and no setpriv to drop the permission override";
+    const fs::path file = At("user_data/Option.dat");
+    const fs::path aside = At("user_data/Option_damaged.dat");
+    fs::create_directories(file.parent_path());
+    test::WriteFile(file, "the player's options");
+    fs::permissions(file, fs::perms::none);
+    const cRun run = Play(kOptionsAndBack, 200, "", 0, *wrap);
+    std::error_code ec;
+    fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    EXPECT_EQ(run.result.code, 0);
+    EXPECT_TRUE(Logged(run, "user_data\\Option.dat : the file cannot be opened: there is no permission to read it"))
+        << run.result.log;
+    EXPECT_TRUE(Logged(run, "Box [エラー] user_data\\Option.dat は読み込めなかったため、上書きせずに "
+                            "user_data\\Option_damaged.dat として残しました。"))
+        << run.result.log;
+    EXPECT_EQ(test::ReadFile(aside), "the player's options");
+    const int32_t keep = nCurVersion;
+    nCurVersion = 786;
+    cOptionData saved;
+    bool damaged = true;
+    EXPECT_EQ(saved.LoadFile(file.string(), &damaged), 1);
+    EXPECT_FALSE(damaged) << "the new file is whole";
+    nCurVersion = keep;
+}
 
 }  // namespace
