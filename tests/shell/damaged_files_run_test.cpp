@@ -36,16 +36,6 @@ constexpr const char* kToContinue = "60 Down down\n62 Down up\n80 Z down\n82 Z u
 constexpr const char* kOptionsAndBack =
     "20 Up down\n22 Up up\n26 Up down\n28 Up up\n34 Z down\n36 Z up\n100 X down\n102 X up\n";
 
-// A prefix that makes the runtime obey file permissions: root reads a file
-// of mode 000 otherwise. Empty when no such tool is there (nullopt).
-std::optional<std::string> WithoutPermissionOverride()
-{
-    if (::geteuid() != 0) return std::string();
-    if (std::system("setpriv --help >/dev/null 2>&1") != 0) return std::nullopt;
-    return std::string("setpriv --inh-caps=-dac_override,-dac_read_search "
-                       "--bounding-set=-dac_override,-dac_read_search");
-}
-
 struct cRun {
     test::RunResult result;
     std::vector<std::string> scenes;  // what the state log went through
@@ -404,7 +394,7 @@ TEST_F(DamagedFiles, AFileThatCannotBeOpenedIsNamedWithTheReason)
 // is kept aside, as a damaged save is, with a box that says where.
 TEST_F(DamagedFiles, TheOptionsSaveKeepsAnUnreadableFileAside)
 {
-    const std::optional<std::string> wrap = WithoutPermissionOverride();
+    const std::optional<std::string> wrap = test::WithoutPermissionOverride();
     if (!wrap) GTEST_SKIP() << "running as root, and no setpriv to drop the permission override";
     const fs::path file = At("user_data/Option.dat");
     const fs::path aside = At("user_data/Option_damaged.dat");
@@ -428,6 +418,104 @@ TEST_F(DamagedFiles, TheOptionsSaveKeepsAnUnreadableFileAside)
     EXPECT_EQ(saved.LoadFile(file.string(), &damaged), 1);
     EXPECT_FALSE(damaged) << "the new file is whole";
     nCurVersion = keep;
+}
+
+// A database file one record short (its count 2 set to 1, the bytes of both
+// records left): it loads, and the stage's character that uses the missing
+// record closed the game naming nothing. The close stays; the run log says
+// at start-up that the count is damaged, and the failed access names the
+// file and the record in its box.
+TEST_F(DamagedFiles, ADatabaseOneRecordShortNamesItsFileAndTheRecord)
+{
+    const fs::path file = At("data/database/Bmp_CharaExc.dat");
+    std::string bytes = test::ReadFile(file);
+    ASSERT_GT(bytes.size(), 8u);
+    ASSERT_EQ(bytes[4], 2);
+    bytes[4] = 1;
+    test::WriteFile(file, bytes);
+    const cRun run = Play(demotest::kNewGameOntoTheDemoStage, 500);
+    EXPECT_EQ(run.result.code, 0);
+    EXPECT_TRUE(Logged(run, "data\\database\\Bmp_CharaExc.dat : "));
+    EXPECT_TRUE(Logged(run, "bytes follow its last record; its record count is damaged")) << run.result.log;
+    EXPECT_EQ(CountLines(run, test::AsLogged("Box [エラー] data\\database\\Bmp_CharaExc.dat に 1 番のデータがありません！")), 1)
+        << run.result.log;
+    EXPECT_EQ(test::ReadFile(file), bytes);
+}
+
+// A System.dat with a list count one short (its bytes unchanged): the lists
+// after it were read from the wrong bytes and the game failed on another
+// file's account (a screen-mode box, full screen in 8-bit colour, a close on a
+// checked access). The lists from the damaged one on keep their defaults, the
+// run log names System.dat, and the game plays.
+TEST_F(DamagedFiles, ASystemDatListCountOneShortPlaysOnItsDefaults)
+{
+    const fs::path file = At("data/System.dat");
+    const int32_t keep = nCurVersion;
+    nCurVersion = 786;
+    cSysData src;
+    ASSERT_EQ(src.LoadFile(file.string()), 1);
+    const std::string whole = test::ReadFile(file);
+    struct Case {
+        const char* what;
+        int list;  // counted from 1 in file order
+        std::function<void(cSysData&)> shorten;
+    };
+    const Case cases[] = {
+        {"lives", 4, [](cSysData& s) { s.m_vLives.pop_back(); }},
+        {"texts", 7, [](cSysData& s) { s.m_vSysTexts.pop_back(); }},
+        {"option menu", 13, [](cSysData& s) { s.m_cmdOption.pop_back(); }},
+        {"ranking-mode names", 14, [](cSysData& s) { s.m_vRankModeTexts.pop_back(); }},
+        {"settings", 15, [](cSysData& s) { s.m_vIniSettings.pop_back(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The count is where the file with one entry fewer first differs.
+        cSysData fewer = src;
+        c.shorten(fewer);
+        nCurVersion = 786;
+        ASSERT_EQ(fewer.SaveFileAtVersion(At("fewer.dat").string(), 786), 1);
+        nCurVersion = keep;
+        const std::string other = test::ReadFile(At("fewer.dat"));
+        size_t at = 0;
+        while (at < whole.size() && at < other.size() && whole[at] == other[at]) ++at;
+        std::string damaged = whole;
+        damaged[at] = other[at];
+        test::WriteFile(file, damaged);
+
+        const cRun run = Play(demotest::kNewGameOntoTheDemoStage, 400);
+        EXPECT_EQ(run.result.code, 0);
+        EXPECT_TRUE(run.bRanToTheEnd) << run.result.log;
+        EXPECT_EQ(CountLines(run, "Box ["), 0) << run.result.log;
+        EXPECT_FALSE(CheckedAccessFailed(run)) << run.result.log;
+        EXPECT_TRUE(Logged(run, "Mode : Window")) << run.result.log;
+        EXPECT_TRUE(Logged(run, "data\\System.dat : its lists from list " + std::to_string(c.list) + " on are damaged"))
+            << run.result.log;
+        EXPECT_EQ(test::ReadFile(file), damaged);
+    }
+    test::WriteFile(file, whole);
+}
+
+// A whole replay chosen in the free-play chooser, which lists replays beside
+// the stages, was refused as a damaged stage file. It is refused as no stage
+// file, and the title stays.
+TEST_F(DamagedFiles, AReplayChosenForFreePlayIsNoStageFile)
+{
+    const cRun saved = Play("165 Right down\n200 F1 down\n201 F1 up\n", 240,
+                            "--answer 'リプレイファイルの保存=run.rpl4_786' data/stg4/demo.stg4_000");
+    const fs::path replay = At("user_data/rpl4/run.rpl4_786");
+    ASSERT_TRUE(fs::exists(replay)) << saved.result.log;
+    const std::string bytes = test::ReadFile(replay);
+
+    // The chooser opens in data\stg4.
+    const cRun run = Play(kToFreePlay, 200, "--answer 'ステージファイルの読み込み=..\\..\\user_data\\rpl4\\run.rpl4_786'");
+    EXPECT_EQ(run.result.code, 0);
+    EXPECT_TRUE(Logged(run, "Box [エラー] user_data\\rpl4\\run.rpl4_786 はステージファイルではありません！"))
+        << run.result.log;
+    EXPECT_FALSE(Logged(run, "破損")) << run.result.log;
+    EXPECT_TRUE(run.bRanToTheEnd) << run.result.log;
+    ASSERT_FALSE(run.scenes.empty());
+    EXPECT_EQ(run.scenes.back(), "scene 0");
+    EXPECT_EQ(test::ReadFile(replay), bytes);
 }
 
 }  // namespace
