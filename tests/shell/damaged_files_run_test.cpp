@@ -19,6 +19,7 @@
 #include "../tools/demo_timeline.h"
 #include "project/database.h"
 #include "project/option_data.h"
+#include "shell/boot_window_data.h"
 #include "project/world_map.h"
 
 namespace {
@@ -390,34 +391,53 @@ TEST_F(DamagedFiles, AFileThatCannotBeOpenedIsNamedWithTheReason)
     }
 }
 
-// The options save wrote over an Option.dat the player could not read: it
-// is kept aside, as a damaged save is, with a box that says where.
-TEST_F(DamagedFiles, TheOptionsSaveKeepsAnUnreadableFileAside)
+// The options save wrote over an Option.dat the player could not read, and
+// every close in a window over such a Window.dat: each is kept aside, as a
+// damaged save is (the options with a box that says where), and the new file
+// is whole.
+TEST_F(DamagedFiles, ASaveOverAnUnreadableSettingFileKeepsItAside)
 {
     const std::optional<std::string> wrap = test::WithoutPermissionOverride();
     if (!wrap) GTEST_SKIP() << "running as root, and no setpriv to drop the permission override";
-    const fs::path file = At("user_data/Option.dat");
-    const fs::path aside = At("user_data/Option_damaged.dat");
-    fs::create_directories(file.parent_path());
-    test::WriteFile(file, "the player's options");
-    fs::permissions(file, fs::perms::none);
-    const cRun run = Play(kOptionsAndBack, 200, "", 0, *wrap);
-    std::error_code ec;
-    fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
-    EXPECT_EQ(run.result.code, 0);
-    EXPECT_TRUE(Logged(run, "user_data\\Option.dat : the file cannot be opened: there is no permission to read it"))
-        << run.result.log;
-    EXPECT_TRUE(Logged(run, "Box [エラー] user_data\\Option.dat は読み込めなかったため、上書きせずに "
-                            "user_data\\Option_damaged.dat として残しました。"))
-        << run.result.log;
-    EXPECT_EQ(test::ReadFile(aside), "the player's options");
-    const int32_t keep = nCurVersion;
-    nCurVersion = 786;
-    cOptionData saved;
-    bool damaged = true;
-    EXPECT_EQ(saved.LoadFile(file.string(), &damaged), 1);
-    EXPECT_FALSE(damaged) << "the new file is whole";
-    nCurVersion = keep;
+    struct Case {
+        const char* file;
+        const char* aside;
+        const char* keys;
+        bool bBox;
+    };
+    for (const Case& c : {Case{"Option.dat", "Option_damaged.dat", kOptionsAndBack, true},
+                          Case{"Window.dat", "Window_damaged.dat", "", false}}) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = At(std::string("user_data/") + c.file);
+        const fs::path aside = At(std::string("user_data/") + c.aside);
+        fs::create_directories(file.parent_path());
+        fs::remove(file);
+        test::WriteFile(file, "the player's settings");
+        fs::permissions(file, fs::perms::none);
+        const cRun run = Play(c.keys, 200, "", 0, *wrap);
+        std::error_code ec;
+        fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+        EXPECT_EQ(run.result.code, 0);
+        const std::string shown = std::string("user_data\\") + c.file, shownAside = std::string("user_data\\") + c.aside;
+        EXPECT_TRUE(Logged(run, shown + " : the file cannot be opened: there is no permission to read it"))
+            << run.result.log;
+        EXPECT_TRUE(Logged(run, shown + " : the damaged file was moved to " + shownAside)) << run.result.log;
+        EXPECT_EQ(Logged(run, "Box [エラー] " + shown + " は読み込めなかったため、上書きせずに " + shownAside +
+                                  " として残しました。"),
+                  c.bBox)
+            << run.result.log;
+        EXPECT_EQ(test::ReadFile(aside), "the player's settings");
+        const int32_t keep = nCurVersion;
+        nCurVersion = 786;
+        cOptionData options;
+        cWindowData window;
+        cRecord& saved = c.bBox ? static_cast<cRecord&>(options) : window;
+        bool damaged = true;
+        EXPECT_EQ(saved.LoadFile(file.string(), &damaged), 1);
+        EXPECT_FALSE(damaged) << "the new file is whole";
+        nCurVersion = keep;
+        fs::remove(aside);
+    }
 }
 
 // A database file one record short (its count 2 set to 1, the bytes of both
