@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <mutex>
+#include <utility>
 
 #include "base/box.h"
 #include "base/path.h"
@@ -15,9 +16,11 @@
 
 namespace {
 
-std::mutex gPathMutex;  // guards only the two path strings, never held while writing or showing a box
+std::mutex gPathMutex;  // guards only the path strings and the held lines, never held while writing or showing a box
 std::string gRunLogPath;   // Windows form
 std::string gRunLogReal;   // real path
+bool gRunLogHeld = false;
+std::string gRunLogLines;  // written while held, with their line ends
 
 struct ErrLogState {
     std::string real;
@@ -34,17 +37,10 @@ std::string RealRunLog()
 
 enum class OpenMode { kTruncate, kExisting, kAppendOrCreate };
 
-// One complete append of text and a line end, written as a text-mode stream
-// writes it: every LF, also one inside the text, becomes CR LF. A text that
-// ends in a line end already is the whole line.
-bool AppendLine(const std::string& real, const std::string& text, OpenMode mode)
+// text as a text-mode stream writes it: every LF, also one inside the text,
+// becomes CR LF. A text that ends in a line end already is the whole line.
+std::string TextLine(const std::string& text)
 {
-    if (real.empty()) return false;
-    int flags = mode == OpenMode::kTruncate   ? (O_WRONLY | O_CREAT | O_TRUNC)
-                : mode == OpenMode::kExisting ? (O_WRONLY | O_APPEND)
-                                              : (O_WRONLY | O_APPEND | O_CREAT);
-    int fd = ::open(real.c_str(), flags | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
     std::string line;
     line.reserve(text.size() + 2);
     for (char c : text) {
@@ -52,6 +48,18 @@ bool AppendLine(const std::string& real, const std::string& text, OpenMode mode)
         line += c;
     }
     if (text.empty() || text.back() != '\n') line += "\r\n";
+    return line;
+}
+
+// One complete write of line (its line ends in place).
+bool WriteLine(const std::string& real, const std::string& line, OpenMode mode)
+{
+    if (real.empty()) return false;
+    int flags = mode == OpenMode::kTruncate   ? (O_WRONLY | O_CREAT | O_TRUNC)
+                : mode == OpenMode::kExisting ? (O_WRONLY | O_APPEND)
+                                              : (O_WRONLY | O_APPEND | O_CREAT);
+    int fd = ::open(real.c_str(), flags | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
     const char* p = line.data();
     size_t left = line.size();
     while (left > 0) {
@@ -62,6 +70,11 @@ bool AppendLine(const std::string& real, const std::string& text, OpenMode mode)
     }
     ::close(fd);
     return left == 0;
+}
+
+bool AppendLine(const std::string& real, const std::string& text, OpenMode mode)
+{
+    return WriteLine(real, TextLine(text), mode);
 }
 
 void ErrLogWrite(const std::string& text)
@@ -80,26 +93,45 @@ std::string RunLogPath()
     return gRunLogPath;
 }
 
-int RunLogOpen(const std::string& path)
+namespace {
+int OpenRunLog(const std::string& path, bool bHold)
 {
     std::string real = plat::ResolvePath(path);
-    int fd = ::open(real.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(real.c_str(), O_WRONLY | O_CREAT | (bHold ? 0 : O_TRUNC) | O_CLOEXEC, 0644);
     if (fd < 0) return 0;
     ::close(fd);
     std::lock_guard lock(gPathMutex);
     gRunLogPath = path;
     gRunLogReal = real;
+    gRunLogHeld = bHold;
+    gRunLogLines.clear();
     return 1;
 }
+}  // namespace
 
-int RunLogCreateAtStart()
+int RunLogOpen(const std::string& path) { return OpenRunLog(path, false); }
+
+int RunLogCreateAtStart(bool bHold)
 {
     // Fixed against the starting folder, so later changes of folder keep writing here.
     std::string path = "Report_Game.txt";
     PathToAbsolute(path);
-    if (!RunLogOpen(path)) return 0;
+    if (!OpenRunLog(path, bHold)) return 0;
     RunLog("App : ver %s", "786");
     return 1;
+}
+
+void RunLogRelease()
+{
+    std::string lines = RunLogDropHeld();
+    WriteLine(RealRunLog(), lines, OpenMode::kTruncate);
+}
+
+std::string RunLogDropHeld()
+{
+    std::lock_guard lock(gPathMutex);
+    gRunLogHeld = false;
+    return std::exchange(gRunLogLines, {});
 }
 
 void RunLogReset()
@@ -107,9 +139,21 @@ void RunLogReset()
     std::lock_guard lock(gPathMutex);
     gRunLogPath.clear();
     gRunLogReal.clear();
+    gRunLogHeld = false;
+    gRunLogLines.clear();
 }
 
-int RunLogText(const std::string& text) { return AppendLine(RealRunLog(), text, OpenMode::kExisting) ? 1 : 0; }
+int RunLogText(const std::string& text)
+{
+    {
+        std::lock_guard lock(gPathMutex);
+        if (gRunLogHeld) {
+            gRunLogLines += TextLine(text);
+            return 1;
+        }
+    }
+    return AppendLine(RealRunLog(), text, OpenMode::kExisting) ? 1 : 0;
+}
 
 int RunLog(const char* format, ...)
 {

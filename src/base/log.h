@@ -15,7 +15,14 @@ std::string RunLogPath();
 int RunLogOpen(const std::string& path);
 // Makes "Report_Game.txt" absolute, creates it and writes the version line.
 // Returns 0 when it cannot be created (the process then ends at once).
-int RunLogCreateAtStart();
+// Held: what the file holds is left alone for now (a second start in the
+// folder of a running game must not wipe that game's log), and the lines are
+// kept in memory until RunLogRelease starts the file over with them.
+int RunLogCreateAtStart(bool bHold = false);
+// This start owns its folder: the log starts over with the held lines.
+void RunLogRelease();
+// This start ends without owning its folder: the held lines, forgotten here.
+std::string RunLogDropHeld();
 // Forgets the run log (tests).
 void RunLogReset();
 

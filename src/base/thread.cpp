@@ -66,8 +66,21 @@ bool cThread::TakeHandle(const std::shared_ptr<Handle>& h)
     return true;
 }
 
+void cThread::BarStarts(bool bBarred)
+{
+    std::lock_guard lock(m_mutex);
+    m_bStartsBarred = bBarred;
+}
+
+bool cThread::StartsBarred() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_bStartsBarred;
+}
+
 int cThread::Start(THREADPROC proc, void* arg)
 {
+    if (StartsBarred()) return 0;
     if (auto old = Held(); old && TakeHandle(old)) old->Release();
 
     auto h = std::make_shared<Handle>();
@@ -76,20 +89,21 @@ int cThread::Start(THREADPROC proc, void* arg)
     std::future<DWORD> idFuture = idPromise.get_future();
     // The procedure starts once the handle is stored, so IsRunning and
     // ThreadId are true for it from its first line (the state log asks).
-    std::promise<void> goPromise;
-    std::shared_future<void> go = goPromise.get_future().share();
+    std::promise<bool> goPromise;  // false: barred meanwhile, the procedure never runs
+    std::shared_future<bool> go = goPromise.get_future().share();
     try {
         h->thread = std::thread([proc, arg, state = h->state, idPromise = std::move(idPromise), go]() mutable {
             tState = state.get();
             // The queue exists before the starter learns the id, so no post is lost.
             plat::EnsureQueue();
             idPromise.set_value(GetCurrentThreadId());
-            go.wait();
-            // Out of memory is fatal the program's way: the box, then the close.
-            try {
-                proc(arg);
-            } catch (const std::bad_alloc&) {
-                OutOfMemory();
+            if (go.get()) {
+                // Out of memory is fatal the program's way: the box, then the close.
+                try {
+                    proc(arg);
+                } catch (const std::bad_alloc&) {
+                    OutOfMemory();
+                }
             }
             plat::ThreadExitCleanup();
             tState = nullptr;
@@ -103,12 +117,22 @@ int cThread::Start(THREADPROC proc, void* arg)
         return 0;
     }
     DWORD id = idFuture.get();
+    bool barred;
     {
+        // The bar and the slot together: a close that barred starts either
+        // finds this thread held or sees it never run.
         std::lock_guard lock(m_mutex);
-        m_nThreadId = id;
-        m_hThread = std::move(h);
+        barred = m_bStartsBarred;
+        if (!barred) {
+            m_nThreadId = id;
+            m_hThread = h;
+        }
     }
-    goPromise.set_value();
+    goPromise.set_value(!barred);
+    if (barred) {
+        h->thread.join();
+        return 0;
+    }
     return 1;
 }
 

@@ -33,9 +33,14 @@ public:
 
     // Starts proc(arg) at once on a thread with its own message queue, so that
     // posts to ThreadId() succeed from the moment Start returns. 1, or 0 when
-    // the thread could not be created. A thread still held is let go first
-    // (joined when it has ended, otherwise abandoned).
+    // the thread could not be created or starts are barred. A thread still
+    // held is let go first (joined when it has ended, otherwise abandoned).
     int Start(THREADPROC proc, void* arg);
+    // While barred, Start starts nothing. The close bars every worker before
+    // it ends them in order: a thread started behind its Exit by one still
+    // running would outlive the shutdown, and its starter would wait for it.
+    void BarStarts(bool bBarred);
+    bool StartsBarred() const;
     // Polls every millisecond until the thread has ended, then closes it.
     // Returns at once when no thread is held. The polls leave the virtual clock alone.
     void Wait();
@@ -78,7 +83,9 @@ private:
 
     DWORD m_nThreadId = 0;
     std::shared_ptr<Handle> m_hThread;
-    // Only the handle slot is guarded: the starter and the user-interface
-    // thread's close handling use the same object. No wait holds it.
+    bool m_bStartsBarred = false;
+    // Only the handle slot and the bar are guarded: the starter and the
+    // user-interface thread's close handling use the same object. No wait
+    // holds it.
     mutable std::mutex m_mutex;
 };

@@ -269,7 +269,9 @@ cCharaBase* FindCharaRecord(int32_t id)
 {
     for (cPlayer& hero : Heroes)
         if (hero.m_nId == id) return &hero;
+    // One whose death display ended in a frame drawn during a halt is gone,
+    // though it stays in the list until the game thread's next drawing.
     for (cChara& chara : CharaList)
-        if (chara.m_nId == id) return &chara;
+        if (chara.m_nId == id && !chara.m_bRemoveDue) return &chara;
     return nullptr;
 }

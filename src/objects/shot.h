@@ -190,5 +190,6 @@ void RemoveShotsWhere(cSceneGame& scene, const std::function<bool(const cShot&)>
 // Appends {shot, kind} to the character's shot back-references once.
 void LinkShotRef(cShot& shot, cCharaBase& chara, int32_t kind);
 
-// The hero or character with this object id, heroes first; null when none has it.
+// The hero or character with this object id, heroes first; null when none has
+// it, or only a character marked for removal.
 cCharaBase* FindCharaRecord(int32_t id);

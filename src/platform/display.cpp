@@ -165,6 +165,8 @@ void DisplayShow(bool bShow)
     else SDL_HideWindow(gWin.lpWindow);
 }
 
+bool DisplayIsShown() { return Live() && (SDL_GetWindowFlags(gWin.lpWindow) & SDL_WINDOW_SHOWN) != 0; }
+
 void DisplayMaximize()
 {
     if (Live()) SDL_MaximizeWindow(gWin.lpWindow);

@@ -31,6 +31,8 @@ bool DisplayCreate(const std::string& titleSjis, int32_t width, int32_t height, 
 void DisplayDestroy();
 bool DisplayHasWindow();
 void DisplayShow(bool bShow);
+// The window is on the screen (created hidden, it is not until shown).
+bool DisplayIsShown();
 void DisplayMaximize();
 void DisplaySetTitle(const std::string& titleSjis);
 // The window's size in screen dots (the frame is scaled into it).

@@ -32,6 +32,10 @@ struct KeyState {
     std::vector<TimedKey> timeline;
     size_t next = 0;
     uint64_t played = 0;  // the last frame played
+    // When each key went down, in presses counted from the start; the
+    // timeline's presses of one frame share one.
+    std::array<uint64_t, 256> pressedAt{};
+    uint64_t presses = 0;
 };
 
 KeyState& State()
@@ -44,6 +48,19 @@ void AddHolder(KeyState& s, int vk, int delta)
 {
     if (vk <= 0 || vk > 255) return;
     s.holders[vk] = std::max(0, s.holders[vk] + delta);
+}
+
+// With the lock held.
+bool Held(const KeyState& s, int vk)
+{
+    if (vk < 0 || vk > 255) return false;
+    if (s.holders[vk] > 0 || s.direct[vk]) return true;
+    switch (vk) {
+    case VK_SHIFT: return s.direct[VK_LSHIFT] || s.direct[VK_RSHIFT];
+    case VK_CONTROL: return s.direct[VK_LCONTROL] || s.direct[VK_RCONTROL];
+    case VK_MENU: return s.direct[VK_LMENU] || s.direct[VK_RMENU];
+    default: return false;
+    }
 }
 
 std::string Lower(std::string s)
@@ -72,13 +89,7 @@ bool KeyHeld(int vk)
     if (vk < 0 || vk > 255) return false;
     KeyState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.holders[vk] > 0 || s.direct[vk]) return true;
-    switch (vk) {
-    case VK_SHIFT: return s.direct[VK_LSHIFT] || s.direct[VK_RSHIFT];
-    case VK_CONTROL: return s.direct[VK_LCONTROL] || s.direct[VK_RCONTROL];
-    case VK_MENU: return s.direct[VK_LMENU] || s.direct[VK_RMENU];
-    default: return false;
-    }
+    return Held(s, vk);
 }
 
 int VkFromScancode(int sc)
@@ -129,6 +140,10 @@ void KeyEventScancode(int sc, bool down)
     int delta = down ? 1 : -1;
     AddHolder(s, vk, delta);
     AddHolder(s, GenericOf(vk), delta);
+    if (down) {
+        s.pressedAt[vk] = ++s.presses;
+        if (int generic = GenericOf(vk)) s.pressedAt[generic] = s.presses;
+    }
 }
 
 void KeysReleaseDevice()
@@ -159,12 +174,17 @@ bool KeysPollSdlEvent(SDL_Event* e)
     return true;
 }
 
-std::vector<int> KeysHeldNow()
+std::vector<int> KeysPressedLast()
 {
-    std::vector<int> held;
+    KeyState& s = State();
+    std::lock_guard lock(s.mutex);
+    uint64_t last = 0;
     for (int vk = 1; vk < 256; ++vk)
-        if (KeyHeld(vk)) held.push_back(vk);
-    return held;
+        if (Held(s, vk)) last = std::max(last, s.pressedAt[vk]);
+    std::vector<int> keys;
+    for (int vk = 1; vk < 256; ++vk)
+        if (last && s.pressedAt[vk] == last && Held(s, vk)) keys.push_back(vk);
+    return keys;
 }
 
 void KeySet(int vk, bool down)
@@ -172,6 +192,7 @@ void KeySet(int vk, bool down)
     if (vk <= 0 || vk > 255) return;
     KeyState& s = State();
     std::lock_guard lock(s.mutex);
+    if (down && !s.direct[vk]) s.pressedAt[vk] = ++s.presses;
     s.direct[vk] = down;
 }
 
@@ -263,8 +284,16 @@ namespace {
 // appended to applied when given.
 void ApplyDue(KeyState& s, uint64_t frame, std::vector<KeyEvent>* applied)
 {
+    bool pressed = false;
+    uint64_t pressFrame = 0;
     while (s.next < s.timeline.size() && s.timeline[s.next].frame <= frame) {
         const TimedKey& e = s.timeline[s.next++];
+        if (e.down && !s.direct[e.vk]) {
+            if (!pressed || e.frame != pressFrame) ++s.presses;
+            pressed = true;
+            pressFrame = e.frame;
+            s.pressedAt[e.vk] = s.presses;
+        }
         s.direct[e.vk] = e.down;
         if (applied) applied->push_back({e.vk, e.down});
     }

@@ -89,8 +89,10 @@ void KeysAdvanceTo(uint64_t frame, std::vector<KeyEvent>* applied = nullptr);
 // of its events (already applied) to fn; false when nothing is left to play.
 // A dialog that holds the input headless takes the timeline's time this way.
 bool KeysPlayNextFrame(const std::function<void(int vk, bool down)>& fn);
-// The keys held now, by code.
-std::vector<int> KeysHeldNow();
+// The keys held now that went down last (those of one frame of the timeline
+// go down together); empty when none is held. A dialog opened by a press
+// tells its key from the keys held from before.
+std::vector<int> KeysPressedLast();
 void KeysClearTimeline();
 
 // The code of a key name ("Z", "Left", "65"); 0 when unknown.

@@ -1,6 +1,6 @@
 #include "platform/options.h"
 
-#include <cstdlib>
+#include <cstdint>
 
 #include "platform/text.h"
 
@@ -15,6 +15,40 @@ bool TakeValue(int argc, const char* const* argv, int& i, std::string& out)
     out = argv[++i];
     return true;
 }
+
+// A file name: present and not empty.
+bool TakeFile(int argc, const char* const* argv, int& i, std::string& out)
+{
+    return TakeValue(argc, argv, i, out) && !out.empty();
+}
+
+// A frame number: decimal digits only, 1 to max; frames count from 1, so 0
+// names no frame (and a run presents at least one).
+bool ParseFrame(const std::string& text, uint64_t max, uint64_t& out)
+{
+    if (text.empty()) return false;
+    uint64_t n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        const uint64_t digit = static_cast<uint64_t>(c - '0');
+        if (n > (max - digit) / 10) return false;
+        n = n * 10 + digit;
+    }
+    if (n == 0) return false;
+    out = n;
+    return true;
+}
+
+bool TakeFrame(int argc, const char* const* argv, int& i, uint64_t max, int64_t& out)
+{
+    std::string v;
+    uint64_t n = 0;
+    if (!TakeValue(argc, argv, i, v) || !ParseFrame(v, max, n)) return false;
+    out = static_cast<int64_t>(n);
+    return true;
+}
+
+constexpr uint64_t kMaxFrames = INT64_MAX;
 }  // namespace
 
 Options ParseOptions(int argc, const char* const* argv)
@@ -33,30 +67,28 @@ Options ParseOptions(int argc, const char* const* argv)
         } else if (a == "--test-play") {
             o.bTestPlay = true;
         } else if (a == "--frames") {
-            if (!TakeValue(argc, argv, i, v)) o.errors.push_back("--frames needs a number");
-            else o.nFrames = std::strtoll(v.c_str(), nullptr, 10);
+            if (!TakeFrame(argc, argv, i, kMaxFrames, o.nFrames)) o.errors.push_back("--frames needs a number of 1 or more");
         } else if (a == "--input") {
-            if (!TakeValue(argc, argv, i, o.inputFile)) o.errors.push_back("--input needs a file");
+            if (!TakeFile(argc, argv, i, o.inputFile)) o.errors.push_back("--input needs a file");
         } else if (a == "--shot") {
-            size_t colon;
-            if (!TakeValue(argc, argv, i, v) || (colon = v.find(':')) == std::string::npos) {
-                o.errors.push_back("--shot needs FRAME:FILE.png");
+            size_t colon = std::string::npos;
+            uint64_t frame = 0;
+            if (!TakeValue(argc, argv, i, v) || (colon = v.find(':')) == std::string::npos ||
+                !ParseFrame(v.substr(0, colon), UINT32_MAX, frame) || colon + 1 == v.size()) {
+                o.errors.push_back("--shot needs FRAME:FILE.png, FRAME 1 or more");
             } else {
-                o.shots.push_back(Shot{static_cast<uint32_t>(std::strtoul(v.substr(0, colon).c_str(), nullptr, 10)),
-                                       v.substr(colon + 1)});
+                o.shots.push_back(Shot{static_cast<uint32_t>(frame), v.substr(colon + 1)});
             }
         } else if (a == "--audio-out") {
-            if (!TakeValue(argc, argv, i, o.audioOutFile)) o.errors.push_back("--audio-out needs a file");
+            if (!TakeFile(argc, argv, i, o.audioOutFile)) o.errors.push_back("--audio-out needs a file");
         } else if (a == "--replay") {
-            if (!TakeValue(argc, argv, i, v)) o.errors.push_back("--replay needs a file");
+            if (!TakeFile(argc, argv, i, v)) o.errors.push_back("--replay needs a file");
             else o.replayFile = Utf8ToSjis(v);
         } else if (a == "--state-log") {
-            if (!TakeValue(argc, argv, i, o.stateLogFile)) o.errors.push_back("--state-log needs a file");
+            if (!TakeFile(argc, argv, i, o.stateLogFile)) o.errors.push_back("--state-log needs a file");
         } else if (a == "--lose-display") {
-            if (!TakeValue(argc, argv, i, v) || std::strtoll(v.c_str(), nullptr, 10) < 1)
-                o.errors.push_back("--lose-display needs a frame number");
-            else
-                o.nLoseDisplayFrame = std::strtoll(v.c_str(), nullptr, 10);
+            if (!TakeFrame(argc, argv, i, kMaxFrames, o.nLoseDisplayFrame))
+                o.errors.push_back("--lose-display needs a frame number of 1 or more");
         } else if (a == "--answer") {
             size_t eq;
             if (!TakeValue(argc, argv, i, v) || (eq = v.rfind('=')) == std::string::npos)

@@ -81,11 +81,7 @@ unsigned PauseThreadProc(void* arg)
             Sleep(1);
             continue;
         }
-        if (FrameLimitReached()) {
-            // The run's frames are done: no more, until the close ends the wait.
-            plat::WaitMessageFor(10);
-            continue;
-        }
+        if (RestAtFrameLimit()) continue;
         WaitFrameTime();
         if (!SceneManager.RestoreLostSurfaces()) PostMessageA(hWndMain, WM_CLOSE, 0, 0);
         SceneManager.UpdateInput(inputs);

@@ -51,6 +51,7 @@ unsigned RankingThreadProc(void* arg)
             Sleep(1);
             continue;
         }
+        if (RestAtFrameLimit()) continue;
         WaitFrameTime();
         if (!SceneManager.RestoreLostSurfaces()) PostMessageA(hWndMain, WM_CLOSE, 0, 0);
         SceneManager.UpdateInput(InputStates);

@@ -86,7 +86,7 @@ void cSceneStageSelect::SelectStage(int32_t n)
     if (SceneManager.m_bRankingOn) LoadRankSet(RankSet, kPlayChallenge, SaveData.m_strStage, 0, 0, 0);
 }
 
-bool cSceneStageSelect::PanelShown() const { return RankingEnabled() && SaveData.m_bShowRanking != 0; }
+bool cSceneStageSelect::PanelShown() const { return RankingEnabled() && (SaveData.m_bShowRanking & 1) != 0; }
 
 void cSceneStageSelect::Enter()
 {
@@ -157,10 +157,10 @@ void cSceneStageSelect::RankingKeys(int32_t pressed)
     if (pressed & kButtonPanel) {
         if (RankingEnabled()) {
             RequestSe(kSeRanking);
-            SaveData.m_bShowRanking = SaveData.m_bShowRanking ? 0 : 1;
+            SaveData.m_bShowRanking ^= 1;
             Draw();
         } else {
-            SaveData.m_bShowRanking = 0;
+            SaveData.m_bShowRanking &= ~1;
         }
     }
     if ((pressed & kButtonKind) && RankingEnabled()) {

@@ -57,12 +57,27 @@ void ApplyTestSwitches()
 }
 
 // The one instance per project folder, headless or not: two runs in one
-// folder would share the player's files.
+// folder would share the player's files. The question comes before the main
+// window exists, so it is asked in a window of its own.
 bool TakeSingleInstance()
 {
     return SingleInstance.Acquire(SingleInstanceLockPath(), [](const char* text, const char* caption, UINT type) {
-        return MesBox(text, caption, type);
+        const bool ownWindow = !plat::RunOptions().bHeadless && !plat::DisplayHasWindow() &&
+                               plat::DisplayCreate(caption, kClientW, kClientH, false);
+        int answer = MesBox(text, caption, type);
+        if (ownWindow) plat::DisplayDestroy();
+        return answer;
     });
+}
+
+// Said once, by whichever end of the run notices it first: the message loop,
+// or a start-up that a box of its own left when the display went away.
+void NoteDisplayLost()
+{
+    static bool bSaid = false;
+    if (bSaid || !plat::DisplayConnectionLost()) return;
+    bSaid = true;
+    RunLog("Display : the connection to the display was lost");
 }
 
 // While inactive, the wait for a message also ends this often to look at the
@@ -80,7 +95,7 @@ int RunMessageLoop()
     for (;;) {
         PumpWindowEvents();
         if (!bClosePosted && plat::CloseRequested() && hWndMain) {
-            if (plat::DisplayConnectionLost()) RunLog("Display : the connection to the display was lost");
+            NoteDisplayLost();
             bClosePosted = PostMessageA(hWndMain, WM_CLOSE, 0, 0);
         }
         if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
@@ -103,12 +118,14 @@ int RunMessageLoop()
 
 int StartupFailed()
 {
+    NoteDisplayLost();
     AppShutdown();
     StateLogClose();
     if (bLaunchedByEditor) MainWnd.NotifyEditorEnd(0);
     MainWnd.CloseDisplay();
     SingleInstance.Release();
-    return 0;
+    // A script tells a refused start file from a good run.
+    return StartFileRefused() ? 1 : 0;
 }
 
 }  // namespace
@@ -140,14 +157,22 @@ int WinMain(int argc, const char* const* argv)
     RegisterGameScene();
 
     ErrLogInit(0, "EC_Game.txt");
-    if (!RunLogCreateAtStart()) return 0;
+    if (!RunLogCreateAtStart(/*bHold=*/true)) return 0;
     SysReportMachine();
     ApplyTestSwitches();
 
     bLaunchedByEditor = options.bTestPlay ? 1 : 0;
     plat::InitBoxHost();
     InstallDrawnBox();
-    if (!TakeSingleInstance()) return 0;
+    if (!TakeSingleInstance()) {
+        // The running game keeps its log; what this start wrote goes to the terminal.
+        NoteDisplayLost();
+        std::string lines = plat::SjisToUtf8(RunLogDropHeld());
+        std::erase(lines, '\r');
+        std::fputs(lines.c_str(), stderr);
+        return 0;
+    }
+    RunLogRelease();
 
     if (!MainWnd.Create()) {
         ErrBox(SJ("ウインドウが生成出来ません！"));

@@ -165,6 +165,10 @@ LRESULT cMainWnd::OnClose()
     }
     ErrLogF("%s", SJ("WM_CLOSE 成功！"));
     m_bCloseDeferred = false;
+    // The game thread runs on until its Exit and may start a worker (the
+    // ranking display after a name entry the close has just ended) behind
+    // that worker's Exit: from here on no thread starts.
+    BarAllThreadStarts(true);
     ShellServices().BgmStop();
     // A load in progress stops at its next element, so the loader ends in time.
     CancelStageLoad();

@@ -152,6 +152,10 @@ void cSceneManager::ShowFps(int32_t fps, int32_t ms)
 
 void cSceneManager::PresentFrame()
 {
+    // A frame finished after the run's last is not shown: the close that the
+    // last one asks for may end a halt or the ranking table on another thread,
+    // and the game thread then completes the frame it was in.
+    if (FrameLimitReached()) return;
     const cFrameGfx& g = FrameGfx();
     if (g.IsDirect3D()) {
         if (!g.PresentD3D(m_nTargetFps) && bWindowed) SendMessageA(hWndMain, WM_RESTORE_DEVICE, 0, 0);
@@ -201,6 +205,13 @@ bool FrameLimitReached()
                static_cast<unsigned long long>(plat::RunMs()));
         PostMessageA(hWndMain, WM_CLOSE, 0, 0);
     }
+    return true;
+}
+
+bool RestAtFrameLimit()
+{
+    if (!FrameLimitReached()) return false;
+    plat::WaitMessageFor(10);
     return true;
 }
 

@@ -90,6 +90,9 @@ uint64_t FramesPresented();
 // Ends a --frames run: called after each present; true once the run's frame
 // count has been presented, when the main window has been asked to close.
 bool FrameLimitReached();
+// A thread that holds the frames rests here once the run's frames are done
+// (true after waiting a moment for a message), until the close ends it.
+bool RestAtFrameLimit();
 
 // Forgets the frame-rate ring and the count of presented frames (tests).
 void ResetFrameDriver();

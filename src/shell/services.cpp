@@ -14,7 +14,6 @@
 #include "graphics/dd_context.h"
 #include "graphics/dd_font.h"
 #include "graphics/dd_restore.h"
-#include "platform/display.h"
 #include "graphics/dd.h"
 #include "platform/fs.h"
 #include "platform/keys.h"
@@ -59,10 +58,6 @@ void Trace(const char* name) { ErrLogF("[%s]", name); }
 int ShellBootDialog()
 {
     Trace("RunBootDialog");
-    // The main window exists hidden until the screen mode is known; the
-    // dialog needs it on screen.
-    const bool shown = !plat::RunOptions().bHeadless && plat::DisplayHasWindow();
-    if (shown) plat::DisplayShow(true);
     cBootDlgArgs a;
     a.pnMode = &BootData.m_nMode;
     a.pbDoNotAsk = &BootData.m_bDoNotAsk;
@@ -73,9 +68,7 @@ int ShellBootDialog()
     };
     a.strTitle = SysData.m_strTitle;
     a.bEnglish = IniValues.English != 0;
-    int r = RunBootDialog(a);
-    if (shown) plat::DisplayShow(false);
-    return r;
+    return RunBootDialog(a);
 }
 
 // DDInit with start-up's arguments and the fixed pictures.

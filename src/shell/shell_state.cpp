@@ -1,5 +1,7 @@
 #include "shell/shell_state.h"
 
+#include "shell/threads.h"
+
 int32_t bLaunchedByEditor = 0;
 std::atomic<int32_t> bGameStarted{0};
 std::atomic<int32_t> bActiveApp{0};
@@ -25,4 +27,5 @@ void ResetShellState()
     bNameEntryDone = 0;
     bFileDlgDone = 0;
     nFileDlgResult = 0;
+    BarAllThreadStarts(false);
 }

@@ -73,8 +73,8 @@ bool cSingleInstance::Acquire(const std::string& lockPath, const AskFn& ask)
     }
 
     const char* caption = SJ("二重起動");
-    // Its default is No: a box that nobody sees (headless, or before the
-    // window exists) must not end the running game.
+    // Its default is No: a box that nobody sees (headless) must not end the
+    // running game; ending it is the player's choice.
     int answer = ask(SJ("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?"),
                      caption, MB_YESNO | MB_DEFBUTTON2);
     if (answer != IDYES) {

@@ -46,6 +46,8 @@ struct cStartedParts {
     bool bSound = false;
 };
 cStartedParts Started;
+// The stage or replay named at start was refused (after its box or run-log line).
+bool bStartFileRefused = false;
 
 // Creates one folder of the list; an existing one is fine and any failure is
 // left for the step that needs the folder.
@@ -191,7 +193,7 @@ bool LoadMapAndPalette(cShellServices& s)
     return true;
 }
 
-bool OpenStartFile(cShellServices& s)
+bool OpenStartFileBody(cShellServices& s)
 {
     std::string& file = IniValues.FreeStage;
     // --replay names the file as the start file would, and a refused one ends the run.
@@ -224,7 +226,15 @@ bool OpenStartFile(cShellServices& s)
     return true;
 }
 
+bool OpenStartFile(cShellServices& s)
+{
+    bStartFileRefused = !OpenStartFileBody(s);
+    return !bStartFileRefused;
+}
+
 }  // namespace
+
+bool StartFileRefused() { return bStartFileRefused; }
 
 int32_t SoundSlotCount(int32_t nSoundRecords)
 {
@@ -236,6 +246,7 @@ int32_t SoundSlotCount(int32_t nSoundRecords)
 bool AppStartup(const std::string& commandLine, int showCmd)
 {
     cShellServices& s = ShellServices();
+    bStartFileRefused = false;
 
     timeBeginPeriod(1);
     Started.bTimer = true;

@@ -12,6 +12,9 @@ extern const char* const FolderList[kFolderCount];
 // Runs the start-up sequence on the user-interface thread. False after a
 // failure, which has been reported where it has a report.
 bool AppStartup(const std::string& commandLine, int showCmd);
+// The last start-up failed on the stage or replay file it was to open: the
+// run ends with status 1, where another failed start-up ends with 0.
+bool StartFileRefused();
 // Releases what start-up created; safe after a start-up that stopped anywhere,
 // and a second call does nothing more.
 void AppShutdown();

@@ -13,3 +13,8 @@ void ResumeAllThreads()
 {
     for (cThread* t : kAll) t->Resume();
 }
+
+void BarAllThreadStarts(bool bBarred)
+{
+    for (cThread* t : kAll) t->BarStarts(bBarred);
+}

@@ -14,3 +14,7 @@ extern cThread& thLoadStage;
 // User-interface thread only.
 void SuspendAllThreads();
 void ResumeAllThreads();
+
+// The close bars every thread object's starts (cThread::BarStarts) before it
+// ends them; false lifts the bars (tests).
+void BarAllThreadStarts(bool bBarred);

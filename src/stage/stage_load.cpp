@@ -100,6 +100,8 @@ int LoadStageFile(const std::string& name, int32_t bLatestVersion, cStage* out, 
             return 0;
         }
         thLoadStage.Wait();
+    } else if (thLoadStage.StartsBarred()) {
+        return 0;  // the program is closing: nothing to report
     }
     if (!Stage.m_bLoaded) {
         ErrBoxF(SJ("ステージファイル %s の読み込みに失敗しました！"), Stage.m_strFile.c_str());

@@ -401,6 +401,56 @@ TEST_F(RecordTest, TruncatedFileLoadsAndSaysSo)
     EXPECT_EQ(env.Closes(), 0);
 }
 
+// A root whose last part is a list: of numbers, or of records whose images
+// are the smallest there are (no fields, no strings: 8 bytes).
+struct cTailRec : cRecord {
+    int32_t m_nA = 0;
+    std::vector<int32_t> m_vNums;
+    std::vector<cEmptyRec> m_vBare;
+    bool m_bNums = false;
+    void Init(int32_t) override
+    {
+        ClearFieldTables();
+        Field(m_nA);
+    }
+    bool Read(cRecordFile& f) override
+    {
+        return cRecord::Read(f) && (m_bNums ? ReadPodVector(f, m_vNums) : ReadRecordVector(f, m_vBare, cEmptyRec()));
+    }
+};
+
+// A list whose elements end exactly where the file ends is wholly present.
+TEST_F(RecordTest, AListThatEndsTheFileIsReadWhole)
+{
+    test::LogAndWindow env;
+    const std::string root = Img().I32(786).I32(1).I32(7).I32(0).b;
+    struct Case {
+        const char* what;
+        bool nums;
+        std::string tail;
+        size_t count;
+    } cases[] = {
+        {"no numbers", true, Img().I32(0).b, 0},
+        {"three numbers", true, Img().I32(3).I32(1).I32(2).I32(3).b, 3},
+        {"no records", false, Img().I32(0).b, 0},
+        {"two bare records", false, Img().I32(2).I32(0).I32(0).I32(0).I32(0).b, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::WriteFile("tail.dat", root + c.tail);
+        cTailRec r;
+        r.m_bNums = c.nums;
+        r.m_vNums.assign(5, -1);
+        r.m_vBare.resize(5);
+        bool damaged = true;
+        EXPECT_EQ(r.LoadFile("tail.dat", &damaged), 1);
+        EXPECT_FALSE(damaged);
+        EXPECT_EQ(r.m_nA, 7);
+        EXPECT_EQ(c.nums ? r.m_vNums.size() : r.m_vBare.size(), c.count);
+    }
+    EXPECT_EQ(env.Log().find("tail.dat"), std::string::npos) << env.Log();
+}
+
 TEST_F(RecordTest, CopyFromCopiesRegisteredMembersOnly)
 {
     cTestRec src;
@@ -677,6 +727,15 @@ const DamageCase kDamage[] = {
     {"SurplusFieldCount", [] { return HolderBase(9).b + std::string(64, '\0'); }, 1,
      [](const cHolder& h) {
          EXPECT_EQ(h.m_aRun[2], 4);  // the registered entries come before the surplus one
+         EXPECT_EQ(h.m_sName, "old");
+         ExpectAppendedUntouched(h);
+     }},
+    // The last registered run ends the file: it is read whole, and the count
+    // still asks for an entry the version does not register.
+    {"SurplusFieldCountAtTheEnd", [] { return Img().I32(3).I32(1).I32(2).I32(3).I32(4).b; }, 1,
+     [](const cHolder& h) {
+         EXPECT_EQ(h.m_nA, 1);
+         EXPECT_EQ(h.m_aRun[2], 4);
          EXPECT_EQ(h.m_sName, "old");
          ExpectAppendedUntouched(h);
      }},

@@ -154,6 +154,11 @@ TEST_F(EvalTest, TableOfTexts)
         {"my.hp = 99999", 0, nullptr, 100, 0, [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_nHp, 100); }, {}},
         {"my.mhp = 10", 0, nullptr, 10, 0,
          [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_nHp * 1000 + t.m_chara.m_Def.m_nMhp, 10010); }, {}},
+        {"my.mhp = 0", 0, nullptr, 1, 0,
+         [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_nHp * 1000 + t.m_chara.m_Def.m_nMhp, 1001); }, {}},
+        {"my.mhp = -5", 0, nullptr, 1, 0, [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_Def.m_nMhp, 1); }, {}},
+        {"my.mhp = 1234567", 0, nullptr, 999999, 0,
+         [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_nHp, 50); }, {}},
         {"my.msp = 0", 0, nullptr, 1, 0,
          [](EvalTest& t) { EXPECT_EQ(t.m_chara.m_nSp * 1000 + t.m_chara.m_Def.m_nMsp, 1001); }, {}},
         // A new maximum also lifts HP and SP of 0 to 1.

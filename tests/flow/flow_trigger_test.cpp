@@ -193,6 +193,24 @@ TEST_F(FlowTrigger, AClearThatFindsNoMarkKeepsTheAlwaysWalksVerdict)
     }
 }
 
+// A trigger raised for group g of 1 or more starts the flows of group g
+// only; group 0 starts every flow of the kind.
+TEST_F(FlowTrigger, AGroupStartsOnlyItsOwnFlows)
+{
+    constexpr int8_t kHitSomething = 20;
+    struct Case {
+        int32_t group;
+        std::vector<int32_t> started;  // of the flows of groups 0, 1 and 2
+    } cases[] = {{0, {1, 1, 1}}, {1, {0, 1, 0}}, {2, {0, 0, 1}}, {3, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        Install({Fact(kHitSomething, 0, 0), Fact(kHitSomething, 0, 1), Fact(kHitSomething, 0, 2)});
+        m_chara.TriggerFlows(kHitSomething, nullptr, c.group);
+        std::vector<int32_t> started;
+        for (size_t i = 0; i < 3; ++i) started.push_back(Run(i).m_bStarted);
+        EXPECT_EQ(started, c.started) << "group " << c.group;
+    }
+}
+
 // A raise for one group proves nothing about the others.
 TEST_F(FlowTrigger, ARaiseForOneGroupLeavesTheAlwaysWalkToTheOthers)
 {

@@ -131,6 +131,63 @@ TEST_F(KeyMatch, HoldTimesAndTheFacingSwap)
     EXPECT_FALSE(Matches());
 }
 
+// Facing left, a relative condition reads each horizontal key from its
+// mirror: left and right, up-left and up-right, down-left and down-right.
+TEST_F(KeyMatch, ARelativeConditionMirrorsEveryHorizontalKey)
+{
+    // The direction words of keys 1 to 8.
+    const int16_t word[9] = {0,      kPadLeft,           kPadRight,          kPadUp,
+                             kDown,  kPadUp | kPadLeft,  kDown | kPadLeft,   kPadUp | kPadRight,
+                             kDown | kPadRight};
+    const int mirror[9] = {0, 2, 1, 3, 4, 7, 8, 5, 6};
+    for (int key = 1; key <= 8; ++key) {
+        cKeyCond cond = Pressed(key);
+        cond.m_bFacing = 1;
+        InstallKeys({cond}, 0);
+        for (const bool facingLeft : {true, false}) {
+            m_chara.m_bRight = facingLeft ? 0 : 1;
+            for (int held = 1; held <= 8; ++held) {
+                Feed(word[held], 0, 2);
+                EXPECT_EQ(Matches(), held == (facingLeft ? mirror[key] : key))
+                    << "key " << key << " held " << held << (facingLeft ? " facing left" : " facing right");
+            }
+        }
+    }
+}
+
+// Down and button 1 held: the modes count the keys of a condition that match.
+TEST_F(KeyMatch, ModesAllAnyAndExactlyOne)
+{
+    constexpr int kKeyButton2 = 12;
+    auto keys = [](int8_t mode, std::initializer_list<std::pair<int, uint8_t>> states) {
+        cKeyCond k = Pressed(0);
+        k.m_vecKey.assign(19, 0);
+        for (auto [key, state] : states) k.m_vecKey[static_cast<size_t>(key)] = state;
+        k.m_nMode = mode;
+        return k;
+    };
+    struct Case {
+        cKeyCond cond;
+        bool holds;
+    } cases[] = {
+        {keys(0, {{kKeyDown, 1}, {kKeyButton1, 1}}), true},
+        {keys(0, {{kKeyDown, 1}, {kKeyButton2, 1}}), false},
+        {keys(1, {{kKeyDown, 1}, {kKeyButton2, 1}}), true},
+        {keys(1, {{kKeyLeft, 1}, {kKeyButton2, 1}}), false},
+        {keys(2, {{kKeyDown, 1}, {kKeyButton2, 1}}), true},
+        {keys(2, {{kKeyDown, 1}, {kKeyButton1, 1}}), false},       // two match
+        {keys(2, {{kKeyDown, 1}, {kKeyButton1, 1}, {kKeyLeft, 1}}), false},
+        {keys(2, {{kKeyLeft, 1}, {kKeyButton2, 1}}), false},       // none
+        {keys(2, {{kKeyDown, 1}, {kKeyButton2, 2}}), false},       // released counts as a match
+    };
+    Feed(0, 0, 3);
+    Feed(kDown, 1, 3);
+    for (const Case& c : cases) {
+        InstallKeys({c.cond}, 0);
+        EXPECT_EQ(Matches(), c.holds) << "mode " << int(c.cond.m_nMode) << ", case " << (&c - cases);
+    }
+}
+
 TEST_F(KeyMatch, HeldFlowsStartOnceContinuousOnesKeepMatching)
 {
     Feed(kDown, 0, 2);

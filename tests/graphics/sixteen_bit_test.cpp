@@ -124,6 +124,15 @@ TEST(SixteenBits, TransparencyTestAndTheFullScreenBackBuffer)
         // the back buffer, in the back buffer's own layout.
         DDBlt(&BackBuffer, 0, 0, 32, 32, r.Pic(kPicChara), 0, 0, 0);
         EXPECT_EQ(PixelOf(&BackBuffer, 0, 0), full ? k565Magenta : k1555Magenta);
+        // A key colour with green in it: the 5-6-5 layout takes its green at
+        // the 6-bit place.
+        uint32_t keyPal[256] = {0x40C020};
+        const uint32_t keyIdx[4] = {};
+        ASSERT_TRUE(plat::SaveBmp("bmp/greenkey.bmp", 2, 2, keyIdx, keyPal));
+        ASSERT_TRUE(DDSetTransmitFromFile("bmp\\greenkey.bmp"));
+        DDBlt(&BackBuffer, 0, 0, 32, 32, r.Pic(kPicChara), 0, 0, 0);
+        const uint32_t r5 = 0x40 * 31 / 255, g5 = 0xC0 * 31 / 255, b5 = 0x20 * 31 / 255;
+        EXPECT_EQ(PixelOf(&BackBuffer, 0, 0), full ? (r5 << 11 | g5 * 2 << 5 | b5) : (0x8000u | r5 << 10 | g5 << 5 | b5));
         DDReleaseSurface(&dst);
         DDReleaseSurface(&src);
     }

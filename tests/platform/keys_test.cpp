@@ -105,6 +105,39 @@ TEST_F(KeysTest, TheTimelinePlaysOnFrameByFrameAndNothingTwice)
     EXPECT_FALSE(plat::KeysPlayNextFrame(note));
 }
 
+// The key a press opened a dialog with, told from the keys held from before:
+// the held keys that went down last, those of one timeline frame together.
+TEST_F(KeysTest, TheKeysPressedLastAreTheHeldOnesThatWentDownLast)
+{
+    const struct {
+        const char* name;
+        const char* timeline;
+        uint64_t frame;
+        std::vector<int> keys;
+    } cases[] = {
+        {"nothing held", "1 Right down\n4 Right up\n", 9, {}},
+        {"a walk, then F1", "1 Right down\n170 F1 down\n", 170, {VK_F1}},
+        {"F1 released: the walk", "1 Right down\n170 F1 down\n173 F1 up\n", 173, {VK_RIGHT}},
+        {"one frame's presses", "1 Right down\n5 Z down\n5 F1 down\n", 9, {'Z', VK_F1}},
+        {"a held key's second down is no press", "1 Right down\n5 F1 down\n6 Right down\n", 9, {VK_F1}},
+        {"the last press released", "1 Right down\n5 Z down\n6 F1 down\n7 F1 up\n", 9, {'Z'}},
+    };
+    for (const auto& c : cases) {
+        plat::KeysReleaseAll();
+        ASSERT_TRUE(plat::KeysParseTimeline(c.timeline, nullptr)) << c.name;
+        plat::KeysAdvanceTo(c.frame);
+        EXPECT_EQ(plat::KeysPressedLast(), c.keys) << c.name;
+    }
+    // A frame the dialog plays on, and the window's keyboard, press keys too.
+    plat::KeysReleaseAll();
+    ASSERT_TRUE(plat::KeysParseTimeline("1 Right down\n3 Z down\n", nullptr));
+    plat::KeysAdvanceTo(2);
+    EXPECT_TRUE(plat::KeysPlayNextFrame(nullptr));
+    EXPECT_EQ(plat::KeysPressedLast(), std::vector<int>{'Z'});
+    plat::KeyEventScancode(kScanLShift, true);
+    EXPECT_EQ(plat::KeysPressedLast(), (std::vector<int>{VK_SHIFT, VK_LSHIFT}));
+}
+
 TEST(Joystick, AxesSpanTheRuntimeRange)
 {
     EXPECT_EQ(plat::JoyAxisFromSdl(-32768), 0u);

@@ -2,7 +2,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/options.h"
 #include "platform/text.h"
@@ -36,6 +38,37 @@ TEST(Options, OursAreTakenAndTheRestIsTheStartFile)
     EXPECT_EQ(o.inputFile, "keys.txt");
     EXPECT_EQ(o.commandLine, "my stage.stg4_000");
     ASSERT_EQ(o.errors.size(), 1u);
+}
+
+// A value our option cannot use is refused as a mistyped option is, never
+// taken as 0 or as no value.
+TEST(Options, ValuesThatCannotBeUsedAreRefused)
+{
+    const std::vector<std::vector<const char*>> bad = {
+        {"--frames", "abc"},      {"--frames", "12x"},     {"--frames", "-5"},
+        {"--frames", "0"},        {"--frames", "+3"},      {"--frames", ""},
+        {"--frames", "99999999999999999999"},              {"--lose-display", "3x"},
+        {"--lose-display", "0"},  {"--shot", "x:a.png"},   {"--shot", "0:a.png"},
+        {"--shot", "7:"},         {"--shot", "4294967296:a.png"},
+        {"--input", ""},          {"--replay", ""},        {"--state-log", ""},
+        {"--audio-out", ""},
+    };
+    for (const auto& args : bad) {
+        std::vector<const char*> argv = {"runtime"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const plat::Options o = plat::ParseOptions(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(o.errors.size(), 1u) << args[0] << " '" << args[1] << "'";
+        EXPECT_EQ(o.nFrames, -1) << args[0] << " '" << args[1] << "'";
+        EXPECT_TRUE(o.shots.empty()) << args[0] << " '" << args[1] << "'";
+        EXPECT_TRUE(o.commandLine.empty()) << args[0] << " '" << args[1] << "'";
+    }
+    const char* good[] = {"runtime", "--frames", "9223372036854775807", "--lose-display", "1", "--shot", "4294967295:a.png"};
+    const plat::Options o = plat::ParseOptions(7, good);
+    EXPECT_TRUE(o.errors.empty());
+    EXPECT_EQ(o.nFrames, INT64_MAX);
+    EXPECT_EQ(o.nLoseDisplayFrame, 1);
+    ASSERT_EQ(o.shots.size(), 1u);
+    EXPECT_EQ(o.shots[0].frame, UINT32_MAX);
 }
 
 // --help is an option of its own, and the usage has a line for every

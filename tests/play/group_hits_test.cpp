@@ -1,5 +1,9 @@
 // The group hits of one logic sub-step (shots against characters, bodies
 // against bodies, shots against shots) and the hero's pick-up of items.
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "hit_fixture.h"
 #include "play/stage_setup.h"
 #include "stage/item_def.h"
@@ -85,6 +89,7 @@ TEST_F(GroupHits, ShotEffectAgainstInvincibility)
         {"a shot with power skips a running timer", 1, 3, 0, 0, false, 10, 0, 3},
         {"a shot without effect still touches it", 0, 3, 0, 0, true, 10, 1, 3},
         {"without effect under 763b 1 it only touches", 0, 0, 0, 1, true, 10, 0, 0},
+        {"the timer's last step still guards", 1, 1, 0, 0, false, 10, 0, 1},
         {"an effect starts the timer", 1, 0, 0, 0, true, 9, 1, steps},
         {"status 1 is touched and keeps its HP", 1, 0, 1, 0, true, 10, 1, steps},
         {"status 2 lets shots pass", 1, 0, 2, 0, false, 10, 0, 0},
@@ -108,6 +113,118 @@ TEST_F(GroupHits, ShotEffectAgainstInvincibility)
         Stage.m_nCharaInvincible = 5;
     }
     Stage.m_nCharaInvincible = 0;
+}
+
+// A body meets a guarded character as long as a step of its guard is left:
+// the general timer, or the entry for that attacker.
+TEST_F(GroupHits, ABodyGuardHoldsToItsLastStep)
+{
+    struct Case {
+        const char* what;
+        int32_t timer, guardFrom, guardSteps;
+        int32_t hpAfter;
+    } cases[] = {
+        {"one step of the timer left", 1, -1, 0, 10},
+        {"the timer run out", 0, -1, 0, 9},
+        {"one step left against this attacker", 0, 2, 1, 10},
+        {"a guard against another attacker", 0, 7, 1, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AddHero(0, 100, 100);
+        cChara& guarded = AddChara(1, 1, 1, 400, 300);
+        AddChara(2, 2, 1, 400, 300);
+        guarded.m_Def.m_nPower = 0;
+        guarded.m_nInvincible = c.timer;
+        if (c.guardFrom >= 0) guarded.m_lstInvincibleFrom.push_back({c.guardFrom, c.guardSteps});
+        EXPECT_EQ(Game().GroupHits(CharaList), 0);
+        EXPECT_EQ(guarded.m_nHp, c.hpAfter);
+        TearDown();
+        SetUp();
+    }
+}
+
+// Boxes that share an edge meet; one dot further apart they do not. Each
+// pass and the pick-up, on all four sides.
+TEST_F(GroupHits, TouchingEdgesMeetAndADotApartDoesNot)
+{
+    struct Side {
+        const char* name;
+        int dx, dy;
+    };
+    const Side sides[] = {{"right", 1, 0}, {"left", -1, 0}, {"below", 0, 1}, {"above", 0, -1}};
+    // The top-left of a w x h box beside the box of fw x fh at (400, 300),
+    // on its edge (gap 0) or gap dots off it.
+    auto beside = [](const Side& s, double fw, double fh, double w, double h, int gap) {
+        double x = 400 + (fw - w) / 2, y = 300 + (fh - h) / 2;
+        if (s.dx > 0) x = 400 + fw - 1 + gap;
+        if (s.dx < 0) x = 400 - w + 1 - gap;
+        if (s.dy > 0) y = 300 + fh - 1 + gap;
+        if (s.dy < 0) y = 300 - h + 1 - gap;
+        return std::pair{x, y};
+    };
+    struct Pass {
+        const char* name;
+        std::function<bool(std::pair<double, double>)> meets;
+        double fw, fh, w, h;
+    };
+    const Pass passes[] = {
+        {"a shot and a character",
+         [this](std::pair<double, double> at) {
+             cPlayer& hero = AddHero(0, 100, 100);
+             AddChara(1, 1, 1, 400, 300);
+             AddTestShot(10, &hero, ShotDef(0, 1), at.first, at.second);
+             Game().GroupHits(CharaList);
+             return Trigs(7).size() == 1;
+         },
+         32, 32, 16, 16},
+        {"two bodies",
+         [this](std::pair<double, double> at) {
+             AddHero(0, 100, 100);
+             AddChara(1, 1, 1, 400, 300).m_Def.m_nPower = 0;
+             AddChara(2, 2, 1, at.first, at.second).m_Def.m_nPower = 0;
+             Game().GroupHits(CharaList);
+             return Trigs(4).size() == 2;
+         },
+         32, 32, 32, 32},
+        {"two shots",
+         [this](std::pair<double, double> at) {
+             AddHero(0, 100, 100);
+             cEdShot weak = ShotDef(1, 0), strong = ShotDef(2, 0);
+             weak.m_bShotHit = strong.m_bShotHit = 1;
+             weak.m_nVanish = 3;
+             strong.m_nVanish = 5;
+             AddTestShot(10, nullptr, weak, 400, 300);
+             AddTestShot(11, nullptr, strong, at.first, at.second);
+             Game().GroupHits(CharaList);
+             return GroupShots(1) == 0;
+         },
+         16, 16, 16, 16},
+        {"the hero and an item",
+         [this](std::pair<double, double> at) {
+             cPlayer& hero = AddHero(0, 400, 300);
+             cItem& it = ItemList.emplace_back();
+             it.m_nId = 1;
+             it.m_nChip = it.m_Def.m_nChip = 5;
+             it.m_Def.m_nTakeKind = kTakeOnce;
+             it.m_Def.m_bTakeMessage = 0;
+             it.m_bActive = 1;
+             it.m_rcPos = {at.first, at.second, at.first + 15, at.second + 15};
+             Game().PickUpItems(hero);
+             return Trigs(8).size() == 1;
+         },
+         32, 32, 16, 16},
+    };
+    for (const Pass& p : passes) {
+        for (const Side& s : sides) {
+            for (const int gap : {0, 1}) {
+                SCOPED_TRACE(std::string(p.name) + ", " + s.name + (gap ? ", a dot apart" : ", touching"));
+                EXPECT_EQ(p.meets(beside(s, p.fw, p.fh, p.w, p.h, gap)), gap == 0);
+                TearDown();
+                SetUp();
+            }
+        }
+    }
 }
 
 TEST_F(GroupHits, ShotsUsedUpOrHittingOnce)

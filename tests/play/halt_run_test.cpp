@@ -4,6 +4,7 @@
 // replay, in the halt or in play, once per press.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -77,7 +78,7 @@ TEST(HaltRun, TheOpeningMessageHoldsTheLogicUntilConfirmAfterItsGuard)
 
 // The save dialog holds the input: the release of the F1 that opened it
 // comes while it is open, so a press saves once; a key never released opens
-// it frame after frame, and the run still ends at its frames.
+// it frame after frame, and the run still ends at its frames, the last one presented.
 TEST(HaltRun, F1SavesOneReplayPerPressAndTheRunEndsAtItsFrames)
 {
     const struct {
@@ -102,7 +103,7 @@ TEST(HaltRun, F1SavesOneReplayPerPressAndTheRunEndsAtItsFrames)
         const test::RunResult r = test::RunRuntime(dir.Path(), "timeout 60",
                                                    "--input keys.txt --state-log state.log data/stg4/demo.stg4_000", kFrames);
         ASSERT_EQ(r.code, 0) << c.name;
-        EXPECT_GE(ReadStateLog(dir.Path() / "state.log").size(), static_cast<size_t>(kFrames)) << c.name;
+        EXPECT_EQ(ReadStateLog(dir.Path() / "state.log").size(), static_cast<size_t>(kFrames)) << c.name;
         std::set<std::string> saved;
         for (const fs::directory_entry& f : fs::directory_iterator(dir.Path() / "user_data" / "rpl4"))
             saved.insert(f.path().filename().string());
@@ -131,6 +132,63 @@ TEST(HaltRun, AFrameThatEndsAHaltIsMarkedAsRun)
         EXPECT_FALSE(lines[i].frozen) << "frame " << lines[i].frame;
     }
     EXPECT_GT(halts, 0);
+}
+
+// A dialog unseen takes the timeline only until the key that opened it is
+// released: a walk held from before stays the game's, and a later confirm
+// reaches the game. The save dialog opened by F1 in the opening message (the
+// confirm at 380 closes the message), and the name entry opened by F3 on the
+// clear screen (the confirm at 300 ends the ranking table, the one at 330
+// starts the stage again).
+TEST(HaltRun, ADialogTakesTheTimelineUntilItsOwnKeyIsReleasedAndNoLonger)
+{
+    const struct {
+        const char* name;
+        const char* stage;
+        const char* keys;
+        int confirm;     // the frame of the confirm that must reach the game
+        int stateAfter;  // a state the game reaches only with it
+    } cases[] = {
+        {"F1 in the opening message", "data/stg4/demo.stg4_000",
+         "1 Right down\n170 F1 down\n173 F1 up\n380 Z down\n383 Z up\n", 380, -1},
+        {"F3 on the clear screen", "data/stg4/c01-1.stg4_000",
+         "100 Right down\n260 F3 down\n262 F3 up\n300 Z down\n302 Z up\n330 Z down\n332 Z up\n", 330, 1},
+    };
+    test::TempDir dir;
+    ASSERT_EQ(demotest::WriteDemoProject(dir.Path()), 0);
+    constexpr int kFrames = 450;
+    for (const auto& c : cases) {
+        fs::remove_all(dir.Path() / "user_data");
+        test::WriteFile(dir.Path() / "keys.txt", c.keys);
+        const test::RunResult r = test::RunRuntime(
+            dir.Path(), "timeout 60",
+            "--answer 'リプレイファイルの保存=run.rpl4_786' --answer 登録名=ABC --input keys.txt --state-log state.log " +
+                std::string(c.stage),
+            kFrames);
+        ASSERT_EQ(r.code, 0) << c.name;
+        const std::vector<cLine> lines = ReadStateLog(dir.Path() / "state.log");
+        ASSERT_GE(lines.size(), static_cast<size_t>(kFrames)) << c.name;
+        auto ranAfter = [&](int frame) {
+            for (const cLine& l : lines)
+                if (l.frame > frame && !l.frozen) return true;
+            return false;
+        };
+        if (c.stateAfter < 0) {
+            // Held until the confirm, play runs after it.
+            for (const cLine& l : lines) {
+                if (l.frame >= 170 && l.frame < c.confirm) {
+                    EXPECT_TRUE(l.frozen) << c.name << " " << l.frame;
+                }
+            }
+            EXPECT_TRUE(ranAfter(c.confirm)) << c.name;
+            EXPECT_TRUE(fs::exists(dir.Path() / "user_data/rpl4/run.rpl4_786")) << c.name;
+        } else {
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const cLine& l) {
+                return l.frame > c.confirm && l.state == c.stateAfter;
+            })) << c.name;
+            EXPECT_NE(test::ReadFile(dir.Path() / "user_data/free/c01.rkg").find("ABC"), std::string::npos) << c.name;
+        }
+    }
 }
 
 }  // namespace

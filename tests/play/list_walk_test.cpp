@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "flow/target_link.h"
 #include "objects/chara.h"
 #include "objects/item.h"
+#include "objects/msg_text.h"
 #include "objects/player.h"
 #include "objects/shot.h"
 #include "play/scene_game.h"
@@ -253,6 +255,50 @@ INSTANTIATE_TEST_SUITE_P(Sources, HaltSource, ::testing::ValuesIn(kSources),
                          [](const ::testing::TestParamInfo<cSourceCase>& info) {
                              return std::to_string(info.index);
                          });
+
+// Frames presented with a text over each of the two characters (the pause
+// thread's frames too: the game thread waits meanwhile).
+std::array<int, 2> gTextFrames{};
+int32_t gFirstId = 0;
+void CountTextFrames(uint64_t)
+{
+    for (const cMsgText& m : GameScene()->m_lstMsgText)
+        if (m.m_nKind == kMsgText) ++gTextFrames[m.m_nOwnerId == gFirstId ? 0 : 1];
+}
+
+TEST_F(ListWalk, ATextOverACharacterWhoseDeathEndsInAHaltEndsThere)
+{
+    // Each character shows a timed text over its head as it appears, and
+    // the two kill each other in that play frame. The first frame of the
+    // second one's halt ends the first one's death display, and with its
+    // owner gone the first text ends in that frame, though the character is
+    // only marked until the game thread draws again; the second one's text
+    // stays over it while its death flow waits.
+    BuildStage(Source::kGameWait);
+    std::vector<int32_t> p(18, 0);
+    p[0] = kMsgPosAbove;
+    p[6] = 2;    // timed
+    p[7] = 100;  // 10 s, far beyond the halt
+    cFlowCmd msg = Command(kCmdMessage, p);
+    msg.m_strText = "over";
+    // The hero's placement comes first, then the two characters'.
+    for (const int i : {-2, -1}) Stage.m_vecCharaPlace.end()[i].m_vecFlow.push_back(flowtest::Flow(kTriggerAlways, {msg}));
+    ASSERT_GT(test::FramesUntilGameState(kGamePlay), 0);
+    ASSERT_EQ(CharaList.size(), 2u);
+    ASSERT_TRUE(GameScene()->m_lstMsgText.empty());
+
+    gTextFrames = {};
+    gFirstId = CharaList.front().m_nId;
+    SetPresentHook(&CountTextFrames);
+    const uint64_t before = FramesPresented();
+    test::SceneFrame();
+    SetPresentHook(nullptr);
+    EXPECT_EQ(FramesPresented() - before, static_cast<uint64_t>(kHaltFrames + 1));
+    EXPECT_EQ(gTextFrames[0], 0);
+    EXPECT_EQ(gTextFrames[1], kHaltFrames);
+    EXPECT_TRUE(CharaList.empty());
+    EXPECT_EQ(env.Closes(), 0) << env.Log();
+}
 
 // A status operation: p0 0 an object's status (p3 selector, p4 status), 1 a
 // variable (p1 kind, p2 index); value p7 by operation p5.

@@ -205,6 +205,49 @@ TEST_F(PlayFrame, HeldButtonReachesTheHeroAfterARelease)
     EXPECT_EQ(HeroInput().m_nButtons, 0);
 }
 
+// Button 1 held jumps the hero off an ordinary block; a block that forbids
+// jumping keeps it standing there however long the button is held.
+TEST_F(PlayFrame, ANoJumpBlockHoldsTheHeroDownWhileTheJumpKeyIsHeld)
+{
+    cKeyCond button1;
+    button1.Init(786);
+    button1.Clear();
+    button1.m_vecKey.assign(kKeyChannels, 0);
+    button1.m_vecKey[11] = 1;
+    button1.m_bAnyHold = 1;
+    cFlowCmd jump = flowtest::Cmd(10);
+    jump.m_vecParam = {1, 0, 4, 0, 4};  // the key from the flow's condition, 4 half blocks
+    cFlow flow = flowtest::Flow(kTriggerAlways, {jump});
+    flow.m_vecKeyCond = {button1};
+    const double standing = 20 * 32 - 32;
+    for (const bool noJump : {false, true}) {
+        SCOPED_TRACE(noJump ? "no-jump block" : "ordinary block");
+        for (int32_t col = 10; col <= 40; ++col) BlockMap.At(col, 20)->m_nEffect = noJump ? 2 : 0;
+        cPlayer& hero = Hero();
+        hero.m_vTarget.assign(4, nullptr);
+        hero.m_vVar.assign(9, 0);
+        hero.m_pInput = &HeroInput();
+        hero.m_bJumpReady = 1;
+        hero.m_Def.m_vecFlow = {flow};
+        hero.AddFlows(hero.m_Def.m_vecFlow, 0, 0);
+        for (int i = 0; i < 30; ++i) Frame();
+        ASSERT_DOUBLE_EQ(hero.m_rcPos.top, standing);
+        HeroInput().m_nButtons = 1;
+        double highest = standing;
+        for (int i = 0; i < 20; ++i) {
+            Frame();
+            highest = std::min(highest, hero.m_rcPos.top);
+        }
+        if (noJump) {
+            EXPECT_DOUBLE_EQ(highest, standing);
+        } else {
+            EXPECT_LT(highest, standing - 32);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 // A character stands 25 dots left of the view while the camera scrolls right
 // 6 dots a sub-step; rule 1 removes what ends 32 dots left of the view. It
 // passes that line in sub-step 2 and goes in sub-step 1 of the next frame.

@@ -220,10 +220,11 @@ TEST_F(ReplayRunTest, APlaySavedAfterADeathPlaysBackFromTheRestartPoint)
     EXPECT_EQ(test::ReadFile(dir_.Path() / "b2.log"), test::ReadFile(dir_.Path() / "b.log"));
 }
 
-TEST_F(ReplayRunTest, ARefusedReplayEndsTheRunAfterItsBox)
+TEST_F(ReplayRunTest, ARefusedReplayEndsTheRunAfterItsBoxWithStatusOne)
 {
     test::WriteFile(dir_.Path() / "user_data" / "rpl4" / "bad.rpl4_786", std::string("\x12\x03\x00\x00", 4));
     auto r = Run("", "--replay user_data/rpl4/bad.rpl4_786", 100, "bad.log");
+    EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.log.find("リプレイファイル user_data\\rpl4\\bad.rpl4_786 の読み込みに失敗しました！"), std::string::npos)
         << r.log;
     EXPECT_EQ(r.log.find("Frames :"), std::string::npos) << r.log;

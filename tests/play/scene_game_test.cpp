@@ -70,6 +70,11 @@ protected:
         gCloses = 0;
         gReplaySaves.clear();
         keepReplay_ = SysData.m_bReplay;
+        // The project's records and the player's progress the tests change
+        // (a clear's next entry, the challenge's open stages, the options).
+        keepSys_ = std::make_unique<cSysData>(SysData);
+        keepSave_ = std::make_unique<cSaveData>(SaveData);
+        keepOption_ = std::make_unique<cOptionData>(OptionData);
         keepTitleItem_ = SceneManager.m_nTitleItem;
         keepPlayMode_ = SceneManager.m_nPlayMode;
         oldMain_ = hWndMain;
@@ -104,6 +109,9 @@ protected:
         plat::SetFrameThread(false);
         bFreeStage = 0;
         SysData.m_bReplay = keepReplay_;
+        SysData = *keepSys_;
+        SaveData = *keepSave_;
+        OptionData = *keepOption_;
         // A playback's title item would turn a later test's play frames into playback.
         SceneManager.m_nTitleItem = keepTitleItem_;
         SceneManager.m_nPlayMode = keepPlayMode_;
@@ -122,6 +130,9 @@ protected:
     std::unique_ptr<demotest::DemoGraphics> gfx_;
     HWND oldMain_ = nullptr;
     int32_t keepReplay_ = 0;
+    std::unique_ptr<cSysData> keepSys_;
+    std::unique_ptr<cSaveData> keepSave_;
+    std::unique_ptr<cOptionData> keepOption_;
     int32_t keepTitleItem_ = 0;
     int32_t keepPlayMode_ = 0;
 };

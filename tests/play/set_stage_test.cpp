@@ -10,6 +10,7 @@
 #include "globals.h"
 #include "objects/item.h"
 #include "play/stage_setup.h"
+#include "project/save_data.h"
 #include "stage/block_map.h"
 
 namespace {
@@ -43,6 +44,10 @@ protected:
     {
         SetupTest::SetUp();
         m_savedStage = Stage;
+        // A start after a clear that asks for the next entry would place the
+        // hero there.
+        m_savedSave = SaveData;
+        SaveData.Reset();
         Stage.m_nWidth = 20;
         Stage.m_nHeight = 10;
         Stage.m_nSpeedLevel = 2;
@@ -58,6 +63,7 @@ protected:
         CharaList.clear();
         ItemList.clear();
         Stage = m_savedStage;
+        SaveData = m_savedSave;
         StageLoaded = cStage{};
         SetupTest::TearDown();
     }
@@ -76,6 +82,7 @@ protected:
     }
 
     cStage m_savedStage;
+    cSaveData m_savedSave;
 };
 
 TEST(GroupHitSchedule, PassesSpreadOverTheSubSteps)
@@ -142,6 +149,33 @@ TEST_F(SetStageTest, AxesFollowTheStageAndTheHeroStandsOnItsBlock)
     EXPECT_LT(hero.m_rcPos.left, 13 * 32) << hero.m_rcPos.left;
     EXPECT_EQ(Scene().m_nCharaIdCt, 1);
     EXPECT_EQ(Scene().m_vGroupList.At(hero.m_nGroup).front(), &hero);
+}
+
+// The camera's limits name blocks, both inclusive: the view stops with its
+// edge on the first dot of block `from` or the last dot of block `to`.
+TEST_F(SetStageTest, TheCameraStopsAtTheEdgesOfItsLimitBlocks)
+{
+    Stage.m_nWidth = 60;
+    Stage.m_nHeight = 40;
+    Stage.m_bLimitLeft = Stage.m_bLimitRight = Stage.m_bLimitTop = Stage.m_bLimitBottom = 1;
+    Stage.m_nLimitLeft = 5;
+    Stage.m_nLimitRight = 39;
+    Stage.m_nLimitTop = 3;
+    Stage.m_nLimitBottom = 29;
+    constexpr double kBase = 10 * 32;  // the map's margin
+    struct Case {
+        int16_t x, y;
+        double left, top;  // of the view, in map dots
+    } cases[] = {
+        {55, 38, kBase + 40 * 32 - 640, kBase + 30 * 32 - 480},  // blocks 39 and 29 end the view
+        {2, 1, kBase + 5 * 32, kBase + 3 * 32},                   // blocks 5 and 3 start it
+    };
+    for (const Case& c : cases) {
+        Stage.m_vecCharaPlace = {Placed(c.x, c.y, kOperatorPlayer)};
+        Start();
+        EXPECT_DOUBLE_EQ(Scene().m_scrollX.m_dCamPos, c.left) << c.x;
+        EXPECT_DOUBLE_EQ(Scene().m_scrollY.m_dCamPos, c.top) << c.y;
+    }
 }
 
 TEST_F(SetStageTest, CopiesSpreadByTheirOffsetAndThoseOutsideTakeNoId)

@@ -141,4 +141,19 @@ TEST_F(OptionRunTest, VolumeStepsSoundAtOnceAndCancelBringsTheOldLevelBack)
     for (size_t i = 0; i < 7; ++i) EXPECT_NEAR(levels[i] / base, expect[i], 0.01) << "sound " << i;
 }
 
+// The menus' auto-repeat as start-up sets it: a held key passes on its first
+// frame, on the 18th after it and then every 6th. Up held for 48 frames on
+// the volume steps it 6 times: 7 round the wrap to 2, saved on leaving.
+TEST_F(OptionRunTest, AHeldKeyRepeatsAfter18FramesThenEvery6)
+{
+    const std::string keys = std::string(kToOptions) +
+                             "70 Down down\n72 Down up\n76 Down down\n78 Down up\n82 Z down\n84 Z up\n"
+                             "90 Up down\n138 Up up\n150 Z down\n152 Z up\n158 X down\n160 X up\n";
+    auto r = Run(keys, "", 200);
+    ASSERT_EQ(r.code, 0) << r.log;
+    cOptionData saved;
+    ASSERT_EQ(saved.LoadFile(PathTable[PATH_OPTION]), 1);
+    EXPECT_EQ(saved.m_nSeVolume, 2);
+}
+
 }  // namespace

@@ -333,6 +333,23 @@ TEST_F(OptionTest, CancelRestoresTheOldValueAndAppliesItAtOnce)
     EXPECT_EQ(gSent.sounds.back(), 2u);
 }
 
+// The DirectSound level of each volume step, in hundredths of a decibel.
+TEST_F(OptionTest, EveryVolumeStepIsHeardAtItsLevel)
+{
+    const int32_t levels[11] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
+    Open();
+    ToRow(kVolume);
+    Press('Z');
+    // From the default step 7 once round the wrap, each step applied at once.
+    for (int i = 0; i < 11; ++i) {
+        Press(VK_UP);
+        const int32_t step = OptionData.m_nSeVolume;
+        ASSERT_TRUE(step >= 0 && step <= 10) << step;
+        EXPECT_TRUE(AllAt(SlotVolumes(), levels[step])) << "step " << step;
+    }
+    EXPECT_EQ(OptionData.m_nSeVolume, 7);
+}
+
 TEST_F(OptionTest, MusicSwitchOnLeavingForEachManagerState)
 {
     struct Case {

@@ -258,6 +258,43 @@ TEST_F(StageSelectTest, RankingKeysActOncePerPress)
     EXPECT_EQ(Sent().sounds.size(), 4u);
 }
 
+// The save's word keeps other bits beside the panel's bit 0: they neither
+// show the panel nor go with the panel key.
+TEST_F(StageSelectTest, OnlyBitZeroOfTheSavedWordShowsThePanel)
+{
+    cRankSet ranked;
+    ranked.m_vTables.At(0).Insert("abc", 500);
+    ASSERT_EQ(SaveRankSet(ranked, kPlayChallenge, "data\\stg4\\c01.", 0, 0, 0), 1) << env.Log();
+    cSceneStageSelect s;
+    FadeIn(s);
+    // The list surface as drawn with the word.
+    auto listWith = [&](int32_t word) {
+        SaveData.m_bShowRanking = word;
+        s.Draw();
+        return ListRegion(0, 0, 640, 480);
+    };
+    const std::vector<uint32_t> hidden = listWith(0);
+    const std::vector<uint32_t> shown = listWith(1);
+    ASSERT_TRUE(hidden != shown);
+    EXPECT_TRUE(listWith(2) == hidden);
+    EXPECT_TRUE(listWith(3) == shown);
+
+    // The key toggles bit 0 and redraws; the other bits stay.
+    SaveData.m_bShowRanking = 2;
+    Press(s, 0, kPanelKey);
+    EXPECT_EQ(SaveData.m_bShowRanking, 3);
+    EXPECT_TRUE(ListRegion(0, 0, 640, 480) == shown);
+    Press(s, 0, kPanelKey);
+    EXPECT_EQ(SaveData.m_bShowRanking, 2);
+    EXPECT_TRUE(ListRegion(0, 0, 640, 480) == hidden);
+    // Rankings off: the key hides the panel and leaves the other bits.
+    SysData.m_vRankModes.At(kPlayChallenge).m_bRanking = 0;
+    SaveData.m_bShowRanking = 3;
+    Press(s, 0, kPanelKey);
+    EXPECT_EQ(SaveData.m_bShowRanking, 2);
+    EXPECT_EQ(Closes(), 0) << env.Log();
+}
+
 TEST_F(StageSelectTest, ValueHeadingIsHiddenWhileThePanelShows)
 {
     SaveData.m_nChallengeOpen = 2;

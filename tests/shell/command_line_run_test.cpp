@@ -1,5 +1,6 @@
 // The runtime's own command line: --help prints the usage and ends, and a
-// mistyped option ends with the usage instead of starting the game.
+// mistyped option, or a value one of ours cannot use, ends with the usage
+// instead of starting the game.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,7 +38,7 @@ TEST(CommandLineRun, HelpPrintsTheUsageAndAMistypedOptionEndsWithIt)
     EXPECT_NE(help.out.find("--state-log FILE"), std::string::npos) << help.out;
     EXPECT_FALSE(fs::exists(dir.Path() / "Report_Game.txt"));  // nothing started
 
-    for (const char* args : {"--headless --bogus", "--headless --frames"}) {
+    for (const char* args : {"--headless --bogus", "--headless --frames", "--headless --frames abc"}) {
         const cRun bad = RunWith(dir, args);
         EXPECT_EQ(bad.code, 2) << args;
         EXPECT_NE(bad.err.find("usage: runtime"), std::string::npos) << args << ": " << bad.err;

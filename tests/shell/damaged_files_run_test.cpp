@@ -223,7 +223,7 @@ const cStageCase kStageCases[] = {
 class DamagedStage : public DamagedFiles, public ::testing::WithParamInterface<cStageCase> {};
 
 // A damaged stage picked on a screen shows the loader's box and the screen
-// stays; a start file that cannot be played ends the start-up, as it did.
+// stays; a start file that cannot be played ends the start-up, with status 1.
 TEST_P(DamagedStage, PickedOnAScreenKeepsTheScreen)
 {
     const cStageCase& c = GetParam();
@@ -248,7 +248,8 @@ TEST_P(DamagedStage, PickedOnAScreenKeepsTheScreen)
     const std::vector<std::string> before = PlayerFiles();
 
     const cRun run = Play(c.keys, c.frames, c.args);
-    EXPECT_EQ(run.result.code, 0);
+    // A refused start file ends the run with status 1.
+    EXPECT_EQ(run.result.code, c.lastScene ? 0 : 1);
     const std::string shown = std::string("data\\stg4\\") + c.file;
     if (c.bNoHero)
         EXPECT_TRUE(Logged(run, "Box [エラー] 主人公が配置されていないのでプレイできません！")) << run.result.log;

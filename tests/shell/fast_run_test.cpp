@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
 #include "shell_fixture.h"
+#include "../tools/demo_fixture.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(FastRun, SixHundredFramesEndCleanlyAtTheScheduleTime)
 {
@@ -62,6 +66,47 @@ TEST(FastRun, EscapeInTheTimelineEndsTheRun)
     const auto frames = std::count(log.begin(), log.end(), '\n');
     EXPECT_GE(frames, 20);
     EXPECT_LT(frames, 100);
+}
+
+// A run of N frames presents N, whichever thread holds the frames when the
+// last one is shown: the close it starts may end a halt or the ranking table,
+// and the frame the game thread then finishes is not shown. The state log has
+// one line per frame, numbered as the run log counts them.
+TEST(FastRun, TheRunShowsItsFramesAndNoMoreWhicheverThreadEndsThem)
+{
+    const struct {
+        const char* name;
+        const char* stage;
+        const char* keys;
+    } cases[] = {
+        {"in the opening message", "data/stg4/demo.stg4_000", ""},
+        {"in the opening message after F1 saved", "data/stg4/demo.stg4_000", "200 F1 down\n203 F1 up\n"},
+        {"in play after F1 saved", "data/stg4/demo.stg4_000", "180 Z down\n183 Z up\n200 F1 down\n203 F1 up\n"},
+        {"on the ranking table", "data/stg4/c01-1.stg4_000", "100 Right down\n240 Right up\n260 F3 down\n262 F3 up\n"},
+    };
+    test::TempDir dir;
+    ASSERT_EQ(demotest::WriteDemoProject(dir.Path()), 0);
+    constexpr int kFrames = 300;
+    for (const auto& c : cases) {
+        fs::remove_all(dir.Path() / "user_data");
+        test::WriteFile(dir.Path() / "keys.txt", c.keys);
+        const test::RunResult r = test::RunRuntime(
+            dir.Path(), "timeout 60",
+            "--answer 'リプレイファイルの保存=run.rpl4_786' --answer 登録名=ABC --input keys.txt --state-log state.log " +
+                std::string(c.stage),
+            kFrames);
+        ASSERT_EQ(r.code, 0) << c.name;
+        EXPECT_NE(r.log.find("Frames : " + std::to_string(kFrames) + " ("), std::string::npos) << c.name << r.log;
+        std::istringstream log(test::ReadFile(dir.Path() / "state.log"));
+        int lines = 0;
+        for (std::string row; std::getline(log, row);) {
+            ++lines;
+            EXPECT_EQ(std::atoi(row.c_str()), lines) << c.name;
+        }
+        EXPECT_EQ(lines, kFrames) << c.name;
+        const bool saves = std::string(c.keys).find("F1") != std::string::npos;
+        EXPECT_EQ(fs::exists(dir.Path() / "user_data/rpl4/run.rpl4_786"), saves) << c.name;
+    }
 }
 
 }  // namespace

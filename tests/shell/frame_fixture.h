@@ -35,6 +35,7 @@ protected:
         SetJoyReadFunc(nullptr);
         plat::UseRealClock();
         ResetShellState();  // the activation and flags the loop set
+        FrameGfx() = DefaultFrameGfx();  // the stand-ins a test put in the frame's steps
     }
 
     // Options of the run (always headless), and a fresh start of every global.

@@ -96,6 +96,8 @@ TEST_F(IniTest, FreeStageLengthsAndCrLf)
 {
     EXPECT_EQ(Read("FreeStage=a\nExit\n"), 1);
     EXPECT_EQ(values.FreeStage, "");
+    Read("FreeStage=ab\nExit\n");
+    EXPECT_EQ(values.FreeStage, "ab");  // the shortest name taken
     const string longest(259, 'p');
     Read("FreeStage=" + longest + "\nExit\n");
     EXPECT_EQ(values.FreeStage, longest);

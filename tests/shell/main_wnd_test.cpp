@@ -311,6 +311,62 @@ TEST_F(MainWndTest, GameBlockedInASendAtCloseIsAnsweredAndEndsBeforeTheWindowGoe
     EXPECT_EQ(MainWnd.m_hWnd, nullptr);
 }
 
+struct LateStarter {
+    std::atomic<bool> sending{false};
+    std::atomic<int> started{-1};
+    std::atomic<bool> workerRan{false};
+    std::atomic<bool> ended{false};
+    std::atomic<bool> gameDone{false};
+};
+
+// Draws until the test lets it go: nothing posts it a WM_QUIT.
+unsigned UnendedWorker(void* p)
+{
+    auto* g = static_cast<LateStarter*>(p);
+    g->workerRan = true;
+    while (!g->ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 0;
+}
+
+// A game thread back from a request that the close has ended (the name
+// entry) starts the ranking display and waits for it, as the stage clear
+// does, and only then looks at its queue.
+unsigned LateStartingGame(void* p)
+{
+    auto* g = static_cast<LateStarter*>(p);
+    g->sending = true;
+    SendMessageA(hWndMain, WM_USER_PLAY_SE, 1, 0);
+    g->started = thRanking.Start(&UnendedWorker, g);
+    thRanking.Wait();
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0)) {
+    }
+    g->gameDone = true;
+    return 0;
+}
+
+TEST_F(MainWndTest, NoWorkerStartsBehindTheCloseSoTheGameThreadEnds)
+{
+    LateStarter game;
+    ASSERT_EQ(thGame.Start(&LateStartingGame, &game), 1);
+    while (!game.sending) std::this_thread::yield();
+    Send(WM_CLOSE);
+    // Shutdown frees what both would draw with right after this.
+    const bool gameEnded = game.gameDone;
+    EXPECT_TRUE(gameEnded);
+    EXPECT_EQ(game.started, 0);
+    EXPECT_FALSE(game.workerRan);
+    // A worker that did start, and the game thread abandoned waiting for it,
+    // are let go before the test's state goes.
+    game.ended = true;
+    while (!game.gameDone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    // A new run's threads start again.
+    ResetShellState();
+    ASSERT_EQ(thRanking.Start(&UnendedWorker, &game), 1);
+    thRanking.Wait();
+}
+
 TEST_F(MainWndTest, CloseSavesThePlacementOnlyInAWindowAfterStartAndNotMinimised)
 {
     struct Case {

@@ -159,6 +159,7 @@ struct RunResult {
     std::string log;     // run log, UTF-8
     std::string errLog;  // error log, UTF-8
     std::vector<std::string> errLines;
+    std::string stderrText;  // what the process wrote to its standard error
 };
 
 // Runs the runtime headless on the virtual clock in dir. env: "NAME=value ..."
@@ -166,10 +167,16 @@ struct RunResult {
 inline RunResult RunRuntime(const std::filesystem::path& dir, const std::string& env, const std::string& args,
                             int frames = 5)
 {
+    // Beside the folder, so that the project holds only what the runtime wrote.
+    const std::filesystem::path stderrFile = dir.string() + ".stderr";
     std::string cmd = "cd '" + dir.string() + "' && " + CleanEnv() + " RT_TEST_ERRLOG=1 " + env + " '" RT_RUNTIME_PATH
-                      "' --headless --fast --frames " + std::to_string(frames) + " " + args + " >/dev/null 2>&1";
+                      "' --headless --fast --frames " + std::to_string(frames) + " " + args + " >/dev/null 2>'" +
+                      stderrFile.string() + "'";
     int status = std::system(cmd.c_str());
     RunResult r;
+    r.stderrText = ReadFile(stderrFile);
+    std::error_code ec;
+    std::filesystem::remove(stderrFile, ec);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.log = plat::SjisToUtf8(ReadFile(dir / "Report_Game.txt"));
     r.errLog = plat::SjisToUtf8(ReadFile(dir / "EC_Game.txt"));

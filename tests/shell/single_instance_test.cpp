@@ -213,10 +213,18 @@ TEST(SingleInstance, HeadlessSecondStartLeavesTheRunningOneUnlessYes)
     for (int i = 0; i < 5000 && test::ReadFile(lock).empty(); ++i) usleep(1000);
     ASSERT_EQ(test::ReadFile(lock), std::to_string(first) + "\n");
 
+    // The running game's log is its own: a start that ends at the question
+    // writes what it said to the terminal.
+    std::string firstLog;
+    for (int i = 0; i < 5000 && firstLog.find("App : ver") == std::string::npos; ++i, usleep(1000))
+        firstLog = test::ReadFile(dir.Path() / "Report_Game.txt");
+    ASSERT_NE(firstLog.find("App : ver"), std::string::npos);
     test::RunResult no = test::RunRuntime(dir.Path(), "", "");
     EXPECT_EQ(no.code, 0);
-    EXPECT_NE(no.log.find("Box [二重起動] 既に起動しています。"), std::string::npos) << no.log;
-    EXPECT_EQ(no.log.find("Frames :"), std::string::npos) << no.log;  // it never started
+    EXPECT_NE(no.stderrText.find("Box [二重起動] 既に起動しています。"), std::string::npos) << no.stderrText;
+    EXPECT_EQ(no.stderrText.find("Frames :"), std::string::npos) << no.stderrText;  // it never started
+    EXPECT_EQ(test::ReadFile(dir.Path() / "Report_Game.txt").rfind(firstLog, 0), 0u) << no.log;
+    EXPECT_EQ(no.log.find("二重起動"), std::string::npos) << no.log;
     usleep(100 * 1000);
     EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the running instance was ended";
     EXPECT_EQ(test::ReadFile(lock), std::to_string(first) + "\n");

@@ -211,7 +211,10 @@ TEST_P(StartFileTest, OpensTheLatestOrGoesToTheTitle)
     for (const char* f : c.files) test::WriteFile(dir.Path() / "data" / "stg4" / f, "x");
     if (c.stage) test::WriteHeroStage(dir.Path() / "data" / "stg4" / c.stage, "mini");
     auto r = RunRuntime(dir.Path(), "", c.arg);
-    EXPECT_EQ(r.code, 0);
+    // Only a stage the loader takes starts the game; a file it cannot read
+    // as one ends the program with status 1.
+    const bool bLoads = c.stage != nullptr;
+    EXPECT_EQ(r.code, c.opened && !bLoads ? 1 : 0);
     if (!c.opened) {
         EXPECT_GE(LineIndex(r, "GameLoop WM_QUIT!"), 0);
         EXPECT_NE(r.log.find("「" + Backslashed(c.arg) + "」の読み込みに失敗しました！"), std::string::npos) << r.log;
@@ -219,9 +222,6 @@ TEST_P(StartFileTest, OpensTheLatestOrGoesToTheTitle)
         return;
     }
     EXPECT_GE(LineIndex(r, std::string(c.bReplay ? "[StartReplay] " : "[StartFromFile] ") + c.opened), 0) << r.errLog;
-    // Only a stage the loader takes starts the game; a file it cannot read
-    // as one ends the program.
-    const bool bLoads = c.stage != nullptr;
     EXPECT_EQ(LineIndex(r, "GameLoop WM_QUIT!") >= 0, bLoads) << r.errLog;
     EXPECT_EQ(LineIndex(r, "[EnterFreePlay]") >= 0, bLoads);
     EXPECT_EQ(r.log.find(std::string("Stage : ") + c.opened + " (mini)") != std::string::npos, bLoads) << r.log;
@@ -259,7 +259,7 @@ TEST(StartupRun, StartFileThatFailsToLoadEndsTheProgram)
     test::WriteFile(dir.Path() / "System.ini", "Exit\n");
     test::WriteFile(dir.Path() / "s.stg4_000", "x");
     auto r = RunRuntime(dir.Path(), "RT_TEST_FAIL=StartFromFile", "s.stg4");
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, 1);
     EXPECT_LT(LineIndex(r, "GameLoop WM_QUIT!"), 0);
     EXPECT_GE(LineIndex(r, "[DDRelease]"), 0);
 }
@@ -292,7 +292,7 @@ TEST(StartupRun, SurplusCountsInOutsideFilesNeverCloseTheRuntime)
     ++bad[4];
     test::WriteFile(dir.Path() / "data" / "stg4" / "bad.stg4_000", bad);
     r = RunRuntime(dir.Path(), "", "data/stg4/bad.stg4_000", 600);
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, 1);  // the refused start file ends the run
     EXPECT_NE(r.log.find("bad.stg4_000 の読み込みに失敗しました！"), std::string::npos) << r.log;
     EXPECT_NE(r.log.find("bad.stg4_000 : the file holds more entries than its version stores; it is not used"),
               std::string::npos)

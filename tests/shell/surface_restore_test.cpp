@@ -20,6 +20,8 @@ class SurfaceRestoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The frame's real lost-surface steps, whatever an earlier test put there.
+        FrameGfx() = DefaultFrameGfx();
         ASSERT_TRUE(DDInit(0, hWndMain, 64, 48, 32, 0, 1, 1, 60, 0, nullptr, nullptr, 0, 0));
         std::filesystem::create_directories("bmp");
         const uint32_t px[4] = {0x102030, 0x405060, 0x708090, 0xA0B0C0};

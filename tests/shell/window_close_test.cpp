@@ -1,13 +1,13 @@
 // The demo game in a real window, each run on a virtual X server of its own,
 // ended from outside as a player or the system ends it: SIGTERM, Ctrl-C
 // (SIGINT), the window's close box, or the X server going away, with the
-// free-play chooser or the replay-save dialog open or during play. Each ends
-// the runtime within a second, through its shutdown in order. And a second
-// windowed start beside a running one, which cannot show its question, leaves
-// the running one alone. Skipped where Xvfb or xdotool (or, for the close
-// box, python3) is not installed.
+// free-play chooser, the replay-save dialog, the ranking name entry or the
+// ranking table open, or during play. Each ends
+// the runtime within a second, through its shutdown in order. Skipped where
+// Xvfb or xdotool (or, for the close box, python3) is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,35 +15,24 @@
 #include <vector>
 
 #include "../tools/demo_fixture.h"
+#include "screens/rank_set.h"
 #include "shell_fixture.h"
+#include "window_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool Installed(const char* tool)
-{
-    std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-// The runtime's own slowdown in a sanitised build, which the time to close
-// allows for.
-constexpr int kSlowdown = test::kSanitized ? 4 : 1;
-
-// Starts an X server on a display it picks itself (several tests may run at
-// once), the runtime in it, opens a dialog (OPEN) and ends the runtime
-// (ACTION). result.txt: "CODE MS" (exit code and milliseconds from the action
-// to the end), or what went wrong. Keys are held for a frame or more.
-constexpr const char* kScript = R"SH(#!/bin/sh
+// After the X server: the runtime in it, opens a dialog or a screen (OPEN)
+// and ends the runtime (ACTION). result.txt: "CODE MS" (exit code and
+// milliseconds from the action to the end), or what went wrong. Keys are held
+// for a frame or more.
+constexpr const char* kScript = R"SH(
 tap() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.15; }
 logged() { grep -q "$1" EC_Game.txt 2>/dev/null; }
-: > disp.txt
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>disp.txt 2>/dev/null &
-xpid=$!
-i=0; while [ ! -s disp.txt ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done
-if [ ! -s disp.txt ]; then echo "no server" > result.txt; kill $xpid; exit 0; fi
-export DISPLAY=:$(cat disp.txt)
+# Play states by the state log's state column.
+state() { tail -2 frames.txt 2>/dev/null | head -1 | cut -d' ' -f8; }
+wait_state() { i=0; while [ "$(state)" != "$1" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done; }
 "$RT" --state-log frames.txt $ARGS > runtime.out 2>&1 &
 pid=$!
 finish() { echo "$1" > result.txt; kill -9 $pid 2>/dev/null; kill $xpid 2>/dev/null; wait; exit 0; }
@@ -60,10 +49,21 @@ chooser)
 save)
   i=0; while ! logged AskReplayFileName && [ $i -lt 20 ]; do tap F1; sleep 0.3; i=$((i+1)); done
   logged AskReplayFileName || finish "no dialog";;
-second)
-  env -u RT_TEST_ERRLOG timeout 10 "$RT" > second.out 2>&1
-  echo $? > second.txt
-  sleep 0.2;;
+name|table)
+  # The challenge stage walked to its goal; F3 asks for the name, which
+  # confirmed shows the ranking table.
+  wait_state 2; xdotool keydown Right; wait_state 4; xdotool keyup Right
+  [ "$(state)" = 4 ] || finish "no clear"
+  sleep 1
+  i=0; while ! logged RunNameEntry && [ $i -lt 20 ]; do tap F3; sleep 0.3; i=$((i+1)); done
+  logged RunNameEntry || finish "no dialog"
+  if [ "$OPEN" = table ]; then
+    sleep 0.3; xdotool type XYZ; tap Return
+    # The table's frames go on in the state log.
+    n=$(($(wc -l < frames.txt) + 30))
+    i=0; while [ "$(wc -l < frames.txt)" -lt $n ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done
+    [ "$(wc -l < frames.txt)" -ge $n ] || finish "no table"
+  fi;;
 esac
 sleep 0.3
 kill -0 $pid 2>/dev/null || finish "ended early"
@@ -75,7 +75,7 @@ close) python3 close_box.py "$id";;
 lose) kill -TERM $xpid;;
 esac
 t0=$(date +%s%N)
-i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 250 ]; do sleep 0.02; i=$((i+1)); done
+i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 1500 ]; do sleep 0.02; i=$((i+1)); done
 t1=$(date +%s%N)
 kill -0 $pid 2>/dev/null && finish "still running"
 wait $pid
@@ -83,52 +83,29 @@ echo "$? $(( (t1 - t0) / 1000000 ))" > result.txt
 kill $xpid 2>/dev/null; wait
 )SH";
 
-// The window manager's close box: WM_DELETE_WINDOW to the window.
-constexpr const char* kCloseBox = R"PY(import ctypes, sys
-x = ctypes.CDLL("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-class Message(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
-class Event(ctypes.Union):
-    _fields_ = [("xclient", Message), ("pad", ctypes.c_long * 24)]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
-x.XFlush.argtypes = [ctypes.c_void_p]
-d = x.XOpenDisplay(None)
-if not d: sys.exit(1)
-e = Event()
-e.xclient.type = 33
-e.xclient.window = int(sys.argv[1])
-e.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
-e.xclient.format = 32
-e.xclient.l[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
-x.XSendEvent(d, e.xclient.window, 0, 0, ctypes.byref(e))
-x.XFlush(d)
-)PY";
-
 struct cCase {
     const char* pName;
-    const char* pOpen;    // chooser, save, second or none
+    const char* pOpen;    // chooser, save, name, table or none
     const char* pAction;  // TERM, INT, close or lose
 };
 
 struct cOutcome {
-    std::string strResult, strErrLog, strLog, strOut, strSecond;
+    std::string strResult, strErrLog, strLog, strOut;
+    std::vector<fs::path> rankFiles;  // of free play, afterwards
 };
 
 cOutcome RunCase(const fs::path& demo, const fs::path& dir, const cCase& c)
 {
     fs::copy(demo, dir, fs::copy_options::recursive);
     test::WriteFile(dir / "System.ini", "Direct3D=1\nWindowMode=1\nExit\n");  // no boot dialog
-    test::WriteFile(dir / "run.sh", kScript);
-    test::WriteFile(dir / "close_box.py", kCloseBox);
+    test::WriteFile(dir / "run.sh", std::string(test::kOwnXServer) + kScript);
+    test::WriteFile(dir / "close_box.py", test::kCloseBoxPy);
     // The free play of the demo stage opens with its waiting message, where F1
     // asks for the replay's name.
-    std::string args = std::string(c.pOpen) == "save" ? "data\\\\stg4\\\\demo.stg4" : "";
+    const std::string open = c.pOpen;
+    std::string args = open == "save"                     ? "data\\\\stg4\\\\demo.stg4"
+                       : open == "name" || open == "table" ? "data\\\\stg4\\\\c01-1.stg4"
+                                                           : "";
     // The display's system libraries keep blocks past exit that the leak
     // checker of a sanitised build would take for ours.
     std::string cmd = "cd '" + dir.string() + "' && " + test::CleanEnv() + " RT_TEST_ERRLOG=1 RT='" RT_RUNTIME_PATH "'" +
@@ -140,7 +117,9 @@ cOutcome RunCase(const fs::path& demo, const fs::path& dir, const cCase& c)
     o.strErrLog = plat::SjisToUtf8(test::ReadFile(dir / "EC_Game.txt"));
     o.strLog = plat::SjisToUtf8(test::ReadFile(dir / "Report_Game.txt"));
     o.strOut = test::ReadFile(dir / "runtime.out");
-    o.strSecond = test::ReadFile(dir / "second.txt");
+    std::error_code ec;
+    for (const fs::directory_entry& f : fs::directory_iterator(dir / "user_data" / "free", ec))
+        o.rankFiles.push_back(f.path());
     return o;
 }
 
@@ -161,8 +140,8 @@ void ExpectShutdownInOrder(const std::string& errLog, const char* dialogTrace)
 
 TEST(WindowClose, OutsideClosesEndTheRuntimeInItsShutdownOrder)
 {
-    if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-    const bool closeBox = Installed("python3");
+    if (!test::Installed("Xvfb") || !test::Installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    const bool closeBox = test::Installed("python3");
     const std::vector<cCase> cases = {
         {"SIGTERM under the free-play chooser", "chooser", "TERM"},
         {"Ctrl-C under the free-play chooser", "chooser", "INT"},
@@ -170,7 +149,16 @@ TEST(WindowClose, OutsideClosesEndTheRuntimeInItsShutdownOrder)
         {"display lost under the free-play chooser", "chooser", "lose"},
         {"close box under the replay-save dialog", "save", "close"},
         {"display lost during play", "none", "lose"},
-        {"a windowed second start", "second", "TERM"},
+        // The close ends the name dialog with its cancel; the game thread,
+        // back from it, must not start the table behind the close.
+        {"SIGTERM under the name entry", "name", "TERM"},
+        {"Ctrl-C under the name entry", "name", "INT"},
+        {"close box under the name entry", "name", "close"},
+        {"display lost under the name entry", "name", "lose"},
+        {"SIGTERM under the ranking table", "table", "TERM"},
+        {"Ctrl-C under the ranking table", "table", "INT"},
+        {"close box under the ranking table", "table", "close"},
+        {"display lost under the ranking table", "table", "lose"},
     };
     test::TempDir tmp;
     const fs::path demo = tmp.Path() / "demo";
@@ -194,15 +182,29 @@ TEST(WindowClose, OutsideClosesEndTheRuntimeInItsShutdownOrder)
         int code = -1, ms = -1;
         ASSERT_EQ(std::sscanf(o.strResult.c_str(), "%d %d", &code, &ms), 2) << o.strResult << o.strOut;
         EXPECT_EQ(code, 0) << o.strOut;
-        EXPECT_LT(ms, 1000 * kSlowdown);
-        std::string open = c.pOpen;
-        ExpectShutdownInOrder(o.strErrLog, open == "chooser" ? "[OpenFileDlg]" : open == "save" ? "[AskReplayFileName]" : nullptr);
+        EXPECT_LT(ms, test::kEndsWithinMs);
+        EXPECT_EQ(o.strErrLog.find("Exit abandoned"), std::string::npos) << o.strErrLog;
+        const std::string open = c.pOpen;
+        ExpectShutdownInOrder(o.strErrLog, open == "chooser" ? "[OpenFileDlg]"
+                                           : open == "save"  ? "[AskReplayFileName]"
+                                           : open == "none"  ? nullptr
+                                                             : "[RunNameEntry]");
         if (std::string(c.pAction) == "lose") {
             EXPECT_NE(o.strLog.find("Display : the connection to the display was lost"), std::string::npos) << o.strLog;
         }
-        // The second start ended by itself (No), and the first one ran on
-        // until the signal.
-        if (open == "second") { EXPECT_EQ(o.strSecond, "0\n"); }
+        // The entry is stored whole or not at all; once confirmed, it is.
+        if (open == "table") { EXPECT_EQ(o.rankFiles.size(), 1u); }
+        const int32_t keep = nCurVersion;
+        nCurVersion = 786;  // read as the runtime reads it
+        for (const fs::path& f : o.rankFiles) {
+            cRankSet set;
+            bool damaged = false;
+            std::string path = fs::relative(f, tmp.Path()).string();  // records name their files from here
+            std::replace(path.begin(), path.end(), '/', '\\');
+            EXPECT_TRUE(set.LoadFile(path, &damaged)) << f;
+            EXPECT_FALSE(damaged) << f;
+        }
+        nCurVersion = keep;
     }
 }
 

@@ -310,6 +310,23 @@ TEST_F(MidiStreamTest, WithoutADeviceTheOpenIsLoggedOnce)
     EXPECT_EQ(log.find("Midi x.mid", log.find("Open") + 1), std::string::npos) << log;
 }
 
+// A converted file's events after the image header, filled into one stream
+// buffer at once (the buffer starts as garbage).
+struct cFilledBuffer {
+    std::vector<char> data = std::vector<char>(cMidiStream::kBufferSize, 'x');
+    MIDIHDR h{};
+    size_t nTaken = 0;
+
+    explicit cFilledBuffer(const cMidiFile& f)
+    {
+        h.lpData = data.data();
+        h.dwBufferLength = cMidiStream::kBufferSize;
+        DWORD carry = 0;
+        bool tooLarge = false;
+        nTaken = FillMidiBuffer(f.Image(), kMidiImageHeader, h, carry, tooLarge);
+    }
+};
+
 TEST(MidiFillBuffer, MarkerTicksGoToTheNoteAfterIt)
 {
     cMidiFile f("unused.mid");
@@ -317,22 +334,44 @@ TEST(MidiFillBuffer, MarkerTicksGoToTheNoteAfterIt)
     t.Ev(96, {0xFF, 0x06, 0x01, 'M'}).Ev(0, {0x90, 60, 100}).Ev(0, {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}).End(10);
     std::string bytes = Smf(0, 96, {t});
     ASSERT_TRUE(f.Convert(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-    std::vector<char> data(cMidiStream::kBufferSize, 'x');
-    MIDIHDR h;
-    h.lpData = data.data();
-    h.dwBufferLength = cMidiStream::kBufferSize;
-    DWORD carry = 0;
-    bool tooLarge = false;
-    EXPECT_EQ(FillMidiBuffer(f.Image(), kMidiImageHeader, h, carry, tooLarge), f.Image().size() - kMidiImageHeader);
-    ASSERT_EQ(h.dwBytesRecorded, 36u);
+    const cFilledBuffer b(f);
+    EXPECT_EQ(b.nTaken, f.Image().size() - kMidiImageHeader);
+    ASSERT_EQ(b.h.dwBytesRecorded, 36u);
     MIDIEVENT ev[3];
-    std::memcpy(ev, data.data(), sizeof ev);
+    std::memcpy(ev, b.data.data(), sizeof ev);
     EXPECT_EQ(ev[0].dwDeltaTime, 96u);
     EXPECT_EQ(ev[0].dwEvent, 0x00643C90u);
     EXPECT_EQ(ev[1].dwEvent, (DWORD(MEVT_TEMPO) << 24) | 500000u);
     EXPECT_EQ(ev[2].dwDeltaTime, 10u);
     EXPECT_EQ(ev[2].dwEvent, MEVT_F_CALLBACK | 0x2FFFu);
-    EXPECT_EQ(data[36], 0);  // the rest of the buffer cleared
+    EXPECT_EQ(b.data[36], 0);  // the rest of the buffer cleared
+}
+
+// Channel pressure and program change carry one data byte, also under running
+// status: the image restates the status, and the buffer's event words hold the
+// one byte with the next event read right after it.
+TEST(MidiFillBuffer, PressureAndProgramTakeOneDataByte)
+{
+    cMidiFile f("unused.mid");
+    cTrack t;
+    t.Ev(0, {0xD1, 0x40}).Ev(5, {0x41}).Ev(0, {0x91, 60, 100}).Ev(0, {0xC1, 3}).Ev(7, {4}).End();
+    std::string bytes = Smf(0, 96, {t});
+    ASSERT_TRUE(f.Convert(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    const std::vector<uint8_t> events(f.Image().begin() + kMidiImageHeader, f.Image().end());
+    const std::vector<uint8_t> want = {0x00, 0xD1, 0x40, 0x05, 0xD1, 0x41, 0x00, 0x91, 0x3C, 0x64, 0x00,
+                                       0xC1, 0x03, 0x07, 0xC1, 0x04, 0x00, 0xFF, 0x2F, 0x00};
+    EXPECT_EQ(events, want);
+    const cFilledBuffer b(f);
+    EXPECT_EQ(b.nTaken, f.Image().size() - kMidiImageHeader);
+    ASSERT_EQ(b.h.dwBytesRecorded, 6 * sizeof(MIDIEVENT));
+    MIDIEVENT ev[6];
+    std::memcpy(ev, b.data.data(), sizeof ev);
+    const DWORD wantDelta[6] = {0, 5, 0, 0, 7, 0};
+    const DWORD wantEvent[6] = {0x40D1u, 0x41D1u, 0x643C91u, 0x03C1u, 0x04C1u, MEVT_F_CALLBACK | 0x2FFFu};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(ev[i].dwDeltaTime, wantDelta[i]) << i;
+        EXPECT_EQ(ev[i].dwEvent, wantEvent[i]) << i;
+    }
 }
 
 }  // namespace

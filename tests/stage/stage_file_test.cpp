@@ -134,6 +134,9 @@ TEST_F(StageTest, UpgradesFromOlderVersions)
     EXPECT_EQ(r.m_vecResultKinds, (std::vector<int32_t>{1, 1, 1, 0, 0}));
     EXPECT_EQ(r.m_nBgmOption, 1);
     EXPECT_EQ(r.m_bStatusBar, 1);
+    EXPECT_EQ((std::vector<int32_t>(r.m_anHeroGeom, r.m_anHeroGeom + 4)), (std::vector<int32_t>{16, 24, 16, 16}));
+    EXPECT_EQ(r.m_abHeroAlign[0], 1);
+    EXPECT_EQ(r.m_abHeroAlign[1], 0);
     EXPECT_EQ(r.m_anCharaGeom[1], 30);
     EXPECT_EQ(r.m_anCharaGeom[3], 30);
     EXPECT_EQ(r.m_abCharaAlign[1], 1);

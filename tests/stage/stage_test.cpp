@@ -109,16 +109,18 @@ TEST_F(StageTest, ValidationCutsTheScrollRangeAndUnknownMusic)
 {
     cDefContext ctx = deftest::Ctx();
     ctx.nBgms = 7;
+    // The top limit leaves one screen (15 blocks) below it: at most 30 - 15.
     struct Case {
-        int32_t limitRight, bgm;
-        int32_t expectRight, expectBgm;
-    } cases[] = {{70, 7, 39, 0}, {-5, -1, -5, 0}, {39, 6, 39, 6}, {10, 0, 10, 0}};
+        int32_t limitRight, bgm, limitTop;
+        int32_t expectRight, expectBgm, expectTop;
+    } cases[] = {{70, 7, 3, 39, 0, 3},  {-5, -1, 100, -5, 0, 15}, {39, 6, 15, 39, 6, 15},
+                 {10, 0, 16, 10, 0, 15}, {10, 0, 14, 10, 0, 14}};
     for (const Case& k : cases) {
         cStage s;
         s.m_nWidth = 40;
         s.m_nHeight = 30;
         s.m_nLimitLeft = 100;
-        s.m_nLimitTop = 3;
+        s.m_nLimitTop = k.limitTop;
         s.m_nLimitBottom = 30;
         s.m_nLimitRight = k.limitRight;
         s.m_nBgm = k.bgm;
@@ -126,7 +128,7 @@ TEST_F(StageTest, ValidationCutsTheScrollRangeAndUnknownMusic)
         EXPECT_EQ(s.m_nLimitRight, k.expectRight);
         EXPECT_EQ(s.m_nBgm, k.expectBgm);
         EXPECT_EQ(s.m_nLimitLeft, 20);
-        EXPECT_EQ(s.m_nLimitTop, 3);
+        EXPECT_EQ(s.m_nLimitTop, k.expectTop) << k.limitTop;
         EXPECT_EQ(s.m_nLimitBottom, 29);
         EXPECT_EQ(s.m_nSubSteps, 10);
         EXPECT_EQ(s.m_vecBlockPal.size(), 2u);

@@ -5,6 +5,7 @@
 
 #include "platform/canvas.h"
 #include "platform/close_request.h"
+#include "platform/display.h"
 #include "platform/keys.h"
 #include "platform/msgqueue.h"
 #include "platform/options.h"
@@ -125,14 +126,21 @@ int DialogBoxPlat(const cDlgTemplate& t, HWND parent, DLGPROC proc, LPARAM param
     if (cDlgItem* f = box.Focused()) plat::SetTextInputActive(f->kind == eItem::Edit);
 
     bool visible = !plat::RunOptions().bHeadless && plat::HasUiPresenter();
+    // A box of start-up comes before the main window is shown: the window
+    // shows for the dialog's time, or the dialog could be neither seen nor
+    // answered.
+    const bool showsWindow = visible && plat::DisplayHasWindow() && !plat::DisplayIsShown();
+    if (showsWindow) plat::DisplayShow(true);
     bool answered = false;
     // Unseen, the dialog holds the input as a shown one would: the key
     // timeline plays on in the dialog's time, its events going to the dialog,
-    // until the keys held at its opening are released (so one press that
-    // opened it ends in it), the timeline ends or the dialog does.
-    const std::vector<int> heldAtOpen = visible ? std::vector<int>{} : plat::KeysHeldNow();
+    // until the key that opened it (the last pressed of those held) is
+    // released, so that one press ends in it; a key held from before (a
+    // walk) stays the game's, and what follows the release reaches the game.
+    // The timeline's end or the dialog's own end stops it too.
+    const std::vector<int> openers = visible ? std::vector<int>{} : plat::KeysPressedLast();
     auto playTimeline = [&] {
-        if (std::none_of(heldAtOpen.begin(), heldAtOpen.end(), [](int vk) { return plat::KeyHeld(vk); })) return false;
+        if (std::none_of(openers.begin(), openers.end(), [](int vk) { return plat::KeyHeld(vk); })) return false;
         return plat::KeysPlayNextFrame([](int vk, bool down) {
             plat::UiEvent k;
             k.kind = down ? plat::UiEvent::KeyDown : plat::UiEvent::KeyUp;
@@ -180,6 +188,7 @@ int DialogBoxPlat(const cDlgTemplate& t, HWND parent, DLGPROC proc, LPARAM param
 
     DestroyWindow(box.hWnd);
     if (visible) plat::PresentUi(plat::cCanvas(), 0, 0);
+    if (showsWindow) plat::DisplayShow(false);
     for (auto it = gProps.begin(); it != gProps.end();)
         it = it->first.first == box.hWnd ? gProps.erase(it) : std::next(it);
     gBoxes.erase(std::find(gBoxes.begin(), gBoxes.end(), &box));
