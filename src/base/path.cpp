@@ -1,5 +1,6 @@
 #include "base/path.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/fs.h"
@@ -113,6 +114,22 @@ int PathToRelative(std::string& path)
         rel += Join(to, common);
     path = rel;
     return 1;
+}
+
+std::string PathAsShown(std::string path)
+{
+    PathToRelative(path);
+    if (path.size() > 2 && path[0] == '.' && IsSeparator(path[1])) path.erase(0, 2);
+    return path;
+}
+
+bool IsReplayName(const std::string& path)
+{
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = path.substr(dot + 1, 5);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == "rpl4_";
 }
 
 int PathToAbsolute(std::string& path)

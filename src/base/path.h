@@ -18,11 +18,18 @@ bool IsRelativePath(std::string_view path);
 // directory cannot be obtained.
 int PathToRelative(std::string& path);
 inline int PathToRelativeStr(std::string& path) { return PathToRelative(path); }
+// The path as messages name a file: relative to the current directory, the
+// project folder, without a leading ".\" (a file dialog gives full paths).
+std::string PathAsShown(std::string path);
 
 // A relative path becomes the full path against the current directory, with
 // "." and ".." folded; an absolute path is left as it is. 1, or 0 when the
 // current directory cannot be obtained.
 int PathToAbsolute(std::string& path);
+
+// Whether the name is a replay's: its extension is "rpl4_" and a version, in
+// any letter case.
+bool IsReplayName(const std::string& path);
 
 // Removes everything up to and including the last separator.
 void StripDir(std::string& path);

@@ -75,7 +75,11 @@ RecordFilePtr CreateRecordFile(const std::string& name)
     // Failures that can be seen now give null, as a failed create would; the
     // bytes themselves reach the disk at close.
     if (name.empty()) return nullptr;
-    std::string real = RecordRealPath(name);
+    return CreateRecordFileAt(RecordRealPath(name), name);
+}
+
+RecordFilePtr CreateRecordFileAt(const std::string& real, const std::string& name)
+{
     if (!plat::CanCreateFile(real)) return nullptr;
     auto f = cRecordFile::ForWriting(name, real);
     f->WriteValue(nCurVersion);

@@ -104,6 +104,8 @@ RecordFilePtr OpenRecordBytes(std::string bytes, const std::string& name,
 // Starts a file and writes nCurVersion; null when the name is empty or no file
 // can be created there (missing or read-only folder).
 RecordFilePtr CreateRecordFile(const std::string& name);
+// The same for a name already resolved to realPath (name is what messages show).
+RecordFilePtr CreateRecordFileAt(const std::string& realPath, const std::string& name);
 // Closes; a writer puts its bytes on disk here (temporary file, sync, rename).
 // Returns false when a writer could not be saved (a run-log line names the file).
 bool CloseRecordFile(RecordFilePtr& file);

@@ -16,11 +16,28 @@ void Tell(eReadRefusal* why, eReadRefusal what)
     if (why) *why = what;
 }
 
+// A failed open: only "no such name" is a missing file. Anything else (no
+// permission, a link loop) is a file the player has that is not read.
+eReadRefusal OpenFailure(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR: return eReadRefusal::Missing;
+    case EACCES:
+    case EPERM: return eReadRefusal::NoPermission;
+    case ELOOP: return eReadRefusal::LinkLoop;
+    default: return eReadRefusal::NotOpened;
+    }
+}
+
 }  // namespace
 
 const char* ReadRefusalText(eReadRefusal why)
 {
     switch (why) {
+    case eReadRefusal::NoPermission: return "cannot be opened: there is no permission to read it";
+    case eReadRefusal::LinkLoop: return "cannot be opened: it is a link that leads round in a loop";
+    case eReadRefusal::NotOpened: return "cannot be opened";
     case eReadRefusal::NotRegular: return "is not a regular file";
     case eReadRefusal::TooLarge: return "is larger than any file of its kind";
     case eReadRefusal::Unreadable: return "cannot be read";
@@ -35,7 +52,10 @@ int OpenFileToRead(const std::string& realPath, uint64_t maxBytes, eReadRefusal*
     // O_NONBLOCK: opening a pipe for reading then returns at once instead of
     // waiting for a writer; the descriptor is refused by the test below.
     const int fd = ::open(realPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        Tell(why, OpenFailure(errno));
+        return -1;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
@@ -58,6 +78,14 @@ int OpenFileToRead(const std::string& realPath, uint64_t maxBytes, eReadRefusal*
     if (size) *size = static_cast<uint64_t>(st.st_size);
     Tell(why, eReadRefusal::None);
     return fd;
+}
+
+eReadRefusal ProbeFileToRead(const std::string& realPath, uint64_t maxBytes)
+{
+    eReadRefusal why = eReadRefusal::None;
+    const int fd = OpenFileToRead(realPath, maxBytes, &why);
+    if (fd >= 0) ::close(fd);
+    return why;
 }
 
 std::FILE* OpenStreamToRead(const std::string& realPath, uint64_t maxBytes, eReadRefusal* why)

@@ -11,7 +11,10 @@ namespace plat {
 
 enum class eReadRefusal {
     None,        // opened (or read)
-    Missing,     // nothing there, or no permission to open it
+    Missing,     // nothing there (no such name, or a folder on the way is none)
+    NoPermission,  // there, but the player may not read it
+    LinkLoop,      // a symbolic link that leads round to itself
+    NotOpened,     // there, but the open failed for another reason
     NotRegular,  // a folder, a named pipe, a device
     TooLarge,    // larger than the bound its reader gives
     Unreadable,  // a read failed, or no memory for its bytes
@@ -25,6 +28,9 @@ const char* ReadRefusalText(eReadRefusal why);
 // without waiting for a writer. *size (when given) gets the file's size.
 int OpenFileToRead(const std::string& realPath, uint64_t maxBytes, eReadRefusal* why = nullptr,
                    uint64_t* size = nullptr);
+// Why realPath cannot be opened for reading now; None when it can (the file
+// is closed again at once).
+eReadRefusal ProbeFileToRead(const std::string& realPath, uint64_t maxBytes);
 // The same as a stdio stream, for readers that take a file a piece at a time.
 std::FILE* OpenStreamToRead(const std::string& realPath, uint64_t maxBytes, eReadRefusal* why = nullptr);
 // The whole file into out (emptied first); false with the reason in *why.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/log.h"
+#include "base/path.h"
 #include "project/save_data.h"
 #include "stage/project_context.h"
 #include "stage/stage.h"
@@ -106,7 +107,8 @@ void cReplayInput::CopyFrom(const cReplayInput& other)
 
 int32_t cReplayInput::SaveFile(const std::string& path, cStage& stage, cStage& start, cSaveData& progress)
 {
-    RecordFilePtr f = CreateRecordFile(path);
+    // The file the player chose may lie anywhere; messages name it from the project folder.
+    RecordFilePtr f = CreateRecordFileAt(RecordRealPath(path, ePathScope::Anywhere), PathAsShown(path));
     if (!f) return 0;
     stage.WriteForReplay(*f, start);
     Write(*f);
@@ -116,8 +118,9 @@ int32_t cReplayInput::SaveFile(const std::string& path, cStage& stage, cStage& s
 
 int32_t cReplayInput::LoadFile(const std::string& path, cStage& stage, cStage& start, cSaveData& progress)
 {
-    // The file the player chose may lie anywhere.
-    RecordFilePtr f = OpenRecordFileAt(RecordRealPath(path, ePathScope::Anywhere), path, FileSource());
+    // The file the player chose may lie anywhere; messages name it from the project folder.
+    const std::string shown = PathAsShown(path);
+    RecordFilePtr f = OpenRecordFileAt(RecordRealPath(path, ePathScope::Anywhere), shown, FileSource());
     if (!f) return 0;
     const int32_t version = nFileVersion;
 
@@ -131,13 +134,13 @@ int32_t cReplayInput::LoadFile(const std::string& path, cStage& stage, cStage& s
         uint32_t trailer = 0;
         std::memcpy(&trailer, f->Bytes().data() + f->Position() - sizeof trailer, sizeof trailer);
         if (trailer != kStageTrailer) {
-            RunLog("%s : the stage part does not end in its trailer word", path.c_str());
+            RunLog("%s : the stage part does not end in its trailer word", shown.c_str());
             ok = false;
         }
     }
     // The set-up starts from the first hero placement.
     if (ok && !newStage.HasHero()) {
-        RunLog("%s : the stage holds no hero", path.c_str());
+        RunLog("%s : the stage holds no hero", shown.c_str());
         ok = false;
     }
     cReplayInput newInput;

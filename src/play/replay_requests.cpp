@@ -1,5 +1,8 @@
 #include "play/replay_requests.h"
 
+#include <cstring>
+#include <filesystem>
+
 #include "base/box.h"
 #include "base/log.h"
 #include "base/path.h"
@@ -8,6 +11,7 @@
 #include "graphics/dd_scene.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/savefile.h"
 #include "platform/keys.h"
 #include "platform/msgqueue.h"
 #include "platform/text.h"
@@ -97,8 +101,32 @@ std::string ProposeReplayFileName(const std::string& stagePath)
     return candidate;
 }
 
+namespace {
+
+// The save dialog opens in the replay folder; where none can be, no dialog
+// opens (it would fall back to another folder, where no list shows the
+// replay), and the box says why.
+bool ReplayFolderReady()
+{
+    const std::string real = plat::ResolveProjectPath(kReplayFolder);
+    if (plat::IsDirectory(real)) return true;
+    const std::string shown = std::string(kReplayFolder, std::strlen(kReplayFolder) - 1);
+    std::error_code ec;
+    if (plat::PathExists(real)) {
+        RunLogErrBox(SJ("%s がフォルダではないため、リプレイファイルを保存できません！"), shown.c_str());
+        return false;
+    }
+    if (std::filesystem::create_directory(real, ec) || plat::IsDirectory(real)) return true;
+    RunLog("%s : %s", shown.c_str(), ec.message().c_str());
+    RunLogErrBox(SJ("%s フォルダを作成できないため、リプレイファイルを保存できません！"), shown.c_str());
+    return false;
+}
+
+}  // namespace
+
 int32_t AskReplayFileName(std::string& out, const std::string& stagePath)
 {
+    if (!ReplayFolderReady()) return 0;
     const std::string ext = ReplayExt();
     out = ProposeReplayFileName(stagePath);
     const bool english = IniValues.English != 0;
@@ -123,7 +151,7 @@ int32_t RequestLoadReplay()
 bool LoadReplayFile(const std::string& path)
 {
     if (ReplayRec.LoadFile(path, Stage, StageLoaded, SaveData)) return true;
-    RunLogErrBox(SJ("リプレイファイル %s の読み込みに失敗しました！"), path.c_str());
+    RunLogErrBox(SJ("リプレイファイル %s の読み込みに失敗しました！"), PathAsShown(path).c_str());
     return false;
 }
 
@@ -132,7 +160,7 @@ bool SaveReplayFile(int32_t bPrevious, const std::string& path)
     cReplayInput& rec = bPrevious ? ReplayRecPrev : ReplayRec;
     if (rec.SaveFile(path, Stage, StageLoaded, bPrevious ? SaveDataPrev : SaveDataAtStart)) return true;
     // An optional feature: the play goes on.
-    RunLogErrBox(SJ("リプレイファイル %s の保存に失敗しました！"), path.c_str());
+    RunLogErrBox(SJ("リプレイファイル %s の保存に失敗しました！"), PathAsShown(path).c_str());
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "project/database.h"
 
+#include <atomic>
+
 #include "base/log.h"
 #include "platform/text.h"
 #include "project/effect_tables.h"
@@ -17,6 +19,8 @@ const char* const DatabaseFilePaths[10] = {
 };
 
 namespace {
+
+std::atomic<bool> bMissingReported[10];
 
 // The body of a database file: a count, then the records. Elements already in
 // the list are kept up to the count, so members an old file does not store keep
@@ -51,6 +55,13 @@ void FillDefaults(cVecChk<T>& list, size_t n)
 }
 
 }  // namespace
+
+void ReportMissingRecord(int file, int32_t index, int32_t count)
+{
+    if (file < 0 || file >= 10 || bMissingReported[file].exchange(true)) return;
+    RunLog("%s : record %d is asked for, but the file holds %d", DatabaseFilePaths[file], index, count);
+    RunLogErrBox(SJ("%s に %d 番のデータがありません！"), DatabaseFilePaths[file], index);
+}
 
 cDatabase::cDatabase() { SetDefault(); }
 
@@ -90,6 +101,10 @@ int cDatabase::LoadDatabaseFile(int file)
     if (!f) return 0;
     int result = ReadList(file, *f);
     if (result && f->Ended()) RunLog("%s : the file ends early or is damaged", DatabaseFilePaths[file]);
+    // The records end before the file: its count is short of what it holds.
+    else if (result && f->Remaining() != 0)
+        RunLog("%s : %zu bytes follow its last record; its record count is damaged", DatabaseFilePaths[file],
+               f->Remaining());
     CloseRecordFile(f);
     return result;
 }

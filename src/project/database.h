@@ -13,6 +13,38 @@
 // The files in load order.
 extern const char* const DatabaseFilePaths[10];
 
+// A record that database file `file` lacks was asked for: the run log and a
+// box name the file and the record (once a run for each file).
+void ReportMissingRecord(int file, int32_t index, int32_t count);
+
+// A list read from a database file. An index outside it is a checked-access
+// failure as for any list, but it names the file first: a file one record
+// short loads, and fails only where that record is used.
+template <class T>
+class cDbList : public cVecChk<T> {
+public:
+    explicit cDbList(int file = -1) : m_nFile(file) {}
+    cDbList(const cDbList&) = default;
+    // The file is where the list lives, not part of its content: an
+    // assignment keeps it.
+    cDbList& operator=(const cDbList& other)
+    {
+        cVecChk<T>::operator=(other);
+        return *this;
+    }
+    using cVecChk<T>::operator=;
+
+    T& At(int32_t index)
+    {
+        if (!this->InRange(index)) ReportMissingRecord(m_nFile, index, this->Count());
+        return cVecChk<T>::At(index);
+    }
+    const T& At(int32_t index) const { return const_cast<cDbList*>(this)->At(index); }
+
+private:
+    int m_nFile;  // its place in the load order; -1: none (names nothing)
+};
+
 class cDatabase : public cRecord {
 public:
     cDatabase();
@@ -37,16 +69,16 @@ public:
     // The working copies that the reversed effect entries are built from.
     void MakeEffectWorkCopies();
 
-    cVecChk<cAnimeSetRec> m_vecAnimeSet;
-    cVecChk<cAnimeRec> m_vecAnime;  // 0: none
-    cVecChk<cBmpCharaExcRec> m_vecBmpCharaExc;  // 0: unused
-    cVecChk<cSwordTypeRec> m_vecSwordType;
-    cVecChk<cEffectRec> m_vecEffect;  // 0: unused
-    cVecChk<cCharaEffectRec> m_vecCharaEffect;  // 0: no effect
-    cVecChk<cScrEffectRec> m_vecScrEffect;  // 0: no effect
-    cVecChk<cPictureRec> m_vecPicture;
-    cVecChk<cSoundRec> m_vecSound;  // 0: no sound
-    cVecChk<cBgmRec> m_vecBgm;  // 0: no music
+    cDbList<cAnimeSetRec> m_vecAnimeSet{0};
+    cDbList<cAnimeRec> m_vecAnime{1};  // 0: none
+    cDbList<cBmpCharaExcRec> m_vecBmpCharaExc{2};  // 0: unused
+    cDbList<cSwordTypeRec> m_vecSwordType{3};
+    cDbList<cEffectRec> m_vecEffect{4};  // 0: unused
+    cDbList<cCharaEffectRec> m_vecCharaEffect{5};  // 0: no effect
+    cDbList<cScrEffectRec> m_vecScrEffect{6};  // 0: no effect
+    cDbList<cPictureRec> m_vecPicture{7};
+    cDbList<cSoundRec> m_vecSound{8};  // 0: no sound
+    cDbList<cBgmRec> m_vecBgm{9};  // 0: no music
     cVecChk<cCharaEffectRec> m_vecCharaEffectWork;
     cVecChk<cScrEffectRec> m_vecScrEffectWork;
 };

@@ -152,14 +152,16 @@ bool KeepDamagedSave(const std::string& path, std::string& aside)
     return !SaveFileDamaged(path) || KeepFileAside(path, aside, how);
 }
 
-int WriteKeepingDamaged(const std::string& path, bool damaged, const std::function<int()>& write)
+const char* DamagedKeptBox() { return SJ("%s は破損していたため、上書きせずに %s として残しました。"); }
+
+int WriteKeepingDamaged(const std::string& path, bool damaged, const std::function<int()>& write,
+                        const char* keptBox)
 {
     std::string aside;
     eKept how = eKept::Beside;
     if (damaged && !KeepFileAside(path, aside, how)) return 0;
     if (write()) {
-        if (!aside.empty())
-            ErrBoxF(SJ("%s は破損していたため、上書きせずに %s として残しました。"), path.c_str(), aside.c_str());
+        if (!aside.empty() && keptBox) ErrBoxF(keptBox, path.c_str(), aside.c_str());
         return 1;
     }
     // Not written (a full disk): the damaged file is still where the game
@@ -180,7 +182,7 @@ int WriteKeepingDamaged(const std::string& path, bool damaged, const std::functi
 
 int cSaveData::WriteSaveFile(const std::string& path)
 {
-    return WriteKeepingDamaged(path, SaveFileDamaged(path), [&] { return SaveFile(path); });
+    return WriteKeepingDamaged(path, SaveFileDamaged(path), [&] { return SaveFile(path); }, DamagedKeptBox());
 }
 
 int cSaveData::SaveSlot(int32_t slot)

@@ -51,10 +51,15 @@ bool SaveFileDamaged(const std::string& path);
 // file's class) reads it. Nothing is logged: the load has told of it.
 bool RecordFileDamaged(const std::string& path, cRecord& probe);
 // A save over path by write (1 when written): a damaged file there (damaged
-// tells) is kept beside it first, and a box names the kept file once the new
-// one is written; when it is not, the kept name goes again and the damaged file
-// stays where it is read. 0 when not written or the damaged file could not be kept.
-int WriteKeepingDamaged(const std::string& path, bool damaged, const std::function<int()>& write);
+// tells) is kept beside it first, and once the new one is written the box
+// keptBox (a format of the path and the kept name; none when null) names the
+// kept file; when it is not, the kept name goes again and the damaged file
+// stays where it is read. 0 when not written or the damaged file could not be
+// kept. The run log tells of the kept file either way.
+int WriteKeepingDamaged(const std::string& path, bool damaged, const std::function<int()>& write,
+                        const char* keptBox);
+// The box of a damaged file kept beside the new one.
+const char* DamagedKeptBox();
 // The name a damaged save at path is kept under; n = 1 is the first choice.
 std::string DamagedSaveName(const std::string& path, int32_t n);
 

@@ -1,5 +1,7 @@
 // Reading System.dat and bringing an older file up to the current model.
 #include <cstring>
+#include <functional>
+#include <iterator>
 
 #include "base/log.h"
 #include "platform/text.h"
@@ -192,24 +194,64 @@ bool cSysData::Read(cRecordFile& f)
 bool cSysData::ReadLists(cRecordFile& f)
 {
     const int32_t v = nFileVersion;
-    bool ok = true;
-    auto took = [&ok](bool read) { ok = read && ok; };
-    took(ReadPodVector(f, m_vCarryFlags));
-    if (VersionAtLeast(v, 501)) took(ReadPodVector(f, m_vCarryReset));
-    took(ReadRecordVector(f, m_vStatusItems, cSysStatusItem()));
-    took(ReadPodVector(f, m_vLives));
-    if (VersionAtLeast(v, 191)) took(ReadPodVector(f, m_vLivesInfinite));
-    if (VersionAtLeast(v, 186)) took(ReadRecordVector(f, m_vRankModes, cSysRankMode()));
-    took(ReadTextList(f, m_vSysTexts));
-    took(ReadTextList(f, m_vSysSounds));
-    took(ReadPodVector(f, m_vScreenBgm));
-    if (VersionAtLeast(v, 202)) took(ReadPodVector(f, m_vScreenBgmLoop));
-    took(ReadRecordVector(f, m_cmdTitle, cCmdItem()));
-    took(ReadRecordVector(f, m_cmdWorldMap, cCmdItem()));
-    took(ReadRecordVector(f, m_cmdOption, cCmdItem()));
-    if (VersionAtLeast(v, 674)) took(ReadTextList(f, m_vRankModeTexts));
-    took(ReadRecordVector(f, m_vIniSettings, cIniSetting()));
-    return ok;
+    // What the lists held before: from a damaged count on, every list is read
+    // from the wrong bytes (a settings list whose keys match no System.ini
+    // line, a text list a few entries short), so those lists go back to this.
+    const cSysData before = *this;
+    const bool bListsThere = f.Remaining() != 0;
+    struct cList {
+        int32_t nFrom;    // the first version that stores it
+        size_t nLength;   // what a file of the current version holds
+        std::function<bool()> read;
+        std::function<size_t()> count;
+        std::function<void()> restore;
+    };
+#define RT_SYS_LIST(from, length, member, reader)                                                     \
+    cList { from, length, [&] { return reader; }, [&] { return member.size(); }, [&] { member = before.member; } }
+    const cList lists[] = {
+        RT_SYS_LIST(0, 25, m_vCarryFlags, ReadPodVector(f, m_vCarryFlags)),
+        RT_SYS_LIST(501, 25, m_vCarryReset, ReadPodVector(f, m_vCarryReset)),
+        RT_SYS_LIST(0, 5, m_vStatusItems, ReadRecordVector(f, m_vStatusItems, cSysStatusItem())),
+        RT_SYS_LIST(0, 4, m_vLives, ReadPodVector(f, m_vLives)),
+        RT_SYS_LIST(191, 4, m_vLivesInfinite, ReadPodVector(f, m_vLivesInfinite)),
+        RT_SYS_LIST(186, 4, m_vRankModes, ReadRecordVector(f, m_vRankModes, cSysRankMode())),
+        RT_SYS_LIST(0, 29, m_vSysTexts, ReadTextList(f, m_vSysTexts)),
+        RT_SYS_LIST(0, 17, m_vSysSounds, ReadTextList(f, m_vSysSounds)),
+        RT_SYS_LIST(0, 4, m_vScreenBgm, ReadPodVector(f, m_vScreenBgm)),
+        RT_SYS_LIST(202, 4, m_vScreenBgmLoop, ReadPodVector(f, m_vScreenBgmLoop)),
+        RT_SYS_LIST(0, 7, m_cmdTitle, ReadRecordVector(f, m_cmdTitle, cCmdItem())),
+        RT_SYS_LIST(0, 4, m_cmdWorldMap, ReadRecordVector(f, m_cmdWorldMap, cCmdItem())),
+        RT_SYS_LIST(0, 6, m_cmdOption, ReadRecordVector(f, m_cmdOption, cCmdItem())),
+        RT_SYS_LIST(674, 4, m_vRankModeTexts, ReadTextList(f, m_vRankModeTexts)),
+        RT_SYS_LIST(0, 10, m_vIniSettings, ReadRecordVector(f, m_vIniSettings, cIniSetting())),
+    };
+#undef RT_SYS_LIST
+    constexpr size_t kLists = std::size(lists);
+    // A record image of a list with more entries than its version stores is
+    // one read from the wrong bytes: damage, as below, not a fatal error.
+    const eRecordSource source = f.Source();
+    f.SetSource(eRecordSource::Outside);
+    size_t failed = kLists;  // the first list not read whole
+    for (size_t i = 0; i < kLists && failed == kLists; ++i)
+        if (VersionAtLeast(v, lists[i].nFrom) && !lists[i].read()) failed = i;
+    f.SetSource(source);
+    // Bytes after the last list: a count before them is short.
+    if (failed == kLists && f.Remaining() == 0) return true;
+    // A cut file or a damaged count: the damage lies at the first list of a
+    // current file whose count is not its usual one, else at the list that
+    // failed; with bytes left over and no such list, anywhere.
+    size_t damaged = failed == kLists ? 0 : failed;
+    if (!VersionBelow(v, kSysDataVersion))
+        for (size_t i = 0; i < failed; ++i)
+            if (lists[i].count() != lists[i].nLength) {
+                damaged = i;
+                break;
+            }
+    for (size_t i = damaged; i < kLists; ++i) lists[i].restore();
+    if (bListsThere)
+        RunLog("%s : its lists from list %zu on are damaged; they keep their previous values", f.Name().c_str(),
+               damaged + 1);
+    return false;
 }
 
 void cSysData::Upgrade()

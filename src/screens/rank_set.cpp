@@ -164,5 +164,6 @@ int SaveRankSet(cRankSet& set, int32_t mode, const std::string& stagePath, int32
     std::string path;
     if (!MakeRankPath(path, mode, stagePath, setVar, varNo, varValue)) return 0;
     cRankSet probe;
-    return WriteKeepingDamaged(path, RecordFileDamaged(path, probe), [&] { return set.SaveFile(path); });
+    return WriteKeepingDamaged(path, RecordFileDamaged(path, probe), [&] { return set.SaveFile(path); },
+                               DamagedKeptBox());
 }

@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "project/option_data.h"
 #include "project/paths.h"
+#include "project/player_file.h"
 #include "project/save_slots.h"
 #include "project/sysdata.h"
 #include "screens/cursor.h"
@@ -283,8 +284,12 @@ void cSceneOption::ApplyBgm()
 void cSceneOption::SaveOptions()
 {
     const char* path = PathTable[PATH_OPTION];
+    // Damaged or not to be opened: what the file held is kept beside the new one.
     cOptionData probe;
-    if (WriteKeepingDamaged(path, RecordFileDamaged(path, probe), [&] { return OptionData.SaveFile(path); })) return;
+    const bool unopened = CannotBeOpened(path);
+    if (WriteKeepingDamaged(path, unopened || RecordFileDamaged(path, probe), [&] { return OptionData.SaveFile(path); },
+                            unopened ? UnopenedKeptBox() : DamagedKeptBox()))
+        return;
     // The old file stays whole; this run keeps the options as they are.
     RunLog(SJ("%s の保存に失敗しました！"), path);
     ErrBoxF(SJ("%s の保存に失敗しました！"), path);

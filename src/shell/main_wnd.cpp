@@ -9,6 +9,7 @@
 #include "platform/options.h"
 #include "platform/text.h"
 #include "project/paths.h"
+#include "project/player_file.h"
 #include "shell/app_icon.h"
 #include "shell/boot_window_data.h"
 #include "shell/ini_values.h"
@@ -145,7 +146,8 @@ void cMainWnd::SaveWindowPlacement()
 {
     if (IniValues.WindowMode == 0 || !bGameStarted || m_bMinimised) return;
     WindowData.Set(m_nX, m_nY, m_nClientW, m_nClientH, m_bMaximised ? 1 : 0);
-    WindowData.SaveFile(PathTable[PATH_WINDOW]);
+    // A file that cannot be opened is kept aside (its run-log line says where).
+    SaveOverUnopened(WindowData, PathTable[PATH_WINDOW], nullptr);
 }
 
 LRESULT cMainWnd::OnClose()

@@ -24,6 +24,7 @@
 #include "project/database.h"
 #include "project/default_data.h"
 #include "project/paths.h"
+#include "project/player_file.h"
 #include "project/save_data.h"
 #include "project/sysdata.h"
 #include "project/world_map.h"
@@ -60,7 +61,8 @@ int ShellBootDialog()
     cBootDlgArgs a;
     a.pnMode = &BootData.m_nMode;
     a.pbDoNotAsk = &BootData.m_bDoNotAsk;
-    a.save = [] { BootData.SaveFile(PathTable[PATH_BOOT]); };
+    // A file that cannot be opened is kept aside (its run-log line says where).
+    a.save = [] { SaveOverUnopened(BootData, PathTable[PATH_BOOT], nullptr); };
     a.strTitle = SysData.m_strTitle;
     a.bEnglish = IniValues.English != 0;
     return RunBootDialog(a);

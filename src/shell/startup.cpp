@@ -7,6 +7,7 @@
 
 #include "base/box.h"
 #include "base/log.h"
+#include "base/path.h"
 #include "base/random.h"
 #include "base/record_file.h"
 #include "graphics/dd_colour.h"
@@ -190,16 +191,6 @@ bool LoadMapAndPalette(cShellServices& s)
     }
     ErrLog("4");
     return true;
-}
-
-// A replay's extension is "rpl4_" and its format version.
-bool IsReplayName(const std::string& path)
-{
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos) return false;
-    std::string ext = path.substr(dot + 1, 5);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == "rpl4_";
 }
 
 bool OpenStartFileBody(cShellServices& s)

@@ -78,6 +78,12 @@ int LoadStageFile(const std::string& name, int32_t bLatestVersion, cStage* out, 
     const std::string given = Stage.m_strFile;
     PathToRelativeStr(Stage.m_strFile);
     LoadRealPath = scope == ePathScope::Anywhere ? RecordRealPath(given, scope) : RecordRealPath(Stage.m_strFile);
+    // A replay holds a stage but is no stage file (the free-play chooser
+    // lists both): its trailer check would call it damaged.
+    if (IsReplayName(Stage.m_strFile)) {
+        ErrBoxF(SJ("%s はステージファイルではありません！"), PathAsShown(Stage.m_strFile).c_str());
+        return 0;
+    }
     if (!CheckStageTrailer(Stage.m_strFile, LoadRealPath)) return 0;
 
     Stage.m_bLoaded = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -22,6 +23,7 @@ TEST(FileRead, TakesOnlyARegularFileWithinItsBound)
     std::filesystem::create_directory("folder");
     test::WriteFile("huge", "");
     std::filesystem::resize_file("huge", uint64_t{4} << 30);  // sparse
+    std::filesystem::create_symlink("loop", "loop");
 
     std::string out = "old";
     eReadRefusal why = eReadRefusal::Unreadable;
@@ -36,7 +38,11 @@ TEST(FileRead, TakesOnlyARegularFileWithinItsBound)
     };
     for (const Case& c : {Case{"small", 2, eReadRefusal::TooLarge}, Case{"huge", uint64_t{1} << 30, eReadRefusal::TooLarge},
                           Case{"pipe", 100, eReadRefusal::NotRegular}, Case{"folder", 100, eReadRefusal::NotRegular},
-                          Case{"missing", 100, eReadRefusal::Missing}, Case{"", 100, eReadRefusal::Missing}}) {
+                          Case{"missing", 100, eReadRefusal::Missing}, Case{"", 100, eReadRefusal::Missing},
+                          // A folder on the way that is a file: nothing is there either.
+                          Case{"small/inside", 100, eReadRefusal::Missing},
+                          // There, but not to be opened: not missing.
+                          Case{"loop", 100, eReadRefusal::LinkLoop}}) {
         SCOPED_TRACE(c.path);
         out = "old";
         EXPECT_FALSE(plat::ReadFileWhole(c.path, c.bound, out, &why));
@@ -44,6 +50,15 @@ TEST(FileRead, TakesOnlyARegularFileWithinItsBound)
         EXPECT_TRUE(out.empty());
         EXPECT_EQ(plat::OpenStreamToRead(c.path, c.bound, &why), nullptr);
         EXPECT_EQ(why, c.why);
+        EXPECT_EQ(plat::ProbeFileToRead(c.path, c.bound), c.why);
+    }
+    EXPECT_EQ(plat::ProbeFileToRead("small", 3), eReadRefusal::None);
+    // Root reads a file of mode 000.
+    if (::geteuid() != 0) {
+        test::WriteFile("secret", "abc");
+        ::chmod("secret", 0);
+        EXPECT_FALSE(plat::ReadFileWhole("secret", 100, out, &why));
+        EXPECT_EQ(why, eReadRefusal::NoPermission);
     }
     std::FILE* f = plat::OpenStreamToRead("small", 3);
     ASSERT_NE(f, nullptr);

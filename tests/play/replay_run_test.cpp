@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -254,6 +255,49 @@ TEST_F(ReplayRunTest, APauseOfAnyLengthOverTheRandomBlockLeavesThePlayFramesAlon
     ASSERT_GT(b.size(), 100u);
     ASSERT_GT(a.size(), b.size());
     for (size_t i = 0; i < b.size(); ++i) ASSERT_EQ(a[i], b[i]) << "play frame " << i;
+}
+
+// F1 where no replay can be saved: with a plain file as the replay folder
+// the save dialog fell back to the project folder and saved the replay there,
+// where no list shows it. A save that fails named its file by a full path.
+// Now no dialog opens for the missing folder and a box says why; a failed
+// save names its file from the project folder; the play goes on in both.
+TEST_F(ReplayRunTest, AReplayThatCannotBeSavedSaysWhy)
+{
+    const fs::path folder = dir_.Path() / "user_data" / "rpl4";
+    const std::string keys = "165 Right down\n200 F1 down\n201 F1 up\n";
+    auto replaysSaved = [&] {
+        int n = 0;
+        for (const auto& e : fs::recursive_directory_iterator(dir_.Path()))
+            n += e.path().filename().string().find(".rpl4_") != std::string::npos;
+        return n;
+    };
+
+    fs::create_directories(folder.parent_path());
+    test::WriteFile(folder, "not a folder");
+    auto a = Run(keys, std::string(kStage), 260, "a.log");
+    EXPECT_EQ(a.code, 0);
+    EXPECT_NE(a.log.find("Box [エラー] user_data\\rpl4 がフォルダではないため、リプレイファイルを保存できません！"),
+              std::string::npos)
+        << a.log;
+    EXPECT_NE(a.log.find("Frames : 260 "), std::string::npos) << a.log;
+    EXPECT_EQ(replaysSaved(), 0);
+    EXPECT_EQ(test::ReadFile(folder), "not a folder");
+
+    const std::optional<std::string> wrap = test::WithoutPermissionOverride();
+    if (!wrap) GTEST_SKIP() << "running as root, and no setpriv to drop the permission override";
+    fs::remove(folder);
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    test::WriteFile(dir_.Path() / "keys.txt", keys);
+    auto b = test::RunRuntime(dir_.Path(), *wrap, "--input keys.txt " + std::string(kStage), 260);
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(b.code, 0);
+    EXPECT_NE(b.log.find("Box [エラー] リプレイファイル user_data\\rpl4\\demo_00.rpl4_786 の保存に失敗しました！"),
+              std::string::npos)
+        << b.log;
+    EXPECT_NE(b.log.find("Frames : 260 "), std::string::npos) << b.log;
+    EXPECT_EQ(replaysSaved(), 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 
 #include "platform/text.h"
 #include "sysdata_fixture.h"
@@ -310,6 +311,69 @@ TEST_F(SysDataTest, DamagedCountsAndLengthsAreRefused)
         EXPECT_EQ(s.m_vSysTexts.Count(), 29);
         EXPECT_EQ(env_.Closes() > closesBefore, c.fatal);
     }
+}
+
+// A count one short, the bytes unchanged: every list after it was read from
+// the wrong bytes (a settings list whose keys match no System.ini line).
+// The lists before it keep what the file holds, it and those after keep
+// their defaults, and the run log says from which list on.
+TEST_F(SysDataTest, AShortListCountLeavesTheListsFromItOnAtTheirDefaults)
+{
+    cSysData src;  // every list its usual length
+    src.m_vCarryFlags.assign(25, 1);
+    src.m_vLives.assign({1, 2, 3, 4});
+    src.m_vSysTexts.At(0) = "changed";
+    src.m_cmdOption.At(0).m_strLabel = "changed";
+    src.m_vIniSettings.At(1).m_nDefault = 7;
+    const std::string whole = Bytes(src);
+    // The count of the list `shorten` takes one entry off: the first byte at
+    // which the two files differ.
+    auto countOffset = [&](const std::function<void(cSysData&)>& shorten) {
+        cSysData s = src;
+        shorten(s);
+        const std::string fewer = Bytes(s);
+        size_t at = 0;
+        while (at < whole.size() && at < fewer.size() && whole[at] == fewer[at]) ++at;
+        return at;  // the low byte of the count comes first
+    };
+    const cSysData defaults;
+    struct Case {
+        const char* what;
+        std::function<void(cSysData&)> shorten;
+        int list;           // counted from 1 in file order
+        bool bCarryKept;    // list 1
+        bool bLivesKept;    // list 4
+        bool bTextsKept;    // list 7
+        bool bOptionsKept;  // list 13
+    };
+    const Case cases[] = {
+        {"lives", [](cSysData& s) { s.m_vLives.pop_back(); }, 4, true, false, false, false},
+        {"texts", [](cSysData& s) { s.m_vSysTexts.pop_back(); }, 7, true, true, false, false},
+        {"option menu", [](cSysData& s) { s.m_cmdOption.pop_back(); }, 13, true, true, true, false},
+        {"ranking-mode names", [](cSysData& s) { s.m_vRankModeTexts.pop_back(); }, 14, true, true, true, true},
+        {"settings", [](cSysData& s) { s.m_vIniSettings.pop_back(); }, 15, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string b = whole;
+        const size_t at = countOffset(c.shorten);
+        PutI32(b, at, I32At(b, at) - 1);
+        const size_t logBefore = env_.Log().size();
+        const cSysData s = FromBytes(b);
+        EXPECT_EQ(s.m_vCarryFlags, c.bCarryKept ? src.m_vCarryFlags : defaults.m_vCarryFlags);
+        EXPECT_EQ(s.m_vLives, c.bLivesKept ? src.m_vLives : defaults.m_vLives);
+        EXPECT_EQ(s.m_vSysTexts, c.bTextsKept ? src.m_vSysTexts : defaults.m_vSysTexts);
+        EXPECT_EQ(s.m_cmdOption.At(0).m_strLabel, (c.bOptionsKept ? src : defaults).m_cmdOption.At(0).m_strLabel);
+        EXPECT_EQ(s.m_vRankModeTexts, defaults.m_vRankModeTexts);
+        ASSERT_EQ(s.m_vIniSettings.Count(), 10);
+        EXPECT_EQ(s.m_vIniSettings.At(1).m_nDefault, defaults.m_vIniSettings.At(1).m_nDefault);
+        EXPECT_EQ(s.m_nExtraLifeScore, src.m_nExtraLifeScore);  // the base block is whole
+        const std::string log = env_.Log().substr(logBefore);
+        EXPECT_NE(log.find("System.dat : its lists from list " + std::to_string(c.list) + " on are damaged"),
+                  std::string::npos)
+            << log;
+    }
+    EXPECT_EQ(env_.Closes(), 0);
 }
 
 TEST_F(SysDataTest, DamagedBytesNeverCrash)

@@ -5,10 +5,12 @@
 // disk are as they were.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "../tools/demo_fixture.h"
 #include "../tools/demo_timeline.h"
 #include "project/database.h"
+#include "project/option_data.h"
+#include "shell/boot_window_data.h"
 #include "project/world_map.h"
 
 namespace {
@@ -29,6 +33,9 @@ constexpr const char* kToFreePlay =
 constexpr const char* kPickChallengeStage =
     "60 Down down\n62 Down up\n66 Down down\n68 Down up\n80 Z down\n82 Z up\n150 Z down\n152 Z up\n";
 constexpr const char* kToContinue = "60 Down down\n62 Down up\n80 Z down\n82 Z up\n";
+// Into the options (the row above quit) and straight back, which saves them.
+constexpr const char* kOptionsAndBack =
+    "20 Up down\n22 Up up\n26 Up down\n28 Up up\n34 Z down\n36 Z up\n100 X down\n102 X up\n";
 
 struct cRun {
     test::RunResult result;
@@ -49,11 +56,13 @@ protected:
     // A run that cannot hang the test: a process still running after a
     // minute is killed (and its exit code is not 0). limitAs: an address-space
     // limit in bytes, as a machine with little memory has.
-    cRun Play(const std::string& keys, int frames, const std::string& args = "", uint64_t limitAs = 0)
+    cRun Play(const std::string& keys, int frames, const std::string& args = "", uint64_t limitAs = 0,
+              const std::string& wrap = "")
     {
         test::WriteFile(At("keys.txt"), keys);
         std::string env = "timeout -s KILL 60";
         if (limitAs) env += " prlimit --as=" + std::to_string(limitAs);
+        if (!wrap.empty()) env += " " + wrap;
         cRun run;
         run.result = test::RunRuntime(Dir(), env, "--input keys.txt --state-log log.txt " + args, frames);
         run.scenes = demotest::Stages(test::ReadFile(At("log.txt")));
@@ -87,9 +96,12 @@ protected:
         std::error_code ec;
         for (auto it = fs::recursive_directory_iterator(At("user_data"), ec); !ec && it != fs::end(it); it.increment(ec)) {
             const fs::path& p = it->path();
-            std::string line = fs::relative(p, Dir()).string();
-            if (it->is_directory() || p.filename() == "Window.dat" || line == savedByPlayer) continue;
-            if (it->is_fifo()) line += " fifo";
+            std::string line = p.lexically_relative(Dir()).string();
+            // A link is shown by what it names: it may lead nowhere.
+            const bool link = it->is_symlink();
+            if ((!link && it->is_directory()) || p.filename() == "Window.dat" || line == savedByPlayer) continue;
+            if (link) line += " -> " + fs::read_symlink(p).string();
+            else if (it->is_fifo()) line += " fifo";
             else if (it->is_regular_file() && it->file_size() > (uint64_t{1} << 20))
                 line += " " + std::to_string(it->file_size());
             else if (it->is_regular_file())
@@ -346,5 +358,185 @@ INSTANTIATE_TEST_SUITE_P(Shell, OddFile, ::testing::ValuesIn(kOddCases), [](cons
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return n;
 });
+
+// A file that is there but cannot be opened was taken as missing with no
+// word: the run log names it and why, the game goes on on the defaults, and
+// the link stays as it was.
+TEST_F(DamagedFiles, AFileThatCannotBeOpenedIsNamedWithTheReason)
+{
+    struct Case {
+        const char* file;
+        const char* keys;
+    };
+    for (const Case& c : {Case{"user_data/Option.dat", ""}, Case{"user_data/KeyConfig.dat", ""},
+                          Case{"user_data/story/Story01.dat", kToContinue}}) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = At(c.file);
+        const std::string bytes = test::ReadFile(file);
+        fs::create_directories(file.parent_path());
+        fs::remove(file);
+        fs::create_symlink(file.filename(), file);  // a link to itself
+        const std::vector<std::string> before = PlayerFiles();
+        const cRun run = Play(c.keys, 200);
+        EXPECT_EQ(run.result.code, 0);
+        std::string shown = c.file;
+        std::replace(shown.begin(), shown.end(), '/', '\\');
+        EXPECT_TRUE(Logged(run, shown + " : the file cannot be opened: it is a link that leads round in a loop"))
+            << run.result.log;
+        EXPECT_TRUE(run.bRanToTheEnd) << run.result.log;
+        EXPECT_FALSE(CheckedAccessFailed(run)) << run.result.log;
+        EXPECT_EQ(PlayerFiles(), before);
+        EXPECT_TRUE(fs::is_symlink(file));
+        fs::remove(file);
+        if (!bytes.empty()) test::WriteFile(file, bytes);
+    }
+}
+
+// The options save wrote over an Option.dat the player could not read, and
+// every close in a window over such a Window.dat: each is kept aside, as a
+// damaged save is (the options with a box that says where), and the new file
+// is whole.
+TEST_F(DamagedFiles, ASaveOverAnUnreadableSettingFileKeepsItAside)
+{
+    const std::optional<std::string> wrap = test::WithoutPermissionOverride();
+    if (!wrap) GTEST_SKIP() << "running as root, and no setpriv to drop the permission override";
+    struct Case {
+        const char* file;
+        const char* aside;
+        const char* keys;
+        bool bBox;
+    };
+    for (const Case& c : {Case{"Option.dat", "Option_damaged.dat", kOptionsAndBack, true},
+                          Case{"Window.dat", "Window_damaged.dat", "", false}}) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = At(std::string("user_data/") + c.file);
+        const fs::path aside = At(std::string("user_data/") + c.aside);
+        fs::create_directories(file.parent_path());
+        fs::remove(file);
+        test::WriteFile(file, "the player's settings");
+        fs::permissions(file, fs::perms::none);
+        const cRun run = Play(c.keys, 200, "", 0, *wrap);
+        std::error_code ec;
+        fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+        EXPECT_EQ(run.result.code, 0);
+        const std::string shown = std::string("user_data\\") + c.file, shownAside = std::string("user_data\\") + c.aside;
+        EXPECT_TRUE(Logged(run, shown + " : the file cannot be opened: there is no permission to read it"))
+            << run.result.log;
+        EXPECT_TRUE(Logged(run, shown + " : the damaged file is kept as " + shownAside + " before the save")) << run.result.log;
+        EXPECT_EQ(Logged(run, "Box [エラー] " + shown + " は読み込めなかったため、上書きせずに " + shownAside +
+                                  " として残しました。"),
+                  c.bBox)
+            << run.result.log;
+        EXPECT_EQ(test::ReadFile(aside), "the player's settings");
+        const int32_t keep = nCurVersion;
+        nCurVersion = 786;
+        cOptionData options;
+        cWindowData window;
+        cRecord& saved = c.bBox ? static_cast<cRecord&>(options) : window;
+        bool damaged = true;
+        EXPECT_EQ(saved.LoadFile(file.string(), &damaged), 1);
+        EXPECT_FALSE(damaged) << "the new file is whole";
+        nCurVersion = keep;
+        fs::remove(aside);
+    }
+}
+
+// A database file one record short (its count 2 set to 1, the bytes of both
+// records left): it loads, and the stage's character that uses the missing
+// record closed the game naming nothing. The close stays; the run log says
+// at start-up that the count is damaged, and the failed access names the
+// file and the record in its box.
+TEST_F(DamagedFiles, ADatabaseOneRecordShortNamesItsFileAndTheRecord)
+{
+    const fs::path file = At("data/database/Bmp_CharaExc.dat");
+    std::string bytes = test::ReadFile(file);
+    ASSERT_GT(bytes.size(), 8u);
+    ASSERT_EQ(bytes[4], 2);
+    bytes[4] = 1;
+    test::WriteFile(file, bytes);
+    const cRun run = Play(demotest::kNewGameOntoTheDemoStage, 500);
+    EXPECT_EQ(run.result.code, 0);
+    EXPECT_TRUE(Logged(run, "data\\database\\Bmp_CharaExc.dat : "));
+    EXPECT_TRUE(Logged(run, "bytes follow its last record; its record count is damaged")) << run.result.log;
+    EXPECT_EQ(CountLines(run, test::AsLogged("Box [エラー] data\\database\\Bmp_CharaExc.dat に 1 番のデータがありません！")), 1)
+        << run.result.log;
+    EXPECT_EQ(test::ReadFile(file), bytes);
+}
+
+// A System.dat with a list count one short (its bytes unchanged): the lists
+// after it were read from the wrong bytes and the game failed on another
+// file's account (a screen-mode box, full screen in 8-bit colour, a close on a
+// checked access). The lists from the damaged one on keep their defaults, the
+// run log names System.dat, and the game plays.
+TEST_F(DamagedFiles, ASystemDatListCountOneShortPlaysOnItsDefaults)
+{
+    const fs::path file = At("data/System.dat");
+    const int32_t keep = nCurVersion;
+    nCurVersion = 786;
+    cSysData src;
+    ASSERT_EQ(src.LoadFile(file.string()), 1);
+    const std::string whole = test::ReadFile(file);
+    struct Case {
+        const char* what;
+        int list;  // counted from 1 in file order
+        std::function<void(cSysData&)> shorten;
+    };
+    const Case cases[] = {
+        {"lives", 4, [](cSysData& s) { s.m_vLives.pop_back(); }},
+        {"texts", 7, [](cSysData& s) { s.m_vSysTexts.pop_back(); }},
+        {"option menu", 13, [](cSysData& s) { s.m_cmdOption.pop_back(); }},
+        {"ranking-mode names", 14, [](cSysData& s) { s.m_vRankModeTexts.pop_back(); }},
+        {"settings", 15, [](cSysData& s) { s.m_vIniSettings.pop_back(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The count is where the file with one entry fewer first differs.
+        cSysData fewer = src;
+        c.shorten(fewer);
+        nCurVersion = 786;
+        ASSERT_EQ(fewer.SaveFileAtVersion(At("fewer.dat").string(), 786), 1);
+        nCurVersion = keep;
+        const std::string other = test::ReadFile(At("fewer.dat"));
+        size_t at = 0;
+        while (at < whole.size() && at < other.size() && whole[at] == other[at]) ++at;
+        std::string damaged = whole;
+        damaged[at] = other[at];
+        test::WriteFile(file, damaged);
+
+        const cRun run = Play(demotest::kNewGameOntoTheDemoStage, 400);
+        EXPECT_EQ(run.result.code, 0);
+        EXPECT_TRUE(run.bRanToTheEnd) << run.result.log;
+        EXPECT_EQ(CountLines(run, "Box ["), 0) << run.result.log;
+        EXPECT_FALSE(CheckedAccessFailed(run)) << run.result.log;
+        EXPECT_TRUE(Logged(run, "Mode : Window")) << run.result.log;
+        EXPECT_TRUE(Logged(run, "data\\System.dat : its lists from list " + std::to_string(c.list) + " on are damaged"))
+            << run.result.log;
+        EXPECT_EQ(test::ReadFile(file), damaged);
+    }
+    test::WriteFile(file, whole);
+}
+
+// A whole replay chosen in the free-play chooser, which lists replays beside
+// the stages, was refused as a damaged stage file. It is refused as no stage
+// file, and the title stays.
+TEST_F(DamagedFiles, AReplayChosenForFreePlayIsNoStageFile)
+{
+    const cRun saved = Play("165 Right down\n200 F1 down\n201 F1 up\n", 240,
+                            "--answer 'リプレイファイルの保存=run.rpl4_786' data/stg4/demo.stg4_000");
+    const fs::path replay = At("user_data/rpl4/run.rpl4_786");
+    ASSERT_TRUE(fs::exists(replay)) << saved.result.log;
+    const std::string bytes = test::ReadFile(replay);
+
+    // The chooser opens in data\stg4.
+    const cRun run = Play(kToFreePlay, 200, "--answer 'ステージファイルの読み込み=..\\..\\user_data\\rpl4\\run.rpl4_786'");
+    EXPECT_EQ(run.result.code, 0);
+    EXPECT_TRUE(Logged(run, "Box [エラー] user_data\\rpl4\\run.rpl4_786 はステージファイルではありません！"))
+        << run.result.log;
+    EXPECT_FALSE(Logged(run, "破損")) << run.result.log;
+    EXPECT_TRUE(run.bRanToTheEnd) << run.result.log;
+    ASSERT_FALSE(run.scenes.empty());
+    EXPECT_EQ(run.scenes.back(), "scene 0");
+    EXPECT_EQ(test::ReadFile(replay), bytes);
+}
 
 }  // namespace

@@ -1,11 +1,13 @@
 // A small project in a temp folder and a headless run of the runtime in it.
 #pragma once
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,17 @@ inline std::string CleanEnv()
         s += "'";
     }
     return s;
+}
+
+// A prefix for RunRuntime's env that makes the runtime obey file permissions
+// (root reads a file of mode 000 and writes into a folder of mode 555
+// otherwise): empty when not root; nullopt when root and no tool can drop it.
+inline std::optional<std::string> WithoutPermissionOverride()
+{
+    if (::geteuid() != 0) return std::string();
+    if (std::system("setpriv --help >/dev/null 2>&1") != 0) return std::nullopt;
+    return std::string("setpriv --inh-caps=-dac_override,-dac_read_search "
+                       "--bounding-set=-dac_override,-dac_read_search");
 }
 
 struct RunResult {
