@@ -1,11 +1,14 @@
 // Installing one flow whose loop unrolls to the longest list (65,536
 // commands), every command animated: the loop expansion, the command states
-// and the animation timing, which should grow linearly with the list.
+// and the animation timing, which should grow linearly with the list. And the
+// unrolling of many small loops in a long list, whose copies should land in
+// one pass over the list rather than one move of it per loop.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "../tests/objects/scene_fixture.h"
+#include "flow/unroll.h"
 #include "globals.h"
 #include "objects/chara.h"
 #include "project/database.h"
@@ -52,5 +55,21 @@ void BM_InstallUnrolledAnimatedFlow(benchmark::State& state)
     Database.m_vecAnime = saved;
 }
 BENCHMARK(BM_InstallUnrolledAnimatedFlow)->Arg(4096)->Arg(16384)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// N loops, each copying the 50 after it once: the list still to scan grows
+// with every loop taken, up to the copy bound.
+void BM_UnrollManySmallLoops(benchmark::State& state)
+{
+    cFlowCmd loop = Cmd(39, 0);
+    loop.m_vecParam = {2, 50};
+    std::vector<cFlowCmd> list(static_cast<size_t>(state.range(0)), loop);
+    list.push_back(Cmd(1, 1));  // a wait
+    for (auto _ : state) {
+        std::vector<cFlowCmd> cmds = list;
+        UnrollLoops(cmds);
+        benchmark::DoNotOptimize(cmds.data());
+    }
+}
+BENCHMARK(BM_UnrollManySmallLoops)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <random>
@@ -91,13 +90,11 @@ TEST(UnrollLoops, ManySmallLoopsInALongListUnrollAtOnce)
     // to scan grows by 49 with every loop taken, until the copy bound.
     std::vector<cFlowCmd> cmds(50, Loop(2, 50));
     cmds.push_back(Wait(1));
-    const auto start = std::chrono::steady_clock::now();
     UnrollLoops(cmds);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_FALSE(std::any_of(cmds.begin(), cmds.end(), IsLoopCmd));
     EXPECT_LE(cmds.size(), kMaxCmdListSize);
-    // Moving the list once per loop took minutes here; one pass takes milliseconds.
-    EXPECT_LT(seconds, 1.0);
+    // How long it takes is measured by bench/flow_install (moving the list
+    // once per loop took minutes; one pass takes milliseconds).
 }
 
 class FlowSetup : public FlowTest {
@@ -517,9 +514,7 @@ TEST_F(TimedAnimes, OnePassTimesEveryFlowAsTheWalkBack)
 // enough for a wind-up: each walk back went to the flow's start, 65 536 times.
 TEST_F(TimedAnimes, TheLongestUnrolledFlowInstallsAtOnce)
 {
-    const auto start = std::chrono::steady_clock::now();
     Install({Flow(kTriggerAlways, {Loop(INT_MAX, 1), Animated(2, 0)})});
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(Run(0).m_vAnimes.size(), kMaxCmdListSize);
     // Each starts with the flow, its wind-up of 3 tenths already over.
     for (const cFlowAnimeEntry& e : Run(0).m_vAnimes) {
@@ -527,9 +522,8 @@ TEST_F(TimedAnimes, TheLongestUnrolledFlowInstallsAtOnce)
         ASSERT_EQ(e.m_nSkip, 18);
         ASSERT_EQ(e.m_nLength, 0);
     }
-    // The walk back took 13 s here in a release build; the one pass takes
-    // milliseconds, even under the sanitizers.
-    EXPECT_LT(seconds, 1.0);
+    // How long it takes is measured by bench/flow_install (the walk back took
+    // 13 s in a release build; the one pass takes milliseconds).
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <iterator>
 #include <memory>
@@ -202,11 +201,8 @@ TEST_F(MsgEscape, ALargeTextExpandsInOnePass)
         text += "#C5\x82\xA0#S7_3Z.";
         want += "42\x82\xA0-003";
     }
-    const auto start = std::chrono::steady_clock::now();
-    const std::string got = Expand(text);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(got, want);
-    EXPECT_LT(seconds, 1.0);
+    // How long it takes is measured by bench/msg_escape.
+    EXPECT_EQ(Expand(text), want);
 }
 
 }  // namespace
