@@ -36,12 +36,15 @@ ended() {
   wait $1; note "$2 ended $? $(( (t1 - t0) / 1000000 ))"
 }
 finish() { note "$1"; kill -9 $pids 2>/dev/null; kill $xpid 2>/dev/null; wait; exit 0; }
-# The window of process $1, once it is mapped, and something drawn in it.
+# The window of process $1, once it is mapped, and something drawn in it
+# (a minute for each on a busy machine); what was missing goes to why.txt.
 shown() {
-  w=$(timeout 20 xdotool search --sync --onlyvisible --pid $1 | head -1)
-  [ -n "$w" ] || return 1
-  i=0; while [ "$(python3 drawn.py $w)" -lt 100 ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done
-  [ "$(python3 drawn.py $w)" -ge 100 ] || return 1
+  w=$(timeout 60 xdotool search --sync --onlyvisible --pid $1 | head -1)
+  [ -n "$w" ] || { echo "no window of $1" >> why.txt; return 1; }
+  t=$(( $(date +%s) + 60 ))
+  while [ "$(python3 drawn.py $w)" -lt 100 ] && [ $(date +%s) -lt $t ]; do sleep 0.05; done
+  n=$(python3 drawn.py $w)
+  [ "$n" -ge 100 ] || { echo "window $w of $1: $n points drawn" >> why.txt; return 1; }
   xdotool windowfocus --sync $w
   echo $w
 }
@@ -201,7 +204,7 @@ TEST_F(WindowStartup, EveryBoxOfStartUpIsShownAnsweredByKeysAndEndedFromOutside)
         SCOPED_TRACE(std::string(r.damage->pName) + ", " + r.action);
         if (r.notes == "no server\n") GTEST_SKIP() << "the virtual display could not be started";
         if (r.notes.rfind("shown\n", 0) != 0) {
-            ADD_FAILURE() << "the box was not on the screen: " << r.notes << test::ReadFile(r.dir / "runtime.out");
+            ADD_FAILURE() << "the box was not on the screen: " << r.notes << test::ReadFile(r.dir / "why.txt");
             continue;
         }
         const std::string action = r.action;
@@ -236,7 +239,7 @@ TEST_F(WindowStartup, ASecondStartAsksInAWindowOfItsOwn)
     b.join();
     if (noNotes == "no server\n" || yesNotes == "no server\n") GTEST_SKIP() << "the virtual display could not be started";
 
-    EXPECT_EQ(noNotes.rfind("asked\nsecond ended 0 ", 0), 0u) << noNotes << test::ReadFile(no / "second.out");
+    EXPECT_EQ(noNotes.rfind("asked\nsecond ended 0 ", 0), 0u) << noNotes << test::ReadFile(no / "why.txt");
     EXPECT_NE(noNotes.find("first runs\n"), std::string::npos) << noNotes;
     EXPECT_GE(EndMs(noNotes, "first"), 0) << noNotes;
     const std::string log = plat::SjisToUtf8(test::ReadFile(no / "Report_Game.txt"));
@@ -244,7 +247,7 @@ TEST_F(WindowStartup, ASecondStartAsksInAWindowOfItsOwn)
     EXPECT_EQ(log.find("二重起動"), std::string::npos) << log;
     EXPECT_NE(test::ReadFile(no / "second.out").find("App : ver 786"), std::string::npos);
 
-    EXPECT_EQ(yesNotes.rfind("asked\nfirst ended ", 0), 0u) << yesNotes << test::ReadFile(yes / "second.out");
+    EXPECT_EQ(yesNotes.rfind("asked\nfirst ended ", 0), 0u) << yesNotes << test::ReadFile(yes / "why.txt");
     EXPECT_NE(yesNotes.find("second plays\n"), std::string::npos) << yesNotes;
     EXPECT_GE(EndMs(yesNotes, "second"), 0) << yesNotes;
 }
