@@ -88,13 +88,7 @@ TEST(FastRun, TheRunShowsItsFramesAndNoMoreWhicheverThreadEndsThem)
     ASSERT_EQ(demotest::WriteDemoProject(dir.Path()), 0);
     constexpr int kFrames = 300;
     for (const auto& c : cases) {
-        fs::remove_all(dir.Path() / "user_data");
-        test::WriteFile(dir.Path() / "keys.txt", c.keys);
-        const test::RunResult r = test::RunRuntime(
-            dir.Path(), "timeout 60",
-            "--answer 'リプレイファイルの保存=run.rpl4_786' --answer 登録名=ABC --input keys.txt --state-log state.log " +
-                std::string(c.stage),
-            kFrames);
+        const test::RunResult r = test::RunStageWithKeys(dir.Path(), c.stage, c.keys, kFrames);
         ASSERT_EQ(r.code, 0) << c.name;
         EXPECT_NE(r.log.find("Frames : " + std::to_string(kFrames) + " ("), std::string::npos) << c.name << r.log;
         std::istringstream log(test::ReadFile(dir.Path() / "state.log"));

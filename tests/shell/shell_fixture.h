@@ -190,6 +190,20 @@ inline RunResult RunRuntime(const std::filesystem::path& dir, const std::string&
     return r;
 }
 
+// stage played headless with the key timeline keys from a fresh user_data\:
+// an F1 replay is saved as run.rpl4_786, a ranking name is ABC, and the state
+// log goes to state.log.
+inline RunResult RunStageWithKeys(const std::filesystem::path& dir, const std::string& stage, const std::string& keys,
+                                  int frames)
+{
+    std::filesystem::remove_all(dir / "user_data");
+    WriteFile(dir / "keys.txt", keys);
+    return RunRuntime(dir, "timeout 60",
+                      "--answer 'リプレイファイルの保存=run.rpl4_786' --answer 登録名=ABC --input keys.txt "
+                      "--state-log state.log " + stage,
+                      frames);
+}
+
 // Index of the first error-log line equal to text; -1 when absent.
 inline int LineIndex(const RunResult& r, const std::string& text, size_t from = 0)
 {
