@@ -27,7 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // Title rows counted down from new game.
-constexpr const char* kToChallenge = "60 Down down\n62 Down up\n66 Down down\n68 Down up\n80 Z down\n82 Z up\n";
 constexpr const char* kToFreePlay =
     "60 Down down\n62 Down up\n66 Down down\n68 Down up\n72 Down down\n74 Down up\n80 Z down\n82 Z up\n";
 constexpr const char* kPickChallengeStage =
