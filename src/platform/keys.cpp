@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <mutex>
 #include <sstream>
@@ -37,6 +38,8 @@ struct KeyState {
     std::array<uint64_t, 256> pressedAt{};
     uint64_t presses = 0;
 };
+
+std::atomic<KeyTraceFn> gKeyTrace{nullptr};
 
 KeyState& State()
 {
@@ -134,17 +137,22 @@ void KeyEventScancode(int sc, bool down)
     int vk = VkFromScancode(sc);
     if (!vk) return;
     KeyState& s = State();
-    std::lock_guard lock(s.mutex);
-    if (s.scanDown[sc] == down) return;  // auto-repeat, or a release never pressed
-    s.scanDown[sc] = down;
-    int delta = down ? 1 : -1;
-    AddHolder(s, vk, delta);
-    AddHolder(s, GenericOf(vk), delta);
-    if (down) {
-        s.pressedAt[vk] = ++s.presses;
-        if (int generic = GenericOf(vk)) s.pressedAt[generic] = s.presses;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.scanDown[sc] == down) return;  // auto-repeat, or a release never pressed
+        s.scanDown[sc] = down;
+        int delta = down ? 1 : -1;
+        AddHolder(s, vk, delta);
+        AddHolder(s, GenericOf(vk), delta);
+        if (down) {
+            s.pressedAt[vk] = ++s.presses;
+            if (int generic = GenericOf(vk)) s.pressedAt[generic] = s.presses;
+        }
     }
+    if (KeyTraceFn trace = gKeyTrace.load()) trace(vk, down);
 }
+
+void SetKeyTrace(KeyTraceFn fn) { gKeyTrace.store(fn); }
 
 void KeysReleaseDevice()
 {

@@ -65,6 +65,11 @@ int VkFromScancode(int scancode);
 // such a key also holds, as the system reports; 0 for any other key.
 int GenericOf(int vk);
 
+// Called on the pump's thread with each press and release the window's events
+// make, once the key state holds it; none by default. A development trace.
+using KeyTraceFn = void (*)(int vk, bool down);
+void SetKeyTrace(KeyTraceFn fn);
+
 // Sets a key directly (the timeline, tests).
 void KeySet(int vk, bool down);
 // Releases every key (focus lost, tests).

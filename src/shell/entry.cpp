@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/close_request.h"
 #include "platform/display.h"
+#include "platform/keys.h"
 #include "platform/msgqueue.h"
 #include "platform/options.h"
 #include "platform/systime.h"
@@ -37,11 +38,16 @@ namespace {
 cSingleInstance SingleInstance;
 
 // Test-only switches of the environment: RT_TEST_ERRLOG=1 switches the error
-// log on; RT_TEST_FAIL=step[,step...] makes those start-up services fail.
+// log on, with a line for each key the window's events press or release (a
+// script tapping keys waits until the runtime has seen them);
+// RT_TEST_FAIL=step[,step...] makes those start-up services fail.
 void ApplyTestSwitches()
 {
     const char* errlog = std::getenv("RT_TEST_ERRLOG");
-    if (errlog && *errlog == '1') ErrLogInit(1, "EC_Game.txt");
+    if (errlog && *errlog == '1') {
+        ErrLogInit(1, "EC_Game.txt");
+        plat::SetKeyTrace([](int vk, bool down) { ErrLogF("[Key] %d %s", vk, down ? "down" : "up"); });
+    }
     const char* fail = std::getenv("RT_TEST_FAIL");
     if (!fail) return;
     std::string list = fail;

@@ -83,6 +83,28 @@ TEST_F(KeysTest, WindowEventsHoldKeysUntilReleasedOrFocusIsLost)
     EXPECT_FALSE(plat::KeyHeld('Z'));
 }
 
+// The trace sees each press and release of the window's keys once, when the
+// key state already holds it; a repeat, the timeline and direct sets are not
+// the window's.
+std::vector<std::string> gTraced;
+
+TEST_F(KeysTest, TheWindowsPressesAndReleasesAreTracedWhenTheStateHoldsThem)
+{
+    gTraced.clear();
+    plat::SetKeyTrace([](int vk, bool down) {
+        gTraced.push_back(std::to_string(vk) + (down ? " down" : " up") + (plat::KeyHeld(vk) == down ? "" : " unheld"));
+    });
+    plat::KeyEventScancode(kScanZ, true);
+    plat::KeyEventScancode(kScanZ, true);
+    plat::KeySet(VK_LEFT, true);
+    plat::KeyEventScancode(kScanRShift, true);
+    plat::KeyEventScancode(kScanZ, false);
+    plat::KeyEventScancode(kScanZ, false);
+    plat::SetKeyTrace(nullptr);
+    plat::KeyEventScancode(kScanRShift, false);
+    EXPECT_EQ(gTraced, (std::vector<std::string>{"90 down", "161 down", "90 up"}));
+}
+
 // A dialog that holds the input plays the timeline on frame by frame past the
 // frames presented; the frames it took are not played again.
 TEST_F(KeysTest, TheTimelinePlaysOnFrameByFrameAndNothingTwice)

@@ -115,11 +115,12 @@ await_trace() {
     sleep 0.02; ti=$((ti+1))
   done
 }
-# A tap of KEY: down until the game has presented five frames since the
-# press (the frame being drawn at the press may have polled before it; the
-# others leave the window's event pump time to take the press in), then up as
-# long, so that a next press of the same key is one of its own. A tap held
-# past 16 frames may have stepped a menu twice: taps.txt says so.
+# A tap of KEY: down until the runtime's window has taken the press in (its
+# "[Key] VK down" line: on a busy machine the window's pump can lag the game
+# by frames, and a press and release it takes in together are never seen
+# held) and the game has presented five frames since, then up as long, so
+# that a next press of the same key is one of its own. A tap held past 16
+# frames may have stepped a menu twice: taps.txt says so.
 tap() { python3 keys.py "$FRAMES" tap "$1"; }
 # KEY down until the dialog it opens has been traced once more, then up (the
 # dialog hands the release to the game).
@@ -138,9 +139,6 @@ x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 xt.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 d = x.XOpenDisplay(None)
-code = x.XKeysymToKeycode(d, x.XStringToKeysym(key.encode())) if d else 0
-if not code:
-    sys.exit(2)
 
 def count(name, pattern):
     try:
@@ -148,6 +146,21 @@ def count(name, pattern):
             return len(re.findall(pattern, f.read()))
     except OSError:
         return 0
+
+# The runtime's virtual-key code of a key name, for its key lines.
+def vk_of(name):
+    named = {"Return": 13, "Escape": 27, "space": 32, "Left": 37, "Up": 38, "Right": 39, "Down": 40,
+             "BackSpace": 8, "Tab": 9}
+    if name in named:
+        return named[name]
+    if len(name) == 1 and name.isalnum():
+        return ord(name.upper())
+    if name[:1] == "F" and name[1:].isdigit():
+        return 111 + int(name[1:])
+    return 0
+
+def key_lines(how):
+    return count("EC_Game.txt", re.escape(("[Key] %d %s" % (vk_of(key), how)).encode()))
 
 class Frames:
     # Counts the log's lines as it grows, reading only what was added.
@@ -176,12 +189,19 @@ def press(down):
     xt.XTestFakeKeyEvent(d, code, 1 if down else 0, 0)
     x.XSync(d, 0)
 
+code = x.XKeysymToKeycode(d, x.XStringToKeysym(key.encode())) if d else 0
+if not code or not vk_of(key):
+    sys.exit(2)
+
 log = Frames()
 if how == "tap":
+    downs, ups = key_lines("down") + 1, key_lines("up") + 1
     press(True)
+    ok = until(lambda: key_lines("down") >= downs)
     at = log.now()
-    ok = until(lambda: log.now() >= at + 5)
+    ok = ok and until(lambda: log.now() >= at + 5)
     press(False)
+    ok = ok and until(lambda: key_lines("up") >= ups)
     up = log.now()
     ok = ok and until(lambda: log.now() >= up + 5)
     note = "%s down %d-%d up %d-%d" % (key, at, up, up, log.now())
