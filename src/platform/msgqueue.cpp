@@ -291,10 +291,17 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM, LPARAM)
     return 0;
 }
 
+namespace {
+std::atomic<uint64_t> gFrameThreadCloses{0};
+}  // namespace
+
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!WindowAlive(hwnd)) return 0;
-    return PostTo(hwnd->ownerThread, MSG{hwnd, msg, wParam, lParam});
+    if (!PostTo(hwnd->ownerThread, MSG{hwnd, msg, wParam, lParam})) return 0;
+    if (msg == WM_CLOSE && plat::IsFrameThread() && hwnd->ownerThread != GetCurrentThreadId())
+        gFrameThreadCloses.fetch_add(1, std::memory_order_release);
+    return 1;
 }
 
 BOOL PostThreadMessageA(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -303,6 +310,8 @@ BOOL PostThreadMessageA(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 namespace plat {
+
+uint64_t FrameThreadClosesPosted() { return gFrameThreadCloses.load(std::memory_order_acquire); }
 
 BOOL PostThreadMessageWait(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam)
 {

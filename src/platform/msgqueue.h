@@ -4,6 +4,7 @@
 // that thread's loop has handled it, and keeps serving messages sent to the
 // sender meanwhile, so two threads sending to each other never deadlock.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -44,6 +45,9 @@ void EnsureQueue();
 // call it for the calling thread's own queue.
 BOOL PostThreadMessageWait(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
 bool HasQueue(DWORD threadId);
+// How many WM_CLOSE the frame thread (SetFrameThread) has posted so far to a
+// window of another thread.
+uint64_t FrameThreadClosesPosted();
 // Waits up to ms for a posted or sent message (or a stop request).
 bool WaitMessageFor(DWORD ms);
 

@@ -1,9 +1,11 @@
 #include "shell/entry.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <thread>
 
 #include "base/box.h"
 #include "base/log.h"
@@ -40,9 +42,15 @@ cSingleInstance SingleInstance;
 // Test-only switches of the environment: RT_TEST_ERRLOG=1 switches the error
 // log on, with a line for each key the window's events press or release (a
 // script tapping keys waits until the runtime has seen them);
-// RT_TEST_FAIL=step[,step...] makes those start-up services fail.
+// RT_TEST_FAIL=step[,step...] makes those start-up services fail;
+// RT_TEST_UI_LAG_MS=N holds every message of the user-interface loop N ms
+// before it is handled, as a busy machine that runs the game thread first does.
+DWORD nUiLagMs = 0;
+
 void ApplyTestSwitches()
 {
+    if (const char* lag = std::getenv("RT_TEST_UI_LAG_MS"))
+        nUiLagMs = static_cast<DWORD>(std::strtoul(lag, nullptr, 10));
     const char* errlog = std::getenv("RT_TEST_ERRLOG");
     if (errlog && *errlog == '1') {
         ErrLogInit(1, "EC_Game.txt");
@@ -106,6 +114,7 @@ int RunMessageLoop()
         }
         if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
             if (m.message == WM_QUIT) return static_cast<int>(m.wParam);
+            if (nUiLagMs) std::this_thread::sleep_for(std::chrono::milliseconds(nUiLagMs));
             TranslateMessage(&m);
             // A file read for a request (a stage, a replay) that finds no
             // memory ends the program through its box, never by the exception.

@@ -159,6 +159,7 @@ LRESULT cMainWnd::OnClose()
         ErrLogF("WM_CLOSE thPause.m_hThread");
         ShellServices().SetGameQuitRequest();
         m_bCloseDeferred = true;
+        ++m_nClosesTaken;
         PostThreadMessageA(thPause.ThreadId(), WM_QUIT, 0, 0);
         return 0;
     }
@@ -168,6 +169,7 @@ LRESULT cMainWnd::OnClose()
     // ranking display after a name entry the close has just ended) behind
     // that worker's Exit: from here on no thread starts.
     BarAllThreadStarts(true);
+    ++m_nClosesTaken;
     ShellServices().BgmStop();
     // A load in progress stops at its next element, so the loader ends in time.
     CancelStageLoad();

@@ -79,6 +79,8 @@ public:
     // A close arrived while the pause thread held the game; the game thread
     // asks again when no play frame will (once the run's frames are done).
     std::atomic<bool> m_bCloseDeferred{false};
+    // Closes OnClose has settled: put off for the pause thread, or begun.
+    std::atomic<uint64_t> m_nClosesTaken{0};
 
 private:
     LRESULT OnClose();

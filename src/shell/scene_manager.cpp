@@ -1,9 +1,11 @@
 #include "shell/scene_manager.h"
 
 #include <atomic>
+#include <chrono>
 
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/box.h"
@@ -19,7 +21,9 @@
 #include "shell/ini.h"
 #include "shell/input.h"
 #include "shell/key_config.h"
+#include "shell/main_wnd.h"
 #include "shell/shell_state.h"
+#include "shell/threads.h"
 
 cSceneManager SceneManager;
 cScene* lpSceneGame = nullptr;
@@ -150,6 +154,27 @@ void cSceneManager::ShowFps(int32_t fps, int32_t ms)
     FrameGfx().DrawFpsText(IniValues.ShowFps == 2 ? 1 : 0, text.c_str());
 }
 
+namespace {
+
+// On the virtual clock a frame takes no time, so on a busy machine any number
+// of frames would pass before the user-interface thread takes up a close the
+// game asked for: the next frame waits until OnClose has settled it. The bound
+// only keeps a close that never reaches OnClose from stopping the frames for
+// good.
+void AwaitClosesAskedFor()
+{
+    if (!plat::IsVirtualClock()) return;
+    const uint64_t posted = plat::FrameThreadClosesPosted();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (MainWnd.m_nClosesTaken.load() < posted && !thGame.StartsBarred() && !plat::StopRequested() &&
+           std::chrono::steady_clock::now() < giveUp) {
+        // A thread that sent to this one meanwhile goes on.
+        if (!plat::ServeSentMessages()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+}  // namespace
+
 void cSceneManager::PresentFrame()
 {
     // A frame finished after the run's last is not shown: the close that the
@@ -172,6 +197,13 @@ void cSceneManager::PresentFrame()
 
 int cSceneManager::Frame()
 {
+    // No frame starts once the close has begun: the game thread only waits
+    // for its Exit then. The frame that asked for the close was the last.
+    AwaitClosesAskedFor();
+    if (thGame.StartsBarred()) {
+        plat::WaitMessageFor(10);
+        return 1;
+    }
     WaitFrameTime();
     ++nFrameCount;
     FrameStartTime();

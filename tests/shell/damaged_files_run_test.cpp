@@ -462,6 +462,28 @@ TEST_F(DamagedFiles, ADatabaseOneRecordShortNamesItsFileAndTheRecord)
     EXPECT_EQ(test::ReadFile(file), bytes);
 }
 
+// The close that a failed access asks for stops the frames where it was asked,
+// however late the user-interface thread takes it up (a busy machine): the
+// frames of a fast run pass in no time, and ran on to the run's last.
+TEST_F(DamagedFiles, AFailedAccessClosesAtItsFrameHoweverLateTheWindowTakesItUp)
+{
+    const fs::path file = At("data/database/Bmp_CharaExc.dat");
+    std::string bytes = test::ReadFile(file);
+    ASSERT_GT(bytes.size(), 8u);
+    bytes[4] = 1;  // one record short
+    test::WriteFile(file, bytes);
+    const cRun prompt = Play(demotest::kNewGameOntoTheDemoStage, 500);
+    const std::string frames = test::ReadFile(At("log.txt"));
+    const cRun late = Play(demotest::kNewGameOntoTheDemoStage, 500, "", 0, "env RT_TEST_UI_LAG_MS=300");
+    for (const cRun* run : {&prompt, &late}) {
+        EXPECT_EQ(run->result.code, 0);
+        EXPECT_FALSE(run->bRanToTheEnd) << run->result.log;
+        EXPECT_TRUE(CheckedAccessFailed(*run)) << run->result.log;
+    }
+    EXPECT_GT(std::count(frames.begin(), frames.end(), '\n'), 100);
+    EXPECT_TRUE(test::ReadFile(At("log.txt")) == frames);
+}
+
 // A System.dat with a list count one short (its bytes unchanged): the lists
 // after it were read from the wrong bytes and the game failed on another
 // file's account (a screen-mode box, full screen in 8-bit colour, a close on a
