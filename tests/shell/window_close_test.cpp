@@ -35,7 +35,7 @@ wait_state() { i=0; while [ "$(state)" != "$1" ] && [ $i -lt 1200 ]; do sleep 0.
 "$RT" --state-log frames.txt $ARGS > runtime.out 2>&1 &
 pid=$!
 finish() { echo "$1" > result.txt; kill -9 $pid 2>/dev/null; kill $xpid 2>/dev/null; wait; exit 0; }
-id=$(timeout 20 xdotool search --sync --onlyvisible --class runtime | head -1)
+id=$(find_window 20 --class runtime)
 [ -n "$id" ] || finish "no window"
 xdotool windowfocus --sync "$id"
 # A second of frames: the title has faded in and takes keys.
@@ -91,7 +91,7 @@ cOutcome RunCase(const fs::path& demo, const fs::path& dir, const cCase& c)
 {
     fs::copy(demo, dir, fs::copy_options::recursive);
     test::WriteFile(dir / "System.ini", "Direct3D=1\nWindowMode=1\nExit\n");  // no boot dialog
-    test::WriteFile(dir / "run.sh", std::string(test::kOwnXServer) + test::kKeyTaps + kScript);
+    test::WriteFile(dir / "run.sh", std::string(test::kOwnXServer) + test::kFindWindow + test::kKeyTaps + kScript);
     test::WriteFile(dir / "close_box.py", test::kCloseBoxPy);
     // The free play of the demo stage opens with its waiting message, where F1
     // asks for the replay's name.

@@ -27,6 +27,20 @@ if [ ! -s disp.txt ]; then echo "no server" > result.txt; kill $xpid; exit 0; fi
 export DISPLAY=:$(cat disp.txt)
 )SH";
 
+constexpr const char* kFindWindow = R"SH(
+# The first window that "xdotool search --sync --onlyvisible ARGS" finds within
+# SECONDS, or nothing: xdotool ends with an X error when a window it is looking
+# at goes meanwhile (start-up makes and drops windows), so it looks again.
+find_window() {
+  t=$(( $(date +%s) + $1 )); shift; w=
+  while [ -z "$w" ] && [ $(date +%s) -lt $t ]; do
+    w=$(timeout $(( t - $(date +%s) + 1 )) xdotool search --sync --onlyvisible "$@" 2>/dev/null | head -1)
+    [ -n "$w" ] || sleep 0.05
+  done
+  echo $w
+}
+)SH";
+
 // close_box.py WINDOW: the window manager's close box, WM_DELETE_WINDOW to the window.
 constexpr const char* kCloseBoxPy = R"PY(import ctypes, sys
 x = ctypes.CDLL("libX11.so.6")

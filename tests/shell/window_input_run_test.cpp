@@ -44,7 +44,7 @@ stands() { if frames_past "$(frames)" 2 200; then echo moving; else echo still; 
 hero_x() { line | cut -d' ' -f2; }
 "$RT" --state-log log.txt $RT_ARGS > runtime.out 2>&1 &
 pid=$!
-id=$(timeout 20 xdotool search --sync --onlyvisible --class runtime | head -1)
+id=$(find_window 20 --class runtime)
 if [ -z "$id" ]; then kill -9 $pid; note "no window"; exit 0; fi
 xdotool windowfocus --sync "$id"
 )sh";
@@ -70,7 +70,7 @@ protected:
     // The script's notes, one a line; empty when the display could not start.
     std::string Run(const std::string& args, const std::string& body)
     {
-        test::WriteFile(dir_.Path() / "run.sh", std::string("#!/bin/sh") + test::kKeyTaps + kPrelude + body + kEnd);
+        test::WriteFile(dir_.Path() / "run.sh", std::string("#!/bin/sh") + test::kFindWindow + test::kKeyTaps + kPrelude + body + kEnd);
         // The error log shows when a dialog opens.
         const std::string cmd = "cd '" + dir_.Path().string() + "' && " + test::CleanEnv() +
                                 " RT_TEST_ERRLOG=1 RT_ARGS='" + args + "' RT='" RT_RUNTIME_PATH

@@ -24,10 +24,10 @@ int32_t I32(const std::string& b, size_t i)
 // Run inside the virtual display: start the runtime, wait for its window, note
 // what the display says of it, focus it and press Escape, then wait for the
 // process (a runtime that does not end is killed, and its code says so).
-constexpr const char* kScript = R"(#!/bin/sh
+constexpr const char* kScript = R"(
 "$RT" > runtime.out 2>&1 &
 pid=$!
-id=$(timeout 20 xdotool search --sync --onlyvisible --class runtime | head -1)
+id=$(find_window 20 --class runtime)
 if [ -z "$id" ]; then kill -9 $pid; echo "no window" > window.txt; exit 0; fi
 xdotool getwindowname "$id" > title.txt
 xdotool getwindowgeometry --shell "$id" > window.txt
@@ -57,7 +57,7 @@ bool RunOnVirtualDisplay(const test::TempDir& dir, const char* iniText)
 {
     test::MakeProject(dir.Path(), SJ("窓のテスト"));
     test::WriteFile(dir.Path() / "System.ini", iniText);
-    test::WriteFile(dir.Path() / "run.sh", kScript);
+    test::WriteFile(dir.Path() / "run.sh", std::string("#!/bin/sh") + test::kFindWindow + kScript);
     // The display's system libraries (D-Bus, the GL driver) keep blocks past
     // exit that the leak checker of a sanitised build would take for ours.
     std::string cmd = "cd '" + dir.Path().string() + "' && " + test::CleanEnv() + " RT_TEST_ERRLOG=1 RT='" RT_RUNTIME_PATH

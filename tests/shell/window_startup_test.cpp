@@ -39,7 +39,7 @@ finish() { note "$1"; kill -9 $pids 2>/dev/null; kill $xpid 2>/dev/null; wait; e
 # The window of process $1, once it is mapped, and something drawn in it
 # (a minute for each on a busy machine); what was missing goes to why.txt.
 shown() {
-  w=$(timeout 60 xdotool search --sync --onlyvisible --pid $1 | head -1)
+  w=$(find_window 60 --pid $1)
   [ -n "$w" ] || { echo "no window of $1" >> why.txt; return 1; }
   t=$(( $(date +%s) + 60 ))
   while [ "$(python3 drawn.py $w)" -lt 100 ] && [ $(date +%s) -lt $t ]; do sleep 0.05; done
@@ -121,7 +121,7 @@ protected:
     // A copy of the demo in its own folder, the script run there; its notes.
     std::string Run(const fs::path& dir, const std::string& script, const std::string& vars)
     {
-        test::WriteFile(dir / "run.sh", std::string(test::kOwnXServer) + kPrelude + script);
+        test::WriteFile(dir / "run.sh", std::string(test::kOwnXServer) + test::kFindWindow + kPrelude + script);
         test::WriteFile(dir / "close_box.py", test::kCloseBoxPy);
         test::WriteFile(dir / "drawn.py", test::kDrawnPy);
         // The display's system libraries keep blocks past exit that the leak
