@@ -163,7 +163,8 @@ namespace {
 // good.
 void AwaitClosesAskedFor()
 {
-    if (!plat::IsVirtualClock()) return;
+    // Only OnClose settles them: the main window must be cMainWnd's.
+    if (!plat::IsVirtualClock() || !hWndMain || hWndMain != MainWnd.m_hWnd) return;
     const uint64_t posted = plat::FrameThreadClosesPosted();
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (MainWnd.m_nClosesTaken.load() < posted && !thGame.StartsBarred() && !plat::StopRequested() &&
