@@ -163,8 +163,7 @@ namespace {
 // good.
 void AwaitClosesAskedFor()
 {
-    // Only OnClose settles them: the main window must be cMainWnd's.
-    if (!plat::IsVirtualClock() || !hWndMain || hWndMain != MainWnd.m_hWnd) return;
+    if (!plat::IsVirtualClock()) return;
     const uint64_t posted = plat::FrameThreadClosesPosted();
     if (MainWnd.m_nClosesTaken.load() >= posted) return;  // every frame but the one after a close
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);

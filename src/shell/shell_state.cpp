@@ -1,5 +1,7 @@
 #include "shell/shell_state.h"
 
+#include "platform/msgqueue.h"
+#include "shell/main_wnd.h"
 #include "shell/threads.h"
 
 int32_t bLaunchedByEditor = 0;
@@ -28,4 +30,6 @@ void ResetShellState()
     bFileDlgDone = 0;
     nFileDlgResult = 0;
     BarAllThreadStarts(false);
+    // A close a test posted to a window of its own never reaches OnClose.
+    MainWnd.m_nClosesTaken = plat::FrameThreadClosesPosted();
 }

@@ -30,6 +30,6 @@ extern std::atomic<int32_t> bNameEntryDone;
 extern std::atomic<int32_t> bFileDlgDone;
 extern std::atomic<int32_t> nFileDlgResult;  // 1 done, 0 cancelled
 
-// Clears every flag to its value before start-up and lets the threads start
-// again after a close (tests).
+// Clears every flag to its value before start-up, lets the threads start
+// again after a close and counts every close asked for so far as settled (tests).
 void ResetShellState();
